@@ -3,6 +3,7 @@
 #  -ffp-contract=off: single-precision results as written (no fused multiply-add).
 add_compile_options(
   -Wall -Wextra
+  -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
   -ffp-contract=off
   -fno-strict-aliasing
   "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
