@@ -87,6 +87,39 @@ TEST_F(MainHeapTest, GameNewPlacesAlignedBlocksInTheArena) {
   EXPECT_EQ(GetMainHeap()->GetFreeMax(), kMainHeapSize - 64);
 }
 
+TEST_F(MainHeapTest, EveryDataAddressIsAlignedTo16) {
+  // Odd sizes in both modes, with frees in between, through every allocation road.
+  struct Case {
+    const char* name;
+    void* (*allocate)(std::size_t);
+  };
+  const Case cases[] = {
+      {"new", [](std::size_t n) { return operator new(n, "A.cpp", 1); }},
+      {"new[]", [](std::size_t n) { return operator new[](n, "A.cpp", 2); }},
+      {"MemAlloc 16", [](std::size_t n) { return MemAlloc(n, "A.cpp", 3, 16); }},
+      {"MemAlloc 64", [](std::size_t n) { return MemAlloc(n, "A.cpp", 4, 64); }},
+      {"MemRealloc", [](std::size_t n) { return MemRealloc(nullptr, n, "A.cpp", 5); }},
+  };
+  std::vector<void*> kept;
+  for (int mode = 0; mode < 2; ++mode) {
+    SetHeapAllocMode(mode);
+    for (const auto& c : cases) {
+      for (std::size_t size = 0; size < 200; size += 13) {
+        void* p = c.allocate(size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << " mode " << mode << " size " << size;
+        if (size % 2) {
+          MemFree(p);
+        } else {
+          kept.push_back(p);
+        }
+      }
+    }
+  }
+  SetHeapAllocMode(0);
+  for (void* p : kept) MemFree(p);
+  EXPECT_EQ(GetMainHeap()->GetUsedTotal(), 0u);
+}
+
 TEST_F(MainHeapTest, PlainNewStaysWithTheRuntime) {
   auto text = std::make_unique<std::string>(1000, 'x');
   EXPECT_FALSE(IsInMemoryArena(text.get()));
