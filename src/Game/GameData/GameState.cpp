@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/StandIn/CoursePin.h"
 #include "GameRand.h"
 
 CGameState* g_pGameState = nullptr;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "Game/GameData/SaveData.h"
-#include "Game/GameData/StandIn/CoursePin.h"
 #include "Game/GameData/StandIn/EditCourse.h"
 #include "Game/GameData/StandIn/VectorMath.h"
 #include "Game/GameData/TournamentEntry.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/StandIn/CoursePin.h"
 #include "GameRand.h"
 #include "ScriptedRand.h"
 
@@ -74,6 +75,70 @@ TEST(GameStateConstruction, DrawsOneRandPerHole)
     ScriptedRand rand({0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1});
     auto state = std::make_unique<CGameState>();
     EXPECT_EQ(rand.Remaining(), 0u);
+}
+
+TEST_F(GameStateTest, InitHolesRedrawsAndResetsTheTable)
+{
+    for (HoleInfo& hole : State().m_aHole) {
+        hole.m_ucPar = 3;
+        hole.m_ucPin = 2;
+        hole.m_ucWindSpeed = 7;
+        hole.m_usLength = 123;
+    }
+    State().m_nLieColumn = 2;
+    {
+        ScriptedRand rand({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
+        State().InitHoles();
+        EXPECT_EQ(rand.Remaining(), 0u);
+    }
+    EXPECT_EQ(State().m_nLieColumn, 0);
+    for (int h = 0; h < 18; ++h) {
+        const HoleInfo& hole = State().m_aHole[h];
+        EXPECT_EQ(hole.m_nWeather, 0);
+        EXPECT_EQ(hole.m_ucPin, 0);
+        EXPECT_EQ(hole.m_ucWindSpeed, 0);
+        EXPECT_EQ(hole.m_usLength, 300);
+        EXPECT_EQ(hole.GetPar(), MasterData::GetHolePar(0, h));
+    }
+    EXPECT_EQ(State().GetRoundState(), &Round());
+}
+
+TEST_F(GameStateTest, ResetRestoresThePlayerRecord)
+{
+    CPlayerState& p = State().m_aPlayer[2];
+    p.m_sCharaId = 9;
+    p.m_nLie = 8;
+    p.m_fGauge = 3.0f;
+    p.m_asItem[0] = 19;
+    p.m_asStrokes[5] = 4;
+    p.m_asResult[5] = -1;
+    p.m_ucCounting = 0;
+    p.m_ucOnTee = 0;
+    p.m_sMinusOne = 5;
+    p.m_nSkins = 200;
+    p.m_aucStats[99] = 1;
+    p.m_vShotEnd.x = 4.0f;
+    p.SetRoundFlag(1);
+    EXPECT_EQ(p.m_ucRoundFlag, 1);
+    p.Reset();
+    EXPECT_EQ(p.m_sCharaId, 0);
+    EXPECT_EQ(p.m_nLie, 0);
+    EXPECT_EQ(p.m_fGauge, 100.0f);
+    EXPECT_EQ(p.m_asItem[0], 1);
+    EXPECT_EQ(p.m_asStrokes[5], 0);
+    EXPECT_EQ(p.m_asResult[5], 0);
+    EXPECT_EQ(p.m_ucCounting, 1);
+    EXPECT_EQ(p.m_ucOnTee, 1);
+    EXPECT_EQ(p.m_sMinusOne, -1);
+    EXPECT_EQ(p.m_nSkins, 0);
+    EXPECT_EQ(p.m_aucStats[99], 0);
+    EXPECT_EQ(p.m_vShotEnd.x, 0.0f);
+    EXPECT_EQ(p.m_ucRoundFlag, 0);
+    p.m_aucStats[0] = 5;
+    p.ClearStats();
+    EXPECT_EQ(p.m_aucStats[0], 0);
+    Round().SetFirstHole(9);
+    EXPECT_EQ(Round().GetFirstHole(), 9);
 }
 
 TEST_F(GameStateTest, GameModeNames)

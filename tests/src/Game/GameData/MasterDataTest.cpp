@@ -111,7 +111,21 @@ TEST(MasterDataGolfers, RecordsNamesAndFallbacks)
     EXPECT_STREQ(MasterData::GetCharacterFullName(13), "トム・バセット");  // ids above 12: golfer 0
     EXPECT_STREQ(MasterData::GetCharacterShortName(16), "トム");
 
+    struct Row {
+        int id, rain, spin, height, trouble, curveSkill;
+    } rows[] = {{0, 105, 60, 100, 105, 100}, {6, 65, 110, 98, 95, 105}, {11, 80, 115, 102, 90, 90},
+                {12, 80, 80, 100, 75, 110}, {14, 105, 60, 100, 105, 100}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(MasterData::GetCharacterRain(r.id), r.rain) << r.id;
+        EXPECT_EQ(MasterData::GetCharacterSpin(r.id), r.spin) << r.id;
+        EXPECT_EQ(MasterData::GetCharacterHeight(r.id), r.height) << r.id;
+        EXPECT_EQ(MasterData::GetCharacterTroubleLie(r.id), r.trouble) << r.id;
+        EXPECT_EQ(MasterData::GetCharacterCurveSkill(r.id), r.curveSkill) << r.id;
+    }
     EXPECT_EQ(MasterData::GetCharacterPower(4), 116);
+    EXPECT_EQ(MasterData::GetCharacterTiming(1), 60);
+    EXPECT_EQ(MasterData::GetCharacterTimingRough(12), 80);
+    EXPECT_EQ(MasterData::GetCharacterTimingSand(3), 90);
     EXPECT_EQ(MasterData::GetCharacterControl(1), 115);
     EXPECT_EQ(MasterData::GetCharacterCurve(12), -5);
     EXPECT_EQ(MasterData::GetCharacterCapacity(7), 54);
@@ -138,6 +152,8 @@ TEST(MasterDataClubs, FirstLastAndOddRows)
     EXPECT_FLOAT_EQ(MasterData::GetClubLaunchAngle(0), 0.097913f);
     EXPECT_FLOAT_EQ(MasterData::GetClubCarry(10), 99.6696f);
     EXPECT_FLOAT_EQ(MasterData::GetClubSpreadApproach(3), 70.0f);
+    EXPECT_FLOAT_EQ(MasterData::GetClubSpreadFull(7), 90.0f);
+    EXPECT_FLOAT_EQ(MasterData::GetClub(9)->m_fLaunchAngle, 0.220784f);
     EXPECT_FLOAT_EQ(MasterData::GetClubSpin(12), 100.0f);
     EXPECT_FLOAT_EQ(MasterData::GetClubCarry(13), 9.144f);
     EXPECT_FLOAT_EQ(MasterData::GetClubLaunchAngle(13), 0.0f);
