@@ -75,11 +75,15 @@ Converter& ToCp932(const char* from) {
   return c;
 }
 
-std::size_t Utf8SequenceLength(unsigned char c) {
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  return 1;
+// Bytes to skip at a UTF-8 input that does not convert: a whole well-formed character, or one
+// byte of a malformed one.
+std::size_t Utf8SkipLength(const char* at, std::size_t left) {
+  unsigned char c = static_cast<unsigned char>(*at);
+  std::size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 1;
+  if (n > left) return 1;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return 1;
+  return n;
 }
 
 std::u16string ToUtf16(const std::string& bytes) {
@@ -118,8 +122,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
   std::string out;
   ToCp932("UTF-8").Run(utf8, out, [](std::string& o, const char* at, std::size_t left) {
     o += '?';
-    std::size_t n = Utf8SequenceLength(static_cast<unsigned char>(*at));
-    return n <= left ? n : left;
+    return Utf8SkipLength(at, left);
   });
   return out;
 }
