@@ -327,10 +327,15 @@ void Parse(Hive& hive, const std::string& text) {
   hive.keys = std::move(keys);
 }
 
+// Where the hive's store file is now ($XDG_CONFIG_HOME is read each time: tests change it).
+std::string StoreFileOf(const Hive& hive) {
+  std::string folder = StoreFolder();
+  return folder.empty() ? folder : folder + "/" + hive.fileName;
+}
+
 // Brings the hive up to date with its file (another process may have written it).
 void Sync(Hive& hive) {
-  std::string folder = StoreFolder();
-  std::string file = folder.empty() ? folder : folder + "/" + hive.fileName;
+  std::string file = StoreFileOf(hive);
   FileStamp stamp = StampOf(file);
   if (hive.loaded && hive.file == file && hive.stamp == stamp) return;
   hive.file = file;
@@ -402,7 +407,7 @@ class StoreFileLock {
 // Applies change to the hive and writes it; the hive is left as it was when writing fails.
 template <class Change>
 LONG Modify(Hive& hive, Change change) {
-  StoreFileLock fileLock(hive.file);
+  StoreFileLock fileLock(StoreFileOf(hive));
   Sync(hive);
   KeyMap before = hive.keys;
   LONG r = change(hive.keys);

@@ -149,6 +149,7 @@ void CountingPump() {
 }  // namespace
 
 TEST(Messages, PumpOfTheThreadFeedsABlockedGetMessage) {
+  g_pumped = 0;
   win32::SetThreadMessagePump(CountingPump);
   MSG msg;
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -264,18 +263,14 @@ TEST_F(Registry, WriteLeavesNoTemporaryFileBehind) {
   EXPECT_EQ(files, 2);
 }
 
-TEST_F(Registry, FailedWriteKeepsTheOldValue) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
-  HKEY key = Create(HKEY_CURRENT_USER, kSettingsKey);
-  ASSERT_EQ(SetDword(key, "fog", 1), ERROR_SUCCESS);
-  std::string folder = home_.path() + "/pelmo21t";
-  chmod(folder.c_str(), 0500);
-  EXPECT_NE(SetDword(key, "fog", 0), ERROR_SUCCESS);
-  chmod(folder.c_str(), 0700);
-  DWORD value = 9;
-  DXUtil_ReadIntRegKey(key, "fog", &value, 9);
-  EXPECT_EQ(value, 1u);
-  RegCloseKey(key);
+TEST_F(Registry, FailedWriteChangesNothing) {
+  // A file where the store's folder should be: no write can succeed (also for root).
+  std::ofstream(home_.path() + "/pelmo21t") << "x";
+  HKEY key = nullptr;
+  EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Registry, DXUtilReadersFallBackOnMissingOrMistypedValues) {
