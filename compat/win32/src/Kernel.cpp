@@ -77,6 +77,11 @@ void RegisterQueue(DWORD threadId, std::shared_ptr<MessageQueue> queue) {
   Queues()[threadId] = std::move(queue);
 }
 
+void UnregisterQueue(DWORD threadId) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  Queues().erase(threadId);
+}
+
 void ThreadState::Detach() {
   if (!queue) return;
   std::lock_guard<std::mutex> lock(KernelLock());

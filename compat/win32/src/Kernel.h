@@ -70,6 +70,7 @@ ThreadState& CurrentThread();  // gives the thread its id and queue on first use
 void BindCurrentThread(DWORD id, std::shared_ptr<MessageQueue> queue, void* thread);
 DWORD NewThreadId();
 void RegisterQueue(DWORD threadId, std::shared_ptr<MessageQueue> queue);
+void UnregisterQueue(DWORD threadId);
 
 // The calling thread's queue (made on first use).
 std::shared_ptr<MessageQueue> CurrentQueue();

@@ -86,6 +86,7 @@ UINT_PTR _beginthreadex(void*, unsigned, unsigned(__stdcall* start)(void*), void
   pthread_attr_destroy(&attr);
   if (err != 0) {
     delete passed;
+    UnregisterQueue(thread->id);
     {
       std::lock_guard<std::mutex> lock(KernelLock());
       thread->ended = true;

@@ -157,3 +157,22 @@ TEST(Messages, PumpOfTheThreadFeedsABlockedGetMessage) {
   EXPECT_GE(g_pumped, 3);
   win32::SetThreadMessagePump(nullptr);
 }
+
+namespace {
+unsigned __stdcall PostLater(void* p) {
+  Sleep(30);
+  PostThreadMessageA(*static_cast<DWORD*>(p), WM_USER + 9, 0, 0);
+  return 0;
+}
+}  // namespace
+
+TEST(Messages, WaitMessageReturnsWhenAMessageArrives) {
+  DWORD self = GetCurrentThreadId();
+  HANDLE poster = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, PostLater, &self, 0, nullptr));
+  EXPECT_TRUE(WaitMessage());
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));  // thread messages only
+  EXPECT_EQ(msg.message, WM_USER + 9u);
+  EXPECT_EQ(WaitForSingleObject(poster, kTestTimeoutMs), WAIT_OBJECT_0);
+  CloseHandle(poster);
+}
