@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Game/GameData/GolferParam.h"
 #include "Game/GameData/SaveData.h"
 #include "Game/GameData/StandIn/EditCourse.h"
 #include "Game/GameData/StandIn/VectorMath.h"
@@ -116,6 +117,30 @@ struct CPlayerState {
     void ClearStats();
     void StoreTo(StoredPlayer* stored) const;
     void LoadFrom(const StoredPlayer* stored);
+
+    // Golfer parameters (GolferParam.cpp): any golfer with any items, and this player with its own.
+    static int16_t CalcParam(GolferParamKind kind, int chara, const int16_t* items, int count, int inPlay, int lie,
+                             ParamBreakdown* out = nullptr);
+    static int16_t CalcHeight(int chara, const int16_t* items, int count, int inPlay);
+    static float CalcPowerDistance(int chara, const int16_t* items, int count, int inPlay);
+    int16_t CalcParamWithItems(GolferParamKind kind, ParamBreakdown* out = nullptr) const;
+    int16_t CalcHeightParam() const;
+    int16_t CalcCapacity() const;
+
+    // Items: mastery, equipment and growth.
+    int GetItemMastery(int item) const;
+    int GetEquippedItemMastery(int slot) const;
+    int GetEquippedItemWeight(int slot) const;
+    int GetEquippedItemLevels(int slot) const;
+    void AddItemExp(int item, int delta);
+    bool TryGainItemExpAfterSwing(int slot);
+    bool TryGainItemExpAfterStop(int slot);
+    bool TryGainItemExpAtHoleEnd(int slot);
+
+    // Custom golfers.
+    bool RecordBirdie(int customId, int course, int hole, int variant);
+    void SetCustomFlag(int i, uint8_t v);
+    int GetCustomFlag(int i) const;
 };
 
 // Swing inputs and aim of the round record.
@@ -285,6 +310,8 @@ public:
     HoleInfo* GetCurrentHoleInfo() { return &m_aHole[m_Round.m_ucHole]; }
     CRoundState* GetRoundState() { return &m_Round; }
 
+    int GetHoleUnderPar(int course, int hole) const;
+    int GetCurrentHoleUnderPar() const;
     int GetItemExp(int id, int item) const;
     void SetItemExp(int id, int item, int value);
 
