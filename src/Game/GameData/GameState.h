@@ -286,6 +286,27 @@ struct CRoundState {
 
     // Shot arithmetic (club, lie and launch), run when the aim changes.
     void ComputeShot();
+
+    // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
+    int GetFieldSize() const;
+    void InitTournamentField(int t);
+    void FillTournamentField(int flag);
+    void RankTournamentField(int keepPrevious);
+    void AdvanceTournamentField(int playerDone);
+    void DrawEntrantHole(int i, int t);
+    void SetTournamentEntry(int i, const TournamentEntry* source);
+    int GetPlayerPlace() const;
+    bool UpdateBestPlace();
+    void UnlockNextTournaments();
+    int CheckEpisodeAfterTournament(int id);
+    static bool CheckFinalEpisode();
+
+    // Replay playback from the slot named by the replay slot field (SuspendReplay.cpp).
+    void GetReplayHeader(ReplayHeader* header, ReplayCustomCopy* custom) const;
+    const ReplayShot* GetReplayShot(int n) const;
+    const uint16_t* GetReplayShotItems(int n) const;
+    void GetReplayShotValues(int n, uint32_t* a, float* f, uint32_t* b) const;
+    void RestoreReplayShotCustom(int n, int id) const;
 };
 
 class CGameState {
@@ -312,6 +333,14 @@ public:
 
     int GetHoleUnderPar(int course, int hole) const;
     int GetCurrentHoleUnderPar() const;
+    // Suspended rounds (SuspendReplay.cpp).
+    uint8_t HasSuspendedRound(int style, int mode) const;
+    void SuspendRound();
+    void ResumeSuspendedRound();
+    int32_t IsSuspendedRoundValid() const;
+    void StoreRoundState(StoredRoundHeader* header) const;
+    void RestoreRoundState(const StoredRoundHeader* header);
+
     int GetItemExp(int id, int item) const;
     void SetItemExp(int id, int item, int value);
 
