@@ -103,6 +103,19 @@ TEST_F(TournamentTest, NewFieldCompositionHolesAndPlayerEntry)
         EXPECT_EQ(g_aucTournamentRanking[pos], Entry(Round().m_aucEntrantFlag[pos]).m_ucOpponent);
 }
 
+TEST_F(TournamentTest, GroupShufflesComeFirstThenTheFieldSwaps)
+{
+    // The first draw pair swaps positions 0 and 5 of group 1; the first pair after all group shuffles
+    // swaps the ids of entries 1 and 2.
+    CountingRand rand(std::map<int, int>{{1, 5}, {kGroupShuffleDraws, 1}, {kGroupShuffleDraws + 1, 2}});
+    Round().InitTournamentField(0);
+    EXPECT_EQ(Entry(0).m_ucOpponent, 13 + 5);
+    EXPECT_EQ(Entry(5).m_ucOpponent, 13);
+    EXPECT_EQ(Entry(1).m_ucOpponent, 13 + 2);
+    EXPECT_EQ(Entry(2).m_ucOpponent, 13 + 1);
+    EXPECT_EQ(Entry(3).m_ucOpponent, 13 + 3);
+}
+
 TEST_F(TournamentTest, ThirtyEntrantFieldHolesAndRivalRules)
 {
     CountingRand rand;
