@@ -46,8 +46,9 @@ void SyncFolder(const std::string& file) {
   }
 }
 
-// Opens the temporary file of a card file for writing; the result as McOpen stores it.
-int OpenForWriting(const std::string& target, int mode) {
+}  // namespace
+
+int SaveFileOpen(const std::string& target, int mode) {
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && !(mode & CRT_O_CREAT)) return errno == ENOENT ? MC_RESULT_NO_ENTRY : -1;
@@ -76,7 +77,32 @@ int OpenForWriting(const std::string& target, int mode) {
   return fd;
 }
 
-}  // namespace
+void SaveFileFail(int handle) {
+  std::lock_guard<std::mutex> lock(g_pendingLock);
+  auto it = g_pending.find(handle);
+  if (it != g_pending.end()) it->second.failed = true;
+}
+
+int SaveFileClose(int handle) {
+  PendingWrite pending;
+  {
+    std::lock_guard<std::mutex> lock(g_pendingLock);
+    auto it = g_pending.find(handle);
+    if (it == g_pending.end()) return HostFileClose(handle);
+    pending = it->second;
+    g_pending.erase(it);
+  }
+  bool ok = !pending.failed;
+  ok = ::fsync(handle) == 0 && ok;
+  ok = ::close(handle) == 0 && ok;
+  ok = ok && ::rename(pending.temp.c_str(), pending.target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(pending.temp.c_str());
+    return MC_RESULT_FAILED;
+  }
+  SyncFolder(pending.target);
+  return 0;
+}
 
 int McGetInfo(int /*port*/, int /*slot*/, int* type, int* free, int* format) {
   if (type) *type = 2;
@@ -99,7 +125,7 @@ int McOpen(int /*port*/, int /*slot*/, const char* path, int mode) {
   }
   if (mode & CRT_O_CREAT) mode |= CRT_O_TRUNC;
   if ((mode & CRT_O_ACCMODE) != CRT_O_RDONLY) {
-    McResult = OpenForWriting(HostResolvePath(host), mode);
+    McResult = SaveFileOpen(HostResolvePath(host), mode);
     return 0;
   }
   int fd = sceOpen(host, mode);
@@ -118,40 +144,13 @@ int McWrite(int handle, const void* buffer, int n) {
     McResult = written;
     return 0;
   }
-  std::lock_guard<std::mutex> lock(g_pendingLock);
-  auto it = g_pending.find(handle);
-  if (it != g_pending.end()) it->second.failed = true;
+  SaveFileFail(handle);
   McResult = MC_RESULT_FAILED;
   return 0;
 }
 
 int McClose(int handle) {
-  PendingWrite pending;
-  bool writing = false;
-  {
-    std::lock_guard<std::mutex> lock(g_pendingLock);
-    auto it = g_pending.find(handle);
-    if (it != g_pending.end()) {
-      pending = it->second;
-      g_pending.erase(it);
-      writing = true;
-    }
-  }
-  if (!writing) {
-    McResult = HostFileClose(handle);
-    return 0;
-  }
-  bool ok = !pending.failed;
-  ok = ::fsync(handle) == 0 && ok;
-  ok = ::close(handle) == 0 && ok;
-  ok = ok && ::rename(pending.temp.c_str(), pending.target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(pending.temp.c_str());
-    McResult = MC_RESULT_FAILED;
-    return 0;
-  }
-  SyncFolder(pending.target);
-  McResult = 0;
+  McResult = SaveFileClose(handle);
   return 0;
 }
 

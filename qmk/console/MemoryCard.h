@@ -4,6 +4,8 @@
 //
 // Writes never put the previous save at risk: a card file opened for writing is written to a
 // temporary file beside it, which McClose puts in its place only when every write went through.
+#include <string>
+
 #include "qmk/qmkAppData.h"
 
 constexpr int MC_RESULT_NO_ENTRY = -4;  // no such file; or the folder already exists
@@ -26,3 +28,12 @@ int McFlush(int port, int slot);
 int McMkdir(int port, int slot, const char* path);
 int McSync(int mode, int* command, int* result);
 int McGetSlotMax(int port);
+
+// The safe writing behind the card, also used by the file worker: a handle on a temporary file
+// beside the host file (mode as for McOpen: without create the file must exist; without truncate
+// its contents are kept); SaveFileFail marks a handle whose write fell short; SaveFileClose puts
+// the file in place unless a write failed (then MC_RESULT_FAILED, and the old file stays). Handles
+// not opened by SaveFileOpen are simply closed.
+int SaveFileOpen(const std::string& hostPath, int mode);
+void SaveFileFail(int handle);
+int SaveFileClose(int handle);
