@@ -48,7 +48,8 @@ void SyncFolder(const std::string& file) {
 
 }  // namespace
 
-int SaveFileOpen(const std::string& target, int mode) {
+int SaveFileOpen(const std::string& hostPath, int mode) {
+  std::string target = HostResolvePath(hostPath.c_str());
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && !(mode & CRT_O_CREAT)) return errno == ENOENT ? MC_RESULT_NO_ENTRY : -1;
@@ -125,7 +126,7 @@ int McOpen(int /*port*/, int /*slot*/, const char* path, int mode) {
   }
   if (mode & CRT_O_CREAT) mode |= CRT_O_TRUNC;
   if ((mode & CRT_O_ACCMODE) != CRT_O_RDONLY) {
-    McResult = SaveFileOpen(HostResolvePath(host), mode);
+    McResult = SaveFileOpen(host, mode);
     return 0;
   }
   int fd = sceOpen(host, mode);

@@ -130,8 +130,8 @@ TEST_F(MemoryCard, FailedWriteKeepsThePreviousSave) {
 }
 
 TEST_F(MemoryCard, PathThatCannotBeBuiltIsMinus11) {
-  ::unsetenv("XDG_DATA_HOME");
-  ::setenv("HOME", "relative", 1);  // no usable per-user folder
+  fixtures::WriteBytes(m_dir / "plainfile", Bytes(1, 0));
+  ::setenv("XDG_DATA_HOME", (m_dir / "plainfile").c_str(), 1);  // no usable per-user folder
   McOpen(0, 0, "/S/F", 0);
   EXPECT_EQ(Result(), -11);
   McMkdir(0, 0, "/S");
