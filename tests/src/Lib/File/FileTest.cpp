@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "Lib/File/DiskArc.h"
@@ -335,4 +336,52 @@ TEST_F(FileLayer, LoadFileReadsWholeFile) {
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(std::equal(data.begin(), data.end(), block));
   FileHeapFree(block);
+}
+
+// Damaged archive directories and server replies, under the sanitizer build: nothing may read or
+// write out of bounds, whatever the bytes say.
+TEST_F(FileLayer, RandomDirectoriesAndRepliesStayInBounds) {
+  PackDirBuilder tree;
+  tree.File("a.gom", Pattern(3000, 1)).File("sub/b.col", Pattern(10, 2)).File("sub/deep/c", "c");
+  auto pair = tree.BuildDiskPair();
+  std::mt19937 rng(4242);
+  const char* paths[] = {"a.gom", "sub/b.col", "sub/deep/c", "x/a.gom", "../sub/b.col"};
+  for (int round = 0; round < 300; ++round) {
+    Bytes qph = pair.qph;
+    if (round % 2) qph.resize(rng() % (qph.size() + 1));
+    for (int k = 0; k < 4 && qph.size() > 16; ++k) qph[16 + rng() % (qph.size() - 16)] = std::uint8_t(rng());
+    fixtures::WriteBytes(m_dir / "R.qph", qph);
+    fixtures::WriteBytes(m_dir / "R.arc", pair.arc);
+    int slot = g_FileDevice.MountArc("R");
+    for (const char* p : paths) {
+      CFile f;
+      // A damaged entry may claim gigabytes; the game's allocation would stop it, the test skips it.
+      if (!f.Open(p) || f.GetSize() > (1u << 20)) continue;
+      Bytes out(f.GetSize());
+      f.ReadSync(out.data(), -1);
+    }
+    if (slot >= 0) {
+      delete g_FileDevice.m_pArc[slot];
+      g_FileDevice.m_pArc[slot] = nullptr;
+    }
+  }
+  FileNet_SetSocketLayer(&kScripted);
+  FileNet_SetHost("server");
+  const std::string good = "HTTP/1.0 200 OK\r\nContent-length: 12\r\n\r\nhello world!";
+  for (int round = 0; round < 2000; ++round) {
+    std::string reply = good;
+    for (int k = 0; k < 3; ++k) reply[rng() % reply.size()] = char(rng());
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < reply.size();) {
+      std::size_t n = 1 + rng() % 8;
+      pieces.push_back(reply.substr(at, n));
+      at += n;
+    }
+    Serve(pieces);
+    CFile f;
+    if (f.Open("x", FILE_NET)) {
+      Bytes out(f.GetExactSize() + 1);
+      f.ReadSync(out.data(), -1);
+    }
+  }
 }
