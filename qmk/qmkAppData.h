@@ -9,8 +9,6 @@
 
 #include "qmk/console/HostFile.h"
 
-constexpr int CSIDL_APPDATA_FOLDER = 26;
-
 // The console's directory-listing record.
 struct SaveDirTime {
   std::uint8_t reserved;

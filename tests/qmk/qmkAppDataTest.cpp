@@ -11,17 +11,29 @@
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
+namespace {
+
+// Host paths of the per-user folder are written with '\', as the shell gives its folders.
+std::string Backslashed(const fs::path& p) {
+  std::string s = p.string();
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+}  // namespace
+
 TEST(AppData, MakePathCreatesTheTwoFolders) {
   fixtures::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   char out[MAX_PATH];
   ASSERT_EQ(qmkMakeAppDataPath(out, "/DOZIDI-61094/DOZIDI-61094"), 0);
-  EXPECT_EQ(std::string(out), (data / "QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094").string());
+  EXPECT_EQ(std::string(out), Backslashed(data / "QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
   EXPECT_TRUE(fs::is_directory(data / "QUELLMARK/Pelmo21t"));
   EXPECT_FALSE(fs::exists(data / "QUELLMARK/Pelmo21t/DOZIDI-61094"));
   // A path without a leading '/' is joined without a separator.
   ASSERT_EQ(qmkMakeAppDataPath(out, "x"), 0);
-  EXPECT_EQ(std::string(out), (data / "QUELLMARK/Pelmo21tx").string());
+  EXPECT_EQ(std::string(out), Backslashed(data / "QUELLMARK/Pelmo21tx"));
   // A result longer than the callers' buffers is refused.
   EXPECT_EQ(qmkMakeAppDataPath(out, ("/" + std::string(300, 'a')).c_str()), -1);
 }
