@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Lib/File/FileHeap.h"
+#include "Lib/Memory/MainHeap.h"
 
 CDiskArc::CDiskArc() : m_bEntryOpen(0), m_pImage(nullptr), m_nStart(0), m_nPosition(0), m_nSize(0) {}
 
 CDiskArc::~CDiskArc() {
   m_bEntryOpen = 0;
   m_Data.Close();
-  FileHeapFree(m_pImage);
+  operator delete(m_pImage);
 }
 
 bool CDiskArc::Open(const char* name) {
@@ -19,8 +19,8 @@ bool CDiskArc::Open(const char* name) {
   CFile qph;
   if (!qph.Open(path, 0)) return false;
   std::uint32_t size = qph.GetSize();
-  FileHeapFree(m_pImage);
-  m_pImage = static_cast<std::uint8_t*>(FileHeapAlloc(size, __FILE__, 49));
+  operator delete(m_pImage);
+  m_pImage = static_cast<std::uint8_t*>(operator new(size, __FILE__, 49));
   int got = qph.ReadSync(m_pImage, -1);
   qph.Close();
   // A directory without its magic would make every lookup read through a missing table: such an

@@ -9,8 +9,8 @@
 #include "Lib/File/CdDrive.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/File/FileHeap.h"
 #include "Lib/File/FileNet.h"
+#include "Lib/Memory/MainHeap.h"
 #include "qmk/console/HostFile.h"
 #include "qmk/qmkDebug.h"
 
@@ -206,7 +206,9 @@ bool CFile::Open(const char* path, std::uint32_t flags, bool preload) {
       if (h < 0) return false;
       m_hHandle = std::uintptr_t(h);
       if (preload && m_nAccess == 0 && g_FileDevice.m_bHostMode) {
-        auto* image = static_cast<std::uint8_t*>(FileHeapAlloc(m_nSize, __FILE__, 258, true));
+        std::int32_t mode = SetHeapAllocMode(1);  // from the top of the heap, for this block only
+        auto* image = static_cast<std::uint8_t*>(operator new(m_nSize, __FILE__, 258));
+        SetHeapAllocMode(mode);
         std::uint16_t progress = 0;
         int got = CFilePfs_Read(h, image, int(m_nSize), &progress);
         CFilePfs_Close(h);
@@ -220,7 +222,7 @@ bool CFile::Open(const char* path, std::uint32_t flags, bool preload) {
       return true;
     }
     case FILE_NET: {
-      auto* t = new FileNetTransfer{nullptr, 0, 0};
+      auto* t = GAME_NEW FileNetTransfer{nullptr, 0, 0};
       bool ok = m_nAccess == 0 ? FileNet_OpenRead(t, full, &m_nSize) : FileNet_OpenWrite(t, full);
       if (!ok) {
         FileNet_Close(t);
@@ -246,7 +248,7 @@ void CFile::Close() {
       m_hHandle = 0;
       break;
     case FILE_MEMORY:
-      if (m_bOwnsImage) FileHeapFree(reinterpret_cast<void*>(m_hHandle));
+      if (m_bOwnsImage) operator delete(reinterpret_cast<void*>(m_hHandle));
       m_bOwnsImage = 0;
       m_hHandle = 0;
       m_nPosition = 0;

@@ -5,7 +5,7 @@
 #include "Lib/File/CdDrive.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
-#include "Lib/File/FileHeap.h"
+#include "Lib/Memory/GameNew.h"
 #include "qmk/qmkDebug.h"
 
 CFileDevice g_FileDevice;
@@ -63,7 +63,7 @@ int CFileDevice::MountArc(const char* name) {
   int slot = 0;
   while (slot < FILE_ARCHIVE_SLOTS && m_pArc[slot]) ++slot;
   if (slot == FILE_ARCHIVE_SLOTS) return -1;
-  CDiskArc* arc = new CDiskArc;
+  CDiskArc* arc = new (__FILE__, 227) CDiskArc;
   if (!arc->Open(name)) {
     delete arc;
     return -1;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Lib/File/FileHeap.h"
+#include "Lib/Memory/GameNew.h"
 #include "qmk/qmkDebug.h"
 
 namespace {
@@ -73,7 +73,7 @@ bool ReceiveReply(CNetSocket& socket, FileNetTransfer* body) {
           inHeader = false;
           if (!statusOk) return false;
           if (body) {
-            body->pData = static_cast<std::uint8_t*>(FileHeapAlloc(length, __FILE__, 140));
+            body->pData = static_cast<std::uint8_t*>(operator new(length, __FILE__, 140));
             body->nSize = length;
             body->nPosition = 0;
           }
@@ -158,7 +158,7 @@ bool FileNet_OpenRead(FileNetTransfer* transfer, const char* path, std::uint32_t
   if (!socket.Connect(kPort, FileNet_GetHost()) || !socket.Send(request, n)) return false;
   FileNetTransfer got{nullptr, 0, 0};
   if (!ReceiveReply(socket, &got)) {
-    FileHeapFree(got.pData);
+    operator delete(got.pData);
     return false;
   }
   transfer->pData = got.pData;
@@ -192,13 +192,13 @@ int FileNet_Write(FileNetTransfer* /*transfer*/, const void* buffer, int n) {
                         "/", g_writePath.c_str(), FileNet_GetHost(), kPort, n);
   if (h < 0 || h >= kRequestSize) return 0;
   std::size_t total = std::size_t(h) + std::size_t(n) + 2;
-  auto* message = static_cast<char*>(FileHeapAlloc(total, __FILE__, 323));
+  auto* message = static_cast<char*>(operator new(total, __FILE__, 323));
   std::memcpy(message, header, std::size_t(h));
   if (n > 0) std::memcpy(message + h, buffer, std::size_t(n));
   std::memcpy(message + h + n, "\r\n", 2);
   CNetSocket socket;
   bool ok = socket.Connect(kPort, FileNet_GetHost()) && socket.Send(message, int(total));
-  FileHeapFree(message);
+  operator delete(message);
   if (!ok) return 0;
   return ReceiveReply(socket, nullptr) ? 1 : 0;
 }
@@ -214,7 +214,7 @@ int FileNet_Seek(FileNetTransfer* transfer, int offset, int origin, std::uint32_
 }
 
 void FileNet_Close(FileNetTransfer* transfer) {
-  FileHeapFree(transfer->pData);
+  operator delete(transfer->pData);
   transfer->pData = nullptr;
   transfer->nPosition = transfer->nSize = 0;
 }

@@ -6,12 +6,13 @@
 #include <random>
 #include <string>
 
+#include "Addr32.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/File/FileHeap.h"
 #include "Lib/File/FileNet.h"
 #include "Lib/File/LoadFile.h"
 #include "Lib/File/Slz.h"
+#include "Lib/Memory/MainHeap.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/ScratchFolder.h"
 
@@ -31,6 +32,8 @@ Bytes Pattern(std::size_t n, std::uint8_t seed) {
 class FileLayer : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!GetMainHeap()) InitMemory();
+    m_heapInUse = GetMainHeap()->GetUsedTotal();
     m_dir.EnterAsWorkingFolder();
     g_FileDevice.SetDefaultFlags(16);
     g_FileDevice.m_bHostMode = 1;
@@ -44,8 +47,11 @@ class FileLayer : public ::testing::Test {
     g_FileDevice.m_pCurPack = nullptr;
     g_FileDevice.SetBaseFolder(nullptr);
     FileNet_SetSocketLayer(nullptr);
+    // Every block the file layer took from the game heap has gone back.
+    EXPECT_EQ(GetMainHeap()->GetUsedTotal(), m_heapInUse);
   }
   fixtures::ScratchFolder m_dir;
+  std::uint32_t m_heapInUse = 0;
 };
 
 }  // namespace
@@ -329,13 +335,18 @@ TEST_F(FileLayer, HttpTransfers) {
 }
 
 TEST_F(FileLayer, LoadFileReadsWholeFile) {
+  std::uint32_t before = GetMainHeap()->GetUsedTotal();
   EXPECT_EQ(LoadFile("missing.bin"), nullptr);
+  EXPECT_EQ(GetMainHeap()->GetUsedTotal(), before);  // nothing allocated
   Bytes data = Pattern(3000, 8);
   fixtures::WriteBytes(m_dir / "whole.bin", data);
   auto* block = static_cast<std::uint8_t*>(LoadFile("whole.bin"));
   ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(addr32::Fits(block));  // a game-heap block, usable in 32-bit fields
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+  EXPECT_EQ(GetMainHeap()->GetUsedTotal(), before + 4096);  // whole sectors
   EXPECT_TRUE(std::equal(data.begin(), data.end(), block));
-  FileHeapFree(block);
+  MemFree(block);
 }
 
 // Damaged archive directories and server replies, under the sanitizer build: nothing may read or
