@@ -140,3 +140,27 @@ TEST_F(MemoryCard, PathThatCannotBeBuiltIsMinus11) {
   McGetDir(0, 0, "/S", 0, 2, table);
   EXPECT_EQ(Result(), -11);
 }
+
+// The settings tool deletes the save data with the file calls on the same per-user paths; the card
+// then reports the file missing.
+TEST_F(MemoryCard, DeletedSaveIsMissing) {
+  McMkdir(0, 0, "/DOZIDI-61094ce");
+  McOpen(0, 0, "/DOZIDI-61094ce/DOZIDI-61094ce", 0x102);
+  int fd = Result();
+  ASSERT_GE(fd, 0);
+  McWrite(fd, "data", 4);
+  McClose(fd);
+  ASSERT_EQ(Result(), 0);
+  char path[MAX_PATH];
+  ASSERT_EQ(qmkMakeAppDataPath(path, "/DOZIDI-61094ce/DOZIDI-61094ce"), 0);
+  EXPECT_TRUE(DeleteFileA(path));
+  McOpen(0, 0, "/DOZIDI-61094ce/DOZIDI-61094ce", 0);
+  EXPECT_EQ(Result(), -4);
+  SaveDirEntry table[20];
+  McGetDir(0, 0, "/DOZIDI-61094ce", 0, 20, table);
+  EXPECT_EQ(Result(), 0);
+  ASSERT_EQ(qmkMakeAppDataPath(path, "/DOZIDI-61094ce"), 0);
+  EXPECT_TRUE(RemoveDirectoryA(path));
+  McGetDir(0, 0, "/DOZIDI-61094ce", 0, 20, table);
+  EXPECT_EQ(Result(), -4);
+}
