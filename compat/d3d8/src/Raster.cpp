@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "TileWorkers.h"
 
 namespace pelmo_d3d8 {
@@ -250,6 +252,58 @@ int AddrKind(DWORD mode, int size) {
   }
 }
 
+
+// ---- SSE2 helpers: four A8R8G8B8 pixels at a time, channels widened to 16 bits -------------
+
+// round(a * b / 255) per 16-bit lane, exact for 8-bit inputs.
+inline __m128i Mul8x8(__m128i a, __m128i b) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// Modulate with a left shift (0: x1, 1: x2, 2: x4), saturated to 255.
+inline __m128i Modulate4(__m128i a, __m128i b, int shift) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i lo = Mul8x8(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z));
+  __m128i hi = Mul8x8(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z));
+  lo = _mm_sll_epi16(lo, _mm_cvtsi32_si128(shift));
+  hi = _mm_sll_epi16(hi, _mm_cvtsi32_si128(shift));
+  return _mm_packus_epi16(lo, hi);
+}
+inline int ModShift(DWORD op) {
+  switch (op) {
+    case D3DTOP_MODULATE: return 0;
+    case D3DTOP_MODULATE2X: return 1;
+    case D3DTOP_MODULATE4X: return 2;
+    case D3DTOP_SELECTARG1: return -1;
+    case D3DTOP_SELECTARG2: return -2;
+    default: return -3;
+  }
+}
+inline __m128i Op4(int kind, __m128i a, __m128i b) {
+  if (kind == -1) return a;
+  if (kind == -2) return b;
+  return Modulate4(a, b, kind);
+}
+// The common stage set-ups (select or modulate of texture and diffuse) four pixels at a time.
+void CombineSse(int colorKind, int alphaKind, const std::uint32_t* c1, const std::uint32_t* c2,
+                const std::uint32_t* a1, const std::uint32_t* a2, std::uint32_t* out, int n) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    auto ld = [&](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+    __m128i rgb = Op4(colorKind, ld(c1), ld(c2));
+    __m128i a = (a1 == c1 && a2 == c2 && alphaKind == colorKind) ? rgb : Op4(alphaKind, ld(a1), ld(a2));
+    __m128i r = _mm_or_si128(_mm_andnot_si128(alphaMask, rgb), _mm_and_si128(alphaMask, a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+  }
+  for (; i < n; ++i) {
+    __m128i rgb = Op4(colorKind, _mm_cvtsi32_si128(static_cast<int>(c1[i])), _mm_cvtsi32_si128(static_cast<int>(c2[i])));
+    __m128i a = Op4(alphaKind, _mm_cvtsi32_si128(static_cast<int>(a1[i])), _mm_cvtsi32_si128(static_cast<int>(a2[i])));
+    out[i] = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(rgb)) & 0x00FFFFFFu) |
+             (static_cast<std::uint32_t>(_mm_cvtsi128_si32(a)) & 0xFF000000u);
+  }
+}
+
 // ---- texture stage ---------------------------------------------------------------------------
 
 template <DWORD Op>
@@ -321,8 +375,36 @@ inline std::uint32_t Expand6(std::uint32_t v) { return v << 2 | v >> 4; }
 inline std::uint32_t Expand4(std::uint32_t v) { return v << 4 | v; }
 
 // The common case, fused: SRCALPHA / INVSRCALPHA into a 32-bit target with every channel written.
+inline __m128i AlphaSplat(__m128i px16) {  // the alpha lane copied into all four lanes of each pixel
+  px16 = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+}
 void BlendSrcAlpha32(const Batch& b, std::uint32_t* dst) {
-  for (int i = 0; i < b.n; ++i) {
+  const __m128i z = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= b.n; i += 4) {
+    std::uint32_t m;
+    std::memcpy(&m, b.mask + i, 4);
+    if (!m) continue;
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.color + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i slo = _mm_unpacklo_epi8(s, z), shi = _mm_unpackhi_epi8(s, z);
+    __m128i dlo = _mm_unpacklo_epi8(d, z), dhi = _mm_unpackhi_epi8(d, z);
+    __m128i alo = AlphaSplat(slo), ahi = AlphaSplat(shi);
+    __m128i lo = _mm_add_epi16(Mul8x8(slo, alo), Mul8x8(dlo, _mm_sub_epi16(ff, alo)));
+    __m128i hi = _mm_add_epi16(Mul8x8(shi, ahi), Mul8x8(dhi, _mm_sub_epi16(ff, ahi)));
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if (m != 0x01010101u) {
+      // Keep the destination where the mask is off.
+      __m128i keep = _mm_cvtsi32_si128(static_cast<int>(m));
+      keep = _mm_unpacklo_epi8(keep, keep);
+      keep = _mm_unpacklo_epi16(keep, keep);
+      keep = _mm_cmpeq_epi32(keep, z);
+      r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+  }
+  for (; i < b.n; ++i) {
     if (!b.mask[i]) continue;
     std::uint32_t s = b.color[i], d = dst[i], a = s >> 24, ia = 255 - a;
     std::uint32_t r = Mul8(s >> 16 & 255, a) + Mul8(d >> 16 & 255, ia);
@@ -419,13 +501,15 @@ struct Pipeline {
   const DepthTarget* dt;
   bool depthTest, depthWrite;
   bool needTex, textured, needDiffuse;
-  InterpFn interp[2];  // affine, perspective
+  InterpFn interp[2][2];  // [perspective][gouraud]
   SampleFn magSample, minSample[16];
   int bpp;
   enum { kOpaque32, kBlend32, kGeneric } out;
   std::uint32_t tfactor[kBatch];
   std::uint32_t white[kBatch];
   std::uint32_t zero[kBatch];
+  bool fastCombine;
+  int colorKind, alphaKind;
 };
 
 bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
@@ -521,20 +605,23 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   } else {
     std::memset(b.mask, 1, static_cast<std::size_t>(b.n));
   }
-  pl.interp[pr.perspective](pr, b);
+  pl.interp[pr.perspective][pr.gouraud](pr, b);
   if (pl.needTex && pl.textured) Sample(pl, pr, b);
 
   std::uint32_t s1[kBatch], s2[kBatch];
-  {
-    const std::uint32_t* a1 = Arg(pl, b, st.colorArg1, s1);
-    const std::uint32_t* a2 = Arg(pl, b, st.colorArg2, s2);
-    ApplyOp<true>(st.colorOp, a1, a2, pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
-  }
-  {
+  if (pl.fastCombine) {
+    std::uint32_t s3[kBatch], s4[kBatch];
+    CombineSse(pl.colorKind, pl.alphaKind, Arg(pl, b, st.colorArg1, s1), Arg(pl, b, st.colorArg2, s2),
+               Arg(pl, b, st.alphaArg1, s3), Arg(pl, b, st.alphaArg2, s4), b.color, b.n);
+  } else {
+    {
+      const std::uint32_t* a1 = Arg(pl, b, st.colorArg1, s1);
+      const std::uint32_t* a2 = Arg(pl, b, st.colorArg2, s2);
+      ApplyOp<true>(st.colorOp, a1, a2, pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
+    }
     const std::uint32_t* a1 = Arg(pl, b, st.alphaArg1, s1);
     const std::uint32_t* a2 = Arg(pl, b, st.alphaArg2, s2);
-    ApplyOp<false>(st.alphaOp == D3DTOP_DISABLE ? D3DTOP_DISABLE : st.alphaOp, a1, a2,
-                   pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
+    ApplyOp<false>(st.alphaOp, a1, a2, pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
   }
   if (st.alphaTest) {
     live = AlphaTest(st.alphaFunc, b, st.alphaRef);
@@ -574,8 +661,8 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
                (st.alphaOp != D3DTOP_DISABLE && UsesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2));
   bool gouraud = !st.flat;
   bool tex = pl.needTex && pl.textured;
-  pl.interp[0] = PickInterp(false, gouraud, tex, st.fog);
-  pl.interp[1] = PickInterp(true, gouraud, tex, st.fog);
+  for (int p = 0; p < 2; ++p)
+    for (int g = 0; g < 2; ++g) pl.interp[p][g] = PickInterp(p, g && gouraud, tex, st.fog);
   if (pl.textured) {
     int w0 = st.levels[0].width, h0 = st.levels[0].height;
     pl.magSample = PickSample(st.magFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w0), AddrKind(st.addressV, h0));
@@ -584,6 +671,9 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
       pl.minSample[i] = PickSample(st.minFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w), AddrKind(st.addressV, h));
     }
   }
+  pl.colorKind = ModShift(st.colorOp);
+  pl.alphaKind = ModShift(st.alphaOp);
+  pl.fastCombine = pl.colorKind >= -2 && pl.alphaKind >= -2;
   pl.bpp = BytesPerPixel(ct.format);
   bool is32 = ct.format == D3DFMT_A8R8G8B8 || ct.format == D3DFMT_X8R8G8B8;
   bool fullWrite = (st.colorWrite & 0xF) == 0xF;
@@ -784,6 +874,10 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
   SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
   pr.flatColor = ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
+  // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
+  pr.gouraud = false;
+  for (int i = 0; i < 4; ++i)
+    pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
   estimatedArea_ += static_cast<std::uint64_t>((y1 - y0 + 1) * (x1 - x0 + 1)) / 2;
   prims_.push_back(pr);
 }
@@ -798,6 +892,7 @@ void Rasterizer::Point(const RVertex& a) {
   float fx[3] = {a.x, a.x, a.x}, fy[3] = {a.y, a.y, a.y};
   SetPlanes(pr, v, a.x, a.y, 0.0f, fx, fy);
   pr.perspective = false;
+  pr.gouraud = false;
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
   pr.pixCount = 1;

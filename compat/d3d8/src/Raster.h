@@ -72,6 +72,7 @@ enum PlaneIndex { kPZ, kPW, kPR, kPG, kPB, kPA, kPF, kPU, kPV, kPlaneCount };
 struct Prim {
   bool triangle = true;
   bool perspective = false;
+  bool gouraud = true;  // false when every vertex has the same colour
   int y0 = 0, y1 = -1;  // rows, inclusive
   Edge e[3];
   float xr = 0, yr = 0;  // where the planes are anchored
