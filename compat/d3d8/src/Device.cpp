@@ -45,7 +45,23 @@ Device::~Device() {
   ReleaseSwapChain();
   for (auto& s : shaders_)
     if (auto* b = d3d8shader::GetBackend()) b->Destroy(s.second);
+  std::unordered_map<const void*, std::function<void()>> children;
+  {
+    std::lock_guard<std::mutex> lock(childMutex_);
+    children.swap(children_);
+  }
+  for (auto& c : children) c.second();
   d3d_->Release();
+}
+
+void Device::Adopt(const void* child, std::function<void()> orphan) {
+  std::lock_guard<std::mutex> lock(childMutex_);
+  children_[child] = std::move(orphan);
+}
+
+void Device::Disown(const void* child) {
+  std::lock_guard<std::mutex> lock(childMutex_);
+  children_.erase(child);
 }
 
 HRESULT Device::Init() {
@@ -79,6 +95,8 @@ HRESULT Device::BuildSwapChain() {
   if (p.EnableAutoDepthStencil)
     autoDepth_ = new Surface(this, nullptr, p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat,
                              D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, false);
+  Adopt(backBuffer_, [s = backBuffer_] { s->device = nullptr; });
+  if (autoDepth_) Adopt(autoDepth_, [s = autoDepth_] { s->device = nullptr; });
   renderTarget_ = backBuffer_;
   renderTarget_->AddRef();
   depthStencil_ = autoDepth_;
@@ -327,8 +345,7 @@ HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSu
   *pp = nullptr;
   if (w == 0 || h == 0 || w > 8192 || h > 8192 || BytesPerPixel(format) == 0) return D3DERR_INVALIDCALL;
   auto* s = new Surface(this, nullptr, w, h, format, 0, D3DPOOL_SYSTEMMEM, true);
-  s->holdsDevice = true;
-  AddRef();
+  Adopt(s, [s] { s->device = nullptr; });
   *pp = s;
   return D3D_OK;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
+#include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,7 +111,6 @@ class Surface final : public IDirect3DSurface8 {
   std::vector<std::uint8_t> bits;  // colour surfaces
   std::vector<float> depth;        // depth surfaces
   std::uint32_t version = 1;       // changes whenever the texels change
-  bool holdsDevice = false;
   std::atomic<ULONG> refs{1};
 
   ColorTarget AsColorTarget();
@@ -244,6 +245,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   HRESULT DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const d3d8shader::ProcessedVertex* v);
 
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Resources do not keep the device alive (a bound texture would otherwise hold it forever);
+  // the device tells those still alive at its end that it is gone.
+  void Adopt(const void* child, std::function<void()> orphan);
+  void Disown(const void* child);
   const Palette* FindPalette(UINT number) const;
   UINT CurrentPaletteNumber() const { return currentPalette_; }
 
@@ -287,6 +292,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   UINT strides_[16]{};
   bool inScene_ = false;
   std::vector<std::uint32_t> presentBuffer_;
+  std::mutex childMutex_;
+  std::unordered_map<const void*, std::function<void()>> children_;
 };
 
 Device* AsDevice(IDirect3DDevice8* d);

@@ -194,14 +194,30 @@ inline int Address(int i, int size) {
   return m < size ? m : period - 1 - m;
 }
 
+// out[i] = floor(in[i] * scale + bias), four at a time; huge values and NaN are pinned.
+void FloorArray(const float* in, float scale, float bias, int n, int* out) {
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128 sc = _mm_set1_ps(scale), bi = _mm_set1_ps(bias);
+  const __m128 lo = _mm_set1_ps(-1.0e9f), hi = _mm_set1_ps(1.0e9f);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128 x = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(in + i), sc), bi);
+    x = _mm_min_ps(_mm_max_ps(x, lo), hi);
+    __m128i t = _mm_cvttps_epi32(x);
+    __m128 back = _mm_cvtepi32_ps(t);
+    t = _mm_sub_epi32(t, _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(back, x)), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), t);
+  }
+  for (; i < n; ++i) out[i] = FloorInt(in[i] * scale + bias);
+}
+
 template <int AU, int AV>
 void SamplePoint(const MipLevel& lv, const float* u, const float* v, int n, std::uint32_t* out) {
-  const float w = static_cast<float>(lv.width), h = static_cast<float>(lv.height);
-  for (int i = 0; i < n; ++i) {
-    int x = Address<AU>(FloorInt(u[i] * w), lv.width);
-    int y = Address<AV>(FloorInt(v[i] * h), lv.height);
-    out[i] = lv.texels[y * lv.width + x];
-  }
+  int xs[kBatch], ys[kBatch];
+  FloorArray(u, static_cast<float>(lv.width), 0.0f, n, xs);
+  FloorArray(v, static_cast<float>(lv.height), 0.0f, n, ys);
+  for (int i = 0; i < n; ++i)
+    out[i] = lv.texels[Address<AV>(ys[i], lv.height) * lv.width + Address<AU>(xs[i], lv.width)];
 }
 
 inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {  // f 0..256
@@ -212,12 +228,14 @@ inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) { 
 
 template <int AU, int AV>
 void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std::uint32_t* out) {
-  const float w = static_cast<float>(lv.width) * 256.0f, h = static_cast<float>(lv.height) * 256.0f;
+  int fus[kBatch], fvs[kBatch];
+  FloorArray(u, static_cast<float>(lv.width) * 256.0f, -128.0f, n, fus);
+  FloorArray(v, static_cast<float>(lv.height) * 256.0f, -128.0f, n, fvs);
   for (int i = 0; i < n; ++i) {
-    int fu = FloorInt(u[i] * w - 128.0f), fv = FloorInt(v[i] * h - 128.0f);
-    int x0 = fu >> 8, y0 = fv >> 8;
-    std::uint32_t fx = static_cast<std::uint32_t>(fu & 255), fy = static_cast<std::uint32_t>(fv & 255);
-    int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
+    const int fu = fus[i], fv = fvs[i];
+    const int x0 = fu >> 8, y0 = fv >> 8;
+    const std::uint32_t fx = static_cast<std::uint32_t>(fu & 255), fy = static_cast<std::uint32_t>(fv & 255);
+    const int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
     const std::uint32_t* r0 = lv.texels + Address<AV>(y0, lv.height) * lv.width;
     const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
     out[i] = Lerp2(Lerp2(r0[xa], r0[xb], fx), Lerp2(r1[xa], r1[xb], fx), fy);

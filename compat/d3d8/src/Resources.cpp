@@ -20,7 +20,7 @@ Surface::Surface(Device* d, Texture* c, UINT w, UINT h, D3DFORMAT f, DWORD u, D3
 }
 
 Surface::~Surface() {
-  if (holdsDevice) device->Release();
+  if (!container && device) device->Disown(this);
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** ppv) {
@@ -44,7 +44,7 @@ ULONG Surface::Release() {
 }
 
 HRESULT Surface::GetDevice(IDirect3DDevice8** ppDevice) {
-  if (!ppDevice) return D3DERR_INVALIDCALL;
+  if (!ppDevice || !device) return D3DERR_INVALIDCALL;
   device->AddRef();
   *ppDevice = device;
   return D3D_OK;
@@ -53,7 +53,7 @@ HRESULT Surface::GetDevice(IDirect3DDevice8** ppDevice) {
 HRESULT Surface::GetContainer(REFIID riid, void** ppContainer) {
   if (!ppContainer) return D3DERR_INVALIDCALL;
   if (container) return container->QueryInterface(riid, ppContainer);
-  return device->QueryInterface(riid, ppContainer);
+  return device ? device->QueryInterface(riid, ppContainer) : D3DERR_INVALIDCALL;
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* d) {
@@ -117,8 +117,11 @@ DepthTarget Surface::AsDepthTarget() {
 
 Texture::Texture(Device* d, UINT w, UINT h, UINT count, DWORD u, D3DFORMAT f, D3DPOOL p)
     : device(d), usage(u), format(f), pool(p) {
-  d->AddRef();
   if (p == D3DPOOL_DEFAULT) ++d->defaultPoolCount;
+  d->Adopt(this, [this] {
+    device = nullptr;
+    for (auto& l : levels) l->device = nullptr;
+  });
   // Render-target levels are not lockable, as on the hardware; their texels come back by CopyRects.
   const bool lockable = !(u & D3DUSAGE_RENDERTARGET);
   for (UINT i = 0; i < count; ++i) {
@@ -131,8 +134,9 @@ Texture::Texture(Device* d, UINT w, UINT h, UINT count, DWORD u, D3DFORMAT f, D3
 
 Texture::~Texture() {
   levels.clear();
+  if (!device) return;
   if (pool == D3DPOOL_DEFAULT) --device->defaultPoolCount;
-  device->Release();
+  device->Disown(this);
 }
 
 HRESULT Texture::QueryInterface(REFIID riid, void** ppv) {
@@ -148,7 +152,7 @@ HRESULT Texture::QueryInterface(REFIID riid, void** ppv) {
 }
 
 HRESULT Texture::GetDevice(IDirect3DDevice8** ppDevice) {
-  if (!ppDevice) return D3DERR_INVALIDCALL;
+  if (!ppDevice || !device) return D3DERR_INVALIDCALL;
   device->AddRef();
   *ppDevice = device;
   return D3D_OK;
@@ -183,8 +187,8 @@ const MipLevel& Texture::Expanded(UINT i) {
   Surface& s = *levels[i];
   Cache& c = cache_[i];
   const bool paletted = format == D3DFMT_P8;
-  const Palette* pal = paletted ? device->FindPalette(device->CurrentPaletteNumber()) : nullptr;
-  const UINT palNo = paletted ? device->CurrentPaletteNumber() : ~0u;
+  const Palette* pal = paletted && device ? device->FindPalette(device->CurrentPaletteNumber()) : nullptr;
+  const UINT palNo = paletted && device ? device->CurrentPaletteNumber() : ~0u;
   const std::uint32_t palVersion = pal ? pal->version : 0;
   c.level.width = static_cast<int>(s.width);
   c.level.height = static_cast<int>(s.height);
@@ -226,13 +230,14 @@ const MipLevel& Texture::Expanded(UINT i) {
 
 VertexBuffer::VertexBuffer(Device* d, UINT length, DWORD u, DWORD f, D3DPOOL p)
     : device(d), usage(u), fvf(f), pool(p), data(length, 0) {
-  d->AddRef();
   if (p == D3DPOOL_DEFAULT) ++d->defaultPoolCount;
+  d->Adopt(this, [this] { device = nullptr; });
 }
 
 VertexBuffer::~VertexBuffer() {
+  if (!device) return;
   if (pool == D3DPOOL_DEFAULT) --device->defaultPoolCount;
-  device->Release();
+  device->Disown(this);
 }
 
 HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppv) {
@@ -247,7 +252,7 @@ HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppv) {
 }
 
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** ppDevice) {
-  if (!ppDevice) return D3DERR_INVALIDCALL;
+  if (!ppDevice || !device) return D3DERR_INVALIDCALL;
   device->AddRef();
   *ppDevice = device;
   return D3D_OK;
