@@ -1,6 +1,7 @@
 // The Direct3D object and the answers of its one adapter.
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "Objects.h"
@@ -137,7 +138,12 @@ void EnsureModes() {
   }
 }
 
+namespace {
+std::atomic<int> g_failureCount{0};  // lets every call skip the lock while no failure is set
+}
+
 HRESULT Injected(const char* method) {
+  if (g_failureCount.load(std::memory_order_relaxed) == 0) return S_OK;
   std::lock_guard<std::mutex> lock(AdapterMutex());
   auto& f = Adapter().failures;
   auto it = f.find(method);
@@ -147,7 +153,10 @@ HRESULT Injected(const char* method) {
     return S_OK;
   }
   HRESULT hr = it->second.result;
-  if (--it->second.times <= 0) f.erase(it);
+  if (--it->second.times <= 0) {
+    f.erase(it);
+    --g_failureCount;
+  }
   return hr;
 }
 
@@ -305,6 +314,7 @@ namespace d3d8seam {
 void ResetAdapter() {
   std::lock_guard<std::mutex> lock(AdapterMutex());
   ResetConfig(Adapter());
+  g_failureCount = 0;
 }
 D3DCAPS8& Caps() { return Adapter().caps; }
 void SetDisplayModes(const std::vector<D3DDISPLAYMODE>& modes, const D3DDISPLAYMODE& desktop) {
@@ -330,8 +340,12 @@ void SetMaxBackBufferCount(UINT count) {
   Adapter().maxBackBuffers = count;
 }
 void FailCall(const char* method, HRESULT result, int skip, int times) {
+  if (times <= 0) return;
   std::lock_guard<std::mutex> lock(AdapterMutex());
-  Adapter().failures[method] = {result, skip, times};
+  if (Adapter().failures.emplace(method, AdapterConfig::Failure{result, skip, times}).second)
+    ++g_failureCount;
+  else
+    Adapter().failures[method] = {result, skip, times};
 }
 void LoseDevice(IDirect3DDevice8* device, int lostAnswers) {
   if (Device* d = AsDevice(device)) d->lostAnswers = lostAnswers;

@@ -195,6 +195,7 @@ HRESULT Device::QueryInterface(REFIID riid, void** ppv) {
 }
 
 HRESULT Device::TestCooperativeLevel() {
+  if (HRESULT hr = Injected("TestCooperativeLevel"); FAILED(hr)) return hr;
   Log("TestCooperativeLevel()");
   if (lostAnswers > 0) {
     --lostAnswers;
@@ -259,6 +260,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 }
 
 HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8** pp) {
+  if (HRESULT hr = Injected("GetBackBuffer"); FAILED(hr)) return hr;
   Log("GetBackBuffer(%u)", index);
   if (!pp || index >= pp_.BackBufferCount || !backBuffer_) return D3DERR_INVALIDCALL;
   backBuffer_->AddRef();
@@ -352,6 +354,7 @@ HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSu
 
 HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count, IDirect3DSurface8* dstI,
                           const POINT* points) {
+  if (HRESULT hr = Injected("CopyRects"); FAILED(hr)) return hr;
   Log("CopyRects(%u)", count);
   auto* src = static_cast<Surface*>(srcI);
   auto* dst = static_cast<Surface*>(dstI);
@@ -378,6 +381,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count
 }
 
 HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
+  if (HRESULT hr = Injected("SetRenderTarget"); FAILED(hr)) return hr;
   Log("SetRenderTarget()");
   auto* rt = static_cast<Surface*>(rtI);
   auto* z = static_cast<Surface*>(zI);
@@ -406,6 +410,7 @@ HRESULT Device::GetRenderTarget(IDirect3DSurface8** pp) {
 }
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** pp) {
+  if (HRESULT hr = Injected("GetDepthStencilSurface"); FAILED(hr)) return hr;
   Log("GetDepthStencilSurface()");
   if (!pp) return D3DERR_INVALIDCALL;
   *pp = depthStencil_;
@@ -415,6 +420,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** pp) {
 }
 
 HRESULT Device::BeginScene() {
+  if (HRESULT hr = Injected("BeginScene"); FAILED(hr)) return hr;
   Log("BeginScene()");
   if (inScene_) return D3DERR_INVALIDCALL;
   inScene_ = true;
@@ -422,6 +428,7 @@ HRESULT Device::BeginScene() {
 }
 
 HRESULT Device::EndScene() {
+  if (HRESULT hr = Injected("EndScene"); FAILED(hr)) return hr;
   Log("EndScene()");
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
@@ -429,6 +436,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+  if (HRESULT hr = Injected("Clear"); FAILED(hr)) return hr;
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
@@ -469,6 +477,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT8* vp) {
+  if (HRESULT hr = Injected("SetViewport"); FAILED(hr)) return hr;
   if (!vp) return D3DERR_INVALIDCALL;
   Log("SetViewport(%u, %u, %u, %u)", vp->X, vp->Y, vp->Width, vp->Height);
   if (static_cast<std::uint64_t>(vp->X) + vp->Width > renderTarget_->width ||
@@ -486,6 +495,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT8* vp) {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  if (HRESULT hr = Injected("SetRenderState"); FAILED(hr)) return hr;
   if (logging) Log("SetRenderState(%s, %u)", RenderStateName(state), value);
   if (static_cast<DWORD>(state) >= D3DRS_MAX_STATE) return D3DERR_INVALIDCALL;
   rs_[state] = value;
@@ -506,6 +516,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** pp) {
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* t) {
+  if (HRESULT hr = Injected("SetTexture"); FAILED(hr)) return hr;
   Log("SetTexture(%u, %s)", stage, t ? "texture" : "NULL");
   if (stage >= 8) return D3DERR_INVALIDCALL;
   if (t) t->AddRef();
@@ -521,6 +532,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+  if (HRESULT hr = Injected("SetTextureStageState"); FAILED(hr)) return hr;
   if (logging) Log("SetTextureStageState(%u, %s, %u)", stage, TextureStageStateName(type), value);
   if (stage >= 8 || static_cast<DWORD>(type) >= D3DTSS_MAX_STATE) return D3DERR_INVALIDCALL;
   tss_[stage][type] = value;
@@ -550,6 +562,7 @@ HRESULT Device::GetPaletteEntries(UINT number, PALETTEENTRY* entries) {
 }
 
 HRESULT Device::SetCurrentTexturePalette(UINT number) {
+  if (HRESULT hr = Injected("SetCurrentTexturePalette"); FAILED(hr)) return hr;
   Log("SetCurrentTexturePalette(%u)", number);
   if (!FindPalette(number)) return D3DERR_INVALIDCALL;
   currentPalette_ = number;
@@ -563,6 +576,7 @@ HRESULT Device::GetCurrentTexturePalette(UINT* number) {
 }
 
 HRESULT Device::CreateVertexShader(const DWORD* decl, const DWORD* function, DWORD* handle, DWORD usage) {
+  if (HRESULT hr = Injected("CreateVertexShader"); FAILED(hr)) return hr;
   Log("CreateVertexShader(%u)", usage);
   if (!decl || !handle) return D3DERR_INVALIDCALL;
   d3d8shader::Backend* backend = d3d8shader::GetBackend();
@@ -578,6 +592,7 @@ HRESULT Device::CreateVertexShader(const DWORD* decl, const DWORD* function, DWO
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
+  if (HRESULT hr = Injected("SetVertexShader"); FAILED(hr)) return hr;
   Log("SetVertexShader(0x%X)", handle);
   if ((handle & 1) && !shaders_.count(handle)) return D3DERR_INVALIDCALL;
   shader_ = handle;
@@ -601,6 +616,7 @@ HRESULT Device::DeleteVertexShader(DWORD handle) {
 }
 
 HRESULT Device::SetVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
+  if (HRESULT hr = Injected("SetVertexShaderConstant"); FAILED(hr)) return hr;
   Log("SetVertexShaderConstant(%u, %u)", reg, count);
   if (!data || reg > 96 || count > 96 - reg) return D3DERR_INVALIDCALL;
   std::memcpy(constants_[reg], data, static_cast<std::size_t>(count) * 16);
@@ -614,6 +630,7 @@ HRESULT Device::GetVertexShaderConstant(DWORD reg, void* data, DWORD count) {
 }
 
 HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* vb, UINT stride) {
+  if (HRESULT hr = Injected("SetStreamSource"); FAILED(hr)) return hr;
   Log("SetStreamSource(%u, %s, %u)", stream, vb ? "buffer" : "NULL", stride);
   if (stream >= 16) return D3DERR_INVALIDCALL;
   if (vb) vb->AddRef();

@@ -250,6 +250,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
+  if (HRESULT hr = Injected("DrawPrimitive"); FAILED(hr)) return hr;
   if (logging) Log("DrawPrimitive(%u, %u, %u)", static_cast<unsigned>(type), start, count);
   auto* vb = static_cast<VertexBuffer*>(streams_[0]);
   if (!vb || vb->locked) return D3DERR_INVALIDCALL;
@@ -260,6 +261,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
+  if (HRESULT hr = Injected("DrawPrimitiveUP"); FAILED(hr)) return hr;
   if (logging) Log("DrawPrimitiveUP(%u, %u, %u)", static_cast<unsigned>(type), count, stride);
   if (!data) return D3DERR_INVALIDCALL;
   // The caller's array holds exactly the vertices the primitives need.

@@ -57,6 +57,7 @@ HRESULT Surface::GetContainer(REFIID riid, void** ppContainer) {
 }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* d) {
+  if (HRESULT hr = Injected("GetDesc"); FAILED(hr)) return hr;
   if (!d) return D3DERR_INVALIDCALL;
   d->Format = format;
   d->Type = D3DRTYPE_SURFACE;
@@ -91,7 +92,8 @@ HRESULT Surface::UnlockRect() {
   if (!locked) return D3DERR_INVALIDCALL;
   locked = false;
   if (!lockedReadOnly) ++version;
-  return D3D_OK;
+  // An injected failure is reported after the unlock, so the surface stays usable.
+  return Injected("UnlockRect");
 }
 
 ColorTarget Surface::AsColorTarget() {
@@ -178,7 +180,6 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lr, const RECT* r, DWORD f
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-  if (HRESULT hr = Injected("UnlockRect"); FAILED(hr)) return hr;
   if (level >= levels.size()) return D3DERR_INVALIDCALL;
   return levels[level]->UnlockRect();
 }
@@ -271,7 +272,7 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** pp, DWORD) {
 HRESULT VertexBuffer::Unlock() {
   if (!locked) return D3DERR_INVALIDCALL;
   locked = false;
-  return D3D_OK;
+  return Injected("Unlock");
 }
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* d) {

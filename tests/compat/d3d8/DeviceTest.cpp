@@ -3,6 +3,7 @@
 #include <dxerr8.h>
 
 #include <cstring>
+#include <functional>
 
 #include "DeviceFixture.h"
 
@@ -413,6 +414,74 @@ TEST_F(DeviceTest, VertexShaderCallsNeedABackEnd) {
   device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
   float v[12] = {};
   EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, 16), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
+
+namespace {
+
+// Every call whose failure the platform layer handles can be made to fail once.
+TEST_F(DeviceTest, InjectedFailuresReachEachCall) {
+  IDirect3DTexture8* t = nullptr;
+  ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
+  IDirect3DVertexBuffer8* vb = nullptr;
+  ASSERT_EQ(device->CreateVertexBuffer(256, D3DUSAGE_WRITEONLY, kTLFvf, D3DPOOL_MANAGED, &vb), D3D_OK);
+  PALETTEENTRY pal[256] = {};
+  struct Case {
+    const char* method;
+    std::function<HRESULT()> call;
+  };
+  D3DVIEWPORT8 vp = {0, 0, 8, 8, 0.0f, 1.0f};
+  IDirect3DSurface8* s = nullptr;
+  D3DLOCKED_RECT lr;
+  D3DSURFACE_DESC desc;
+  D3DCAPS8 caps;
+  D3DDISPLAYMODE mode;
+  BYTE* bytes = nullptr;
+  IDirect3DVertexBuffer8* other = nullptr;
+  const Case cases[] = {
+      {"GetDeviceCaps", [&] { return d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps); }},
+      {"GetAdapterDisplayMode", [&] { return d3d->GetAdapterDisplayMode(0, &mode); }},
+      {"TestCooperativeLevel", [&] { return device->TestCooperativeLevel(); }},
+      {"SetRenderState", [&] { return device->SetRenderState(D3DRS_DITHERENABLE, TRUE); }},
+      {"SetTextureStageState", [&] { return device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE); }},
+      {"SetTexture", [&] { return device->SetTexture(0, t); }},
+      {"SetPaletteEntries", [&] { return device->SetPaletteEntries(0, pal); }},
+      {"SetCurrentTexturePalette", [&] { return device->SetCurrentTexturePalette(0); }},
+      {"SetViewport", [&] { return device->SetViewport(&vp); }},
+      {"Clear", [&] { return device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0); }},
+      {"BeginScene", [&] { return device->BeginScene(); }},
+      {"EndScene", [&] { return device->EndScene(); }},
+      {"Present", [&] { return device->Present(nullptr, nullptr, nullptr, nullptr); }},
+      {"GetBackBuffer", [&] { return device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &s); }},
+      {"GetDepthStencilSurface", [&] { return device->GetDepthStencilSurface(&s); }},
+      {"GetSurfaceLevel", [&] { return t->GetSurfaceLevel(0, &s); }},
+      {"GetLevelDesc", [&] { return t->GetLevelDesc(0, &desc); }},
+      {"LockRect", [&] { return t->LockRect(0, &lr, nullptr, 0); }},
+      {"CreateVertexBuffer", [&] { return device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &other); }},
+      {"Lock", [&] { return vb->Lock(0, 0, &bytes, 0); }},
+      {"SetStreamSource", [&] { return device->SetStreamSource(0, vb, sizeof(TLVertex)); }},
+      {"SetVertexShader", [&] { return device->SetVertexShader(kTLFvf); }},
+      {"DrawPrimitive", [&] { return device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1); }},
+      {"DrawPrimitiveUP", [&] { return Rect(0, 0, 2, 2, 0); }},
+      {"SetVertexShaderConstant", [&] { return device->SetVertexShaderConstant(0, &vp, 1); }},
+  };
+  for (const Case& c : cases) {
+    d3d8seam::FailCall(c.method, D3DERR_DRIVERINTERNALERROR);
+    EXPECT_EQ(c.call(), D3DERR_DRIVERINTERNALERROR) << c.method;
+  }
+  // An injected unlock failure still unlocks.
+  ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  d3d8seam::FailCall("UnlockRect", D3DERR_INVALIDCALL);
+  EXPECT_EQ(t->UnlockRect(0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  t->UnlockRect(0);
+  d3d8seam::FailCall("Direct3DCreate8", E_FAIL);
+  EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION), nullptr);
+  device->SetTexture(0, nullptr);
+  device->SetStreamSource(0, nullptr, 0);
+  t->Release();
+  vb->Release();
 }
 
 }  // namespace
