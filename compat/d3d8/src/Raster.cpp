@@ -238,7 +238,19 @@ void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std
     const int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
     const std::uint32_t* r0 = lv.texels + Address<AV>(y0, lv.height) * lv.width;
     const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
-    out[i] = Lerp2(Lerp2(r0[xa], r0[xb], fx), Lerp2(r1[xa], r1[xb], fx), fy);
+    // Both texel pairs widened to 16-bit lanes: first the rows, then the columns.
+    const __m128i z = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[xa])), _mm_cvtsi32_si128(static_cast<int>(r0[xb]))), z);
+    __m128i bot = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[xa])), _mm_cvtsi32_si128(static_cast<int>(r1[xb]))), z);
+    __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                               _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(fy)))),
+                                 8);
+    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    __m128i p = _mm_mullo_epi16(col, w);
+    p = _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);
+    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, z)));
   }
 }
 
@@ -835,13 +847,14 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
     return pr.perspective ? a * q.rhw : a;
   };
   const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+  const float inv = det != 0.0f ? 1.0f / det : 0.0f;
   for (int k = 0; k < kPlaneCount; ++k) {
     float a0 = attr(0, k), d1 = attr(1, k) - a0, d2 = attr(2, k) - a0;
     Plane& p = pr.p[k];
     p.a0 = a0;
     if (det != 0.0f) {
-      p.dx = (d1 * ey2 - d2 * ey1) / det;
-      p.dy = (d2 * ex1 - d1 * ex2) / det;
+      p.dx = (d1 * ey2 - d2 * ey1) * inv;
+      p.dy = (d2 * ex1 - d1 * ex2) * inv;
     } else {
       p.dx = p.dy = 0.0f;
     }
@@ -1009,10 +1022,12 @@ void Rasterizer::RasterBand(int yLo, int yHi) {
       const std::int64_t Y = static_cast<std::int64_t>(y) * kSub;
       for (const Edge& e : pr.e) {
         std::int64_t k = e.b * Y + e.c + e.bias;  // inside when a * X + k >= 0
+        // Coordinates are bounded (clipped to 2^19 pixels), so every value here is below 2^53 and
+        // a double division rounds exactly: an integer quotient stays exact, others cannot reach one.
         if (e.a > 0)
-          xl = std::max(xl, CeilDiv(-k, e.a * kSub));
+          xl = std::max(xl, static_cast<std::int64_t>(std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
         else if (e.a < 0)
-          xr = std::min(xr, FloorDiv(k, -e.a * kSub));
+          xr = std::min(xr, static_cast<std::int64_t>(std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
         else if (k < 0)
           xr = xl - 1;
       }
