@@ -1003,11 +1003,13 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
   prims_.push_back(pr);
 }
 
-void Rasterizer::RasterBand(int yLo, int yHi) {
+void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
   Pipeline pl;
   BuildPipeline(pl, st_, ct_, hasDepth_ ? &dt_ : nullptr);
   std::uint64_t drawn = 0;
-  for (const Prim& pr : prims_) {
+  const std::size_t count = only ? only->size() : prims_.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    const Prim& pr = prims_[only ? static_cast<std::size_t>((*only)[n]) : n];
     int ya = std::max(pr.y0, yLo), yb = std::min(pr.y1, yHi - 1);
     if (ya > yb) continue;
     if (!pr.triangle) {
@@ -1043,9 +1045,19 @@ void Rasterizer::Flush() {
   // Threads pay off only for draws that cover a good part of the screen.
   if (workers_ && estimatedArea_ >= 16384 && y1 - y0 >= 2 * threads_) {
     const int bands = threads_ * 4, h = y1 - y0;
-    workers_->Run(bands, [&](int i) { RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands); });
+    // Each band walks only the primitives that reach it (in drawing order).
+    bandPrims_.resize(static_cast<std::size_t>(bands));
+    for (auto& b : bandPrims_) b.clear();
+    for (std::size_t i = 0; i < prims_.size(); ++i) {
+      const int first = std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
+      for (int b = first; b < bands && y0 + h * b / bands <= prims_[i].y1; ++b)
+        if (y0 + h * (b + 1) / bands > prims_[i].y0) bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
+    }
+    workers_->Run(bands, [&](int i) {
+      RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands, &bandPrims_[static_cast<std::size_t>(i)]);
+    });
   } else {
-    RasterBand(y0, y1);
+    RasterBand(y0, y1, nullptr);
   }
   prims_.clear();
   pix_.clear();

@@ -103,7 +103,7 @@ class Rasterizer {
   std::uint64_t pixelsDrawn() const { return pixels_; }
 
  private:
-  void RasterBand(int yLo, int yHi);
+  void RasterBand(int yLo, int yHi, const std::vector<int>* only);
   void SetPlanes(Prim& prim, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
                  const float fy[3]);
 
@@ -113,6 +113,7 @@ class Rasterizer {
   bool hasDepth_ = false;
   std::vector<Prim> prims_;
   std::vector<std::int32_t> pix_;  // x, y pairs of pixel-list primitives
+  std::vector<std::vector<int>> bandPrims_;  // per band, the primitives that reach it
   std::uint64_t estimatedArea_ = 0;
   std::uint64_t pixels_ = 0;
   int threads_ = 1;
