@@ -187,15 +187,16 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
     }
     // Stream 0 is what the caller gave (a user pointer or the bound buffer from the start vertex on).
     streams[0] = {data, available, stride};
-    std::vector<PV> out(nv);
-    if (!backend->Run(shaders_[shader_], constants_, streams, 16, 0, nv, out.data())) return D3DERR_INVALIDCALL;
-    return DrawProcessed(type, count, out.data());
+    processed_.resize(nv);
+    if (!backend->Run(shaders_[shader_], constants_, streams, 16, 0, nv, processed_.data())) return D3DERR_INVALIDCALL;
+    return DrawProcessed(type, count, processed_.data());
   }
 
   FvfLayout l;
   if (!Layout(shader_, tss_[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF, &l) || !l.rhw) return D3DERR_INVALIDCALL;
   if (static_cast<std::uint64_t>(nv - 1) * stride + static_cast<UINT>(l.size) > available) return D3DERR_INVALIDCALL;
-  std::vector<RVertex> v(nv);
+  std::vector<RVertex>& v = screen_;
+  v.resize(nv);
   for (UINT i = 0; i < nv; ++i) {
     const std::uint8_t* p = data + static_cast<std::size_t>(i) * stride;
     RVertex& r = v[i];

@@ -292,6 +292,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   UINT strides_[16]{};
   bool inScene_ = false;
   std::vector<std::uint32_t> presentBuffer_;
+  std::vector<RVertex> screen_;                       // scratch of one draw
+  std::vector<d3d8shader::ProcessedVertex> processed_;  // scratch of one shader draw
   std::mutex childMutex_;
   std::unordered_map<const void*, std::function<void()>> children_;
 };

@@ -485,3 +485,60 @@ TEST_F(DeviceTest, InjectedFailuresReachEachCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen effect's copy: a screen-sized render target drawn back as a quad whose corners sit
+// half a pixel out reaches the back buffer unchanged with point sampling.
+TEST_F(DeviceTest, ScreenSizedTargetCopiesBackPixelForPixel) {
+  Create(640, 480, D3DFMT_X8R8G8B8);
+  IDirect3DTexture8* target = nullptr;
+  ASSERT_EQ(device->CreateTexture(640, 480, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+  IDirect3DSurface8* rt = nullptr;
+  IDirect3DSurface8* z = nullptr;
+  IDirect3DSurface8* bb = nullptr;
+  target->GetSurfaceLevel(0, &rt);
+  device->GetDepthStencilSurface(&z);
+  device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb);
+  ASSERT_EQ(device->SetRenderTarget(rt, z), D3D_OK);
+  Plain2D();
+  ClearTo(0xFF000000);
+  // A pattern with a different colour in every column and row.
+  for (int i = 0; i < 40; ++i)
+    Draw(D3DPT_TRIANGLELIST, 1,
+         {{i * 17.3f, i * 3.1f, 0, 1, 0xFF000000u | static_cast<DWORD>(i * 0x060504)},
+          {640.0f - i * 5.0f, i * 11.0f, 0, 1, 0xFF00FF00u ^ static_cast<DWORD>(i * 0x1)},
+          {i * 7.0f, 480.0f - i * 2.0f, 0, 1, 0xFF0000FFu + static_cast<DWORD>(i << 16)}});
+  ASSERT_EQ(device->SetRenderTarget(bb, z), D3D_OK);
+  auto expect = [&] {
+    // What was rendered, read back through a lockable copy.
+    IDirect3DSurface8* img = nullptr;
+    device->CreateImageSurface(640, 480, D3DFMT_X8R8G8B8, &img);
+    device->CopyRects(rt, nullptr, 0, img, nullptr);
+    D3DLOCKED_RECT lr;
+    img->LockRect(&lr, nullptr, D3DLOCK_READONLY);
+    std::vector<std::uint32_t> px(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      std::memcpy(&px[y * 640], static_cast<const std::uint8_t*>(lr.pBits) + y * lr.Pitch, 640 * 4);
+    img->UnlockRect();
+    img->Release();
+    return px;
+  }();
+  device->SetTexture(0, target);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  ClearTo(0);
+  ASSERT_EQ(Rect(0, 0, 640, 480, 0xFFFFFFFF), D3D_OK);
+  auto got = Pixels();
+  int differ = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) differ += (got[i] & 0xFFFFFF) != (expect[i] & 0xFFFFFF);
+  EXPECT_EQ(differ, 0);
+  device->SetTexture(0, nullptr);
+  for (auto* s : {rt, z, bb}) s->Release();
+  target->Release();
+}
+
+}  // namespace
