@@ -195,6 +195,7 @@ HRESULT Device::QueryInterface(REFIID riid, void** ppv) {
 }
 
 HRESULT Device::TestCooperativeLevel() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("TestCooperativeLevel"); FAILED(hr)) return hr;
   Log("TestCooperativeLevel()");
   if (lostAnswers > 0) {
@@ -206,6 +207,7 @@ HRESULT Device::TestCooperativeLevel() {
 }
 
 UINT Device::GetAvailableTextureMem() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("GetAvailableTextureMem()");
   return 128u << 20;
 }
@@ -220,6 +222,7 @@ HRESULT Device::GetDirect3D(IDirect3D8** pp) {
 HRESULT Device::GetDeviceCaps(D3DCAPS8* pCaps) { return d3d_->GetDeviceCaps(0, D3DDEVTYPE_HAL, pCaps); }
 
 HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* m) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!m) return D3DERR_INVALIDCALL;
   if (pp_.Windowed) return d3d_->GetAdapterDisplayMode(0, m);
   *m = {pp_.BackBufferWidth, pp_.BackBufferHeight, pp_.FullScreen_RefreshRateInHz, pp_.BackBufferFormat};
@@ -227,12 +230,14 @@ HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* m) {
 }
 
 HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* p) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!p) return D3DERR_INVALIDCALL;
   *p = {0, D3DDEVTYPE_HAL, focus_, behavior_};
   return D3D_OK;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("Reset()");
   if (!pp) return D3DERR_INVALIDCALL;
   if (HRESULT hr = Injected("Reset"); FAILED(hr)) return hr;
@@ -260,6 +265,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 }
 
 HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("GetBackBuffer"); FAILED(hr)) return hr;
   Log("GetBackBuffer(%u)", index);
   if (!pp || index >= pp_.BackBufferCount || !backBuffer_) return D3DERR_INVALIDCALL;
@@ -269,15 +275,18 @@ HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8*
 }
 
 void Device::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("SetGammaRamp(%u)", flags);
   if (ramp) gamma_ = *ramp;
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (ramp) *ramp = gamma_;
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGNDATA*) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("Present()");
   if (HRESULT hr = Injected("Present"); FAILED(hr)) return hr;
   if (lostAnswers >= 0) return D3DERR_DEVICELOST;
@@ -304,6 +313,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGN
 
 HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DTexture8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("CreateTexture(%u, %u, %u, %u, %u, %u)", w, h, levels, usage, static_cast<unsigned>(format),
       static_cast<unsigned>(pool));
   if (!pp) return D3DERR_INVALIDCALL;
@@ -333,6 +343,7 @@ HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMA
 }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("CreateVertexBuffer(%u, %u, 0x%X, %u)", length, usage, fvf, static_cast<unsigned>(pool));
   if (!pp) return D3DERR_INVALIDCALL;
   *pp = nullptr;
@@ -343,6 +354,7 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
 }
 
 HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSurface8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!pp) return D3DERR_INVALIDCALL;
   *pp = nullptr;
   if (w == 0 || h == 0 || w > 8192 || h > 8192 || BytesPerPixel(format) == 0) return D3DERR_INVALIDCALL;
@@ -354,6 +366,7 @@ HRESULT Device::CreateImageSurface(UINT w, UINT h, D3DFORMAT format, IDirect3DSu
 
 HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count, IDirect3DSurface8* dstI,
                           const POINT* points) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("CopyRects"); FAILED(hr)) return hr;
   Log("CopyRects(%u)", count);
   auto* src = static_cast<Surface*>(srcI);
@@ -381,6 +394,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count
 }
 
 HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetRenderTarget"); FAILED(hr)) return hr;
   Log("SetRenderTarget()");
   auto* rt = static_cast<Surface*>(rtI);
@@ -403,6 +417,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
 }
 
 HRESULT Device::GetRenderTarget(IDirect3DSurface8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!pp) return D3DERR_INVALIDCALL;
   renderTarget_->AddRef();
   *pp = renderTarget_;
@@ -410,6 +425,7 @@ HRESULT Device::GetRenderTarget(IDirect3DSurface8** pp) {
 }
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("GetDepthStencilSurface"); FAILED(hr)) return hr;
   Log("GetDepthStencilSurface()");
   if (!pp) return D3DERR_INVALIDCALL;
@@ -420,6 +436,7 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface8** pp) {
 }
 
 HRESULT Device::BeginScene() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("BeginScene"); FAILED(hr)) return hr;
   Log("BeginScene()");
   if (inScene_) return D3DERR_INVALIDCALL;
@@ -428,6 +445,7 @@ HRESULT Device::BeginScene() {
 }
 
 HRESULT Device::EndScene() {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("EndScene"); FAILED(hr)) return hr;
   Log("EndScene()");
   if (!inScene_) return D3DERR_INVALIDCALL;
@@ -436,6 +454,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("Clear"); FAILED(hr)) return hr;
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
@@ -477,6 +496,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 }
 
 HRESULT Device::SetViewport(const D3DVIEWPORT8* vp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetViewport"); FAILED(hr)) return hr;
   if (!vp) return D3DERR_INVALIDCALL;
   Log("SetViewport(%u, %u, %u, %u)", vp->X, vp->Y, vp->Width, vp->Height);
@@ -489,12 +509,14 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* vp) {
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT8* vp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!vp) return D3DERR_INVALIDCALL;
   *vp = viewport_;
   return D3D_OK;
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetRenderState"); FAILED(hr)) return hr;
   if (logging) Log("SetRenderState(%s, %u)", RenderStateName(state), value);
   if (static_cast<DWORD>(state) >= D3DRS_MAX_STATE) return D3DERR_INVALIDCALL;
@@ -503,12 +525,14 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!value || static_cast<DWORD>(state) >= D3DRS_MAX_STATE) return D3DERR_INVALIDCALL;
   *value = rs_[state];
   return D3D_OK;
 }
 
 HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** pp) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!pp || stage >= 8) return D3DERR_INVALIDCALL;
   *pp = textures_[stage];
   if (*pp) (*pp)->AddRef();
@@ -516,6 +540,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** pp) {
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* t) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetTexture"); FAILED(hr)) return hr;
   Log("SetTexture(%u, %s)", stage, t ? "texture" : "NULL");
   if (stage >= 8) return D3DERR_INVALIDCALL;
@@ -526,12 +551,14 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* t) {
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!value || stage >= 8 || static_cast<DWORD>(type) >= D3DTSS_MAX_STATE) return D3DERR_INVALIDCALL;
   *value = tss_[stage][type];
   return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetTextureStageState"); FAILED(hr)) return hr;
   if (logging) Log("SetTextureStageState(%u, %s, %u)", stage, TextureStageStateName(type), value);
   if (stage >= 8 || static_cast<DWORD>(type) >= D3DTSS_MAX_STATE) return D3DERR_INVALIDCALL;
@@ -544,6 +571,7 @@ const Palette* Device::FindPalette(UINT number) const {
 }
 
 HRESULT Device::SetPaletteEntries(UINT number, const PALETTEENTRY* entries) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("SetPaletteEntries(%u)", number);
   if (HRESULT hr = Injected("SetPaletteEntries"); FAILED(hr)) return hr;
   if (!entries || number >= kPaletteCount) return D3DERR_INVALIDCALL;
@@ -555,6 +583,7 @@ HRESULT Device::SetPaletteEntries(UINT number, const PALETTEENTRY* entries) {
 }
 
 HRESULT Device::GetPaletteEntries(UINT number, PALETTEENTRY* entries) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   const Palette* p = FindPalette(number);
   if (!entries || !p) return D3DERR_INVALIDCALL;
   std::memcpy(entries, p->entries.data(), sizeof(PALETTEENTRY) * 256);
@@ -562,6 +591,7 @@ HRESULT Device::GetPaletteEntries(UINT number, PALETTEENTRY* entries) {
 }
 
 HRESULT Device::SetCurrentTexturePalette(UINT number) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetCurrentTexturePalette"); FAILED(hr)) return hr;
   Log("SetCurrentTexturePalette(%u)", number);
   if (!FindPalette(number)) return D3DERR_INVALIDCALL;
@@ -570,12 +600,14 @@ HRESULT Device::SetCurrentTexturePalette(UINT number) {
 }
 
 HRESULT Device::GetCurrentTexturePalette(UINT* number) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!number) return D3DERR_INVALIDCALL;
   *number = currentPalette_;
   return D3D_OK;
 }
 
 HRESULT Device::CreateVertexShader(const DWORD* decl, const DWORD* function, DWORD* handle, DWORD usage) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("CreateVertexShader"); FAILED(hr)) return hr;
   Log("CreateVertexShader(%u)", usage);
   if (!decl || !handle) return D3DERR_INVALIDCALL;
@@ -592,6 +624,7 @@ HRESULT Device::CreateVertexShader(const DWORD* decl, const DWORD* function, DWO
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetVertexShader"); FAILED(hr)) return hr;
   Log("SetVertexShader(0x%X)", handle);
   if ((handle & 1) && !shaders_.count(handle)) return D3DERR_INVALIDCALL;
@@ -600,12 +633,14 @@ HRESULT Device::SetVertexShader(DWORD handle) {
 }
 
 HRESULT Device::GetVertexShader(DWORD* handle) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!handle) return D3DERR_INVALIDCALL;
   *handle = shader_;
   return D3D_OK;
 }
 
 HRESULT Device::DeleteVertexShader(DWORD handle) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("DeleteVertexShader(0x%X)", handle);
   auto it = shaders_.find(handle);
   if (it == shaders_.end()) return D3DERR_INVALIDCALL;
@@ -616,6 +651,7 @@ HRESULT Device::DeleteVertexShader(DWORD handle) {
 }
 
 HRESULT Device::SetVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetVertexShaderConstant"); FAILED(hr)) return hr;
   Log("SetVertexShaderConstant(%u, %u)", reg, count);
   if (!data || reg > 96 || count > 96 - reg) return D3DERR_INVALIDCALL;
@@ -624,12 +660,14 @@ HRESULT Device::SetVertexShaderConstant(DWORD reg, const void* data, DWORD count
 }
 
 HRESULT Device::GetVertexShaderConstant(DWORD reg, void* data, DWORD count) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!data || reg > 96 || count > 96 - reg) return D3DERR_INVALIDCALL;
   std::memcpy(data, constants_[reg], static_cast<std::size_t>(count) * 16);
   return D3D_OK;
 }
 
 HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* vb, UINT stride) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("SetStreamSource"); FAILED(hr)) return hr;
   Log("SetStreamSource(%u, %s, %u)", stream, vb ? "buffer" : "NULL", stride);
   if (stream >= 16) return D3DERR_INVALIDCALL;
@@ -641,6 +679,7 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* vb, UINT st
 }
 
 HRESULT Device::GetStreamSource(UINT stream, IDirect3DVertexBuffer8** pp, UINT* stride) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (!pp || !stride || stream >= 16) return D3DERR_INVALIDCALL;
   *pp = streams_[stream];
   if (*pp) (*pp)->AddRef();

@@ -251,6 +251,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("DrawPrimitive"); FAILED(hr)) return hr;
   if (logging) Log("DrawPrimitive(%u, %u, %u)", static_cast<unsigned>(type), start, count);
   auto* vb = static_cast<VertexBuffer*>(streams_[0]);
@@ -262,6 +263,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("DrawPrimitiveUP"); FAILED(hr)) return hr;
   if (logging) Log("DrawPrimitiveUP(%u, %u, %u)", static_cast<unsigned>(type), count, stride);
   if (!data) return D3DERR_INVALIDCALL;
@@ -275,6 +277,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* d
 }
 
 HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
+  std::lock_guard<std::recursive_mutex> guard(mutex);
   const UINT nv = VertexCount(type, count);
   if (!v || nv == 0) return D3DERR_INVALIDCALL;
   RasterState rs;

@@ -110,7 +110,7 @@ class Surface final : public IDirect3DSurface8 {
   int pitch = 0;
   std::vector<std::uint8_t> bits;  // colour surfaces
   std::vector<float> depth;        // depth surfaces
-  std::uint32_t version = 1;       // changes whenever the texels change
+  std::atomic<std::uint32_t> version{1};  // changes whenever the texels change
   std::atomic<ULONG> refs{1};
 
   ColorTarget AsColorTarget();
@@ -251,6 +251,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void Disown(const void* child);
   const Palette* FindPalette(UINT number) const;
   UINT CurrentPaletteNumber() const { return currentPalette_; }
+
+  // Every call on the device and its resources runs under this lock, as a device created
+  // multithreaded behaves: the movie thread's texture writes never meet a draw.
+  std::recursive_mutex mutex;
 
   // Seams.
   bool logging = false;

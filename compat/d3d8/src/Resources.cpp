@@ -71,6 +71,8 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* d) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* lr, const RECT* r, DWORD flags) {
+  std::unique_lock<std::recursive_mutex> guard;
+  if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (HRESULT hr = Injected("LockRect"); FAILED(hr)) return hr;
   if (!lr || !lockable || locked || bits.empty()) return D3DERR_INVALIDCALL;
   LONG x = 0, y = 0;
@@ -89,6 +91,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* lr, const RECT* r, DWORD flags) {
 }
 
 HRESULT Surface::UnlockRect() {
+  std::unique_lock<std::recursive_mutex> guard;
+  if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (!locked) return D3DERR_INVALIDCALL;
   locked = false;
   if (!lockedReadOnly) ++version;
@@ -260,6 +264,8 @@ HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** ppDevice) {
 }
 
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** pp, DWORD) {
+  std::unique_lock<std::recursive_mutex> guard;
+  if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (HRESULT hr = Injected("Lock"); FAILED(hr)) return hr;
   if (!pp || locked) return D3DERR_INVALIDCALL;
   // A size of 0 locks the whole buffer from the offset.
@@ -270,6 +276,8 @@ HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** pp, DWORD) {
 }
 
 HRESULT VertexBuffer::Unlock() {
+  std::unique_lock<std::recursive_mutex> guard;
+  if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (!locked) return D3DERR_INVALIDCALL;
   locked = false;
   return Injected("Unlock");

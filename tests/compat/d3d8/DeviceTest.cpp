@@ -542,3 +542,61 @@ TEST_F(DeviceTest, ScreenSizedTargetCopiesBackPixelForPixel) {
 }
 
 }  // namespace
+
+#include <time.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A movie-style writer fills a texture from its own thread while the device draws with it; as in
+// the game, a lock of the caller's own keeps a frame from being drawn half written.
+TEST_F(DeviceTest, TextureWrittenFromAnotherThreadWhileDrawing) {
+  Plain2D();
+  IDirect3DTexture8* t = nullptr;
+  ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A1R5G5B5, D3DPOOL_MANAGED, &t), D3D_OK);
+  device->SetTexture(0, t);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  std::atomic<bool> stop{false}, done{false};
+  std::atomic<int> frames{0};
+  std::mutex textureLock;
+  std::thread writer([&] {
+    while (!stop) {
+      std::lock_guard<std::mutex> hold(textureLock);
+      D3DLOCKED_RECT lr;
+      if (t->LockRect(0, &lr, nullptr, 0) != D3D_OK) break;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          static_cast<std::uint16_t*>(lr.pBits)[y * lr.Pitch / 2 + x] = static_cast<std::uint16_t>(0x8000 | (frames & 31));
+      if (t->UnlockRect(0) != D3D_OK) break;
+      ++frames;
+    }
+    done = true;
+  });
+  // Draw until the writer has delivered a few frames (or it gave up).
+  for (int i = 0; (i < 200 || frames < 5) && !done && i < 200000; ++i) {
+    std::lock_guard<std::mutex> hold(textureLock);
+    EXPECT_EQ(Rect(0, 0, 32, 32, 0xFFFFFFFF), D3D_OK);
+  }
+  stop = true;
+  // Wait at most 30 s for the writer, so a deadlock fails instead of hanging.
+  for (int ms = 0; ms < 30000 && !done; ++ms) {
+    timespec ts = {0, 1000000};
+    nanosleep(&ts, nullptr);
+  }
+  ASSERT_TRUE(done) << "writer thread did not end";
+  writer.join();
+  EXPECT_GT(frames.load(), 0);
+  // Every pixel shows one whole frame: a blue level the writer wrote.
+  auto px = Pixels();
+  const std::uint32_t first = px[0] & 0xFFFFFF;
+  for (UINT y = 0; y < 32; ++y)
+    for (UINT x = 0; x < 32; ++x) EXPECT_EQ(px[y * width + x] & 0xFFFFFF, first);
+  device->SetTexture(0, nullptr);
+  t->Release();
+}
+
+}  // namespace
