@@ -204,6 +204,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
     DWORD diffuse = 0xFFFFFFFF;
     if (l.diffuse >= 0) std::memcpy(&diffuse, p + l.diffuse, 4);
     ColorOf(diffuse, r.c);
+    // Vertex fog travels in the specular alpha; a vertex without a specular colour is unfogged.
     r.fog = 1.0f;
     if (l.specular >= 0) {
       DWORD spec;
