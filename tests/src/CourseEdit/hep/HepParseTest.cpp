@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct ParseCase {
   std::vector<std::string> reports;
   std::function<void(const CHep&)> check;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class HepParse : public testing::TestWithParam<ParseCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct TokenCase {
   int mode;
   std::vector<std::string> tokens;  // successive tokens, one delimiter skipped between them
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.line; }
 
 class ReadToken : public testing::TestWithParam<TokenCase> {};
 

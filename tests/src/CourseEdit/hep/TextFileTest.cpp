@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct StripCase {
   std::string text;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
 
 class StripComments : public testing::TestWithParam<StripCase> {};
 
