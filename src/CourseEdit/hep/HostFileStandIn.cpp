@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-bool HostFileStandIn::Open(const char* path, int, int) {
+bool HostFileStandIn::Open(const char* path, uint32_t, bool) {
   Close();
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return false;
@@ -11,7 +11,7 @@ bool HostFileStandIn::Open(const char* path, int, int) {
     return false;
   }
   const long end = std::ftell(file);
-  if (end < 0 || static_cast<unsigned long>(end) >= UINT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+  if (end < 0 || end >= INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
     std::fclose(file);
     return false;
   }
@@ -20,10 +20,10 @@ bool HostFileStandIn::Open(const char* path, int, int) {
   return true;
 }
 
-bool HostFileStandIn::ReadSync(void* buffer, int size) {
-  if (!m_pFile) return false;
-  const uint32_t want = size < 0 ? m_nSize : static_cast<uint32_t>(size);
-  return std::fread(buffer, 1, want, m_pFile) == want;
+int HostFileStandIn::ReadSync(void* buffer, int n) {
+  if (!m_pFile) return 0;
+  const size_t want = n < 0 ? m_nSize : static_cast<size_t>(n);
+  return static_cast<int>(std::fread(buffer, 1, want, m_pFile));
 }
 
 void HostFileStandIn::Close() {

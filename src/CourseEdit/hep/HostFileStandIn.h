@@ -11,11 +11,11 @@ public:
   HostFileStandIn(const HostFileStandIn&) = delete;
   HostFileStandIn& operator=(const HostFileStandIn&) = delete;
 
-  bool Open(const char* path, int, int);
+  bool Open(const char* path, uint32_t flags = 0, bool preload = false);
   bool IsOpen() const { return m_pFile != nullptr; }
-  uint32_t GetSize() const { return m_nSize; }
-  // Reads the whole file (size -1) into buffer.
-  bool ReadSync(void* buffer, int size);
+  uint32_t GetExactSize() const { return m_nSize; }
+  // Bytes read; -1 reads to the end.
+  int ReadSync(void* buffer, int n);
   void Close();
 
 private:

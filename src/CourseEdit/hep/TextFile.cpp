@@ -24,10 +24,10 @@ bool CTextFile::Open(const char* path) {
     return false;
   }
   HostFileStandIn file;
-  if (!file.Open(path, 0, 0)) return false;
-  const uint32_t size = file.GetSize();
+  if (!file.Open(path)) return false;
+  const uint32_t size = file.GetExactSize();
   char* data = new char[size ? size : 1];
-  if (!file.ReadSync(data, -1)) {
+  if (file.ReadSync(data, static_cast<int>(size)) != static_cast<int>(size)) {
     delete[] data;
     return false;
   }
