@@ -1,8 +1,10 @@
 #include "CourseEdit/hep/TextFile.h"
 
-#include "CourseEdit/hep/HostFileStandIn.h"
+#include "Lib/File/File.h"
 #include "Lib/HiG/HiError.h"
+#include "Lib/Memory/GameNew.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -23,10 +25,11 @@ bool CTextFile::Open(const char* path) {
     HiErrorPrintf("CTextFile::Open: a path of more than %u characters is refused.\n", kNameSize - 1);
     return false;
   }
-  HostFileStandIn file;
+  CFile file;
   if (!file.Open(path)) return false;
-  const uint32_t size = file.GetExactSize();
-  char* data = new char[size ? size : 1];
+  const uint32_t size = file.GetExactSize();  // host sizes are whole sectors
+  if (size > INT32_MAX) return false;
+  char* data = GAME_NEW char[size ? size : 1];
   if (file.ReadSync(data, static_cast<int>(size)) != static_cast<int>(size)) {
     delete[] data;
     return false;
@@ -48,7 +51,7 @@ void CTextFile::SetBuffer(const char* name, const char* data, uint32_t size) {
 }
 
 void CTextFile::StripComments() {
-  char* out = new char[m_nSize ? m_nSize : 1];
+  char* out = GAME_NEW char[m_nSize ? m_nSize : 1];
   uint32_t n = 0;
   bool quoted = false;
   bool lineComment = false;

@@ -3,6 +3,7 @@
 #include "CourseEdit/hep/LineScanner.h"
 #include "CourseEdit/hep/TextFile.h"
 #include "Lib/HiG/HiError.h"
+#include "Lib/Memory/GameNew.h"
 
 #include <cfloat>
 #include <cstdlib>
@@ -67,9 +68,9 @@ struct CHep::Context {
 };
 
 CHep::CHep() : m_szFormat("HEP"), m_szVersion("1.0"), m_nShotPointCount(0) {
-  for (Vector4& v : m_vTee) v.x = FLT_MAX;
+  for (Vector4& v : m_vTee) v = Vector4{FLT_MAX, 0.0f, 0.0f, 1.0f};
   for (auto& route : m_vShotPoint)
-    for (Vector4& v : route) v.x = FLT_MAX;
+    for (Vector4& v : route) v = Vector4{FLT_MAX, 0.0f, 0.0f, 1.0f};
 }
 
 CHep::~CHep() { Release(); }
@@ -258,11 +259,11 @@ void CHep::ParseVolumeKey(Context& ctx, const char* key, CLineScanner& scanner) 
     m_szVersion[n] = '\0';
     return;
   }
-  auto* entry = new HepStringEntry;
+  auto* entry = GAME_NEW HepStringEntry;
   const size_t len = std::strlen(value);
-  entry->m_pValue = new char[len + 1];
+  entry->m_pValue = GAME_NEW char[len + 1];
   std::memcpy(entry->m_pValue, value, len + 1);
-  m_VolumeList.InsertAfter(m_VolumeList.m_pTail, entry);
+  m_VolumeList.InsertAfter(m_VolumeList.tail, entry);
 }
 
 void CHep::ParseResourceKey(Context& ctx, const char* key, CLineScanner& scanner) {
@@ -285,26 +286,26 @@ void CHep::ParseResourceKey(Context& ctx, const char* key, CLineScanner& scanner
   CLinkList& list = m_Resource[ctx.item - ITEM_COURSE][kind];
   const auto id = static_cast<uint16_t>(ParseInt(values[0]));
   if (kind == HEP_RES_GPL) {
-    auto* entry = new HepGplEntry;
+    auto* entry = GAME_NEW HepGplEntry;
     entry->m_nId = id;
     CopyField(ctx, entry->m_szName, sizeof entry->m_szName, values[1]);
     if (count > 2) entry->m_nNumber = static_cast<uint32_t>(ParseInt(values[2]));
     if (count > 3 && values[3][0] != 'x') entry->m_nSubId = static_cast<uint16_t>(ParseInt(values[3]));
     if (count > 4) CopyField(ctx, entry->m_szText, sizeof entry->m_szText, values[4]);
-    list.InsertAfter(list.m_pTail, entry);
+    list.InsertAfter(list.tail, entry);
   } else if (kind == HEP_RES_TPL) {
-    auto* entry = new HepTplEntry;
+    auto* entry = GAME_NEW HepTplEntry;
     entry->m_nId = id;
     CopyField(ctx, entry->m_szName, sizeof entry->m_szName, values[1]);
     if (count > 2) entry->m_nNumber = static_cast<uint32_t>(ParseInt(values[2]));
     if (count > 3) entry->m_nSubId = static_cast<uint16_t>(ParseInt(values[3]));
-    list.InsertAfter(list.m_pTail, entry);
+    list.InsertAfter(list.tail, entry);
   } else {
-    auto* entry = new HepActEntry;
+    auto* entry = GAME_NEW HepActEntry;
     entry->m_nId = id;
     CopyField(ctx, entry->m_szName, sizeof entry->m_szName, values[1]);
     if (count > 2) entry->m_nNumber = static_cast<uint32_t>(ParseInt(values[2]));
-    list.InsertAfter(list.m_pTail, entry);
+    list.InsertAfter(list.tail, entry);
   }
 }
 
@@ -389,7 +390,7 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
   const int k = Find(kDesignKeys, key);
   if (ctx.item >= ITEM_TEE && ctx.item <= ITEM_SHOTPOINT3) {
     if (k != 0 || !SplitKeyValue(ctx, scanner)) return;
-    Vector4 pos;
+    Vector4 pos{0.0f, 0.0f, 0.0f, 1.0f};
     if (!ReadVector(ctx, scanner, pos, true)) return;
     Vector4* slots = ctx.item == ITEM_TEE ? m_vTee : m_vShotPoint[ctx.item - ITEM_SHOTPOINT0];
     const int count = ctx.item == ITEM_TEE ? 2 : 8;
@@ -403,7 +404,7 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
   }
   if (ctx.list == LIST_OBJECT && k >= 0) {
     // Keys before the first ".Object" have no object to go to.
-    auto* object = static_cast<HepObject*>(m_ObjectList.m_pTail);
+    auto* object = static_cast<HepObject*>(m_ObjectList.tail);
     if (!object || !SplitKeyValue(ctx, scanner)) return;
     switch (k) {
       case 0: ReadVector(ctx, scanner, object->m_vPos, true); break;
@@ -418,7 +419,7 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
         break;
       }
       default: {
-        Vector4 rot;
+        Vector4 rot{0.0f, 0.0f, 0.0f, 1.0f};
         if (!ReadVector(ctx, scanner, rot, false)) break;
         char token[kLineSize];
         if (NextValue(scanner, token, sizeof token)) {
@@ -438,31 +439,31 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
   if ((ctx.list == LIST_OB || ctx.list == LIST_CC) && k == 0) {
     // A point before the first ".OB" or ".CC" has no polygon to go to.
     if (!ctx.pending || !SplitKeyValue(ctx, scanner)) return;
-    Vector4 pos;
+    Vector4 pos{0.0f, 0.0f, 0.0f, 1.0f};
     if (!ReadVector(ctx, scanner, pos, false)) return;
     char token[kLineSize];
     const bool fourth = NextValue(scanner, token, sizeof token);
     if (ctx.list == LIST_OB) {
-      auto* point = new HepOBPoint;
+      auto* point = GAME_NEW HepOBPoint;
       point->m_vPos = pos;
       point->m_nPile = fourth ? ParseInt(token) : 0;
-      ctx.pending->m_Points.InsertAfter(ctx.pending->m_Points.m_pTail, point);
+      ctx.pending->m_Points.InsertAfter(ctx.pending->m_Points.tail, point);
     } else {
-      auto* point = new HepCCPoint;
+      auto* point = GAME_NEW HepCCPoint;
       point->m_vPos = pos;
-      ctx.pending->m_Points.InsertAfter(ctx.pending->m_Points.m_pTail, point);
+      ctx.pending->m_Points.InsertAfter(ctx.pending->m_Points.tail, point);
     }
     return;
   }
   switch (Find(kDesignListKeys, key)) {
     case LIST_OBJECT:
       ClosePolygon(ctx, ctx.section, ctx.list);
-      m_ObjectList.InsertAfter(m_ObjectList.m_pTail, new HepObject);
+      m_ObjectList.InsertAfter(m_ObjectList.tail, GAME_NEW HepObject);
       return;
     case LIST_OB:
     case LIST_CC:
       ClosePolygon(ctx, ctx.section, ctx.list);
-      ctx.pending = new HepPolygon;
+      ctx.pending = GAME_NEW HepPolygon;
       return;
     default: break;
   }
@@ -474,8 +475,8 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
 
 void CHep::ClosePolygon(Context& ctx, int32_t section, int32_t list) {
   if (!ctx.pending) return;
-  if (section == SEC_DESIGN && list == LIST_OB) m_OBList.InsertAfter(m_OBList.m_pTail, ctx.pending);
-  else if (section == SEC_DESIGN && list == LIST_CC) m_CCList.InsertAfter(m_CCList.m_pTail, ctx.pending);
+  if (section == SEC_DESIGN && list == LIST_OB) m_OBList.InsertAfter(m_OBList.tail, ctx.pending);
+  else if (section == SEC_DESIGN && list == LIST_CC) m_CCList.InsertAfter(m_CCList.tail, ctx.pending);
   else delete ctx.pending;
   ctx.pending = nullptr;
 }

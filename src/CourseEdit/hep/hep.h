@@ -1,7 +1,7 @@
 #pragma once
 // The course description of one hole or story stage, parsed from its ".hep" text.
-#include "CourseEdit/hep/LinkListStandIn.h"
-#include "CourseEdit/hep/Vector4StandIn.h"
+#include "Lib/Utillty/LinkList.h"
+#include "qmk/console/VuMath.h"
 
 #include <cstdint>
 
@@ -55,12 +55,12 @@ struct HepPolygon : CLinkNode {
 };
 
 struct HepOBPoint : CLinkNode {
-  Vector4 m_vPos;
+  Vector4 m_vPos{0.0f, 0.0f, 0.0f, 1.0f};
   int32_t m_nPile = 0;
 };
 
 struct HepCCPoint : CLinkNode {
-  Vector4 m_vPos;
+  Vector4 m_vPos{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 struct HepLight {

@@ -34,7 +34,7 @@ void Parse(CHep& hep, const std::string& text) {
 template <class T>
 std::vector<const T*> Entries(const CLinkList& list) {
   std::vector<const T*> out;
-  for (const CLinkNode* n = list.m_pHead; n; n = n->m_pNext) out.push_back(static_cast<const T*>(n));
+  for (const CLinkNode* n = list.head; n; n = n->next) out.push_back(static_cast<const T*>(n));
   return out;
 }
 
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Coded(12, "C2003: There is a key which is not in a design section."),
                    Coded(14, "C4001: There is no '='")},
                   [](const CHep& h) {
-                    EXPECT_EQ(h.m_Resource[0][0].m_nCount, 0);
+                    EXPECT_EQ(h.m_Resource[0][0].count, 0);
                     ExpectColor(h.m_Light.m_Color, 255, 255, 255);
                     EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[0]));
                     EXPECT_STREQ(h.m_szFormat, "HEP");
@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_EQ(act.size(), 1u);
                     EXPECT_EQ(act[0]->m_nId, 65535);
                     EXPECT_EQ(act[0]->m_nNumber, 0u);
-                    EXPECT_EQ(h.m_Resource[HEP_RES_COURSE][HEP_RES_GPL].m_nCount, 0);
-                    EXPECT_EQ(h.m_Resource[HEP_RES_OBSTACLE][HEP_RES_TPL].m_nCount, 1);
+                    EXPECT_EQ(h.m_Resource[HEP_RES_COURSE][HEP_RES_GPL].count, 0);
+                    EXPECT_EQ(h.m_Resource[HEP_RES_OBSTACLE][HEP_RES_TPL].count, 1);
                   }},
         ParseCase{"Objects",
                   HepText().Section("Design").List("Object").Key(".POS", "9, 9, 9").Line(".Object")
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(first[1]->m_nPile, 1);
                     EXPECT_EQ(first[2]->m_nPile, -2);
                     ExpectVec(first[2]->m_vPos, 1.0f, 0.0f, 1.0f);
-                    EXPECT_EQ(ob[1]->m_Points.m_nCount, 1);
+                    EXPECT_EQ(ob[1]->m_Points.count, 1);
                     auto cc = Entries<HepPolygon>(h.m_CCList);
                     ASSERT_EQ(cc.size(), 1u);
                     auto points = Entries<HepCCPoint>(cc[0]->m_Points);
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         ParseCase{"PendingPolygonClosedByTheEndOfTheText",
                   HepText().Section("Design").List("CC").Line(".CC").Key(".POS", "1, 2, 3").Str(), {},
-                  [](const CHep& h) { EXPECT_EQ(h.m_CCList.m_nCount, 1); }},
+                  [](const CHep& h) { EXPECT_EQ(h.m_CCList.count, 1); }},
         ParseCase{"UnknownItemsAndLists",
                   HepText().Item("Nothing").List("Nothing").Section("Bogus").Item("Nothing")
                       .Section("Design").Item("Nothing").List("Nothing").Line(".FORMAT = key before").Str(),
@@ -366,8 +366,8 @@ TEST(Hep, ParseClearsTheLastDescriptionButKeepsFormatAndWeather) {
                  .Key(".TARGET", "1, 1, 1").Key(".POS", "2, 2, 2")
                  .Append(Design("Tee")).Key(".POS", "1, 1, 1").List("Object").Line(".Object").Str());
   Parse(hep, "");
-  EXPECT_EQ(hep.m_VolumeList.m_nCount, 0);
-  EXPECT_EQ(hep.m_ObjectList.m_nCount, 0);
+  EXPECT_EQ(hep.m_VolumeList.count, 0);
+  EXPECT_EQ(hep.m_ObjectList.count, 0);
   EXPECT_TRUE(CHep::IsFreeSlot(hep.m_vTee[0]));
   EXPECT_STREQ(hep.m_szVersion, "2.10");
   EXPECT_EQ(hep.m_Weather[HEP_FINE].m_Fog[0].m_nFunc, 1u);
