@@ -3,15 +3,13 @@
 // Row-vector convention: a point (x, y, z, 1) is multiplied from the left, the translation is row 3.
 #include <windows.h>
 
-#ifndef D3DVECTOR_DEFINED
-#define D3DVECTOR_DEFINED
+// D3DVECTOR and D3DMATRIX belong to the Direct3D value types; declared here only when those are absent.
+#if __has_include(<d3d8types.h>)
+#include <d3d8types.h>
+#else
 struct D3DVECTOR {
   float x, y, z;
 };
-#endif
-
-#ifndef D3DMATRIX_DEFINED
-#define D3DMATRIX_DEFINED
 struct D3DMATRIX {
   union {
     struct {

@@ -1,0 +1,185 @@
+#include "Lib/HiG/HiGData.h"
+
+#include "Lib/HiG/HiError.h"
+
+#include "Addr32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kRow = 16;
+// Real models nest a container and its plugs; anything this deep is damage, and would exhaust the stack.
+constexpr int kMaxPlugDepth = 256;
+
+// Read-only walk over an unparsed image. Every block is checked before any of its fields is read,
+// and the rows the parse writes (header, plug heads with their references, data heads) must belong
+// to one structure each, so that parsing converts every reference exactly once and nothing else.
+class ImageCheck {
+ public:
+  ImageCheck(const std::uint8_t* base, std::uint32_t size)
+      : base_(base), size_(size), owner_(size / kRow, 0), path_(size / kRow, kUnseen) {}
+
+  bool Run() {
+    if (size_ < sizeof(HiGDataHeader)) return Fail(0);
+    const auto* header = reinterpret_cast<const HiGDataHeader*>(base_);
+    const std::uint32_t rows = header->rows == 0 ? 1 : header->rows;
+    if (!RowsFit(0, rows) || !Claim(0, rows, false)) return Fail(0);
+    for (std::uint32_t i = 1; i < header->rows; ++i) {
+      const auto* entry = reinterpret_cast<const HiGDataEntry*>(base_ + kRow * i);
+      if (entry->block != 0 && !Plug(entry->block, 0)) return false;
+    }
+    return true;
+  }
+
+  std::uint32_t failedAt() const { return failedAt_; }
+
+ private:
+  enum : std::uint8_t { kUnseen = 0, kOnPath = 1, kDone = 2 };
+
+  bool Fail(std::uint32_t offset) {
+    failedAt_ = offset;
+    return false;
+  }
+
+  // A block of `rows` rows at `offset` lies inside the image.
+  bool RowsFit(std::uint32_t offset, std::uint32_t rows) const {
+    return std::uint64_t{offset} + std::uint64_t{rows} * kRow <= size_;
+  }
+
+  bool OnRow(std::uint32_t offset) const { return offset != 0 && offset % kRow == 0 && offset < size_; }
+
+  // Gives rows [offset, offset + rows) to the structure starting at offset; refuses a row that
+  // already belongs to another one. The range has been checked to fit.
+  bool Claim(std::uint32_t offset, std::uint32_t rows, bool data) {
+    const std::uint32_t id = (offset / kRow) * 2 + (data ? 2 : 1);
+    for (std::uint32_t r = offset / kRow; r < offset / kRow + rows; ++r) {
+      if (owner_[r] != 0 && owner_[r] != id) return false;
+      owner_[r] = id;
+    }
+    return true;
+  }
+
+  bool Plug(std::uint32_t offset, int depth) {
+    if (!OnRow(offset) || !RowsFit(offset, 2)) return Fail(offset);
+    const std::uint32_t row = offset / kRow;
+    if (path_[row] == kDone) return true;
+    if (path_[row] == kOnPath || depth >= kMaxPlugDepth) return Fail(offset);  // a plug that reaches itself
+    const auto* block = reinterpret_cast<const HiGPlugBlock*>(base_ + offset);
+    const std::uint32_t refs = std::uint32_t{block->dataRefs} + block->plugRefs;
+    if (HiGIsParsed(block->type.word0) || block->func != 0 || !RowsFit(offset, block->rows) ||
+        2 + refs > block->rows || !Claim(offset, 2 + refs, false)) {
+      return Fail(offset);
+    }
+    path_[row] = kOnPath;
+    const HiGRef* ref = HiGPlugRefs(block);
+    for (std::uint32_t k = 0; k < refs; ++k) {
+      if (HiGIsParsed(ref[k].type.word0)) return Fail(offset + 32 + kRow * k);
+      const bool ok = k < block->dataRefs ? Data(ref[k].block) : Plug(ref[k].block, depth + 1);
+      if (!ok) return false;
+    }
+    path_[row] = kDone;
+    return true;
+  }
+
+  bool Data(std::uint32_t offset) {
+    if (!OnRow(offset) || !RowsFit(offset, 1)) return Fail(offset);
+    const auto* block = reinterpret_cast<const HiGDataBlock*>(base_ + offset);
+    if (block->rows == 0 || !RowsFit(offset, block->rows) || !Claim(offset, 1, true)) return Fail(offset);
+    return true;
+  }
+
+  const std::uint8_t* base_;
+  std::uint32_t size_;
+  std::vector<std::uint32_t> owner_;  // per row: the structure the parse writes there (its first row and kind)
+  std::vector<std::uint8_t> path_;    // per row: plug blocks on the current path / finished
+  std::uint32_t failedAt_ = 0;
+};
+
+// An image that is already parsed holds addresses; they must still point into it.
+bool ParsedEntriesInside(const std::uint8_t* base, std::uint32_t size) {
+  const auto* header = reinterpret_cast<const HiGDataHeader*>(base);
+  if (std::uint64_t{header->rows} * kRow > size) return false;
+  const std::uint64_t start = reinterpret_cast<std::uintptr_t>(base);
+  for (std::uint32_t i = 1; i < header->rows; ++i) {
+    const auto* entry = reinterpret_cast<const HiGDataEntry*>(base + kRow * i);
+    if (entry->block == 0) continue;
+    if (entry->block < start || entry->block + std::uint64_t{32} > start + size) return false;
+  }
+  return true;
+}
+
+std::uint32_t AddressIn(void* image, std::uint32_t offset) {
+  return addr32::ToAddr(static_cast<std::uint8_t*>(image) + offset);
+}
+
+}  // namespace
+
+int HiGCheckData(const void* image, std::uint32_t size) {
+  if (image == nullptr || reinterpret_cast<std::uintptr_t>(image) % alignof(HiGPlugBlock) != 0) {
+    HiErrorPrintf("HiGParseData: model image missing or misaligned");
+    return HIG_INVALID_DATA;
+  }
+  ImageCheck check(static_cast<const std::uint8_t*>(image), size);
+  if (!check.Run()) {
+    HiErrorPrintf("HiGParseData: damaged model image at offset 0x%x (size %u)", check.failedAt(), size);
+    return HIG_INVALID_DATA;
+  }
+  return HIG_OK;
+}
+
+int HiGParseData(void* image, std::uint32_t size) {
+  if (image != nullptr && size >= sizeof(HiGDataHeader) &&
+      HiGIsParsed(static_cast<const HiGDataHeader*>(image)->flags)) {
+    if (ParsedEntriesInside(static_cast<const std::uint8_t*>(image), size)) return HIG_OK;
+    HiErrorPrintf("HiGParseData: model image marked parsed holds foreign addresses");
+    return HIG_INVALID_DATA;
+  }
+  if (int result = HiGCheckData(image, size); result != HIG_OK) return result;
+  if (!addr32::Fits(static_cast<const std::uint8_t*>(image) + size - 1)) {
+    HiErrorPrintf("HiGParseData: model image outside the low arena");
+    return HIG_INVALID_DATA;
+  }
+
+  auto* header = static_cast<HiGDataHeader*>(image);
+  header->flags = (header->flags & 0xFFFFFFu) | HIG_PARSED_FLAG;
+  auto* base = static_cast<std::uint8_t*>(image);
+  for (std::uint32_t i = 1; i < header->rows; ++i) {
+    auto* entry = reinterpret_cast<HiGDataEntry*>(base + kRow * i);
+    if (entry->block == 0) continue;
+    entry->block = AddressIn(image, entry->block);
+    HiGParsePlug(image, static_cast<HiGPlugBlock*>(addr32::FromAddr(entry->block)));
+  }
+  return HIG_OK;
+}
+
+int HiGParsePlug(void* image, HiGPlugBlock* block) {
+  if (HiGIsParsed(block->type.word0)) return HIG_OK;  // a plug reached twice is parsed once
+  block->type.word0 = (block->type.word0 & 0xFFFFFFu) | HIG_PARSED_FLAG;
+  HiGFindPlugTableEntry(block);
+  HiGRef* ref = HiGPlugRefs(block);
+  const std::uint32_t dataRefs = block->dataRefs;
+  const std::uint32_t plugRefs = block->plugRefs;
+  for (std::uint32_t k = 0; k < dataRefs; ++k) {
+    if (HiGIsParsed(ref[k].type.word0)) continue;
+    ref[k].type.word0 |= HIG_PARSED_FLAG;
+    ref[k].block = AddressIn(image, ref[k].block);
+    HiGMarkDataBlock(image, static_cast<HiGDataBlock*>(addr32::FromAddr(ref[k].block)));
+  }
+  for (std::uint32_t k = dataRefs; k < dataRefs + plugRefs; ++k) {
+    if (HiGIsParsed(ref[k].type.word0)) continue;
+    ref[k].type.word0 |= HIG_PARSED_FLAG;
+    ref[k].block = AddressIn(image, ref[k].block);
+    HiGParsePlug(image, static_cast<HiGPlugBlock*>(addr32::FromAddr(ref[k].block)));
+  }
+  return HIG_OK;
+}
+
+int HiGMarkDataBlock(void*, HiGDataBlock* block) {
+  block->type.word0 |= HIG_PARSED_FLAG;
+  // Only the low byte counts; it wraps without touching the rest of the word.
+  block->refCount = (block->refCount & ~0xFFu) | ((block->refCount + 1) & 0xFFu);
+  return HIG_OK;
+}
