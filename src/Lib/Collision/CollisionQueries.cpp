@@ -6,6 +6,7 @@
 
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Collision/Octree/BoxTests.h"
+#include "Lib/Utillty/MathUtil.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Query records and the result record that every collision query fills.
 #include <cstdint>
 
-#include "Lib/Collision/MathDeps.h"
+#include "Lib/Utillty/Color.h"
 #include "qmk/console/VuMath.h"
 
 struct CCollisionPart;
