@@ -7,6 +7,7 @@
 #include "Lib/Collision/NodePool.h"
 #include "Lib/Collision/Octree/BoxTests.h"
 #include "Lib/HiG/HiError.h"
+#include "Lib/Memory/GameNew.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ CCollisionComponent::~CCollisionComponent() {
 }
 
 std::uint8_t* CCollisionComponent::AllocImage(std::size_t size) {
-    return static_cast<std::uint8_t*>(::operator new[](size == 0 ? 1 : size, std::align_val_t{16}, std::nothrow));
+    // Game heap blocks (and the runtime's before the heap exists) are 16-byte aligned.
+    return GAME_NEW std::uint8_t[size == 0 ? 1 : size];
 }
 
 void CCollisionComponent::FreeImage(std::uint8_t* image) {
-    if (image != nullptr) ::operator delete[](image, std::align_val_t{16});
+    delete[] image;
 }
 
 bool CCollisionComponent::LoadImage(std::uint8_t* image, std::size_t size) {
@@ -93,7 +95,7 @@ bool CCollisionComponent::ParseBody(CImageCursor& cursor) {
     if (needed > partArea) return cursor.Fail("part area smaller than its records");
     if (!cursor.Skip(partArea, "part area past the end")) return false;
     if (partCount > 0) {
-        m_partStore.reset(new (std::nothrow) CCollisionPart[partCount]);
+        m_partStore.reset(GAME_NEW CCollisionPart[partCount]);
         if (!m_partStore) return cursor.Fail("no memory for the parts");
     }
     m_parts = m_partStore.get();
@@ -111,7 +113,7 @@ bool CCollisionComponent::ParseBody(CImageCursor& cursor) {
     if (static_cast<std::uint64_t>(attrCount) * sizeof(col::AttrRecord) > cursor.Size())
         return cursor.Fail("attribute records past the end");
     if (attrCount > 0) {
-        m_attrStore.reset(new (std::nothrow) CCollisionAttr[attrCount]);
+        m_attrStore.reset(GAME_NEW CCollisionAttr[attrCount]);
         if (!m_attrStore) return cursor.Fail("no memory for the attributes");
     }
     m_attrs = m_attrStore.get();
@@ -229,7 +231,7 @@ bool CCollisionComponent::ParsePart(CImageCursor& cursor, CCollisionPart& part) 
 void CGeometryRoot::Create(CCollisionComponent& component, int count) {
     component.UpdateParts();
     if (count <= 0) return;
-    std::unique_ptr<CCollisionPart[]> parts(new (std::nothrow) CCollisionPart[count]);
+    std::unique_ptr<CCollisionPart[]> parts(GAME_NEW CCollisionPart[count]);
     if (!parts) return;
     for (int i = 0; i < count; ++i) {
         parts[i].Zero();
@@ -268,7 +270,7 @@ void CCollisionComponent::LoadFromMemory(std::uint32_t bytes) {
     m_octree.m_threshold = threshold;
     delete[] m_pool;
     const std::size_t size = static_cast<std::size_t>(bytes) * kPoolScale;
-    m_pool = new (std::nothrow) std::uint8_t[size];
+    m_pool = GAME_NEW std::uint8_t[size];
     if (m_pool == nullptr) return;
     NodePool_Set(m_pool, size);
     m_pooled = 1;

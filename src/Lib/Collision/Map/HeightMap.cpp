@@ -7,6 +7,7 @@
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Collision/CollisionFileFormat.h"
 #include "Lib/Collision/VectorHelpers.h"
+#include "Lib/Memory/GameNew.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void CHeightMap::Build(CCollisionComponent& component, float scale, float cellSi
         m_width = 0;
         m_depth = 0;
         if (width <= 0 || depth <= 0 || width * depth > 0x7FFFFFFF) return;
-        m_grid = new (std::nothrow) std::uint16_t[static_cast<std::size_t>(width * depth)]();
+        m_grid = GAME_NEW std::uint16_t[static_cast<std::size_t>(width * depth)]();
         if (m_grid == nullptr) return;
         m_width = static_cast<std::int32_t>(width);
         m_depth = static_cast<std::int32_t>(depth);

@@ -129,6 +129,12 @@ TEST(CollisionQuery, SegmentHitsNearestSurfaceWithItsFields) {
     EXPECT_FLOAT_EQ(t.m_contact.x, 7.0f);
     EXPECT_FLOAT_EQ(t.m_contact.z, 8.0f);
 
+    // On the shared diagonal both triangles are hit at the same distance: the first tested stays.
+    PreparedResult tie;
+    ASSERT_TRUE(l.component.TestRay(CSegment{V(5, 4, 5), V(5, -4, 5)}, tie));
+    EXPECT_FLOAT_EQ(tie.m_distance, 0.5f);
+    EXPECT_EQ(tie.m_triangle, 0u);
+
     PreparedResult miss;
     EXPECT_FALSE(l.component.TestRay(CSegment{V(20, 4, 3), V(20, -4, 3)}, miss));
     EXPECT_EQ(miss.m_triangle, kNoTriangle);
