@@ -114,7 +114,8 @@ void COctree::Reset() {
 // ---- Reading node blocks ----
 
 bool COctree::Parse(CImageCursor& cursor, const COctreeLimits& limits) {
-    if (m_loaded) Reset();
+    // A tree read before, or built, gives its nodes back first.
+    Reset();
     if (!ParseNode(cursor, *this, limits, 0)) {
         Reset();
         return false;
