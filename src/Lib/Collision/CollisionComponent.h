@@ -63,13 +63,13 @@ public:
     float GetHeightBelow(float x, float y, float z) const;
     float GetHeightAt(float x, float z) const;
 
-    // Parts and attributes live in these arrays (the records are not built inside the image).
+    // Takes over an allocated part array (CGeometryRoot::Create).
     void AdoptParts(std::unique_ptr<CCollisionPart[]> parts, int count);
 
 private:
     bool ParseBody(CImageCursor& cursor);
     bool ParsePart(CImageCursor& cursor, CCollisionPart& part);
-    bool TestSphereAgainst(CCollisionComponent& owner, CCollisionPart* const* parts, int count,
+    bool TestSphereAgainst(CCollisionPart* const* parts, int count,
                            const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result,
                            CCollisionPart*& hitPart, std::uint32_t& hitSlot);
     bool TestRayInternal(const CSegment& segment, CCollisionResult& result, bool skipMoving);
@@ -78,6 +78,8 @@ private:
     void FillSurface(CCollisionResult& result, CCollisionPart& part, std::uint32_t slot) const;
     const CCollisionAttr* AttrOf(const CCollisionPart& part, std::uint32_t slot) const;
 
+    // The part and attribute records are built here rather than inside the image's reserved areas:
+    // run-time records hold 64-bit pointers.
     std::unique_ptr<CCollisionPart[]> m_partStore;
     std::unique_ptr<CCollisionAttr[]> m_attrStore;
 };

@@ -171,11 +171,10 @@ void CCollisionComponent::FillSurface(CCollisionResult& result, CCollisionPart& 
 }
 
 // Steps 2.1 to 2.4 of the swept-sphere query over a list of parts.
-bool CCollisionComponent::TestSphereAgainst(CCollisionComponent& owner, CCollisionPart* const* parts, int count,
+bool CCollisionComponent::TestSphereAgainst(CCollisionPart* const* parts, int count,
                                             const CSphere& sphere, const CSegmentPtrs& segment,
                                             CCollisionResult& result, CCollisionPart*& hitPart,
                                             std::uint32_t& hitSlot) {
-    (void)owner;
     bool hit = false;
     for (int p = 0; p < count; ++p) {
         CCollisionPart& part = *parts[p];
@@ -224,7 +223,7 @@ bool CCollisionComponent::TestSegment(const CSphere& sphere, const CSegmentPtrs&
         result.m_candidateCount = Gather(*this, result, kCollidable, result.m_candidates, kCandidateCapacity);
         CCollisionPart* hitPart = nullptr;
         std::uint32_t hitSlot = 0;
-        if (TestSphereAgainst(*this, result.m_candidates, result.m_candidateCount, sphere, segment, result, hitPart,
+        if (TestSphereAgainst(result.m_candidates, result.m_candidateCount, sphere, segment, result, hitPart,
                               hitSlot))
             FillSurface(result, *hitPart, hitSlot);
         return result.m_distance < kNoHit;
@@ -251,7 +250,7 @@ bool CCollisionComponent::TestSegment(const CSphere& sphere, const CSegmentPtrs&
         const int count = Gather(*instance, result, kCollidable, subParts, kInstanceListCapacity);
         CCollisionPart* hitPart = nullptr;
         std::uint32_t hitSlot = 0;
-        if (TestSphereAgainst(*instance, subParts, count, sphere, moved, result, hitPart, hitSlot)) {
+        if (TestSphereAgainst(subParts, count, sphere, moved, result, hitPart, hitSlot)) {
             instance->FillSurface(result, *hitPart, hitSlot);
             ToWorld(result, placed);
         }

@@ -1,8 +1,6 @@
 #include "Lib/Collision/Map/HeightMap.h"
 
 #include <cmath>
-#include <cstring>
-#include <new>
 
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Collision/CollisionFileFormat.h"
