@@ -89,6 +89,28 @@ TEST(CollisionLoad, AttributeWithoutColourMapTakesExactlyItsRecord) {
     EXPECT_EQ(small.layout.partTree[0].blockAt, small.layout.attrsAt[1] + 1048 + 12);
 }
 
+TEST(CollisionLoad, LargerReservedAreasAndEmptyPartsLoad) {
+    fixtures::ColFile file = TwoPartFile();
+    file.partAreaSize = 436 * 2;  // the hole editor's reservation
+    file.parts[0].octree->areaSize = 128 * 2;
+    file.attrAreaSize = 5000;
+    fixtures::ColPart empty;
+    empty.name = "Empty";
+    empty.localBox = fixtures::ColBox{{0, 0, 0}, {1, 1, 1}};
+    file.parts.push_back(empty);
+    file.partAreaSize = 436 * 3;
+    file.partTree = fixtures::ColOctreeNode{};
+    file.partTree->box = {{0, -1, 0}, {10, 20, 10}};
+    file.partTree->indices = {0, 1, 2};
+    Loaded l(file);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.component.m_partCount, 3);
+    EXPECT_EQ(l.Part(2).m_vertices, nullptr);
+    PreparedResult r;
+    ASSERT_TRUE(l.component.TestRay(CSegment{V(0.5f, 4, 0.5f), V(0.5f, -4, 0.5f)}, r));
+    EXPECT_EQ(r.m_part, &l.Part(0));
+}
+
 // ---- Queries on the sample ----
 
 TEST(CollisionQuery, SegmentHitsNearestSurfaceWithItsFields) {
