@@ -8,7 +8,7 @@
 #include "Game/GameData/GolferParam.h"
 #include "Game/GameData/SaveData.h"
 #include "Game/GameData/StandIn/EditCourse.h"
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "qmk/console/VuMath.h"
 #include "Game/GameData/TournamentEntry.h"
 
 // Game mode ids (round record's game-mode field).

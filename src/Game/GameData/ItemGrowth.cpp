@@ -185,7 +185,7 @@ bool TryGain(CPlayerState& player, int slot, GrowthCheck check)
     if (MasterData::GetItemExpPerLevel(n) == 0 || player.GetItemMastery(n) == levels)
         return false;
     // Drawn before the condition is known: a failed condition still consumes the value.
-    const int r = RandSlot(g_adwRandSeed, RANDSLOT_GROWTH);
+    const int r = RandSlot(g_RandomSeedSlots, RANDSLOT_GROWTH);
     const ShotFacts f = Facts(player);
     int gain = 0;
     switch (check) {

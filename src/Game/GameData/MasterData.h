@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "Game/GameData/MasterRecords.h"
-#include "Game/GameData/StandIn/Color.h"
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "Lib/Utillty/Color.h"
+#include "qmk/console/VuMath.h"
 
 class MasterData {
 public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Game/GameData/StandIn/RandSeedTable.h"
+#include "Lib/Utillty/RandomSeeds.h"
 
 // Slots of the seed table with a fixed user.
 enum RandSlotId {

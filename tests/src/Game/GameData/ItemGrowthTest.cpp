@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         GameStateTest::SetUp();
-        m_savedSeed = g_adwRandSeed[RANDSLOT_GROWTH];
+        m_savedSeed = g_RandomSeedSlots[RANDSLOT_GROWTH];
         Round().m_ucCourse = 0;
         Round().m_ucHole = 0;
         Round().m_nClub = 0;
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        g_adwRandSeed[RANDSLOT_GROWTH] = m_savedSeed;
+        g_RandomSeedSlots[RANDSLOT_GROWTH] = m_savedSeed;
         GameStateTest::TearDown();
     }
     CPlayerState& Player() { return State().m_aPlayer[0]; }
@@ -156,12 +156,12 @@ TEST_F(ItemGrowthTest, ChecksDrawOnceAndGainByTheirTables)
         Player().m_sCharaId = 0;
         Player().m_asItem[2] = static_cast<int16_t>(c.item);
         c.setup(State());
-        g_adwRandSeed[RANDSLOT_GROWTH] = c.seed;
+        g_RandomSeedSlots[RANDSLOT_GROWTH] = c.seed;
         const int before = State().GetItemExp(0, c.item);
         Run(c.check, 2);
         EXPECT_EQ(State().GetItemExp(0, c.item) - before, c.gain);
         // One draw whether or not the condition held.
-        EXPECT_EQ(g_adwRandSeed[RANDSLOT_GROWTH], c.seed * 1103515245u + 12345u);
+        EXPECT_EQ(g_RandomSeedSlots[RANDSLOT_GROWTH], c.seed * 1103515245u + 12345u);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(ItemGrowthTest, LevelUpIsReported)
 {
     Player().m_asItem[0] = 1;  // 15 per level, 2 levels
     State().SetItemExp(0, 1, 13);
-    g_adwRandSeed[RANDSLOT_GROWTH] = kSeedDraw21468;  // even draw: gain 1
+    g_RandomSeedSlots[RANDSLOT_GROWTH] = kSeedDraw21468;  // even draw: gain 1
     EXPECT_FALSE(Run(SWING, 0));
     EXPECT_EQ(State().GetItemExp(0, 1), 14);
     EXPECT_TRUE(Run(SWING, 0));  // the next draw, 9988, is even again
@@ -181,10 +181,10 @@ TEST_F(ItemGrowthTest, FinishedOrLevellessItemsDoNotDraw)
     Player().m_asItem[0] = 1;
     State().SetItemExp(0, 1, 30);  // last level
     Player().m_asItem[1] = 41;     // no experience per level
-    g_adwRandSeed[RANDSLOT_GROWTH] = 77;
+    g_RandomSeedSlots[RANDSLOT_GROWTH] = 77;
     EXPECT_FALSE(Run(SWING, 0));
     EXPECT_FALSE(Run(HOLE_END, 1));
-    EXPECT_EQ(g_adwRandSeed[RANDSLOT_GROWTH], 77u);
+    EXPECT_EQ(g_RandomSeedSlots[RANDSLOT_GROWTH], 77u);
     EXPECT_EQ(State().GetItemExp(0, 1), 30);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ItemGrowthTest, CustomGolferGrowsInItsSlot)
     c->m_ucInUse = 1;
     Player().m_sCharaId = 14;
     Player().m_asItem[0] = 1;
-    g_adwRandSeed[RANDSLOT_GROWTH] = kSeedDraw22117;
+    g_RandomSeedSlots[RANDSLOT_GROWTH] = kSeedDraw22117;
     Run(SWING, 0);
     EXPECT_EQ(c->m_aExp[1].m_usExp, 2);
     EXPECT_EQ(Save().GetExp(0, 1), 0);

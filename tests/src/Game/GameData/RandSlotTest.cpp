@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "Game/GameData/MatrixRotation.h"
+#include "Lib/Utillty/MatrixRotation.h"
 
 namespace {
 
 TEST(RandSlot, SequenceFromZeroSeed)
 {
-    uint32_t seeds[RAND_SEED_SLOTS] = {};
+    uint32_t seeds[kRandomSeedSlotCount] = {};
     EXPECT_EQ(RandSlot(seeds, 3), 0);
     EXPECT_EQ(seeds[3], 12345u);
     EXPECT_EQ(RandSlot(seeds, 3), 21468);
@@ -20,13 +20,13 @@ TEST(RandSlot, SequenceFromZeroSeed)
 
 TEST(RandSlot, SlotsAreIndependentAndStepDrawsNothing)
 {
-    uint32_t seeds[RAND_SEED_SLOTS] = {};
+    uint32_t seeds[kRandomSeedSlotCount] = {};
     seeds[5] = 7;
     RandSlotStep(seeds, 4);
     EXPECT_EQ(seeds[4], 12345u);
     EXPECT_EQ(seeds[5], 7u);
     EXPECT_EQ(RandSlot(seeds, 4), 21468);
-    for (int i = 0; i < RAND_SEED_SLOTS; ++i) {
+    for (int i = 0; i < kRandomSeedSlotCount; ++i) {
         if (i != 4 && i != 5) {
             EXPECT_EQ(seeds[i], 0u) << i;
         }
@@ -35,7 +35,7 @@ TEST(RandSlot, SlotsAreIndependentAndStepDrawsNothing)
 
 TEST(RandSlot, WrapsAroundAt32Bits)
 {
-    uint32_t seeds[RAND_SEED_SLOTS] = {};
+    uint32_t seeds[kRandomSeedSlotCount] = {};
     seeds[0] = 0xFFFFFFFFu;
     const uint32_t expected = 0xFFFFFFFFu * 1103515245u + 12345u;
     EXPECT_EQ(RandSlot(seeds, 0), static_cast<int>((expected >> 16) & 0x7FFF));

@@ -1,4 +1,4 @@
-#include "Game/GameData/MatrixRotation.h"
+#include "Lib/Utillty/MatrixRotation.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Rotation about one axis combined with a matrix, the in-place vector transform and the scale matrix
 // that the effects, the cameras, the course and the round use.
 
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "qmk/console/VuMath.h"
 
 // How a rotation R is combined with the matrix m.
 enum RotMode {
