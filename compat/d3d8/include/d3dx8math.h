@@ -3,25 +3,8 @@
 // Row-vector convention: a point (x, y, z, 1) is multiplied from the left, the translation is row 3.
 #include <windows.h>
 
-// D3DVECTOR and D3DMATRIX belong to the Direct3D value types; declared here only when those are absent.
-#if __has_include(<d3d8types.h>)
 #include <d3d8types.h>
-#else
-struct D3DVECTOR {
-  float x, y, z;
-};
-struct D3DMATRIX {
-  union {
-    struct {
-      float _11, _12, _13, _14;
-      float _21, _22, _23, _24;
-      float _31, _32, _33, _34;
-      float _41, _42, _43, _44;
-    };
-    float m[4][4];
-  };
-};
-#endif
+
 static_assert(sizeof(D3DVECTOR) == 12);
 static_assert(sizeof(D3DMATRIX) == 64);
 
