@@ -1,0 +1,345 @@
+#include "vs/VsExecutor.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "VsKernels.h"
+#include "vs/VsTokens.h"
+
+namespace vs {
+
+namespace {
+
+constexpr int kRegV = 0;
+constexpr int kRegR = kRegV + kInputRegisters;
+constexpr int kRegO = kRegR + kTempRegisters;
+constexpr int kRegCount = kRegO + kOutputRegisters;
+constexpr int kScratchUnits = 8;  // per instruction: src0, four matrix rows, src2, result
+
+struct Prep {
+  enum Kind : uint8_t { kNegate, kGather } kind;
+  bool negate;
+  uint8_t swizzle[4];
+  int offset;          // gather: added to a0.x
+  const Unit* source;  // negate: the register
+  Unit* target;
+};
+
+struct Copy {
+  float* dst;
+  const float* src;
+};
+
+struct BoundInstruction {
+  Kernel kernel;
+  uint16_t prepBegin, prepEnd, copyBegin, copyEnd;
+};
+
+
+// Default values of registers nobody writes.
+void FillUnit(Unit& u, float x, float y, float z, float w) {
+  const float v[4] = {x, y, z, w};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < kBatch; ++i) u.c[c][i] = v[c];
+}
+
+float LoadFloat(const uint8_t* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+
+}  // namespace
+
+struct Executor::Impl {
+  Unit reg[kRegCount];
+  Unit scratch[kScratchUnits];
+  alignas(64) int32_t a0[kBatch];
+  float merged[kConstRegisters][4];
+
+  std::vector<Unit> constSlots;
+  std::vector<KernelArgs> args;
+  std::vector<BoundInstruction> bound;
+  std::vector<Prep> preps;
+  std::vector<Copy> copies;
+  uint64_t boundSerial = 0;
+  const Program* boundProgram = nullptr;
+  float boundConstants[kConstRegisters][4];
+
+  void Bind(const Program& p);
+  bool BindSource(const SourceOperand& s, int row, const float* (&comp)[4], int& scratchNext,
+                  const std::vector<int>& slotOf);
+  void RunBatch();
+  void Reset(const Program& p, const Declaration& decl);
+};
+
+namespace {
+
+bool IsComponentwise(uint16_t op) {
+  switch (op) {
+    case kOpMov: case kOpAdd: case kOpSub: case kOpMad: case kOpMul: case kOpMin: case kOpMax:
+    case kOpSlt: case kOpSge: case kOpFrc:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Ops whose single result goes to every written component (computed in place, then copied).
+bool IsScalarResult(uint16_t op) {
+  switch (op) {
+    case kOpDp3: case kOpDp4: case kOpRcp: case kOpRsq: case kOpExp: case kOpLog:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int Rows(uint16_t op) {
+  switch (op) {
+    case kOpM4x4: case kOpM3x4: return 4;
+    case kOpM4x3: case kOpM3x3: return 3;
+    case kOpM3x2: return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+bool Executor::Impl::BindSource(const SourceOperand& s, int row, const float* (&comp)[4],
+                                int& scratchNext, const std::vector<int>& slotOf) {
+  const int index = s.index + row;
+  if (s.file == RegFile::Const && !s.relative) {
+    const Unit& u = constSlots[slotOf[index * 2 + (s.negate ? 1 : 0)]];
+    for (int c = 0; c < 4; ++c) comp[c] = u.c[s.swizzle[c]];
+    return true;
+  }
+  if (s.file == RegFile::Const) {
+    Unit* target = &scratch[scratchNext++];
+    Prep prep{Prep::kGather, s.negate, {s.swizzle[0], s.swizzle[1], s.swizzle[2], s.swizzle[3]},
+              index, nullptr, target};
+    preps.push_back(prep);
+    for (int c = 0; c < 4; ++c) comp[c] = target->c[c];
+    return true;
+  }
+  const Unit* u = &reg[(s.file == RegFile::Input ? kRegV : kRegR) + index];
+  if (!s.negate) {
+    for (int c = 0; c < 4; ++c) comp[c] = u->c[s.swizzle[c]];
+    return true;
+  }
+  Unit* target = &scratch[scratchNext++];
+  Prep prep{Prep::kNegate, true, {s.swizzle[0], s.swizzle[1], s.swizzle[2], s.swizzle[3]}, 0, u, target};
+  preps.push_back(prep);
+  for (int c = 0; c < 4; ++c) comp[c] = target->c[c];
+  return true;
+}
+
+void Executor::Impl::Bind(const Program& p) {
+  // One broadcast unit per constant register and sign read without relative addressing.
+  std::vector<int> slotOf(kConstRegisters * 2, -1);
+  int slots = 0;
+  for (const Instruction& ins : p.code)
+    for (int s = 0; s < ins.sourceCount; ++s) {
+      const SourceOperand& src = ins.src[s];
+      if (src.file != RegFile::Const || src.relative) continue;
+      const int rows = s == 1 ? Rows(ins.opcode) : 1;
+      for (int r = 0; r < rows; ++r) {
+        int& slot = slotOf[(src.index + r) * 2 + (src.negate ? 1 : 0)];
+        if (slot < 0) slot = slots++;
+      }
+    }
+  constSlots.assign(slots, Unit{});
+  for (int regIndex = 0; regIndex < kConstRegisters; ++regIndex)
+    for (int neg = 0; neg < 2; ++neg) {
+      const int slot = slotOf[regIndex * 2 + neg];
+      if (slot < 0) continue;
+      for (int c = 0; c < 4; ++c) {
+        const float v = neg ? -merged[regIndex][c] : merged[regIndex][c];
+        for (int i = 0; i < kBatch; ++i) constSlots[slot].c[c][i] = v;
+      }
+    }
+
+  args.assign(p.code.size(), KernelArgs{});
+  bound.assign(p.code.size(), BoundInstruction{});
+  preps.clear();
+  copies.clear();
+  for (size_t n = 0; n < p.code.size(); ++n) {
+    const Instruction& ins = p.code[n];
+    KernelArgs& a = args[n];
+    BoundInstruction& b = bound[n];
+    b.kernel = KernelFor(ins.opcode);
+    b.prepBegin = static_cast<uint16_t>(preps.size());
+    int scratchNext = 0;
+    if (ins.sourceCount > 0) BindSource(ins.src[0], 0, a.a, scratchNext, slotOf);
+    if (ins.sourceCount > 1)
+      for (int r = 0; r < Rows(ins.opcode); ++r) BindSource(ins.src[1], r, a.m[r], scratchNext, slotOf);
+    if (ins.sourceCount > 2) BindSource(ins.src[2], 0, a.c, scratchNext, slotOf);
+    b.prepEnd = static_cast<uint16_t>(preps.size());
+
+    b.copyBegin = static_cast<uint16_t>(copies.size());
+    if (ins.dest.file == RegFile::Addr) {
+      a.a0 = a0;
+    } else {
+      Unit* d = &reg[(ins.dest.file == RegFile::Temp ? kRegR : kRegO) + ins.dest.index];
+      for (int c = 0; c < 4; ++c) a.d[c] = (ins.dest.mask >> c & 1) ? d->c[c] : nullptr;
+      // A result that would overwrite a source still to be read goes through a scratch unit.
+      bool hazard = false;
+      if (!IsScalarResult(ins.opcode)) {
+        const int rows = ins.sourceCount > 1 ? Rows(ins.opcode) : 0;
+        for (int c = 0; c < 4 && !hazard; ++c) {
+          if (!a.d[c]) continue;
+          for (int k = IsComponentwise(ins.opcode) ? c + 1 : 0; k < 4 && !hazard; ++k) {
+            if (a.a[k] == a.d[c] || a.c[k] == a.d[c]) hazard = true;
+            for (int r = 0; r < rows; ++r)
+              if (a.m[r][k] == a.d[c]) hazard = true;
+          }
+        }
+      }
+      if (hazard) {
+        Unit* result = &scratch[scratchNext++];
+        for (int c = 0; c < 4; ++c)
+          if (a.d[c]) {
+            copies.push_back(Copy{a.d[c], result->c[c]});
+            a.d[c] = result->c[c];
+          }
+      }
+    }
+    b.copyEnd = static_cast<uint16_t>(copies.size());
+  }
+}
+
+void Executor::Impl::Reset(const Program& p, const Declaration& decl) {
+  for (int r = 0; r < kInputRegisters; ++r) FillUnit(reg[kRegV + r], 0, 0, 0, 1);
+  for (int r = 0; r < kTempRegisters; ++r) FillUnit(reg[kRegR + r], 0, 0, 0, 0);
+  FillUnit(reg[kRegO + kOutPos], 0, 0, 0, 1);
+  FillUnit(reg[kRegO + kOutD0], 1, 1, 1, 1);
+  FillUnit(reg[kRegO + kOutD1], 0, 0, 0, 0);
+  for (int t = 0; t < kTexCoordOutputs; ++t) FillUnit(reg[kRegO + kOutT0 + t], 0, 0, 0, 1);
+  FillUnit(reg[kRegO + kOutFog], 1, 0, 0, 0);
+  FillUnit(reg[kRegO + kOutPts], 1, 0, 0, 0);
+  for (int i = 0; i < kBatch; ++i) a0[i] = 0;
+  (void)p;
+  (void)decl;
+}
+
+void Executor::Impl::RunBatch() {
+  for (size_t n = 0; n < bound.size(); ++n) {
+    const BoundInstruction& b = bound[n];
+    for (int k = b.prepBegin; k < b.prepEnd; ++k) {
+      const Prep& prep = preps[k];
+      if (prep.kind == Prep::kNegate) {
+        for (int c = 0; c < 4; ++c) {
+          const float* s = prep.source->c[prep.swizzle[c]];
+          float* t = prep.target->c[c];
+          for (int i = 0; i < kBatch; ++i) t[i] = -s[i];
+        }
+      } else {
+        for (int c = 0; c < 4; ++c) {
+          float* t = prep.target->c[c];
+          const int comp = prep.swizzle[c];
+          for (int i = 0; i < kBatch; ++i) {
+            const int64_t index = int64_t{a0[i]} + prep.offset;
+            // Out of the constant file reads zero rather than memory beyond it.
+            const float v = (index >= 0 && index < kConstRegisters) ? merged[index][comp] : 0.0f;
+            t[i] = prep.negate ? -v : v;
+          }
+        }
+      }
+    }
+    b.kernel(args[n]);
+    for (int k = b.copyBegin; k < b.copyEnd; ++k) std::memcpy(copies[k].dst, copies[k].src, sizeof(float) * kBatch);
+  }
+}
+
+Executor::Executor() : impl_(std::make_unique<Impl>()) {}
+Executor::~Executor() = default;
+
+bool Executor::Run(const Program& program, const Declaration& decl, const float (*constants)[4],
+                   const StreamSource* streams, uint32_t first, uint32_t count, VertexOut* out,
+                   std::string* error) {
+  Impl& m = *impl_;
+  if (count == 0) return true;
+  // Every element the program reads must lie inside its stream for every vertex of the range.
+  const uint64_t last = uint64_t{first} + count - 1;
+  for (const DeclElement& e : decl.elements) {
+    if (!(program.inputsRead >> e.reg & 1)) continue;
+    const StreamSource* s = streams ? &streams[e.stream] : nullptr;
+    const uint64_t end = last * (s ? s->stride : 0) + e.offset + DeclDataTypeSize(e.type);
+    if (!s || !s->data || end > s->size) {
+      if (error) *error = "stream " + std::to_string(e.stream) + " is missing or too short";
+      return false;
+    }
+  }
+
+  std::memcpy(m.merged, constants, sizeof m.merged);
+  for (const ConstantDef& def : program.defs) std::memcpy(m.merged[def.reg], def.value, sizeof def.value);
+  if (m.boundProgram != &program || m.boundSerial != program.serial ||
+      std::memcmp(m.boundConstants, m.merged, sizeof m.merged) != 0) {
+    m.Bind(program);
+    m.boundProgram = &program;
+    m.boundSerial = program.serial;
+    std::memcpy(m.boundConstants, m.merged, sizeof m.merged);
+  }
+  m.Reset(program, decl);
+
+  for (uint32_t done = 0; done < count; done += kBatch) {
+    const int n = static_cast<int>(count - done < uint32_t{kBatch} ? count - done : kBatch);
+    const uint64_t base = uint64_t{first} + done;
+    for (const DeclElement& e : decl.elements) {
+      if (!(program.inputsRead >> e.reg & 1)) continue;
+      const StreamSource& s = streams[e.stream];
+      const uint8_t* p = s.data + base * s.stride + e.offset;
+      Unit& v = m.reg[kRegV + e.reg];
+      switch (e.type) {
+        case kTypeFloat1: case kTypeFloat2: case kTypeFloat3: case kTypeFloat4: {
+          const int comps = e.type - kTypeFloat1 + 1;
+          for (int i = 0; i < n; ++i, p += s.stride)
+            for (int c = 0; c < comps; ++c) v.c[c][i] = LoadFloat(p + 4 * c);
+          break;
+        }
+        case kTypeColor:
+          for (int i = 0; i < n; ++i, p += s.stride) {
+            // Bytes b, g, r, a in memory (0xAARRGGBB) become (r, g, b, a) in 0..1.
+            v.c[0][i] = p[2] * (1.0f / 255.0f);
+            v.c[1][i] = p[1] * (1.0f / 255.0f);
+            v.c[2][i] = p[0] * (1.0f / 255.0f);
+            v.c[3][i] = p[3] * (1.0f / 255.0f);
+          }
+          break;
+        case kTypeUByte4:
+          for (int i = 0; i < n; ++i, p += s.stride)
+            for (int c = 0; c < 4; ++c) v.c[c][i] = p[c];
+          break;
+        case kTypeShort2: case kTypeShort4: {
+          const int comps = e.type == kTypeShort2 ? 2 : 4;
+          for (int i = 0; i < n; ++i, p += s.stride)
+            for (int c = 0; c < comps; ++c) {
+              int16_t h;
+              std::memcpy(&h, p + 2 * c, 2);
+              v.c[c][i] = h;
+            }
+          break;
+        }
+      }
+    }
+    m.RunBatch();
+    VertexOut* o = out + done;
+    const Unit* r = m.reg + kRegO;
+    for (int i = 0; i < n; ++i) {
+      for (int c = 0; c < 4; ++c) {
+        o[i].pos[c] = r[kOutPos].c[c][i];
+        o[i].diffuse[c] = r[kOutD0].c[c][i];
+        o[i].specular[c] = r[kOutD1].c[c][i];
+      }
+      for (int t = 0; t < kTexCoordOutputs; ++t)
+        for (int c = 0; c < 4; ++c) o[i].tex[t][c] = r[kOutT0 + t].c[c][i];
+      o[i].fog = r[kOutFog].c[0][i];
+      o[i].pointSize = r[kOutPts].c[0][i];
+    }
+  }
+  return true;
+}
+
+}  // namespace vs
