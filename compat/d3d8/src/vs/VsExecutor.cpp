@@ -64,6 +64,7 @@ struct Executor::Impl {
   std::vector<BoundInstruction> bound;
   std::vector<Prep> preps;
   std::vector<Copy> copies;
+  uint32_t tempsReadUnwritten = 0;  // temporaries read before the program writes them
   uint64_t boundSerial = 0;
   const Program* boundProgram = nullptr;
   float boundConstants[kConstRegisters][4];
@@ -72,6 +73,7 @@ struct Executor::Impl {
   bool BindSource(const SourceOperand& s, int row, const float* (&comp)[4], int& scratchNext,
                   const std::vector<int>& slotOf);
   void RunBatch();
+  void FillDefaults();
   void Reset(const Program& p, const Declaration& decl);
 };
 
@@ -151,6 +153,22 @@ void Executor::Impl::Bind(const Program& p) {
       }
     }
   constSlots.assign(slots, Unit{});
+  FillDefaults();
+  // Temporaries read (through any swizzle) before all their components are written.
+  tempsReadUnwritten = 0;
+  uint8_t written[kTempRegisters] = {};
+  for (const Instruction& ins : p.code) {
+    for (int s = 0; s < ins.sourceCount; ++s) {
+      const SourceOperand& src = ins.src[s];
+      if (src.file != RegFile::Temp) continue;
+      const int rows = s == 1 ? Rows(ins.opcode) : 1;
+      uint8_t used = 0;
+      for (int c = 0; c < 4; ++c) used |= 1 << src.swizzle[c];
+      for (int r = 0; r < rows; ++r)
+        if (used & ~written[src.index + r]) tempsReadUnwritten |= 1u << (src.index + r);
+    }
+    if (ins.dest.file == RegFile::Temp) written[ins.dest.index] |= ins.dest.mask;
+  }
   for (int regIndex = 0; regIndex < kConstRegisters; ++regIndex)
     for (int neg = 0; neg < 2; ++neg) {
       const int slot = slotOf[regIndex * 2 + neg];
@@ -210,7 +228,8 @@ void Executor::Impl::Bind(const Program& p) {
   }
 }
 
-void Executor::Impl::Reset(const Program& p, const Declaration& decl) {
+// Every register at its starting value; a program only ever changes the ones it writes.
+void Executor::Impl::FillDefaults() {
   for (int r = 0; r < kInputRegisters; ++r) FillUnit(reg[kRegV + r], 0, 0, 0, 1);
   for (int r = 0; r < kTempRegisters; ++r) FillUnit(reg[kRegR + r], 0, 0, 0, 0);
   FillUnit(reg[kRegO + kOutPos], 0, 0, 0, 1);
@@ -219,9 +238,23 @@ void Executor::Impl::Reset(const Program& p, const Declaration& decl) {
   for (int t = 0; t < kTexCoordOutputs; ++t) FillUnit(reg[kRegO + kOutT0 + t], 0, 0, 0, 1);
   FillUnit(reg[kRegO + kOutFog], 1, 0, 0, 0);
   FillUnit(reg[kRegO + kOutPts], 1, 0, 0, 0);
-  for (int i = 0; i < kBatch; ++i) a0[i] = 0;
-  (void)p;
-  (void)decl;
+}
+
+// Per run: the input components the declaration does not fetch take (0, 0, 0, 1) (the declaration
+// may differ from the last run's), and temporaries read before being written start at zero.
+void Executor::Impl::Reset(const Program& p, const Declaration& decl) {
+  for (int r = 0; r < kInputRegisters; ++r) {
+    if (!(p.inputsRead >> r & 1)) continue;
+    int fetched = 0;
+    for (const DeclElement& e : decl.elements)
+      if (e.reg == r) fetched = e.type <= kTypeFloat4 ? e.type - kTypeFloat1 + 1 : e.type == kTypeShort2 ? 2 : 4;
+    Unit& u = reg[kRegV + r];
+    for (int c = fetched; c < 4; ++c)
+      for (int i = 0; i < kBatch; ++i) u.c[c][i] = c == 3 ? 1.0f : 0.0f;
+  }
+  for (int r = 0; r < kTempRegisters; ++r)
+    if (tempsReadUnwritten >> r & 1) FillUnit(reg[kRegR + r], 0, 0, 0, 0);
+  std::memset(a0, 0, sizeof a0);
 }
 
 void Executor::Impl::RunBatch() {
