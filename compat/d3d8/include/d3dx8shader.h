@@ -1,6 +1,9 @@
 #pragma once
 // The D3DX 8 shader assembler: vs.1.x text into the token stream that CreateVertexShader takes.
 #include <windows.h>
+#if __has_include(<d3dx8mesh.h>)
+#include <d3dx8mesh.h>  // the D3DX result codes
+#endif
 
 // A block of memory handed out by D3DX (code, constants or error text); freed by its last Release.
 struct ID3DXBuffer {
