@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"vs.1.1\n#include \"x.vsh\"\n", 2, "unsupported preprocessor directive '#include'"},
         ErrorCase{"#define F(x) x\nvs.1.1\n", 1, "#define with parameters is not supported"},
         ErrorCase{"#define A B\n#define B A\nvs.1.1\nmov r0, A\n", 4, "expands into itself"},
-        ErrorCase{"vs.1.1\n, r0\n", 2, "instruction expected"}),
+        ErrorCase{"vs.1.1\n, r0\n", 2, "instruction expected"},
+        ErrorCase{"vs.1.1\nmov -r0, v0\n", 2, "destination register expected"},
+        ErrorCase{"vs.1.1\nmov r0, 5\n", 2, "source register expected"},
+        ErrorCase{"vs.1.1\ndef c0, 1, 2, 3, 1e99\n", 2, "bad number '1e99'"},
+        ErrorCase{"mov r0, v0\nvs.1.1\n", 2, "version statement must come before the instructions"},
+        ErrorCase{"#define\nvs.1.1\n", 1, "#define needs a name"},
+        ErrorCase{"#undef 5\nvs.1.1\n", 1, "#undef needs a name"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(AssemblerErrorListTest, ReportsEveryBadLineAndKeepsLineNumbersAcrossComments) {
