@@ -46,6 +46,15 @@ class Executor {
            const StreamSource* streams, uint32_t first, uint32_t count, VertexOut* out,
            std::string* error = nullptr);
 
+  // The same run batch by batch, for callers that lay the outputs out themselves: Start checks the
+  // streams as Run does; each Next runs the next batch (up to kBatch vertices) and returns its size
+  // (0 at the end); Output(register, component) then points at that batch's values, one float per
+  // vertex. Program, declaration and streams must stay alive until the last Next.
+  bool Start(const Program& program, const Declaration& decl, const float (*constants)[4],
+             const StreamSource* streams, uint32_t first, uint32_t count, std::string* error = nullptr);
+  int Next();
+  const float* Output(int outputRegister, int component) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -70,25 +70,33 @@ class Backend final : public d3d8shader::Backend {
       sources[i] = StreamSource{streams[i].data, streams[i].size, streams[i].stride};
     // Draws come from one thread at a time per device; each thread keeps its own registers.
     thread_local Executor executor;
-    thread_local VertexOut chunk[256];
-    for (UINT done = 0; done < count;) {
-      const UINT n = count - done < 256 ? count - done : 256;
-      std::string error;
-      if (!executor.Run(shader->program, shader->declaration, constants, sources, first + done, n, chunk, &error)) {
-        OutputDebugStringA(("vertex shader: " + error + "\n").c_str());
-        return false;
+    std::string error;
+    if (!executor.Start(shader->program, shader->declaration, constants, sources, first, count, &error)) {
+      OutputDebugStringA(("vertex shader: " + error + "\n").c_str());
+      return false;
+    }
+    const float* pos[4];
+    const float* diffuse[4];
+    const float* specular[4];
+    for (d3d8shader::ProcessedVertex* o = out; const int n = executor.Next(); o += n) {
+      for (int c = 0; c < 4; ++c) {
+        pos[c] = executor.Output(kOutPos, c);
+        diffuse[c] = executor.Output(kOutD0, c);
+        specular[c] = executor.Output(kOutD1, c);
       }
-      for (UINT i = 0; i < n; ++i) {
-        d3d8shader::ProcessedVertex& p = out[done + i];
-        const VertexOut& v = chunk[i];
-        std::copy(v.pos, v.pos + 4, p.pos);
-        std::copy(v.diffuse, v.diffuse + 4, p.diffuse);
-        std::copy(v.specular, v.specular + 4, p.specular);
-        p.tex[0] = v.tex[0][0];
-        p.tex[1] = v.tex[0][1];
-        p.fog = v.fog;
+      const float* u = executor.Output(kOutT0, 0);
+      const float* v = executor.Output(kOutT0, 1);
+      const float* fog = executor.Output(kOutFog, 0);
+      for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 4; ++c) {
+          o[i].pos[c] = pos[c][i];
+          o[i].diffuse[c] = diffuse[c][i];
+          o[i].specular[c] = specular[c][i];
+        }
+        o[i].tex[0] = u[i];
+        o[i].tex[1] = v[i];
+        o[i].fog = fog[i];
       }
-      done += n;
     }
     return true;
   }

@@ -51,6 +51,12 @@ float LoadFloat(const uint8_t* p) {
   return f;
 }
 
+template <int Comps>
+void FetchFloats(const uint8_t* p, uint32_t stride, int n, Unit& v) {
+  for (int i = 0; i < n; ++i, p += stride)
+    for (int c = 0; c < Comps; ++c) v.c[c][i] = LoadFloat(p + 4 * c);
+}
+
 }  // namespace
 
 struct Executor::Impl {
@@ -68,6 +74,12 @@ struct Executor::Impl {
   uint64_t boundSerial = 0;
   const Program* boundProgram = nullptr;
   float boundConstants[kConstRegisters][4];
+
+  // The run in progress (Start ... Next).
+  const Program* program = nullptr;
+  const Declaration* decl = nullptr;
+  const StreamSource* streams = nullptr;
+  uint64_t next = 0, end = 0;
 
   void Bind(const Program& p);
   bool BindSource(const SourceOperand& s, int row, const float* (&comp)[4], int& scratchNext,
@@ -289,20 +301,21 @@ void Executor::Impl::RunBatch() {
 Executor::Executor() : impl_(std::make_unique<Impl>()) {}
 Executor::~Executor() = default;
 
-bool Executor::Run(const Program& program, const Declaration& decl, const float (*constants)[4],
-                   const StreamSource* streams, uint32_t first, uint32_t count, VertexOut* out,
-                   std::string* error) {
+bool Executor::Start(const Program& program, const Declaration& decl, const float (*constants)[4],
+                     const StreamSource* streams, uint32_t first, uint32_t count, std::string* error) {
   Impl& m = *impl_;
-  if (count == 0) return true;
+  m.program = nullptr;
   // Every element the program reads must lie inside its stream for every vertex of the range.
-  const uint64_t last = uint64_t{first} + count - 1;
-  for (const DeclElement& e : decl.elements) {
-    if (!(program.inputsRead >> e.reg & 1)) continue;
-    const StreamSource* s = streams ? &streams[e.stream] : nullptr;
-    const uint64_t end = last * (s ? s->stride : 0) + e.offset + DeclDataTypeSize(e.type);
-    if (!s || !s->data || end > s->size) {
-      if (error) *error = "stream " + std::to_string(e.stream) + " is missing or too short";
-      return false;
+  if (count > 0) {
+    const uint64_t last = uint64_t{first} + count - 1;
+    for (const DeclElement& e : decl.elements) {
+      if (!(program.inputsRead >> e.reg & 1)) continue;
+      const StreamSource* s = streams ? &streams[e.stream] : nullptr;
+      const uint64_t end = last * (s ? s->stride : 0) + e.offset + DeclDataTypeSize(e.type);
+      if (!s || !s->data || end > s->size) {
+        if (error) *error = "stream " + std::to_string(e.stream) + " is missing or too short";
+        return false;
+      }
     }
   }
 
@@ -316,60 +329,106 @@ bool Executor::Run(const Program& program, const Declaration& decl, const float 
     std::memcpy(m.boundConstants, m.merged, sizeof m.merged);
   }
   m.Reset(program, decl);
+  m.program = &program;
+  m.decl = &decl;
+  m.streams = streams;
+  m.next = first;
+  m.end = uint64_t{first} + count;
+  return true;
+}
 
-  for (uint32_t done = 0; done < count; done += kBatch) {
-    const int n = static_cast<int>(count - done < uint32_t{kBatch} ? count - done : kBatch);
-    const uint64_t base = uint64_t{first} + done;
-    for (const DeclElement& e : decl.elements) {
-      if (!(program.inputsRead >> e.reg & 1)) continue;
-      const StreamSource& s = streams[e.stream];
-      const uint8_t* p = s.data + base * s.stride + e.offset;
-      Unit& v = m.reg[kRegV + e.reg];
-      switch (e.type) {
-        case kTypeFloat1: case kTypeFloat2: case kTypeFloat3: case kTypeFloat4: {
-          const int comps = e.type - kTypeFloat1 + 1;
-          for (int i = 0; i < n; ++i, p += s.stride)
-            for (int c = 0; c < comps; ++c) v.c[c][i] = LoadFloat(p + 4 * c);
-          break;
+int Executor::Next() {
+  Impl& m = *impl_;
+  if (!m.program || m.next >= m.end) return 0;
+  const int n = static_cast<int>(m.end - m.next < uint64_t{kBatch} ? m.end - m.next : kBatch);
+  const uint64_t base = m.next;
+  m.next += n;
+  for (const DeclElement& e : m.decl->elements) {
+    if (!(m.program->inputsRead >> e.reg & 1)) continue;
+    const StreamSource& s = m.streams[e.stream];
+    const uint8_t* p = s.data + base * s.stride + e.offset;
+    Unit& v = m.reg[kRegV + e.reg];
+    switch (e.type) {
+      case kTypeFloat1: FetchFloats<1>(p, s.stride, n, v); break;
+      case kTypeFloat2: FetchFloats<2>(p, s.stride, n, v); break;
+      case kTypeFloat3: FetchFloats<3>(p, s.stride, n, v); break;
+      case kTypeFloat4: FetchFloats<4>(p, s.stride, n, v); break;
+      case kTypeColor:
+        for (int i = 0; i < n; ++i, p += s.stride) {
+          // Bytes b, g, r, a in memory (0xAARRGGBB) become (r, g, b, a) in 0..1.
+          v.c[0][i] = p[2] * (1.0f / 255.0f);
+          v.c[1][i] = p[1] * (1.0f / 255.0f);
+          v.c[2][i] = p[0] * (1.0f / 255.0f);
+          v.c[3][i] = p[3] * (1.0f / 255.0f);
         }
-        case kTypeColor:
-          for (int i = 0; i < n; ++i, p += s.stride) {
-            // Bytes b, g, r, a in memory (0xAARRGGBB) become (r, g, b, a) in 0..1.
-            v.c[0][i] = p[2] * (1.0f / 255.0f);
-            v.c[1][i] = p[1] * (1.0f / 255.0f);
-            v.c[2][i] = p[0] * (1.0f / 255.0f);
-            v.c[3][i] = p[3] * (1.0f / 255.0f);
+        break;
+      case kTypeUByte4:
+        for (int i = 0; i < n; ++i, p += s.stride)
+          for (int c = 0; c < 4; ++c) v.c[c][i] = p[c];
+        break;
+      case kTypeShort2: case kTypeShort4: {
+        const int comps = e.type == kTypeShort2 ? 2 : 4;
+        for (int i = 0; i < n; ++i, p += s.stride)
+          for (int c = 0; c < comps; ++c) {
+            int16_t h;
+            std::memcpy(&h, p + 2 * c, 2);
+            v.c[c][i] = h;
           }
-          break;
-        case kTypeUByte4:
-          for (int i = 0; i < n; ++i, p += s.stride)
-            for (int c = 0; c < 4; ++c) v.c[c][i] = p[c];
-          break;
-        case kTypeShort2: case kTypeShort4: {
-          const int comps = e.type == kTypeShort2 ? 2 : 4;
-          for (int i = 0; i < n; ++i, p += s.stride)
-            for (int c = 0; c < comps; ++c) {
-              int16_t h;
-              std::memcpy(&h, p + 2 * c, 2);
-              v.c[c][i] = h;
-            }
-          break;
-        }
+        break;
       }
     }
-    m.RunBatch();
-    VertexOut* o = out + done;
-    const Unit* r = m.reg + kRegO;
-    for (int i = 0; i < n; ++i) {
-      for (int c = 0; c < 4; ++c) {
-        o[i].pos[c] = r[kOutPos].c[c][i];
-        o[i].diffuse[c] = r[kOutD0].c[c][i];
-        o[i].specular[c] = r[kOutD1].c[c][i];
+  }
+  m.RunBatch();
+  return n;
+}
+
+const float* Executor::Output(int reg, int comp) const { return impl_->reg[kRegO + reg].c[comp]; }
+
+namespace {
+// Float index of each output register's first component within VertexOut.
+constexpr int kVertexOutFloats = sizeof(VertexOut) / sizeof(float);
+int VertexOutIndex(int reg) {
+  switch (reg) {
+    case kOutPos: return 0;
+    case kOutD0: return 4;
+    case kOutD1: return 8;
+    case kOutFog: return 44;
+    case kOutPts: return 45;
+    default: return 12 + 4 * (reg - kOutT0);
+  }
+}
+}  // namespace
+
+bool Executor::Run(const Program& program, const Declaration& decl, const float (*constants)[4],
+                   const StreamSource* streams, uint32_t first, uint32_t count, VertexOut* out,
+                   std::string* error) {
+  static_assert(sizeof(VertexOut) == 46 * sizeof(float));
+  if (!Start(program, decl, constants, streams, first, count, error)) return false;
+  // Registers the program never writes hold their defaults: one record copied whole, then the
+  // written registers over it.
+  VertexOut defaults;
+  float* d = &defaults.pos[0];
+  for (int r = 0; r < kOutputRegisters; ++r) {
+    const int comps = r == kOutFog || r == kOutPts ? 1 : 4;
+    for (int c = 0; c < comps; ++c) d[VertexOutIndex(r) + c] = Output(r, c)[0];
+  }
+  int written[kOutputRegisters * 4][2];  // (register, component) pairs
+  int fields = 0;
+  for (int r = 0; r < kOutputRegisters; ++r)
+    if (program.outputsWritten >> r & 1)
+      for (int c = 0; c < (r == kOutFog || r == kOutPts ? 1 : 4); ++c) {
+        written[fields][0] = r;
+        written[fields][1] = c;
+        ++fields;
       }
-      for (int t = 0; t < kTexCoordOutputs; ++t)
-        for (int c = 0; c < 4; ++c) o[i].tex[t][c] = r[kOutT0 + t].c[c][i];
-      o[i].fog = r[kOutFog].c[0][i];
-      o[i].pointSize = r[kOutPts].c[0][i];
+  VertexOut* o = out;
+  for (int n; (n = Next()) > 0; o += n) {
+    for (int i = 0; i < n; ++i) o[i] = defaults;
+    float* base = reinterpret_cast<float*>(o);  // VertexOut is 46 floats, nothing else
+    for (int f = 0; f < fields; ++f) {
+      const float* src = Output(written[f][0], written[f][1]);
+      float* dst = base + VertexOutIndex(written[f][0]) + written[f][1];
+      for (int i = 0; i < n; ++i) dst[i * kVertexOutFloats] = src[i];
     }
   }
   return true;

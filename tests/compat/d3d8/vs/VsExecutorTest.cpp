@@ -237,3 +237,28 @@ TEST_F(ExecutorTest, TemporariesStartAtZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Batch by batch: sizes up to kBatch, outputs as one array per component, 0 at the end; a failed
+// start leaves nothing to run.
+TEST_F(ExecutorTest, BatchInterfaceGivesArraysPerComponent) {
+  const Program p = Translate("vs.1.1\nmov oPos, v0\nmov oT3.y, v0.x\n");
+  const Declaration d = Decl(fixtures::VsVertexDeclaration());
+  std::vector<fixtures::VsVertexFields> in(100);
+  for (int i = 0; i < 100; ++i) in[i].x = static_cast<float>(i);
+  const auto bytes = fixtures::VsVertexRecords(in);
+  streams[0] = {bytes.data(), bytes.size(), fixtures::kVsVertexSize};
+  ASSERT_TRUE(executor.Start(p, d, constants, streams, 0, 100));
+  ASSERT_EQ(executor.Next(), Executor::kBatch);
+  EXPECT_EQ(executor.Output(kOutPos, 0)[5], 5.0f);
+  EXPECT_EQ(executor.Output(kOutT0 + 3, 1)[63], 63.0f);
+  EXPECT_EQ(executor.Output(kOutT0 + 3, 3)[0], 1.0f);  // not written: default
+  ASSERT_EQ(executor.Next(), 100 - Executor::kBatch);
+  EXPECT_EQ(executor.Output(kOutPos, 0)[0], 64.0f);
+  EXPECT_EQ(executor.Next(), 0);
+  EXPECT_FALSE(executor.Start(p, d, constants, streams, 0, 101));
+  EXPECT_EQ(executor.Next(), 0);
+}
+
+}  // namespace
