@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include <iconv.h>
+#include "win32/codepage.h"
 
 namespace {
 
@@ -17,35 +17,10 @@ bool DebugOutputWanted() {
   return wanted;
 }
 
-std::string Cp932ToUtf8(const char* text) {
-  std::string out;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == (iconv_t)-1) return text;
-  std::size_t inLeft = std::strlen(text);
-  char* in = const_cast<char*>(text);
-  out.resize(inLeft * 3 + 4);
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == (std::size_t)-1) {
-      // Keep an undecodable byte as '?' and go on.
-      ++in;
-      --inLeft;
-      if (outLeft) {
-        *outPtr++ = '?';
-        --outLeft;
-      }
-    }
-  }
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 }  // namespace
 
 void OutputDebugStringA(LPCSTR text) {
   if (!text || !DebugOutputWanted()) return;
-  std::string utf8 = Cp932ToUtf8(text);
+  std::string utf8 = win32::Cp932ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }

@@ -28,6 +28,8 @@ typedef char16_t WCHAR;
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef DWORD* LPDWORD;
+typedef LONG* PLONG;
+typedef BOOL* LPBOOL;
 typedef BYTE* LPBYTE;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
@@ -62,6 +64,13 @@ inline bool operator==(const GUID& a, const GUID& b) {
          __builtin_memcmp(a.Data4, b.Data4, 8) == 0;
 }
 
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
 struct RECT {
   LONG left, top, right, bottom;
 };
@@ -75,6 +84,14 @@ struct POINT {
 #ifndef FALSE
 #define FALSE 0
 #endif
+// Calling conventions mean nothing on x86-64 Linux; the names stay so declarations read as written.
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+#ifndef __stdcall
+#define __stdcall
+#endif
+
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFu
 
