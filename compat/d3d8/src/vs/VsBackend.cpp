@@ -1,6 +1,3 @@
-// The device's shader entry is part of the software device; until it is built, nothing here.
-#if __has_include(<d3d8shader.h>)
-
 #include "vs/VsBackend.h"
 
 #include <d3d8shader.h>
@@ -112,5 +109,3 @@ d3d8shader::Backend* VertexShaderBackend() {
 void InstallVertexShaderBackend() { d3d8shader::SetBackend(VertexShaderBackend()); }
 
 }  // namespace vs
-
-#endif

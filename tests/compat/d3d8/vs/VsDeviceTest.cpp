@@ -1,7 +1,5 @@
 // End to end: shaders assembled with D3DX, created on the software device and drawn through its
 // clipper and rasterizer; covered pixels and interpolated colour are read back.
-#if __has_include(<d3d8shader.h>)
-
 #include <d3d8.h>
 #include <d3d8seam.h>
 #include <d3d8shader.h>
@@ -25,7 +23,6 @@ class VsDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     d3d8seam::ResetAdapter();
-    vs::InstallVertexShaderBackend();
     d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     D3DPRESENT_PARAMETERS pp{};
@@ -55,7 +52,6 @@ class VsDeviceTest : public ::testing::Test {
   void TearDown() override {
     if (device) device->Release();
     if (d3d) d3d->Release();
-    d3d8shader::SetBackend(nullptr);
   }
 
   DWORD CreateShader(const char* text) {
@@ -232,6 +228,14 @@ TEST_F(VsDeviceTest, RefusesBadShadersAndHandles) {
   EXPECT_EQ(device->SetVertexShader(handle), D3DERR_INVALIDCALL);
 }
 
-}  // namespace
+// The device runs shaders through the interpreter without being told to; a back end set in its
+// place (here none) takes over, and installing gives the interpreter back.
+TEST(VsBackendTest, InterpreterIsTheDefaultBackEnd) {
+  EXPECT_EQ(d3d8shader::GetBackend(), vs::VertexShaderBackend());
+  d3d8shader::SetBackend(nullptr);
+  EXPECT_EQ(d3d8shader::GetBackend(), nullptr);
+  vs::InstallVertexShaderBackend();
+  EXPECT_EQ(d3d8shader::GetBackend(), vs::VertexShaderBackend());
+}
 
-#endif
+}  // namespace
