@@ -1,8 +1,6 @@
 #include "vs/VsExecutor.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "VsKernels.h"
@@ -36,7 +34,6 @@ struct BoundInstruction {
   Kernel kernel;
   uint16_t prepBegin, prepEnd, copyBegin, copyEnd;
 };
-
 
 // Default values of registers nobody writes.
 void FillUnit(Unit& u, float x, float y, float z, float w) {
