@@ -1,15 +1,10 @@
 #pragma once
 // The D3DX 8 shader assembler: vs.1.x text into the token stream that CreateVertexShader takes.
-#include <windows.h>
-#if __has_include(<d3dx8mesh.h>)
 #include <d3dx8mesh.h>  // the D3DX result codes
-#endif
+#include <windows.h>
 
 // A block of memory handed out by D3DX (code, constants or error text); freed by its last Release.
-struct ID3DXBuffer {
-  virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
+struct ID3DXBuffer : public IUnknown {
   virtual LPVOID GetBufferPointer() = 0;
   virtual DWORD GetBufferSize() = 0;
 
@@ -20,10 +15,6 @@ typedef ID3DXBuffer* LPD3DXBUFFER;
 
 #define D3DXASM_DEBUG 1
 #define D3DXASM_SKIPVALIDATION 2
-
-#ifndef D3DXERR_INVALIDDATA
-#define D3DXERR_INVALIDDATA MAKE_HRESULT(1, 0x876, 2905)
-#endif
 
 // Assembles a vs.1.0/vs.1.1 text. On success *ppCompiledShader holds the tokens and *ppConstants
 // (when asked for) the def constants as declaration tokens, or null when there are none. On a bad

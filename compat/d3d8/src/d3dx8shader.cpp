@@ -17,8 +17,14 @@ namespace {
 class Buffer final : public ID3DXBuffer {
  public:
   explicit Buffer(size_t size) : data_(size) {}
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (object) *object = nullptr;
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    if (riid == IID_IUnknown) {
+      AddRef();
+      *object = static_cast<IUnknown*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
     return E_NOINTERFACE;
   }
   ULONG AddRef() override { return ++refs_; }

@@ -42,6 +42,13 @@ TEST_F(D3dx8ShaderTest, AssemblesFromMemory) {
   EXPECT_EQ(t[5], 0x0000FFFFu);
   EXPECT_EQ(code->AddRef(), 2u);
   EXPECT_EQ(code->Release(), 1u);
+  void* unknown = nullptr;
+  ASSERT_EQ(code->QueryInterface(IID_IUnknown, &unknown), S_OK);
+  EXPECT_EQ(unknown, static_cast<IUnknown*>(code));
+  EXPECT_EQ(code->Release(), 1u);
+  const IID other{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  EXPECT_EQ(code->QueryInterface(other, &unknown), E_NOINTERFACE);
+  EXPECT_EQ(unknown, nullptr);
   EXPECT_EQ(code->Release(), 0u);
 }
 
