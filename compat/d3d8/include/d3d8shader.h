@@ -36,7 +36,8 @@ class Backend {
                    UINT first, UINT count, ProcessedVertex* out) = 0;
 };
 
-// Installs the back end used by every device (null: CreateVertexShader answers D3DERR_INVALIDCALL).
+// Installs the back end used by every device (by default the vs.1.1 interpreter, vs/VsBackend.h;
+// null: CreateVertexShader answers D3DERR_INVALIDCALL).
 void SetBackend(Backend* backend);
 Backend* GetBackend();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Objects.h"
+#include "vs/VsBackend.h"
 
 namespace pelmo_d3d8 {
 namespace {
@@ -381,7 +382,7 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
 
 namespace d3d8shader {
 namespace {
-Backend* g_backend = nullptr;
+Backend* g_backend = vs::VertexShaderBackend();  // the vs.1.1 interpreter
 }
 void SetBackend(Backend* backend) { g_backend = backend; }
 Backend* GetBackend() { return g_backend; }
