@@ -42,6 +42,11 @@ int AppLog(const char* format, ...) {
   return written < 0 ? 0 : written;
 }
 
+void AppLogRestartForTest() {
+  std::lock_guard<std::mutex> lock(LogLock());
+  g_bFirstLine = true;
+}
+
 void SetLogMode(int mode) {
   std::lock_guard<std::mutex> lock(LogLock());
   if (!(mode & 2)) {

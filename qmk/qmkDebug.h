@@ -14,6 +14,8 @@ void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // the file. The file is opened and closed per line so the log survives a crash. Returns the bytes
 // written, 0 when the file cannot be opened. Safe from any thread: lines never interleave.
 int AppLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The next line is the first of a run again (empties the file), as in a new process; for tests.
+void AppLogRestartForTest();
 // Log mode from the command line: 0, 1, or 2 (also creates the empty trace file "host0:trace.txt").
 void SetLogMode(int mode);
 int GetLogMode();
