@@ -3,6 +3,7 @@
 // thread), built only as far as the shell, the baton and the vertical-blank round need: no scenes,
 // no data, no drawing. The game system's own sources replace this folder (library
 // qmk_game_standin) as a whole.
+#include <atomic>
 #include <cstdint>
 
 class CGameSystem {
@@ -28,13 +29,13 @@ int DrawFinishedHandler(int cause);
 void VoiceThreadProc(void* argument);
 void SetDrawFinishedFlag(std::uint8_t flag);
 
-// What the stand-in counts, for tests.
+// What the stand-in counts, for tests (read by a watching thread while the game runs).
 struct GameStandInCounters {
-  std::int32_t vblanks;        // vertical blanks seen by the handler
-  std::int32_t gameFrames;     // frames run by CGameSystem::Run
-  std::int32_t voiceSteps;
-  std::int32_t drawnFrames;    // frames FrameSkipDecide let draw
-  std::int32_t serviceOffCount;
+  std::atomic<std::int32_t> vblanks{0};      // vertical blanks seen by the handler
+  std::atomic<std::int32_t> gameFrames{0};   // frames run by CGameSystem::Run
+  std::atomic<std::int32_t> voiceSteps{0};
+  std::atomic<std::int32_t> drawnFrames{0};  // frames FrameSkipDecide let draw
+  std::atomic<std::int32_t> serviceOffCount{0};
 };
 GameStandInCounters& GetGameStandInCounters();
 // The emulated GS status register (bit 1: drawing finished).
