@@ -2,12 +2,16 @@
 
 namespace {
 
-CIntrusiveList g_Threads;
+// Never destroyed: static objects that delete their thread at exit (the job thread) still look at it.
+CIntrusiveList& Threads() {
+  static auto* list = new CIntrusiveList;
+  return *list;
+}
 BatonThread* g_pCurrent = nullptr;
 HANDLE g_hMainEvent = nullptr;
 
 bool InList(BatonThread* thread) {
-  for (CIntrusiveNode* n = g_Threads.GetFirst(); n; n = n->next)
+  for (CIntrusiveNode* n = Threads().GetFirst(); n; n = n->next)
     if (n == thread) return true;
   return false;
 }
@@ -20,7 +24,7 @@ int BatonInit() {
 }
 
 void BatonShutdown() {
-  while (CIntrusiveNode* first = g_Threads.GetFirst()) BatonThreadDelete(static_cast<BatonThread*>(first));
+  while (CIntrusiveNode* first = Threads().GetFirst()) BatonThreadDelete(static_cast<BatonThread*>(first));
   g_pCurrent = nullptr;
   if (g_hMainEvent) {
     CloseHandle(g_hMainEvent);
@@ -30,7 +34,7 @@ void BatonShutdown() {
 
 BatonThread* BatonThreadCreate(BatonEntry entry) {
   auto* thread = new BatonThread{};
-  g_Threads.AddTail(thread);
+  Threads().AddTail(thread);
   thread->pEntry = entry;
   thread->bNotYetWaiting = 1;
   unsigned id = 0;
@@ -74,7 +78,7 @@ int BatonPass(int) {
     if (result <= 0) _endthreadex(0);
     return result;
   }
-  BatonWake(static_cast<BatonThread*>(g_Threads.GetFirst()));
+  BatonWake(static_cast<BatonThread*>(Threads().GetFirst()));
   return static_cast<int>(WaitForSingleObject(g_hMainEvent, INFINITE));
 }
 
@@ -82,7 +86,7 @@ void BatonThreadExit() {
   if (BatonThread* self = g_pCurrent) {
     // Unlinked before the hand-over: once the next thread runs it may change the list itself.
     auto* next = static_cast<BatonThread*>(self->next);
-    g_Threads.Remove(self);
+    Threads().Remove(self);
     BatonWake(next);
     CloseHandle(self->hThread);
     delete self;
@@ -94,7 +98,7 @@ void BatonThreadDelete(BatonThread* thread) {
   // A record deleted again (a static object's destructor after the shutdown) is not touched.
   if (!thread || !InList(thread)) return;
   if (thread->dwThreadId == GetCurrentThreadId()) {
-    g_Threads.Remove(thread);
+    Threads().Remove(thread);
     CloseHandle(thread->hThread);
     delete thread;
     _endthreadex(0);
@@ -106,9 +110,9 @@ void BatonThreadDelete(BatonThread* thread) {
     thread->hThread = nullptr;
     thread->dwThreadId = 0;
   }
-  g_Threads.Remove(thread);
+  Threads().Remove(thread);
   delete thread;
 }
 
 BatonThread* BatonGetCurrent() { return g_pCurrent; }
-const CIntrusiveList& BatonThreadList() { return g_Threads; }
+const CIntrusiveList& BatonThreadList() { return Threads(); }

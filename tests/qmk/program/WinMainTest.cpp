@@ -82,7 +82,8 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   CountingJob job;
   g_JobThread.SetJob(&job);
   GameStandInCounters& counters = GetGameStandInCounters();
-  RunWithin(kWatchdogMs, [&] {
+  {
+    Deadline deadline(kWatchdogMs);  // WinMain runs on this thread, as SDL wants
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
@@ -93,7 +94,7 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>("-o"), SW_SHOW), 0);
     closer.join();
     EXPECT_TRUE(closed);
-  });
+  }
   g_JobThread.SetJob(nullptr);
   const int frames = counters.gameFrames;
   EXPECT_GE(frames, 30);

@@ -31,3 +31,32 @@ inline void RunWithin(unsigned ms, const std::function<void()>& body) {
   guard.unlock();
   runner.join();
 }
+
+// The same guard for a body that must run on the calling thread (the window thread of SDL): while
+// it lives, a watcher ends the test program if the deadline passes.
+class Deadline {
+ public:
+  explicit Deadline(unsigned ms)
+      : watcher_([this, ms] {
+          std::unique_lock<std::mutex> guard(lock_);
+          if (!done_cv_.wait_for(guard, std::chrono::milliseconds(ms), [this] { return done_; })) {
+            std::fprintf(stderr, "deadlock: the body did not finish within %u ms\n", ms);
+            std::fflush(stderr);
+            std::abort();
+          }
+        }) {}
+  ~Deadline() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    watcher_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread watcher_;
+};
