@@ -1,8 +1,8 @@
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
-#include "qmk/standin/DxErrorTextStandIn.h"
-#include "qmk/standin/FileWorkerStandIn.h"
+#include <dxerr8.h>
+#include "qmk/FileWorker.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 int MainLoop() {

@@ -2,8 +2,8 @@
 
 #include "qmk/Baton.h"
 #include "qmk/qmkDebug.h"
-#include "qmk/standin/DxErrorTextStandIn.h"
-#include "qmk/standin/FileWorkerStandIn.h"
+#include <dxerr8.h>
+#include "qmk/FileWorker.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 HINSTANCE g_hInstance = nullptr;

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "qmkDebug.h"
-#include "qmk/standin/HostFileStandIn.h"
-
-using namespace qmk::standin;  // host file calls (stand-in until the host file layer is in)
+#include "qmk/console/CrtOpenFlags.h"
+#include "qmk/console/HostFile.h"
+#include "qmk/qmkAppData.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int AppLog(const char* format, ...) {
   std::lock_guard<std::mutex> lock(LogLock());
   static char line[1152];
   if (qmkMakeAppDataPath(line, "/log.txt") != 0) return 0;
-  int mode = kOpenWrite | kOpenCreate | (g_bFirstLine ? kOpenTruncate : kOpenAppend);
+  int mode = CRT_O_WRONLY | CRT_O_CREAT | (g_bFirstLine ? CRT_O_TRUNC : CRT_O_APPEND);
   int handle = sceOpen(line, mode);
   if (handle < 0) return 0;
   va_list args;
@@ -55,7 +55,7 @@ void SetLogMode(int mode) {
       g_hTraceFile = -1;
     }
   } else if (g_hTraceFile < 0) {
-    g_hTraceFile = sceOpen("host0:trace.txt", kOpenWrite | kOpenCreate | kOpenTruncate);
+    g_hTraceFile = sceOpen("host0:trace.txt", CRT_O_WRONLY | CRT_O_CREAT | CRT_O_TRUNC);
     if (g_hTraceFile < 0) {
       g_nLogMode = mode & ~2;
       return;

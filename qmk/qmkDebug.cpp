@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qmk/standin/DxErrorTextStandIn.h"
+#include <dxerr8.h>
 
 const char* const g_szAppTitle = "ポルメラ 岬のロングショット！ 体験版";
 

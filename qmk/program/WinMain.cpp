@@ -6,7 +6,7 @@
 #include "qmk/GameEntry.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
-#include "qmk/standin/FileWorkerStandIn.h"
+#include "qmk/FileWorker.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 namespace {

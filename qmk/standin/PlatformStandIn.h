@@ -54,7 +54,7 @@ class CMovie {
 
 namespace qmk::standin {
 
-enum PlatformClass { kGraphic, kSound, kInput, kMovie, kFile, kClassCount };
+enum PlatformClass { kGraphic, kSound, kInput, kMovie, kClassCount };
 
 // Makes the class's Init fail (with a DirectX failure record), for tests of the start-up.
 void SetInitFailure(PlatformClass which, bool fail);

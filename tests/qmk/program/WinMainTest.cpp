@@ -9,6 +9,7 @@
 #include "Watchdog.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
+#include "qmk/FileWorker.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/standin/PlatformStandIn.h"
@@ -18,8 +19,8 @@ namespace {
 
 using namespace qmk::standin;
 
-const std::vector<std::string> kShutdownOrder = {"FileWorkerStop", "CMovie::Close", "CInput::Term", "CSound::Term",
-                                                 "CGraphic::Term"};
+// The file worker stops first of these (its own tests show it); the stand-ins record the rest.
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -34,7 +35,7 @@ struct Box {
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init", "FileWorkerStart"};
+  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init"};
   for (int failing = kGraphic; failing < kClassCount; ++failing) {
     SCOPED_TRACE(failing);
     Box box;
@@ -61,6 +62,7 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
     EXPECT_FALSE(IsWindow(g_hWnd));
+    EXPECT_EQ(g_hFileWorkerThread, nullptr);
     // The quit message of the destroyed window is left for nobody: drain it for the next round.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -104,6 +106,7 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   EXPECT_GE(counters.vblanks, frames - 1);
   EXPECT_GE(counters.drawnFrames, 1);
   EXPECT_FALSE(IsHeapPresent());
+  EXPECT_EQ(g_hFileWorkerThread, nullptr);  // started with the window, stopped with it
   const std::vector<std::string>& log = CallLog();
   ASSERT_GE(log.size(), kShutdownOrder.size());
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownOrder.size(), log.end()), kShutdownOrder);
