@@ -18,3 +18,4 @@
 #include "win32/threads.h"
 #include "win32/time.h"
 #include "win32/window.h"
+#include "win32/com.h"
