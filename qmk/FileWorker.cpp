@@ -23,17 +23,6 @@ void Trace(const char* what, int bytes) {
   if (auto hook = g_traceHook.load()) hook(what, bytes);
 }
 
-// Stand-in for the application log until it is part of the build: the debug output.
-void WorkerLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void WorkerLog(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  DebugPrintf("%s", text);
-}
-
 void Wait() {
   Trace("wait", 0);
   if (g_bFileWorkerPacing.load()) WaitForSingleObject(g_hFileWorkerEvent, INFINITE);
@@ -53,7 +42,7 @@ int PacedTransfer(int handle, std::uint8_t* buffer, std::uint32_t size, Move mov
     if (got > 0) Trace("piece", got);
     Wait();
     if (got != int(piece)) {
-      WorkerLog("%s(%d, %08X, %d) = %d\n", what, handle, Address(buffer + done), int(piece), got);
+      AppLog("%s(%d, %08X, %d) = %d\n", what, handle, Address(buffer + done), int(piece), got);
       return 0;
     }
     done += piece;
@@ -73,7 +62,7 @@ int CFile::Read(FileWorkerRequest* request) {
   const char* path = request->pPath;
   int handle = sceOpen(path, CRT_O_RDONLY);
   if (handle < 0) {
-    WorkerLog("CFile::Read: sceOpen(\"%s\", SCE_RDONLY) = %d\n", std::strlen(path) >= 6 ? path + 6 : "", handle);
+    AppLog("CFile::Read: sceOpen(\"%s\", SCE_RDONLY) = %d\n", std::strlen(path) >= 6 ? path + 6 : "", handle);
     return 0;
   }
   int size = HostFileSeek(handle, 0, 2);
@@ -89,7 +78,7 @@ int CFile::Read(FileWorkerRequest* request) {
 int CFile::ReadForMC(FileWorkerRequest* request) {
   char path[MAX_PATH];
   if (qmkMakeAppDataPath(path, request->pPath) != 0) {
-    WorkerLog("CFile::ReadForMC: qmkMakeAppDataPath(\"%s\") = %d\n", request->pPath, -1);
+    AppLog("CFile::ReadForMC: qmkMakeAppDataPath(\"%s\") = %d\n", request->pPath, -1);
     return 0;
   }
   Wait();
@@ -104,14 +93,14 @@ int CFile::ReadForMC(FileWorkerRequest* request) {
 int CFile::WriteForMC(FileWorkerRequest* request) {
   char path[MAX_PATH];
   if (qmkMakeAppDataPath(path, request->pPath) != 0) {
-    WorkerLog("CFile::WriteForMC: qmkMakeAppDataPath(\"%s\") = %d\n", request->pPath, -1);
+    AppLog("CFile::WriteForMC: qmkMakeAppDataPath(\"%s\") = %d\n", request->pPath, -1);
     return 0;
   }
   Wait();
   // Written beside the save file and put in place only when every piece went out.
   int handle = SaveFileOpen(path, CRT_O_WRONLY);
   if (handle < 0) {
-    WorkerLog("CFile::WriteForMC: sceOpen(\"%s\", SCE_WRONLY) = %d\n", path, handle);
+    AppLog("CFile::WriteForMC: sceOpen(\"%s\", SCE_WRONLY) = %d\n", path, handle);
     return 0;
   }
   int result = PacedTransfer(handle, static_cast<std::uint8_t*>(request->pBuffer), request->nSize, WritePiece,

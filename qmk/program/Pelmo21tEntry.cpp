@@ -1,2 +1,14 @@
-// Process entry of the game program. The window, frame loop and game system plug in here.
-int main() { return 0; }
+// Process entry of the game program: the command line (without the program name) goes to WinMain.
+#include <string>
+
+#include "qmk/qmkApp.h"
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  static int instance;
+  return WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ScratchHome.h"
+#include "qmk/qmkApp.h"
+#include "qmk/qmkDebug.h"
+#include "qmk/standin/PlatformStandIn.h"
+
+namespace {
+
+using namespace qmk::standin;
+
+int g_instance;
+
+class WindowProcTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CGraphic::m_Option = {1, 640, 480};
+    ASSERT_TRUE(CreateMainWindow(reinterpret_cast<HINSTANCE>(&g_instance), SW_SHOW));
+    CallLog().clear();
+    GammaLog().clear();
+  }
+  void TearDown() override {
+    if (IsWindow(g_hWnd)) DestroyWindow(g_hWnd);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    UnregisterClassA(g_szAppTitle, reinterpret_cast<HINSTANCE>(&g_instance));
+    CGraphic::m_Option = {1, 640, 480};
+    g_bActive = 0;
+    g_bSuspended = 0;
+  }
+  bool Called(const char* call) const {
+    return std::find(CallLog().begin(), CallLog().end(), call) != CallLog().end();
+  }
+  ScratchHome home;
+};
+
+TEST_F(WindowProcTest, ShownWindowIsActiveWithTheKeyboardHook) {
+  EXPECT_EQ(g_bActive, 1);
+  EXPECT_NE(g_hKeyboardHook, nullptr);
+  char caption[128];
+  GetWindowTextA(g_hWnd, caption, sizeof caption);
+  EXPECT_STREQ(caption, g_szAppTitle);
+}
+
+TEST_F(WindowProcTest, ActivationPausesAndResumes) {
+  SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(g_bActive, 0);
+  EXPECT_EQ(g_hKeyboardHook, nullptr);
+  EXPECT_TRUE(Called("CMovie::Pause"));
+  ASSERT_EQ(GammaLog().size(), 1u);
+  EXPECT_EQ(GammaLog()[0].gamma, 1.0f);
+  EXPECT_EQ(GammaLog()[0].apply, 0);
+  // A minimised window's activation leaves the flag as it is.
+  SendMessageA(g_hWnd, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 1), 0);
+  EXPECT_EQ(g_bActive, 0);
+  SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(g_bActive, 1);
+  EXPECT_NE(g_hKeyboardHook, nullptr);
+  EXPECT_TRUE(Called("CMovie::Resume"));
+  ASSERT_EQ(GammaLog().size(), 2u);
+  EXPECT_EQ(GammaLog()[1].apply, 1);
+}
+
+TEST_F(WindowProcTest, SystemCommandsThatSwitchAwayAreSwallowed) {
+  const WPARAM swallowed[] = {SC_KEYMENU, SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST,
+                              SC_SCREENSAVE, SC_HOTKEY, SC_MONITORPOWER, SC_KEYMENU | 0x5};
+  for (WPARAM w : swallowed) EXPECT_EQ(SendMessageA(g_hWnd, WM_SYSCOMMAND, w, 0), 1) << w;
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_SYSCOMMAND, SC_MOVE, 0), 0);
+}
+
+TEST_F(WindowProcTest, PowerMessagesSuspendAndResume) {
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
+  EXPECT_EQ(g_bSuspended, 1);
+  EXPECT_TRUE(Called("CMovie::Pause"));
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPENDFAILED, 0), TRUE);
+  EXPECT_EQ(g_bSuspended, 0);
+  SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0);
+  SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+  EXPECT_EQ(g_bSuspended, 0);
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_POWERBROADCAST, 0x1234, 0), TRUE);
+}
+
+TEST_F(WindowProcTest, MovieRequestsFromTheGameThread) {
+  int done = 0;
+  char name[] = "movie.mpg";
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_USER, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(&done)), 0);
+  EXPECT_EQ(done, 1);  // whatever the outcome
+  SendMessageA(g_hWnd, WM_USER + 1, 0, 0);
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Open", "CMovie::Close"}));
+}
+
+TEST_F(WindowProcTest, FullScreenCloseGivesTheForegroundToTheDesktopAndShutsDown) {
+  CGraphic::m_Option.windowed = 0;
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_SETCURSOR, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_CLOSE, 0, 0), 0);
+  EXPECT_EQ(GetForegroundWindow(), GetDesktopWindow());
+  EXPECT_FALSE(IsWindow(g_hWnd));
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"}));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT{WM_QUIT});
+}
+
+}  // namespace

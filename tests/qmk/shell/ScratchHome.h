@@ -1,0 +1,57 @@
+#pragma once
+// A fresh per-user data and config folder (XDG_DATA_HOME, XDG_CONFIG_HOME) and working folder for
+// one test; everything is put back and removed afterwards.
+#include <stdlib.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class ScratchHome {
+ public:
+  ScratchHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelmo-shell-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) root_ = pattern;
+    Save("XDG_DATA_HOME", savedData_);
+    Save("XDG_CONFIG_HOME", savedConfig_);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    std::filesystem::create_directories(root_ + "/work/datat");
+    oldCwd_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(root_ + "/work");
+    win32::ReloadRegistryForTest();
+  }
+  ~ScratchHome() {
+    std::filesystem::current_path(oldCwd_);
+    Restore("XDG_DATA_HOME", savedData_);
+    Restore("XDG_CONFIG_HOME", savedConfig_);
+    win32::ReloadRegistryForTest();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  const std::string& root() const { return root_; }
+  std::string LogPath() const { return root_ + "/data/QUELLMARK/Pelmo21t/log.txt"; }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  static void Save(const char* name, std::string& out) {
+    const char* v = std::getenv(name);
+    out = v ? v : "\x01";
+  }
+  static void Restore(const char* name, const std::string& value) {
+    if (value == "\x01") {
+      unsetenv(name);
+    } else {
+      setenv(name, value.c_str(), 1);
+    }
+  }
+  std::string root_, oldCwd_, savedData_, savedConfig_;
+};
