@@ -1,0 +1,79 @@
+#pragma once
+// The filter graph: one movie source feeding the program's renderer filter, with the control,
+// event, position and volume interfaces on one object.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "MovieSource.h"
+#include "streams.h"
+
+namespace dshow {
+
+class FilterGraph final : public IGraphBuilder,
+                          public IMediaControl,
+                          public IMediaEvent,
+                          public IMediaPosition,
+                          public IBasicAudio {
+ public:
+  FilterGraph() = default;
+  ~FilterGraph();
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  HRESULT AddFilter(IBaseFilter* pFilter, LPCWSTR pName) override;
+  HRESULT RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpcwstrPlayList) override;
+
+  HRESULT Run() override;
+  HRESULT Pause() override;
+  HRESULT Stop() override;
+
+  HRESULT WaitForCompletion(LONG msTimeout, LONG* pEvCode) override;
+
+  HRESULT get_Duration(REFTIME* plength) override;
+  HRESULT get_CurrentPosition(REFTIME* pllTime) override;
+
+  HRESULT put_Volume(LONG lVolume) override;
+  HRESULT get_Volume(LONG* plVolume) override;
+
+ private:
+  enum class State { Stopped, Paused, Running };
+  using Clock = std::chrono::steady_clock;
+
+  HRESULT Connect(CBaseVideoRenderer* renderer);
+  void StartStreaming();
+  void StopStreaming();
+  void Stream();
+  double StreamTimeLocked() const;
+  HRESULT SetState(State state);
+
+  std::atomic<ULONG> m_cRef{1};
+  std::vector<IBaseFilter*> m_filters;  // each holds a reference
+  CBaseVideoRenderer* m_renderer = nullptr;
+  std::unique_ptr<MovieSource> m_source;
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_wake;      // state changes, for the streaming thread
+  std::condition_variable m_complete;  // completion, for WaitForCompletion
+  std::thread m_thread;
+  State m_state = State::Stopped;
+  bool m_quit = false;
+  bool m_ended = false;        // the source has no more pictures
+  bool m_completed = false;    // EC_COMPLETE reported
+  bool m_firstDelivered = false;
+  double m_endTime = 0.0;      // end of the last picture, in stream seconds
+  double m_streamBase = 0.0;   // stream time when the clock last stopped
+  Clock::time_point m_runStart;
+  LONG m_volume = 0;
+  // The picture waiting for its time; it survives a stop, so a later run shows it.
+  std::vector<BYTE> m_buffer;
+  double m_pts = 0.0;
+  bool m_have = false;
+};
+
+}  // namespace dshow
