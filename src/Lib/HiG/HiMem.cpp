@@ -1,14 +1,16 @@
 #include "Lib/HiG/HiMem.h"
 
-#include <cstdlib>
+#include "Lib/Memory/MainHeap.h"
+
 #include <cstring>
 
-// Stand-in until the game heap is in place: aligned blocks of the C runtime.
-void* HiMemAlloc(std::uint32_t size, const char*, int) {
-  const std::size_t rounded = (std::size_t{size} + 15) & ~std::size_t{15};
-  void* block = std::aligned_alloc(16, rounded == 0 ? 16 : rounded);
-  if (block) std::memset(block, 0, rounded);
+void* HiMemAlloc(std::uint32_t size, const char* file, int line) {
+  // Main-heap blocks live in the low arena, so plug-ins can keep them in their 32-bit work slots.
+  void* block = MemAlloc(size, file, line, 16);
+  if (block) std::memset(block, 0, size);
   return block;
 }
 
-void HiMemFree(void* block) { std::free(block); }
+void HiMemFree(void* block) {
+  if (block) MemFree(block);
+}
