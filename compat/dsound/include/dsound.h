@@ -19,6 +19,8 @@ struct IUnknown {
 };
 #endif
 
+typedef void VOID;
+
 #define DS_OK S_OK
 #define DSERR_OUTOFMEMORY E_OUTOFMEMORY
 #define DSERR_NOINTERFACE E_NOINTERFACE
