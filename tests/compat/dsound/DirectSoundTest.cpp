@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -277,6 +278,8 @@ TEST_F(ManualMixer, RefusesWhatTheBufferCannotDo) {
 
 // Normal mode: the audio device on SDL's dummy driver pulls the mix by itself.
 TEST(AudioDevice, DummyDriverMovesTheCursor) {
+  // The test registration passes only the first of its environment settings through.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   dsound::SetManualMode(false);
   LPDIRECTSOUND8 ds = nullptr;
   ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
