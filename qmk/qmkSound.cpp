@@ -22,7 +22,7 @@ HANDLE CSound::m_hEffectRefill[kEffectChannels];
 HANDLE CSound::m_hEffectEnd[kEffectChannels];
 int CSound::m_nMasterLeft = 0;
 int CSound::m_nMasterRight = 0;
-int CSound::m_nActive[2];
+std::atomic<int> CSound::m_nActive[2];
 CIntrusiveList CSound::m_SampleList;
 HANDLE CSound::m_hThread[5];
 DWORD CSound::m_dwThreadId[5];

@@ -4,6 +4,7 @@
 // one that loads sample lists on request, and per group one refill and one end thread.
 #include <dsound.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "qmk/IntrusiveListStandIn.h"
@@ -86,7 +87,7 @@ class CSound {
   static HANDLE m_hEffectEnd[kEffectChannels];
   static int m_nMasterLeft;
   static int m_nMasterRight;
-  static int m_nActive[2];
+  static std::atomic<int> m_nActive[2];
   static CIntrusiveList m_SampleList;
   static HANDLE m_hThread[5];
   static DWORD m_dwThreadId[5];

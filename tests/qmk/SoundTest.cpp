@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <list>
 
 #include "SoundScratchStandIn.h"
@@ -233,6 +234,25 @@ TEST_F(SoundTest, RequestsAndUnloads) {
   ASSERT_TRUE(WaitUntil([&] { return calls == 3; }));
   EXPECT_EQ(CSound::RecordState(bad[0]), SAMPLE_NAMED);
   EXPECT_EQ(CSound::RecordState(bad[1]), SAMPLE_NAMED);
+}
+
+}  // namespace
+
+namespace {
+
+// Normal mode: the device opens SDL's audio output; headless, the dummy driver serves it.
+TEST(SoundDevice, StartsOnTheDummyDriverAndFailsWithoutADriver) {
+  dsound::SetManualMode(false);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CSound::Init(nullptr));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CSound::m_pDS, nullptr);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(CSound::Init(nullptr));
+  EXPECT_NE(CSound::m_pDSB, nullptr);
+  CSound::Term();
+  EXPECT_EQ(dsound::LiveBufferCount(), 0);
 }
 
 }  // namespace
