@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/qmkSound.h"
@@ -44,7 +44,7 @@ class SampleTest : public testing::Test {
     return out;
   }
 
-  SoundScratch dir_;
+  fixtures::ScratchFolder dir_;
   HANDLE events_[2];
 };
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <list>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample.h"
@@ -38,7 +38,7 @@ class SoundTest : public testing::Test {
     return WaitUntil([&] { return CSound::RecordState(list[0]) == SAMPLE_LOADED; });
   }
 
-  SoundScratch dir_;
+  fixtures::ScratchFolder dir_;
   std::list<std::string> names_;
 };
 
@@ -72,6 +72,8 @@ TEST_F(SoundTest, StreamChannelPlaysALongFileThroughTheRefillAndEndThreads) {
   // Mix in steps of half a segment; after each segment the refill thread must have refilled it.
   const std::uint32_t step = sample->m_dwSegmentBytes / 2 / 2;
   const DWORD segment = sample->m_dwSegmentBytes;
+  const DWORD endOffset = (frames * 2 - 1) % sample->m_dwBufferBytes;
+  ASSERT_EQ(sample->m_dwEndTotal, 1u);
   std::uint32_t played = 0;
   bool exact = true;
   while (played + step <= frames) {
@@ -83,12 +85,16 @@ TEST_F(SoundTest, StreamChannelPlaysALongFileThroughTheRefillAndEndThreads) {
       }
     played += step;
     // Segment boundaries passed so far (the notification sits on each segment's last frame).
+    // Each notification is waited for before the next can come, as the threads' events do not count.
     const DWORD refills = (played * 2 + 1) / segment;
+    const DWORD endPasses = played * 2 > endOffset ? 1 : 0;
     ASSERT_TRUE(WaitUntil([&] {
       EnterCriticalSection(&CSound::m_Stream[24].cs);
-      const DWORD at = CSound::m_Stream[24].pSample ? CSound::m_Stream[24].pSample->m_dwWriteOffset : 0;
+      const CSample* s = CSound::m_Stream[24].pSample;
+      const bool done = s && s->m_dwWriteOffset == (refills * segment) % s->m_dwBufferBytes &&
+                        s->m_dwEndCount == endPasses;
       LeaveCriticalSection(&CSound::m_Stream[24].cs);
-      return at == (refills * segment) % sample->m_dwBufferBytes;
+      return done;
     })) << "refill after " << played << " frames";
   }
   MixStereo(frames - played + 48000);

@@ -6,6 +6,9 @@
 
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/StandIn/CoursePin.h"
+#include "Lib/Utillty/MathUtil.h"
+
+#include <cmath>
 #include "GameRand.h"
 
 CGameState* g_pGameState = nullptr;
@@ -32,6 +35,16 @@ int ClubClass(int club)
 Vector4 Sub(const Vector4& a, const Vector4& b)
 {
     return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f};
+}
+
+float Vec3_Length(const Vector4& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+void Vec4_ZeroPoint(Vector4& out)
+{
+    out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 }  // namespace
@@ -410,7 +423,7 @@ void CRoundState::SetTeamBalls(const Vector4& a, const Vector4& b)
 
 void CRoundState::SetTeamBall(int t, float x, float y, float z, float w)
 {
-    Vec4_Set(m_avTeamBall[t], x, y, z, w);
+    m_avTeamBall[t] = Vector4{x, y, z, w};
 }
 
 void CRoundState::ResetTeamFlags()

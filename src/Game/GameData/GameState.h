@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "Game/GameData/GolferParam.h"
 #include "Game/GameData/SaveData.h"
 #include "Game/GameData/StandIn/EditCourse.h"
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "qmk/console/VuMath.h"
 #include "Game/GameData/TournamentEntry.h"
 
 // Game mode ids (round record's game-mode field).
@@ -116,6 +117,30 @@ struct CPlayerState {
     void ClearStats();
     void StoreTo(StoredPlayer* stored) const;
     void LoadFrom(const StoredPlayer* stored);
+
+    // Golfer parameters (GolferParam.cpp): any golfer with any items, and this player with its own.
+    static int16_t CalcParam(GolferParamKind kind, int chara, const int16_t* items, int count, int inPlay, int lie,
+                             ParamBreakdown* out = nullptr);
+    static int16_t CalcHeight(int chara, const int16_t* items, int count, int inPlay);
+    static float CalcPowerDistance(int chara, const int16_t* items, int count, int inPlay);
+    int16_t CalcParamWithItems(GolferParamKind kind, ParamBreakdown* out = nullptr) const;
+    int16_t CalcHeightParam() const;
+    int16_t CalcCapacity() const;
+
+    // Items: mastery, equipment and growth.
+    int GetItemMastery(int item) const;
+    int GetEquippedItemMastery(int slot) const;
+    int GetEquippedItemWeight(int slot) const;
+    int GetEquippedItemLevels(int slot) const;
+    void AddItemExp(int item, int delta);
+    bool TryGainItemExpAfterSwing(int slot);
+    bool TryGainItemExpAfterStop(int slot);
+    bool TryGainItemExpAtHoleEnd(int slot);
+
+    // Custom golfers.
+    bool RecordBirdie(int customId, int course, int hole, int variant);
+    void SetCustomFlag(int i, uint8_t v);
+    int GetCustomFlag(int i) const;
 };
 
 // Swing inputs and aim of the round record.
@@ -261,6 +286,27 @@ struct CRoundState {
 
     // Shot arithmetic (club, lie and launch), run when the aim changes.
     void ComputeShot();
+
+    // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
+    int GetFieldSize() const;
+    void InitTournamentField(int t);
+    void FillTournamentField(int flag);
+    void RankTournamentField(int keepPrevious);
+    void AdvanceTournamentField(int playerDone);
+    void DrawEntrantHole(int i, int t);
+    void SetTournamentEntry(int i, const TournamentEntry* source);
+    int GetPlayerPlace() const;
+    bool UpdateBestPlace();
+    void UnlockNextTournaments();
+    int CheckEpisodeAfterTournament(int id);
+    static bool CheckFinalEpisode();
+
+    // Replay playback from the slot named by the replay slot field (SuspendReplay.cpp).
+    void GetReplayHeader(ReplayHeader* header, ReplayCustomCopy* custom) const;
+    const ReplayShot* GetReplayShot(int n) const;
+    const uint16_t* GetReplayShotItems(int n) const;
+    void GetReplayShotValues(int n, uint32_t* a, float* f, uint32_t* b) const;
+    void RestoreReplayShotCustom(int n, int id) const;
 };
 
 class CGameState {
@@ -284,6 +330,16 @@ public:
     void DrawHoleWind(int course, int hole, int table);
     HoleInfo* GetCurrentHoleInfo() { return &m_aHole[m_Round.m_ucHole]; }
     CRoundState* GetRoundState() { return &m_Round; }
+
+    int GetHoleUnderPar(int course, int hole) const;
+    int GetCurrentHoleUnderPar() const;
+    // Suspended rounds (SuspendReplay.cpp).
+    uint8_t HasSuspendedRound(int style, int mode) const;
+    void SuspendRound();
+    void ResumeSuspendedRound();
+    int32_t IsSuspendedRoundValid() const;
+    void StoreRoundState(StoredRoundHeader* header) const;
+    void RestoreRoundState(const StoredRoundHeader* header);
 
     int GetItemExp(int id, int item) const;
     void SetItemExp(int id, int item, int value);

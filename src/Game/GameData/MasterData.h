@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "Game/GameData/MasterRecords.h"
-#include "Game/GameData/StandIn/Color.h"
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "Lib/Utillty/Color.h"
+#include "qmk/console/VuMath.h"
 
 class MasterData {
 public:
@@ -50,6 +50,9 @@ public:
     static int GetCharacterCurve(int id);
     static int GetCharacterCapacity(int id);
     static int GetCharacterGender(int id);
+    // Names of any golfer: ids 13-16 take their custom slot's name.
+    static const char* GetCharacterName(int id);
+    static const char* GetCharacterFullNameAny(int id);
 
     // Clubs.
     static const ClubRecord* GetClub(int club);

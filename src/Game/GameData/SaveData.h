@@ -61,6 +61,21 @@ struct ReplayCustomCopy {
 };
 static_assert(sizeof(ReplayCustomCopy) == 124);
 
+// The header fields of a replay as the round driver records and reads them.
+struct ReplayHeader {
+    uint32_t m_dwHeader;
+    uint8_t m_ucCourse;
+    uint8_t m_ucHole;
+    uint8_t m_ucCharacter;
+    uint8_t m_aucByte924[2];
+    uint8_t m_ucByte927;
+    uint8_t m_aucByte930[2];
+    uint8_t m_aucByte934[2];
+    uint16_t m_ausItems[4];  // the words at 940
+};
+
+constexpr int REPLAY_SHOTS = 10;
+
 // One replayed hole, "VTR" (1,552 bytes).
 struct ReplayRecord {
     uint32_t m_dwHeader;
@@ -90,6 +105,21 @@ struct ReplayRecord {
     // The record the round driver fills while a hole is played, outside the save block.
     static ReplayRecord* GetScratch();
     static void ClearScratch();
+    static void LoadToScratch(const ReplayRecord* record);
+
+    // Recording into the scratch record (SuspendReplay.cpp); shots outside 0-9 are not recorded.
+    static void SetHeader(const ReplayHeader& header);
+    static void SetShot(int n, const uint16_t values16[4], const uint32_t values32[6], uint16_t a, uint16_t b);
+    static void SetShotSwing(int n, const uint32_t words[10]);
+    static void SetShotItems(int n, const uint16_t items[4]);
+    static void SetShotValues(int n, uint32_t a, float f, uint32_t b);
+    static void SetShotCustom(int n, int id);
+    // Swing record of shot n of a saved replay; null outside the slots or shots.
+    static const uint32_t* GetShotSwing(int slot, int n);
+
+    // A custom golfer (ids 13-16) into and out of a 124-byte copy.
+    static void CopyCustom(int id, ReplayCustomCopy* record);
+    static void RestoreCustom(int id, const ReplayCustomCopy* record);
 };
 static_assert(sizeof(ReplayRecord) == 1552);
 static_assert(offsetof(ReplayRecord, m_ausShotA) == 764);
@@ -452,6 +482,20 @@ public:
     void AddCounter(int v);
     int GetCounter() const;
     void AddSurvivalResult(int result);
+
+    // Rewards (Tournament.cpp): an item id while it is not owned (else 0), a golfer bit while clear
+    // (else -1).
+    int FindNewReward(int t) const;
+    int GetSurvivalReward(int result) const;
+    int GetCourseScoreReward(int course, int total) const;
+    int GetGolferUnlockBit(int t, int tournamentValue) const;
+    int GetListReward(int index) const;
+
+    // Replays (SuspendReplay.cpp).
+    void SaveReplay(int slot, float value, uint8_t scoreClass);
+    int GetReplayStrokes(int slot, int par) const;
+    int ChooseReplaySlot() const;
+    ReplayCustomCopy* GetReplayCustom(int slot);
 };
 static_assert(sizeof(CSaveData) == SAVE_DATA_SIZE);
 static_assert(offsetof(CSaveData, m_dwSize) == 8);

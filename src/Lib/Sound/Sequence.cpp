@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "Lib/Memory/MainHeap.h"
-#include "Lib/Sound/FileStandIn.h"
+#include "Lib/File/File.h"
+#include "Lib/File/FileDevice.h"
 #include "qmk/console/SoundKernel.h"
 #include "qmk/qmkDebug.h"
 
@@ -66,7 +67,7 @@ void CSeq::LoadBank(int n, const char* path) {
   if (n < 0 || n >= SEQ_BANKS) return;
   SeqBankData& d = m_Data[n];
   // Bank files come from the archives or the host folder, never from a memory pack.
-  void* pack = g_FileDevice.m_pCurPack;
+  CPackDir* pack = g_FileDevice.m_pCurPack;
   g_FileDevice.m_pCurPack = nullptr;
   static const char* const kEndings[3] = {"sq", "whd", "wbd"};
   std::uint8_t** blocks[3] = {&d.pSq, &d.pWhd, &d.pWbd};

@@ -29,8 +29,7 @@ void vagFileStream::SetFilled(int half, std::uint32_t bytes) {
 std::uint32_t vagFileStream::Read(void* out, std::uint32_t n, std::uint32_t streamSize) {
   if (!m_pBuffer) return 0;
   n = std::min(n, streamSize > m_nPosition ? streamSize - m_nPosition : 0);
-  while (!IsReady()) {
-  }
+  if (IsOpen()) Sync();
   auto* dst = static_cast<std::uint8_t*>(out);
   std::uint32_t given = 0;
   int h = m_nCurrent;

@@ -3,7 +3,7 @@
 // arrives through the sound kernel's voice stream, so the readers only hold their buffers.
 #include <cstdint>
 
-#include "Lib/Sound/FileStandIn.h"
+#include "Lib/File/File.h"
 
 class vagFileStream : public CFile {
  public:

@@ -133,18 +133,6 @@ int MatInverseAffine(const Matrix4& m, Matrix4& out) {
   return 1;
 }
 
-void MatrixMulRotX(Matrix4& m, const float& angle, int mode) {
-  Matrix4 r;
-  MatUnit(r);
-  MatRotX(r, r, angle);
-  if (mode == 1)
-    MatMul(m, r, m);  // m x R: m first
-  else if (mode == 2)
-    MatMul(m, m, r);  // R x m: the rotation first
-  else
-    m = r;
-}
-
 void QuatSlerp(Vector4& out, float t, const Vector4& q1, const Vector4& q2) {
   float c = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
   float sign = 1.0f;

@@ -33,8 +33,6 @@ void MatScale(Matrix4& out, const Matrix4& m, const Vector4& s);
 // Inverse of an affine matrix (3 x 3 part and translation row; out's fourth column is not written).
 // Returns 0, writing nothing, when m and out are one object or the 3 x 3 part is singular.
 int MatInverseAffine(const Matrix4& m, Matrix4& out);
-// Rotation R about X: mode 1 m := m x R (after m), mode 2 m := R x m (before m), else m := R.
-void MatrixMulRotX(Matrix4& m, const float& angle, int mode);
 
 // Spherical interpolation of two quaternions (x, y, z, w) over the shorter arc; linear when they are
 // nearly equal. The result is not normalised.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "fixtures/WaveFile.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct Opened {
 };
 
 TEST(Mmio, WalksRiffWaveChunks) {
-  SoundScratch dir;
+  fixtures::ScratchFolder dir;
   fixtures::WaveFile(1, 22050, 16).Constant(10, 7).Loop(2, 8).Write(dir / "a.wav");
   Opened f((dir / "a.wav").string());
   ASSERT_NE(f.h, nullptr);
@@ -44,7 +44,7 @@ TEST(Mmio, WalksRiffWaveChunks) {
 }
 
 TEST(Mmio, ChunkSizesPastTheFileEndFindNothing) {
-  SoundScratch dir;
+  fixtures::ScratchFolder dir;
   // A "fmt " chunk that claims far more than the file holds: the walk stops at the file end.
   auto bytes = fixtures::WaveFile(1, 22050, 16).Constant(4, 1).Bytes();
   bytes[16] = 0xFF;
@@ -65,7 +65,7 @@ TEST(Mmio, ChunkSizesPastTheFileEndFindNothing) {
 }
 
 TEST(Mmio, OpensOnlyRegularFilesForReading) {
-  SoundScratch dir;
+  fixtures::ScratchFolder dir;
   EXPECT_EQ(Opened(dir.Path().string()).h, nullptr);
   EXPECT_EQ(Opened((dir / "missing.wav").string()).h, nullptr);
   fixtures::WaveFile(1, 8000, 8).Constant(4, 0).Write(dir / "c.wav");

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
@@ -62,7 +62,7 @@ class SoundKernelTest : public testing::Test {
     return p;
   }
 
-  SoundScratch dir_;
+  fixtures::ScratchFolder dir_;
   std::vector<std::uint8_t> sq_, whd_, wbd_;
 };
 

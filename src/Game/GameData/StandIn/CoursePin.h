@@ -2,7 +2,7 @@
 // Stand-in for the round's course: the pin position of the current hole, read by the two-ball
 // foursome's team switch. The course of the running round replaces it.
 
-#include "Game/GameData/StandIn/VectorMath.h"
+#include "qmk/console/VuMath.h"
 
 // Current pin position; the origin until a source is set.
 Vector4 StandIn_GetCurrentPinPosition();

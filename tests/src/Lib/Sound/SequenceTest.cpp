@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
+#include "Lib/File/File.h"
+#include "Lib/File/FileDevice.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/qmkSound.h"
@@ -49,6 +51,10 @@ class SequenceTest : public testing::Test {
   void SetUp() override {
     setenv("PELMO_DEBUG", "1", 1);
     dir_.EnterAsWorkingFolder();
+    // Host files of the data folder, as the game system sets the file device up.
+    g_FileDevice.SetDefaultFlags(FILE_HOST);
+    g_FileDevice.m_bHostMode = 1;
+    g_FileDevice.Reset();
     WriteBank("SE/se_menu/se_menu");
     WriteBank("SE/se_game/se_game");
     dsound::SetManualMode(true);
@@ -68,7 +74,7 @@ class SequenceTest : public testing::Test {
     return n;
   }
 
-  SoundScratch dir_;
+  fixtures::ScratchFolder dir_;
   CSeq seq_;
 };
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "SoundScratchStandIn.h"
+#include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample.h"
@@ -35,7 +35,7 @@ class VoiceTest : public testing::Test {
     EXPECT_EQ(dsound::LiveBufferCount(), 0);
     dsound::SetManualMode(false);
   }
-  SoundScratch dir_;
+  fixtures::ScratchFolder dir_;
   std::string name_;
 };
 

@@ -1,3 +1,4 @@
+#include "Lib/Utillty/MatrixRotation.h"
 #include "Lib/Utillty/MathUtil.h"
 
 #include <gtest/gtest.h>
@@ -178,18 +179,18 @@ TEST(MathMatrices, MulRotXModes) {
   Matrix4 t = Unit();
   t.m[3][1] = 1;  // translate y by 1
   Matrix4 m = t;
-  MatrixMulRotX(m, angle, 1);  // translate, then rotate: (0,0,0) -> (0,1,0) -> (0,0,1)
+  MatrixMulRotX(&m, &angle, ROTMODE_AFTER);  // translate, then rotate: (0,0,0) -> (0,1,0) -> (0,0,1)
   Vector4 p;
   MatApply(p, m, Vector4{0, 0, 0, 1});
   ExpectVec(p, 0, 0, 1, 1);
   m = t;
-  MatrixMulRotX(m, angle, 2);  // rotate, then translate
+  MatrixMulRotX(&m, &angle, ROTMODE_BEFORE);  // rotate, then translate
   MatApply(p, m, Vector4{0, 0, 0, 1});
   ExpectVec(p, 0, 1, 0, 1);
   MatApply(p, m, Vector4{0, 1, 0, 1});
   ExpectVec(p, 0, 1, 1, 1);
   m = t;
-  MatrixMulRotX(m, angle, 0);
+  MatrixMulRotX(&m, &angle, ROTMODE_REPLACE);
   Matrix4 r;
   MatRotX(r, Unit(), angle);
   ExpectMat(m, r, 0);

@@ -1,0 +1,44 @@
+#pragma once
+// Test seams of the Direct3D 8 substitute: the adapter's answers (caps, display modes, formats),
+// injected failures and the per-device call log. Tests change them; the program never does.
+#include <string>
+#include <vector>
+
+#include "d3d8.h"
+
+namespace d3d8seam {
+
+// Puts every answer back to the default adapter: a capable hardware device of its time.
+void ResetAdapter();
+
+// The caps that GetDeviceCaps answers (and that CreateDevice and the device obey). Change in place.
+D3DCAPS8& Caps();
+
+// Display modes: replaces the list (SDL's, or the default list without a display) and the desktop mode.
+void SetDisplayModes(const std::vector<D3DDISPLAYMODE>& modes, const D3DDISPLAYMODE& desktop);
+
+// Format answers. An override wins over the built-in table; `usage` and `type` as CheckDeviceFormat
+// takes them (D3DUSAGE_DEPTHSTENCIL with D3DRTYPE_SURFACE for depth formats).
+void SetFormatAnswer(DWORD usage, D3DRESOURCETYPE type, D3DFORMAT format, HRESULT answer);
+void SetDepthStencilMatch(D3DFORMAT depthFormat, HRESULT answer);
+// Largest multisample type CheckDeviceMultiSampleType accepts (default D3DMULTISAMPLE_NONE).
+void SetMaxMultiSample(D3DMULTISAMPLE_TYPE type);
+// Largest back-buffer count CreateDevice accepts; above it the call fails and lowers the count.
+void SetMaxBackBufferCount(UINT count);
+
+// Makes the named call (its method name, e.g. "CreateDevice", "CreateTexture", "LockRect",
+// "CreateVertexBuffer", "Reset") fail with `result` after `skip` successful calls, `times` times.
+void FailCall(const char* method, HRESULT result, int skip = 0, int times = 1);
+
+// Makes the device lost: TestCooperativeLevel answers D3DERR_DEVICELOST `lostAnswers` times, then
+// D3DERR_DEVICENOTRESET until Reset succeeds. Reset refuses while default-pool resources live.
+void LoseDevice(IDirect3DDevice8* device, int lostAnswers);
+
+// The call log: each call made on the device as text, e.g. "SetRenderState(D3DRS_ZENABLE, 1)".
+void EnableCallLog(IDirect3DDevice8* device, bool enable);
+std::vector<std::string> TakeCallLog(IDirect3DDevice8* device);
+
+// Number of textures and vertex buffers of the default pool that still live on the device.
+int DefaultPoolCount(IDirect3DDevice8* device);
+
+}  // namespace d3d8seam

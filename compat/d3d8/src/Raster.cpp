@@ -1,0 +1,1067 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "TileWorkers.h"
+
+namespace pelmo_d3d8 {
+namespace {
+
+constexpr int kBatch = 64;
+constexpr int kSub = 16;  // sub-pixel steps per pixel (4 bits)
+
+// Float to int without undefined behaviour for huge values or NaN.
+inline int ToInt(float f) {
+  if (!(f > -1.0e9f)) return -1000000000;
+  if (!(f < 1.0e9f)) return 1000000000;
+  return static_cast<int>(f);
+}
+inline int FloorInt(float f) {
+  int i = ToInt(f);
+  return (static_cast<float>(i) > f) ? i - 1 : i;
+}
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  std::int64_t q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Exact round(a * b / 255) for 8-bit a and b.
+inline std::uint32_t Mul8(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+inline std::uint32_t Clamp255(int v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<std::uint32_t>(v)); }
+inline std::uint32_t ToByte(float f) {
+  if (!(f > 0.0f)) return 0;
+  if (f >= 255.0f) return 255;
+  return static_cast<std::uint32_t>(f + 0.5f);
+}
+
+struct Batch {
+  int x, y, n;
+  std::uint8_t mask[kBatch];
+  float z[kBatch];
+  float u[kBatch], v[kBatch];
+  std::uint32_t diffuse[kBatch];
+  std::uint32_t tex[kBatch];
+  std::uint32_t color[kBatch];
+  std::uint8_t fog[kBatch];
+};
+
+// ---- depth ----------------------------------------------------------------------------------
+
+template <DWORD F>
+inline bool Compare(float a, float b) {
+  if constexpr (F == D3DCMP_NEVER) return false;
+  if constexpr (F == D3DCMP_LESS) return a < b;
+  if constexpr (F == D3DCMP_EQUAL) return a == b;
+  if constexpr (F == D3DCMP_LESSEQUAL) return a <= b;
+  if constexpr (F == D3DCMP_GREATER) return a > b;
+  if constexpr (F == D3DCMP_NOTEQUAL) return a != b;
+  if constexpr (F == D3DCMP_GREATEREQUAL) return a >= b;
+  return true;
+}
+template <DWORD F>
+inline bool CompareU(std::uint32_t a, std::uint32_t b) {
+  if constexpr (F == D3DCMP_NEVER) return false;
+  if constexpr (F == D3DCMP_LESS) return a < b;
+  if constexpr (F == D3DCMP_EQUAL) return a == b;
+  if constexpr (F == D3DCMP_LESSEQUAL) return a <= b;
+  if constexpr (F == D3DCMP_GREATER) return a > b;
+  if constexpr (F == D3DCMP_NOTEQUAL) return a != b;
+  if constexpr (F == D3DCMP_GREATEREQUAL) return a >= b;
+  return true;
+}
+
+template <DWORD F>
+int DepthTestLoop(Batch& b, const float* zrow) {
+  int live = 0;
+  for (int i = 0; i < b.n; ++i) {
+    bool pass = Compare<F>(b.z[i], zrow[i]);
+    b.mask[i] = pass;
+    live += pass;
+  }
+  return live;
+}
+int DepthTest(DWORD func, Batch& b, const float* zrow) {
+  switch (func) {
+    case D3DCMP_NEVER: return DepthTestLoop<D3DCMP_NEVER>(b, zrow);
+    case D3DCMP_LESS: return DepthTestLoop<D3DCMP_LESS>(b, zrow);
+    case D3DCMP_EQUAL: return DepthTestLoop<D3DCMP_EQUAL>(b, zrow);
+    case D3DCMP_LESSEQUAL: return DepthTestLoop<D3DCMP_LESSEQUAL>(b, zrow);
+    case D3DCMP_GREATER: return DepthTestLoop<D3DCMP_GREATER>(b, zrow);
+    case D3DCMP_NOTEQUAL: return DepthTestLoop<D3DCMP_NOTEQUAL>(b, zrow);
+    case D3DCMP_GREATEREQUAL: return DepthTestLoop<D3DCMP_GREATEREQUAL>(b, zrow);
+    default: return DepthTestLoop<D3DCMP_ALWAYS>(b, zrow);
+  }
+}
+
+template <DWORD F>
+int AlphaTestLoop(Batch& b, std::uint32_t ref) {
+  int live = 0;
+  for (int i = 0; i < b.n; ++i) {
+    bool pass = b.mask[i] && CompareU<F>(b.color[i] >> 24, ref);
+    b.mask[i] = pass;
+    live += pass;
+  }
+  return live;
+}
+int AlphaTest(DWORD func, Batch& b, std::uint32_t ref) {
+  switch (func) {
+    case D3DCMP_NEVER: return AlphaTestLoop<D3DCMP_NEVER>(b, ref);
+    case D3DCMP_LESS: return AlphaTestLoop<D3DCMP_LESS>(b, ref);
+    case D3DCMP_EQUAL: return AlphaTestLoop<D3DCMP_EQUAL>(b, ref);
+    case D3DCMP_LESSEQUAL: return AlphaTestLoop<D3DCMP_LESSEQUAL>(b, ref);
+    case D3DCMP_GREATER: return AlphaTestLoop<D3DCMP_GREATER>(b, ref);
+    case D3DCMP_NOTEQUAL: return AlphaTestLoop<D3DCMP_NOTEQUAL>(b, ref);
+    case D3DCMP_GREATEREQUAL: return AlphaTestLoop<D3DCMP_GREATEREQUAL>(b, ref);
+    default: return AlphaTestLoop<D3DCMP_ALWAYS>(b, ref);
+  }
+}
+
+// ---- interpolation --------------------------------------------------------------------------
+
+inline float PlaneAt(const Plane& p, float dx, float dy) { return p.a0 + p.dx * dx + p.dy * dy; }
+
+template <bool Persp, bool Gouraud, bool Tex, bool Fog>
+void InterpLoop(const Prim& pr, Batch& b) {
+  const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+  const Plane* p = pr.p;
+  float w0 = PlaneAt(p[kPW], dx0, dy), wd = p[kPW].dx;
+  float r0 = 0, g0 = 0, bl0 = 0, a0 = 0, f0 = 0, u0 = 0, v0 = 0;
+  if constexpr (Gouraud) {
+    r0 = PlaneAt(p[kPR], dx0, dy);
+    g0 = PlaneAt(p[kPG], dx0, dy);
+    bl0 = PlaneAt(p[kPB], dx0, dy);
+    a0 = PlaneAt(p[kPA], dx0, dy);
+  }
+  if constexpr (Fog) f0 = PlaneAt(p[kPF], dx0, dy);
+  if constexpr (Tex) {
+    u0 = PlaneAt(p[kPU], dx0, dy);
+    v0 = PlaneAt(p[kPV], dx0, dy);
+  }
+  for (int i = 0; i < b.n; ++i) {
+    const float fi = static_cast<float>(i);
+    float inv = 1.0f;
+    if constexpr (Persp) {
+      float w = w0 + wd * fi;
+      inv = (w != 0.0f) ? 1.0f / w : 0.0f;
+    }
+    if constexpr (Tex) {
+      b.u[i] = (u0 + p[kPU].dx * fi) * inv;
+      b.v[i] = (v0 + p[kPV].dx * fi) * inv;
+    }
+    if constexpr (Gouraud) {
+      std::uint32_t r = ToByte((r0 + p[kPR].dx * fi) * inv), g = ToByte((g0 + p[kPG].dx * fi) * inv);
+      std::uint32_t bb = ToByte((bl0 + p[kPB].dx * fi) * inv), a = ToByte((a0 + p[kPA].dx * fi) * inv);
+      b.diffuse[i] = a << 24 | r << 16 | g << 8 | bb;
+    } else {
+      b.diffuse[i] = pr.flatColor;
+    }
+    if constexpr (Fog) b.fog[i] = static_cast<std::uint8_t>(ToByte((f0 + p[kPF].dx * fi) * inv * 255.0f));
+  }
+}
+using InterpFn = void (*)(const Prim&, Batch&);
+template <bool P, bool G>
+InterpFn PickInterp3(bool tex, bool fog) {
+  if (tex) return fog ? InterpLoop<P, G, true, true> : InterpLoop<P, G, true, false>;
+  return fog ? InterpLoop<P, G, false, true> : InterpLoop<P, G, false, false>;
+}
+InterpFn PickInterp(bool persp, bool gouraud, bool tex, bool fog) {
+  if (persp) return gouraud ? PickInterp3<true, true>(tex, fog) : PickInterp3<true, false>(tex, fog);
+  return gouraud ? PickInterp3<false, true>(tex, fog) : PickInterp3<false, false>(tex, fog);
+}
+
+// ---- texture sampling -----------------------------------------------------------------------
+
+enum Addr { kWrapPow2, kWrapAny, kClamp, kMirror };
+template <int A>
+inline int Address(int i, int size) {
+  if constexpr (A == kWrapPow2) return i & (size - 1);
+  if constexpr (A == kWrapAny) {
+    int m = i % size;
+    return m < 0 ? m + size : m;
+  }
+  if constexpr (A == kClamp) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+  int period = 2 * size, m = i % period;
+  if (m < 0) m += period;
+  return m < size ? m : period - 1 - m;
+}
+
+// out[i] = floor(in[i] * scale + bias), four at a time; huge values and NaN are pinned.
+void FloorArray(const float* in, float scale, float bias, int n, int* out) {
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128 sc = _mm_set1_ps(scale), bi = _mm_set1_ps(bias);
+  const __m128 lo = _mm_set1_ps(-1.0e9f), hi = _mm_set1_ps(1.0e9f);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128 x = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(in + i), sc), bi);
+    x = _mm_min_ps(_mm_max_ps(x, lo), hi);
+    __m128i t = _mm_cvttps_epi32(x);
+    __m128 back = _mm_cvtepi32_ps(t);
+    t = _mm_sub_epi32(t, _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(back, x)), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), t);
+  }
+  for (; i < n; ++i) out[i] = FloorInt(in[i] * scale + bias);
+}
+
+template <int AU, int AV>
+void SamplePoint(const MipLevel& lv, const float* u, const float* v, int n, std::uint32_t* out) {
+  int xs[kBatch], ys[kBatch];
+  FloorArray(u, static_cast<float>(lv.width), 0.0f, n, xs);
+  FloorArray(v, static_cast<float>(lv.height), 0.0f, n, ys);
+  for (int i = 0; i < n; ++i)
+    out[i] = lv.texels[Address<AV>(ys[i], lv.height) * lv.width + Address<AU>(xs[i], lv.width)];
+}
+
+inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t f) {  // f 0..256
+  std::uint32_t rb = ((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f) >> 8;
+  std::uint32_t ag = (((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f) >> 8;
+  return (rb & 0x00FF00FF) | ((ag & 0x00FF00FF) << 8);
+}
+
+template <int AU, int AV>
+void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std::uint32_t* out) {
+  int fus[kBatch], fvs[kBatch];
+  FloorArray(u, static_cast<float>(lv.width) * 256.0f, -128.0f, n, fus);
+  FloorArray(v, static_cast<float>(lv.height) * 256.0f, -128.0f, n, fvs);
+  for (int i = 0; i < n; ++i) {
+    const int fu = fus[i], fv = fvs[i];
+    const int x0 = fu >> 8, y0 = fv >> 8;
+    const std::uint32_t fx = static_cast<std::uint32_t>(fu & 255), fy = static_cast<std::uint32_t>(fv & 255);
+    const int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
+    const std::uint32_t* r0 = lv.texels + Address<AV>(y0, lv.height) * lv.width;
+    const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
+    // Both texel pairs widened to 16-bit lanes: first the rows, then the columns.
+    const __m128i z = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[xa])), _mm_cvtsi32_si128(static_cast<int>(r0[xb]))), z);
+    __m128i bot = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[xa])), _mm_cvtsi32_si128(static_cast<int>(r1[xb]))), z);
+    __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                               _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(fy)))),
+                                 8);
+    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    __m128i p = _mm_mullo_epi16(col, w);
+    p = _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);
+    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, z)));
+  }
+}
+
+using SampleFn = void (*)(const MipLevel&, const float*, const float*, int, std::uint32_t*);
+template <int AU>
+SampleFn PickSample2(bool linear, int av) {
+  switch (av) {
+    case kWrapPow2: return linear ? SampleLinear<AU, kWrapPow2> : SamplePoint<AU, kWrapPow2>;
+    case kWrapAny: return linear ? SampleLinear<AU, kWrapAny> : SamplePoint<AU, kWrapAny>;
+    case kClamp: return linear ? SampleLinear<AU, kClamp> : SamplePoint<AU, kClamp>;
+    default: return linear ? SampleLinear<AU, kMirror> : SamplePoint<AU, kMirror>;
+  }
+}
+SampleFn PickSample(bool linear, int au, int av) {
+  switch (au) {
+    case kWrapPow2: return PickSample2<kWrapPow2>(linear, av);
+    case kWrapAny: return PickSample2<kWrapAny>(linear, av);
+    case kClamp: return PickSample2<kClamp>(linear, av);
+    default: return PickSample2<kMirror>(linear, av);
+  }
+}
+int AddrKind(DWORD mode, int size) {
+  switch (mode) {
+    case D3DTADDRESS_CLAMP:
+    case D3DTADDRESS_BORDER: return kClamp;
+    case D3DTADDRESS_MIRROR:
+    case D3DTADDRESS_MIRRORONCE: return kMirror;
+    default: return (size & (size - 1)) == 0 ? kWrapPow2 : kWrapAny;
+  }
+}
+
+
+// ---- SSE2 helpers: four A8R8G8B8 pixels at a time, channels widened to 16 bits -------------
+
+// round(a * b / 255) per 16-bit lane, exact for 8-bit inputs.
+inline __m128i Mul8x8(__m128i a, __m128i b) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// Modulate with a left shift (0: x1, 1: x2, 2: x4), saturated to 255.
+inline __m128i Modulate4(__m128i a, __m128i b, int shift) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i lo = Mul8x8(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(b, z));
+  __m128i hi = Mul8x8(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(b, z));
+  lo = _mm_sll_epi16(lo, _mm_cvtsi32_si128(shift));
+  hi = _mm_sll_epi16(hi, _mm_cvtsi32_si128(shift));
+  return _mm_packus_epi16(lo, hi);
+}
+inline int ModShift(DWORD op) {
+  switch (op) {
+    case D3DTOP_MODULATE: return 0;
+    case D3DTOP_MODULATE2X: return 1;
+    case D3DTOP_MODULATE4X: return 2;
+    case D3DTOP_SELECTARG1: return -1;
+    case D3DTOP_SELECTARG2: return -2;
+    default: return -3;
+  }
+}
+inline __m128i Op4(int kind, __m128i a, __m128i b) {
+  if (kind == -1) return a;
+  if (kind == -2) return b;
+  return Modulate4(a, b, kind);
+}
+// The common stage set-ups (select or modulate of texture and diffuse) four pixels at a time.
+void CombineSse(int colorKind, int alphaKind, const std::uint32_t* c1, const std::uint32_t* c2,
+                const std::uint32_t* a1, const std::uint32_t* a2, std::uint32_t* out, int n) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    auto ld = [&](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+    __m128i rgb = Op4(colorKind, ld(c1), ld(c2));
+    __m128i a = (a1 == c1 && a2 == c2 && alphaKind == colorKind) ? rgb : Op4(alphaKind, ld(a1), ld(a2));
+    __m128i r = _mm_or_si128(_mm_andnot_si128(alphaMask, rgb), _mm_and_si128(alphaMask, a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+  }
+  for (; i < n; ++i) {
+    __m128i rgb = Op4(colorKind, _mm_cvtsi32_si128(static_cast<int>(c1[i])), _mm_cvtsi32_si128(static_cast<int>(c2[i])));
+    __m128i a = Op4(alphaKind, _mm_cvtsi32_si128(static_cast<int>(a1[i])), _mm_cvtsi32_si128(static_cast<int>(a2[i])));
+    out[i] = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(rgb)) & 0x00FFFFFFu) |
+             (static_cast<std::uint32_t>(_mm_cvtsi128_si32(a)) & 0xFF000000u);
+  }
+}
+
+// ---- texture stage ---------------------------------------------------------------------------
+
+template <DWORD Op>
+inline std::uint32_t OpChannel(std::uint32_t a, std::uint32_t b) {
+  if constexpr (Op == D3DTOP_SELECTARG1) return a;
+  if constexpr (Op == D3DTOP_SELECTARG2) return b;
+  if constexpr (Op == D3DTOP_MODULATE) return Mul8(a, b);
+  if constexpr (Op == D3DTOP_MODULATE2X) return std::min(Mul8(a, b) * 2, 255u);
+  if constexpr (Op == D3DTOP_MODULATE4X) return std::min(Mul8(a, b) * 4, 255u);
+  if constexpr (Op == D3DTOP_ADD) return std::min(a + b, 255u);
+  if constexpr (Op == D3DTOP_ADDSIGNED) return Clamp255(static_cast<int>(a + b) - 128);
+  if constexpr (Op == D3DTOP_ADDSIGNED2X) return Clamp255((static_cast<int>(a + b) - 128) * 2);
+  if constexpr (Op == D3DTOP_SUBTRACT) return a > b ? a - b : 0;
+  if constexpr (Op == D3DTOP_ADDSMOOTH) return std::min(a + b - Mul8(a, b), 255u);
+  return Mul8(a, b);
+}
+
+template <DWORD Op, bool Rgb>
+void OpLoop(const std::uint32_t* a1, const std::uint32_t* a2, std::uint32_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t x = a1[i], y = a2[i];
+    if constexpr (Rgb) {
+      std::uint32_t r = OpChannel<Op>(x >> 16 & 255, y >> 16 & 255);
+      std::uint32_t g = OpChannel<Op>(x >> 8 & 255, y >> 8 & 255);
+      std::uint32_t bl = OpChannel<Op>(x & 255, y & 255);
+      out[i] = (out[i] & 0xFF000000u) | r << 16 | g << 8 | bl;
+    } else {
+      out[i] = (out[i] & 0x00FFFFFFu) | OpChannel<Op>(x >> 24, y >> 24) << 24;
+    }
+  }
+}
+template <bool Rgb>
+void BlendAlphaLoop(const std::uint32_t* a1, const std::uint32_t* a2, const std::uint32_t* f, std::uint32_t* out,
+                    int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t al = f[i] >> 24, x = a1[i], y = a2[i];
+    auto mix = [&](int s) { return (Mul8(x >> s & 255, al) + Mul8(y >> s & 255, 255 - al)) & 255; };
+    if constexpr (Rgb)
+      out[i] = (out[i] & 0xFF000000u) | mix(16) << 16 | mix(8) << 8 | mix(0);
+    else
+      out[i] = (out[i] & 0x00FFFFFFu) | mix(24) << 24;
+  }
+}
+
+template <bool Rgb>
+void ApplyOp(DWORD op, const std::uint32_t* a1, const std::uint32_t* a2, const std::uint32_t* tex,
+             const std::uint32_t* diffuse, std::uint32_t* out, int n) {
+  switch (op) {
+    case D3DTOP_DISABLE: OpLoop<D3DTOP_SELECTARG1, Rgb>(diffuse, diffuse, out, n); break;
+    case D3DTOP_SELECTARG1: OpLoop<D3DTOP_SELECTARG1, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_SELECTARG2: OpLoop<D3DTOP_SELECTARG2, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_MODULATE2X: OpLoop<D3DTOP_MODULATE2X, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_MODULATE4X: OpLoop<D3DTOP_MODULATE4X, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_ADD: OpLoop<D3DTOP_ADD, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_ADDSIGNED: OpLoop<D3DTOP_ADDSIGNED, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_ADDSIGNED2X: OpLoop<D3DTOP_ADDSIGNED2X, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_SUBTRACT: OpLoop<D3DTOP_SUBTRACT, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_ADDSMOOTH: OpLoop<D3DTOP_ADDSMOOTH, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_BLENDDIFFUSEALPHA: BlendAlphaLoop<Rgb>(a1, a2, diffuse, out, n); break;
+    case D3DTOP_BLENDTEXTUREALPHA: BlendAlphaLoop<Rgb>(a1, a2, tex, out, n); break;
+    default: OpLoop<D3DTOP_MODULATE, Rgb>(a1, a2, out, n); break;
+  }
+}
+
+// ---- output ---------------------------------------------------------------------------------
+
+inline std::uint32_t Expand5(std::uint32_t v) { return v << 3 | v >> 2; }
+inline std::uint32_t Expand6(std::uint32_t v) { return v << 2 | v >> 4; }
+inline std::uint32_t Expand4(std::uint32_t v) { return v << 4 | v; }
+
+// The common case, fused: SRCALPHA / INVSRCALPHA into a 32-bit target with every channel written.
+inline __m128i AlphaSplat(__m128i px16) {  // the alpha lane copied into all four lanes of each pixel
+  px16 = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+}
+void BlendSrcAlpha32(const Batch& b, std::uint32_t* dst) {
+  const __m128i z = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+  int i = 0;
+  for (; i + 4 <= b.n; i += 4) {
+    std::uint32_t m;
+    std::memcpy(&m, b.mask + i, 4);
+    if (!m) continue;
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.color + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i slo = _mm_unpacklo_epi8(s, z), shi = _mm_unpackhi_epi8(s, z);
+    __m128i dlo = _mm_unpacklo_epi8(d, z), dhi = _mm_unpackhi_epi8(d, z);
+    __m128i alo = AlphaSplat(slo), ahi = AlphaSplat(shi);
+    __m128i lo = _mm_add_epi16(Mul8x8(slo, alo), Mul8x8(dlo, _mm_sub_epi16(ff, alo)));
+    __m128i hi = _mm_add_epi16(Mul8x8(shi, ahi), Mul8x8(dhi, _mm_sub_epi16(ff, ahi)));
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if (m != 0x01010101u) {
+      // Keep the destination where the mask is off.
+      __m128i keep = _mm_cvtsi32_si128(static_cast<int>(m));
+      keep = _mm_unpacklo_epi8(keep, keep);
+      keep = _mm_unpacklo_epi16(keep, keep);
+      keep = _mm_cmpeq_epi32(keep, z);
+      r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+  }
+  for (; i < b.n; ++i) {
+    if (!b.mask[i]) continue;
+    std::uint32_t s = b.color[i], d = dst[i], a = s >> 24, ia = 255 - a;
+    std::uint32_t r = Mul8(s >> 16 & 255, a) + Mul8(d >> 16 & 255, ia);
+    std::uint32_t g = Mul8(s >> 8 & 255, a) + Mul8(d >> 8 & 255, ia);
+    std::uint32_t bl = Mul8(s & 255, a) + Mul8(d & 255, ia);
+    std::uint32_t al = Mul8(a, a) + Mul8(d >> 24, ia);
+    dst[i] = std::min(al, 255u) << 24 | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(bl, 255u);
+  }
+}
+void Opaque32(const Batch& b, std::uint32_t* dst) {
+  for (int i = 0; i < b.n; ++i)
+    if (b.mask[i]) dst[i] = b.color[i];
+}
+
+inline std::uint32_t Factor(DWORD f, std::uint32_t s, std::uint32_t d) {
+  std::uint32_t sa = s >> 24, da = d >> 24;
+  switch (f) {
+    case D3DBLEND_ZERO: return 0;
+    case D3DBLEND_ONE: return 0xFFFFFFFFu;
+    case D3DBLEND_SRCCOLOR: return s;
+    case D3DBLEND_INVSRCCOLOR: return ~s;
+    case D3DBLEND_SRCALPHA: return sa * 0x01010101u;
+    case D3DBLEND_INVSRCALPHA: return (255 - sa) * 0x01010101u;
+    case D3DBLEND_DESTALPHA: return da * 0x01010101u;
+    case D3DBLEND_INVDESTALPHA: return (255 - da) * 0x01010101u;
+    case D3DBLEND_DESTCOLOR: return d;
+    case D3DBLEND_INVDESTCOLOR: return ~d;
+    case D3DBLEND_SRCALPHASAT: {
+      std::uint32_t f8 = std::min(sa, 255 - da);
+      return 0xFF000000u | f8 * 0x00010101u;
+    }
+    default: return 0xFFFFFFFFu;
+  }
+}
+
+// Any blend, any format, any colour-write mask: dest read, factors, operation, masked write.
+void OutputGeneric(const RasterState& st, const Batch& b, std::uint8_t* row, D3DFORMAT fmt, int bpp) {
+  std::uint32_t wmask = 0;
+  if (st.colorWrite & D3DCOLORWRITEENABLE_RED) wmask |= 0x00FF0000u;
+  if (st.colorWrite & D3DCOLORWRITEENABLE_GREEN) wmask |= 0x0000FF00u;
+  if (st.colorWrite & D3DCOLORWRITEENABLE_BLUE) wmask |= 0x000000FFu;
+  if (st.colorWrite & D3DCOLORWRITEENABLE_ALPHA) wmask |= 0xFF000000u;
+  DWORD sb = st.srcBlend, db = st.destBlend, op = st.blendOp;
+  if (sb == D3DBLEND_BOTHSRCALPHA) sb = D3DBLEND_SRCALPHA, db = D3DBLEND_INVSRCALPHA;
+  if (sb == D3DBLEND_BOTHINVSRCALPHA) sb = D3DBLEND_INVSRCALPHA, db = D3DBLEND_SRCALPHA;
+  for (int i = 0; i < b.n; ++i) {
+    if (!b.mask[i]) continue;
+    std::uint8_t* p = row + i * bpp;
+    std::uint32_t d = UnpackPixel(fmt, p), s = b.color[i], out = s;
+    if (st.blend) {
+      std::uint32_t fs = Factor(sb, s, d), fd = Factor(db, s, d);
+      out = 0;
+      for (int sh = 0; sh < 32; sh += 8) {
+        int cs = static_cast<int>(Mul8(s >> sh & 255, fs >> sh & 255));
+        int cd = static_cast<int>(Mul8(d >> sh & 255, fd >> sh & 255));
+        int c;
+        switch (op) {
+          case D3DBLENDOP_SUBTRACT: c = cs - cd; break;
+          case D3DBLENDOP_REVSUBTRACT: c = cd - cs; break;
+          case D3DBLENDOP_MIN: c = std::min(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255)); break;
+          case D3DBLENDOP_MAX: c = std::max(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255)); break;
+          default: c = cs + cd; break;
+        }
+        out |= Clamp255(c) << sh;
+      }
+    }
+    out = (out & wmask) | (d & ~wmask);
+    PackPixel(fmt, out, p);
+  }
+}
+
+inline int DepthWrite(const Batch& b, float* zrow) {
+  int n = 0;
+  for (int i = 0; i < b.n; ++i)
+    if (b.mask[i]) zrow[i] = b.z[i], ++n;
+  return n;
+}
+
+void ApplyFog(Batch& b, std::uint32_t fogColor) {
+  const std::uint32_t fr = fogColor >> 16 & 255, fg = fogColor >> 8 & 255, fb = fogColor & 255;
+  for (int i = 0; i < b.n; ++i) {
+    std::uint32_t f = b.fog[i], nf = 255 - f, c = b.color[i];
+    std::uint32_t r = Mul8(c >> 16 & 255, f) + Mul8(fr, nf), g = Mul8(c >> 8 & 255, f) + Mul8(fg, nf);
+    std::uint32_t bl = Mul8(c & 255, f) + Mul8(fb, nf);
+    b.color[i] = (c & 0xFF000000u) | std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(bl, 255u);
+  }
+}
+
+// ---- the per-draw pipeline --------------------------------------------------------------------
+
+struct Pipeline {
+  const RasterState* st;
+  const ColorTarget* ct;
+  const DepthTarget* dt;
+  bool depthTest, depthWrite;
+  bool needTex, textured, needDiffuse;
+  InterpFn interp[2][2];  // [perspective][gouraud]
+  SampleFn magSample, minSample[16];
+  int bpp;
+  enum { kOpaque32, kBlend32, kGeneric } out;
+  std::uint32_t tfactor[kBatch];
+  std::uint32_t white[kBatch];
+  std::uint32_t zero[kBatch];
+  bool fastCombine;
+  int colorKind, alphaKind;
+};
+
+bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
+  if (op == D3DTOP_DISABLE) return false;
+  if (op == D3DTOP_BLENDTEXTUREALPHA) return true;
+  bool use1 = op != D3DTOP_SELECTARG2 && (a1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+  bool use2 = op != D3DTOP_SELECTARG1 && (a2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+  return use1 || use2;
+}
+
+// Resolves a stage argument to an array of the batch; modifiers are applied into `scratch`.
+const std::uint32_t* Arg(const Pipeline& pl, const Batch& b, DWORD arg, std::uint32_t* scratch) {
+  const std::uint32_t* src;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE: src = pl.textured ? b.tex : pl.white; break;
+    case D3DTA_TFACTOR: src = pl.tfactor; break;
+    case D3DTA_SPECULAR: src = pl.zero; break;
+    default: src = b.diffuse; break;  // DIFFUSE, CURRENT (stage 0) and TEMP
+  }
+  if (!(arg & (D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE))) return src;
+  for (int i = 0; i < b.n; ++i) {
+    std::uint32_t c = src[i];
+    if (arg & D3DTA_COMPLEMENT) c = ~c;
+    if (arg & D3DTA_ALPHAREPLICATE) c = (c >> 24) * 0x01010101u;
+    scratch[i] = c;
+  }
+  return scratch;
+}
+
+float BatchLod(const RasterState& st, const Prim& pr, const Batch& b) {
+  const float cx = static_cast<float>(b.x) + 0.5f * static_cast<float>(b.n - 1) - pr.xr;
+  const float cy = static_cast<float>(b.y) - pr.yr;
+  const Plane& U = pr.p[kPU];
+  const Plane& V = pr.p[kPV];
+  float dudx = U.dx, dudy = U.dy, dvdx = V.dx, dvdy = V.dy;
+  if (pr.perspective) {
+    const Plane& W = pr.p[kPW];
+    float w = PlaneAt(W, cx, cy);
+    if (w == 0.0f) return 0.0f;
+    float u = PlaneAt(U, cx, cy) / w, v = PlaneAt(V, cx, cy) / w;
+    dudx = (U.dx - u * W.dx) / w, dudy = (U.dy - u * W.dy) / w;
+    dvdx = (V.dx - v * W.dx) / w, dvdy = (V.dy - v * W.dy) / w;
+  }
+  const float tw = static_cast<float>(st.levels[0].width), th = static_cast<float>(st.levels[0].height);
+  float lx = (dudx * tw) * (dudx * tw) + (dvdx * th) * (dvdx * th);
+  float ly = (dudy * tw) * (dudy * tw) + (dvdy * th) * (dvdy * th);
+  float rho2 = std::max(lx, ly);
+  if (!(rho2 > 0.0f)) return -100.0f;
+  return 0.5f * std::log2(rho2) + st.lodBias;
+}
+
+void Sample(const Pipeline& pl, const Prim& pr, Batch& b) {
+  const RasterState& st = *pl.st;
+  bool mip = st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
+  bool needLod = mip || st.magFilter != st.minFilter;
+  float lod = needLod ? BatchLod(st, pr, b) : 0.0f;
+  if (lod <= 0.0f) {
+    pl.magSample(st.levels[0], b.u, b.v, b.n, b.tex);
+    return;
+  }
+  if (!mip) {
+    pl.minSample[0](st.levels[0], b.u, b.v, b.n, b.tex);
+    return;
+  }
+  const int last = st.levelCount - 1;
+  if (st.mipFilter == D3DTEXF_POINT) {
+    int level = std::min(FloorInt(lod + 0.5f), last);
+    pl.minSample[level](st.levels[level], b.u, b.v, b.n, b.tex);
+    return;
+  }
+  int l0 = std::min(FloorInt(lod), last), l1 = std::min(l0 + 1, last);
+  std::uint32_t f = static_cast<std::uint32_t>(ToInt((lod - static_cast<float>(FloorInt(lod))) * 256.0f));
+  pl.minSample[l0](st.levels[l0], b.u, b.v, b.n, b.tex);
+  if (l1 == l0 || f == 0) return;
+  std::uint32_t second[kBatch];
+  pl.minSample[l1](st.levels[l1], b.u, b.v, b.n, second);
+  for (int i = 0; i < b.n; ++i) b.tex[i] = Lerp2(b.tex[i], second[i], std::min(f, 256u));
+}
+
+std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
+  const RasterState& st = *pl.st;
+  float* zrow = nullptr;
+  int live = b.n;
+  if (pl.depthTest || pl.depthWrite) {
+    zrow = pl.dt->bits + static_cast<std::ptrdiff_t>(b.y) * pl.dt->pitch + b.x;
+    const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+    const float z0 = PlaneAt(pr.p[kPZ], dx0, dy), zd = pr.p[kPZ].dx;
+    for (int i = 0; i < b.n; ++i) b.z[i] = std::clamp(z0 + zd * static_cast<float>(i), 0.0f, 1.0f);
+  }
+  if (pl.depthTest) {
+    live = DepthTest(st.zFunc, b, zrow);
+    if (!live) return 0;
+  } else {
+    std::memset(b.mask, 1, static_cast<std::size_t>(b.n));
+  }
+  pl.interp[pr.perspective][pr.gouraud](pr, b);
+  if (pl.needTex && pl.textured) Sample(pl, pr, b);
+
+  std::uint32_t s1[kBatch], s2[kBatch];
+  if (pl.fastCombine) {
+    std::uint32_t s3[kBatch], s4[kBatch];
+    CombineSse(pl.colorKind, pl.alphaKind, Arg(pl, b, st.colorArg1, s1), Arg(pl, b, st.colorArg2, s2),
+               Arg(pl, b, st.alphaArg1, s3), Arg(pl, b, st.alphaArg2, s4), b.color, b.n);
+  } else {
+    {
+      const std::uint32_t* a1 = Arg(pl, b, st.colorArg1, s1);
+      const std::uint32_t* a2 = Arg(pl, b, st.colorArg2, s2);
+      ApplyOp<true>(st.colorOp, a1, a2, pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
+    }
+    const std::uint32_t* a1 = Arg(pl, b, st.alphaArg1, s1);
+    const std::uint32_t* a2 = Arg(pl, b, st.alphaArg2, s2);
+    ApplyOp<false>(st.alphaOp, a1, a2, pl.textured ? b.tex : pl.white, b.diffuse, b.color, b.n);
+  }
+  if (st.alphaTest) {
+    live = AlphaTest(st.alphaFunc, b, st.alphaRef);
+    if (!live) return 0;
+  }
+  if (pl.depthWrite) DepthWrite(b, zrow);
+  if (st.fog) ApplyFog(b, st.fogColor);
+  std::uint8_t* row = pl.ct->bits + static_cast<std::ptrdiff_t>(b.y) * pl.ct->pitch + b.x * pl.bpp;
+  switch (pl.out) {
+    case Pipeline::kOpaque32: Opaque32(b, reinterpret_cast<std::uint32_t*>(row)); break;
+    case Pipeline::kBlend32: BlendSrcAlpha32(b, reinterpret_cast<std::uint32_t*>(row)); break;
+    default: OutputGeneric(st, b, row, pl.ct->format, pl.bpp); break;
+  }
+  return static_cast<std::uint64_t>(live);
+}
+
+std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr) {
+  Batch b;
+  b.y = y;
+  std::uint64_t n = 0;
+  for (int x = xl; x <= xr; x += kBatch) {
+    b.x = x;
+    b.n = std::min(kBatch, xr - x + 1);
+    n += RunBatch(pl, pr, b);
+  }
+  return n;
+}
+
+void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt) {
+  pl.st = &st;
+  pl.ct = &ct;
+  pl.dt = dt;
+  pl.depthTest = dt && st.zTest;
+  pl.depthWrite = dt && st.zTest && st.zWrite;
+  pl.textured = st.levelCount > 0;
+  pl.needTex = UsesTexture(st.colorOp, st.colorArg1, st.colorArg2) ||
+               (st.alphaOp != D3DTOP_DISABLE && UsesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2));
+  bool gouraud = !st.flat;
+  bool tex = pl.needTex && pl.textured;
+  for (int p = 0; p < 2; ++p)
+    for (int g = 0; g < 2; ++g) pl.interp[p][g] = PickInterp(p, g && gouraud, tex, st.fog);
+  if (pl.textured) {
+    int w0 = st.levels[0].width, h0 = st.levels[0].height;
+    pl.magSample = PickSample(st.magFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w0), AddrKind(st.addressV, h0));
+    for (int i = 0; i < st.levelCount; ++i) {
+      int w = st.levels[i].width, h = st.levels[i].height;
+      pl.minSample[i] = PickSample(st.minFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w), AddrKind(st.addressV, h));
+    }
+  }
+  pl.colorKind = ModShift(st.colorOp);
+  pl.alphaKind = ModShift(st.alphaOp);
+  pl.fastCombine = pl.colorKind >= -2 && pl.alphaKind >= -2;
+  pl.bpp = BytesPerPixel(ct.format);
+  bool is32 = ct.format == D3DFMT_A8R8G8B8 || ct.format == D3DFMT_X8R8G8B8;
+  bool fullWrite = (st.colorWrite & 0xF) == 0xF;
+  bool plainBlend = st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA &&
+                    st.blendOp == D3DBLENDOP_ADD;
+  bool opaque = !st.blend || (st.srcBlend == D3DBLEND_ONE && st.destBlend == D3DBLEND_ZERO &&
+                              st.blendOp == D3DBLENDOP_ADD);
+  if (is32 && fullWrite && opaque)
+    pl.out = Pipeline::kOpaque32;
+  else if (is32 && fullWrite && plainBlend)
+    pl.out = Pipeline::kBlend32;
+  else
+    pl.out = Pipeline::kGeneric;
+  for (int i = 0; i < kBatch; ++i) pl.tfactor[i] = st.textureFactor, pl.white[i] = 0xFFFFFFFFu, pl.zero[i] = 0;
+}
+
+}  // namespace
+
+// ---- pixel formats ----------------------------------------------------------------------------
+
+int BytesPerPixel(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: return 4;
+    case D3DFMT_R8G8B8: return 3;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4:
+    case D3DFMT_A8R3G3B2:
+    case D3DFMT_A8L8: return 2;
+    case D3DFMT_P8:
+    case D3DFMT_A8:
+    case D3DFMT_L8:
+    case D3DFMT_R3G3B2: return 1;
+    default: return 0;
+  }
+}
+
+std::uint32_t UnpackPixel(D3DFORMAT format, const std::uint8_t* p) {
+  std::uint32_t v;
+  switch (format) {
+    case D3DFMT_A8R8G8B8: std::memcpy(&v, p, 4); return v;
+    case D3DFMT_X8R8G8B8: std::memcpy(&v, p, 4); return v | 0xFF000000u;
+    case D3DFMT_R8G8B8: return 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+    default: break;
+  }
+  std::uint16_t h;
+  switch (format) {
+    case D3DFMT_R5G6B5:
+      std::memcpy(&h, p, 2);
+      return 0xFF000000u | Expand5(h >> 11) << 16 | Expand6(h >> 5 & 63) << 8 | Expand5(h & 31);
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5: {
+      std::memcpy(&h, p, 2);
+      std::uint32_t a = (format == D3DFMT_X1R5G5B5 || (h & 0x8000)) ? 0xFF000000u : 0;
+      return a | Expand5(h >> 10 & 31) << 16 | Expand5(h >> 5 & 31) << 8 | Expand5(h & 31);
+    }
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4: {
+      std::memcpy(&h, p, 2);
+      std::uint32_t a = format == D3DFMT_X4R4G4B4 ? 255u : Expand4(h >> 12);
+      return a << 24 | Expand4(h >> 8 & 15) << 16 | Expand4(h >> 4 & 15) << 8 | Expand4(h & 15);
+    }
+    case D3DFMT_A8L8: std::memcpy(&h, p, 2); return static_cast<std::uint32_t>(h >> 8) << 24 | (h & 255) * 0x010101u;
+    case D3DFMT_A8: return static_cast<std::uint32_t>(p[0]) << 24;
+    case D3DFMT_L8: return 0xFF000000u | p[0] * 0x010101u;
+    default: return 0;
+  }
+}
+
+void PackPixel(D3DFORMAT format, std::uint32_t c, std::uint8_t* p) {
+  const std::uint32_t a = c >> 24, r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+  std::uint16_t h;
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: std::memcpy(p, &c, 4); return;
+    case D3DFMT_R8G8B8: p[0] = static_cast<std::uint8_t>(b), p[1] = static_cast<std::uint8_t>(g), p[2] = static_cast<std::uint8_t>(r); return;
+    case D3DFMT_R5G6B5: h = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5: h = static_cast<std::uint16_t>((a >= 128 ? 0x8000 : 0) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3); break;
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4: h = static_cast<std::uint16_t>((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4); break;
+    case D3DFMT_A8L8: h = static_cast<std::uint16_t>(a << 8 | g); break;
+    case D3DFMT_A8: p[0] = static_cast<std::uint8_t>(a); return;
+    case D3DFMT_L8: p[0] = static_cast<std::uint8_t>(g); return;
+    default: return;
+  }
+  std::memcpy(p, &h, 2);
+}
+
+// ---- primitive set-up -------------------------------------------------------------------------
+
+Rasterizer::Rasterizer() = default;
+Rasterizer::~Rasterizer() { delete workers_; }
+
+void Rasterizer::SetThreads(int count) {
+  count = std::max(1, count);
+  if (count == threads_) return;
+  delete workers_;
+  workers_ = nullptr;
+  threads_ = count;
+  if (count > 1) workers_ = new TileWorkers(count);
+}
+
+void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth) {
+  st_ = state;
+  ct_ = color;
+  hasDepth_ = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
+  if (hasDepth_) dt_ = *depth;
+  st_.clipX0 = std::max(st_.clipX0, 0);
+  st_.clipY0 = std::max(st_.clipY0, 0);
+  st_.clipX1 = std::min(st_.clipX1, color.width);
+  st_.clipY1 = std::min(st_.clipY1, color.height);
+  prims_.clear();
+  pix_.clear();
+  estimatedArea_ = 0;
+}
+
+void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
+                           const float fy[3]) {
+  pr.xr = x0;
+  pr.yr = y0;
+  const float w0 = v[0]->rhw;
+  pr.perspective = !(v[1]->rhw == w0 && v[2]->rhw == w0);
+  auto attr = [&](int vi, int k) -> float {
+    const RVertex& q = *v[vi];
+    float a;
+    switch (k) {
+      case kPZ: return q.z;
+      case kPW: return q.rhw;
+      case kPR: a = q.c[0]; break;
+      case kPG: a = q.c[1]; break;
+      case kPB: a = q.c[2]; break;
+      case kPA: a = q.c[3]; break;
+      case kPF: a = q.fog; break;
+      case kPU: a = q.u; break;
+      default: a = q.v; break;
+    }
+    return pr.perspective ? a * q.rhw : a;
+  };
+  const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+  const float inv = det != 0.0f ? 1.0f / det : 0.0f;
+  for (int k = 0; k < kPlaneCount; ++k) {
+    float a0 = attr(0, k), d1 = attr(1, k) - a0, d2 = attr(2, k) - a0;
+    Plane& p = pr.p[k];
+    p.a0 = a0;
+    if (det != 0.0f) {
+      p.dx = (d1 * ey2 - d2 * ey1) * inv;
+      p.dy = (d2 * ex1 - d1 * ex2) * inv;
+    } else {
+      p.dx = p.dy = 0.0f;
+    }
+  }
+}
+
+static bool Finite(const RVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat) {
+  if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+  const RVertex* v[3] = {&a, &b, &c};
+  std::int64_t X[3], Y[3];
+  float fx[3], fy[3];
+  for (int i = 0; i < 3; ++i) {
+    // Coordinates beyond the fixed-point range are clipped away before they get here.
+    X[i] = static_cast<std::int64_t>(std::llrint(static_cast<double>(v[i]->x) * kSub));
+    Y[i] = static_cast<std::int64_t>(std::llrint(static_cast<double>(v[i]->y) * kSub));
+    fx[i] = static_cast<float>(X[i]) / kSub;
+    fy[i] = static_cast<float>(Y[i]) / kSub;
+  }
+  std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return;
+  // Positive area is clockwise on the screen (y grows downwards).
+  if (st_.cull == D3DCULL_CCW && area < 0) return;
+  if (st_.cull == D3DCULL_CW && area > 0) return;
+  Prim pr;
+  pr.triangle = true;
+  int order[3] = {0, 1, 2};
+  if (area < 0) std::swap(order[1], order[2]);
+  for (int i = 0; i < 3; ++i) {
+    int p = order[i], q = order[(i + 1) % 3];
+    Edge& e = pr.e[i];
+    e.a = Y[p] - Y[q];
+    e.b = X[q] - X[p];
+    e.c = -(e.a * X[p] + e.b * Y[p]);
+    bool topLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+    e.bias = topLeft ? 0 : -1;
+  }
+  std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSub), st_.clipY0);
+  std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSub), st_.clipY1 - 1);
+  std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st_.clipX0);
+  std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st_.clipX1 - 1);
+  if (y0 > y1 || x0 > x1) return;
+  pr.y0 = static_cast<int>(y0);
+  pr.y1 = static_cast<int>(y1);
+  float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
+  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
+  pr.flatColor = ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
+  // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
+  pr.gouraud = false;
+  for (int i = 0; i < 4; ++i)
+    pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
+  estimatedArea_ += static_cast<std::uint64_t>((y1 - y0 + 1) * (x1 - x0 + 1)) / 2;
+  prims_.push_back(pr);
+}
+
+void Rasterizer::Point(const RVertex& a) {
+  if (!Finite(a)) return;
+  int x = FloorInt(a.x + 0.5f), y = FloorInt(a.y + 0.5f);
+  if (x < st_.clipX0 || x >= st_.clipX1 || y < st_.clipY0 || y >= st_.clipY1) return;
+  Prim pr;
+  pr.triangle = false;
+  const RVertex* v[3] = {&a, &a, &a};
+  float fx[3] = {a.x, a.x, a.x}, fy[3] = {a.y, a.y, a.y};
+  SetPlanes(pr, v, a.x, a.y, 0.0f, fx, fy);
+  pr.perspective = false;
+  pr.gouraud = false;
+  pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
+  pr.pixFirst = static_cast<int>(pix_.size() / 2);
+  pr.pixCount = 1;
+  pr.y0 = pr.y1 = y;
+  pix_.push_back(x);
+  pix_.push_back(y);
+  prims_.push_back(pr);
+}
+
+void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
+  if (!Finite(a) || !Finite(b)) return;
+  // Pixels along the major axis, one per column (or row), centres at integer coordinates.
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+  const float len = xMajor ? dx : dy;
+  if (len == 0.0f) return;
+  const float s0 = xMajor ? a.x : a.y, s1 = xMajor ? b.x : b.y;
+  int i0 = FloorInt(s0 + 0.5f), i1 = FloorInt(s1 + 0.5f);
+  int step = i1 >= i0 ? 1 : -1;
+  if (!lastPixel) {
+    if (i0 == i1) return;
+    i1 -= step;
+  }
+  if (std::abs(i1 - i0) > 65536) return;
+  Prim pr;
+  pr.triangle = false;
+  // Planes with their gradient along the line and none across it.
+  const float l2 = dx * dx + dy * dy;
+  const RVertex* v[2] = {&a, &b};
+  pr.xr = a.x;
+  pr.yr = a.y;
+  pr.perspective = a.rhw != b.rhw;
+  for (int k = 0; k < kPlaneCount; ++k) {
+    float av[2];
+    for (int j = 0; j < 2; ++j) {
+      const RVertex& q = *v[j];
+      float val;
+      switch (k) {
+        case kPZ: val = q.z; break;
+        case kPW: val = q.rhw; break;
+        case kPR: val = q.c[0]; break;
+        case kPG: val = q.c[1]; break;
+        case kPB: val = q.c[2]; break;
+        case kPA: val = q.c[3]; break;
+        case kPF: val = q.fog; break;
+        case kPU: val = q.u; break;
+        default: val = q.v; break;
+      }
+      if (pr.perspective && k != kPZ && k != kPW) val *= q.rhw;
+      av[j] = val;
+    }
+    pr.p[k].a0 = av[0];
+    pr.p[k].dx = (av[1] - av[0]) * dx / l2;
+    pr.p[k].dy = (av[1] - av[0]) * dy / l2;
+  }
+  pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
+  pr.pixFirst = static_cast<int>(pix_.size() / 2);
+  int count = 0, ymin = 1 << 30, ymax = -(1 << 30);
+  for (int i = i0;; i += step) {
+    float t = (static_cast<float>(i) - s0) / len;
+    float other = xMajor ? a.y + dy * t : a.x + dx * t;
+    int o = FloorInt(other + 0.5f);
+    int x = xMajor ? i : o, y = xMajor ? o : i;
+    if (x >= st_.clipX0 && x < st_.clipX1 && y >= st_.clipY0 && y < st_.clipY1) {
+      pix_.push_back(x);
+      pix_.push_back(y);
+      ++count;
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
+    }
+    if (i == i1) break;
+  }
+  if (!count) return;
+  pr.pixCount = count;
+  pr.y0 = ymin;
+  pr.y1 = ymax;
+  prims_.push_back(pr);
+}
+
+void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
+  Pipeline pl;
+  BuildPipeline(pl, st_, ct_, hasDepth_ ? &dt_ : nullptr);
+  std::uint64_t drawn = 0;
+  const std::size_t count = only ? only->size() : prims_.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    const Prim& pr = prims_[only ? static_cast<std::size_t>((*only)[n]) : n];
+    int ya = std::max(pr.y0, yLo), yb = std::min(pr.y1, yHi - 1);
+    if (ya > yb) continue;
+    if (!pr.triangle) {
+      for (int i = 0; i < pr.pixCount; ++i) {
+        int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
+        if (y >= yLo && y < yHi) drawn += DrawSpan(pl, pr, y, x, x);
+      }
+      continue;
+    }
+    for (int y = ya; y <= yb; ++y) {
+      std::int64_t xl = st_.clipX0, xr = st_.clipX1 - 1;
+      const std::int64_t Y = static_cast<std::int64_t>(y) * kSub;
+      for (const Edge& e : pr.e) {
+        std::int64_t k = e.b * Y + e.c + e.bias;  // inside when a * X + k >= 0
+        // Coordinates are bounded (clipped to 2^19 pixels), so every value here is below 2^53 and
+        // a double division rounds exactly: an integer quotient stays exact, others cannot reach one.
+        if (e.a > 0)
+          xl = std::max(xl, static_cast<std::int64_t>(std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
+        else if (e.a < 0)
+          xr = std::min(xr, static_cast<std::int64_t>(std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
+        else if (k < 0)
+          xr = xl - 1;
+      }
+      if (xl <= xr) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr));
+    }
+  }
+  __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
+}
+
+void Rasterizer::Flush() {
+  if (prims_.empty()) return;
+  const int y0 = st_.clipY0, y1 = st_.clipY1;
+  // Threads pay off only for draws that cover a good part of the screen.
+  if (workers_ && estimatedArea_ >= 16384 && y1 - y0 >= 2 * threads_) {
+    const int bands = threads_ * 4, h = y1 - y0;
+    // Each band walks only the primitives that reach it (in drawing order).
+    bandPrims_.resize(static_cast<std::size_t>(bands));
+    for (auto& b : bandPrims_) b.clear();
+    for (std::size_t i = 0; i < prims_.size(); ++i) {
+      const int first = std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
+      for (int b = first; b < bands && y0 + h * b / bands <= prims_[i].y1; ++b)
+        if (y0 + h * (b + 1) / bands > prims_[i].y0) bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
+    }
+    workers_->Run(bands, [&](int i) {
+      RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands, &bandPrims_[static_cast<std::size_t>(i)]);
+    });
+  } else {
+    RasterBand(y0, y1, nullptr);
+  }
+  prims_.clear();
+  pix_.clear();
+  estimatedArea_ = 0;
+}
+
+}  // namespace pelmo_d3d8

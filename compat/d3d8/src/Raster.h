@@ -1,0 +1,128 @@
+#pragma once
+// The software rasterizer: pre-transformed vertices in, pixels of a colour target (and depth
+// buffer) out. State is resolved once per draw into a RasterState; each batch of up to 64 pixels
+// of a span then runs a short chain of stage loops chosen from it, so no per-pixel state look-up.
+#include <cstdint>
+#include <vector>
+
+#include "d3d8types.h"
+
+namespace pelmo_d3d8 {
+
+// A vertex in screen space: pixel centres at integer coordinates, colours 0..255, fog 0..1.
+struct RVertex {
+  float x, y, z, rhw;
+  float c[4];  // r, g, b, a
+  float fog;
+  float u, v;
+};
+
+struct ColorTarget {
+  std::uint8_t* bits = nullptr;
+  int pitch = 0;  // bytes
+  int width = 0, height = 0;
+  D3DFORMAT format = D3DFMT_X8R8G8B8;
+};
+struct DepthTarget {
+  float* bits = nullptr;
+  int pitch = 0;  // floats
+  int width = 0, height = 0;
+};
+// One mip level expanded to A8R8G8B8 texels.
+struct MipLevel {
+  const std::uint32_t* texels = nullptr;
+  int width = 0, height = 0;
+};
+
+struct RasterState {
+  bool zTest = false, zWrite = false;
+  DWORD zFunc = D3DCMP_LESSEQUAL;
+  bool alphaTest = false;
+  DWORD alphaFunc = D3DCMP_ALWAYS;
+  std::uint32_t alphaRef = 0;
+  bool blend = false;
+  DWORD srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO, blendOp = D3DBLENDOP_ADD;
+  DWORD colorWrite = 0xF;
+  DWORD cull = D3DCULL_CCW;
+  bool flat = false;
+  bool fog = false;
+  std::uint32_t fogColor = 0;
+  DWORD colorOp = D3DTOP_MODULATE, colorArg1 = D3DTA_TEXTURE, colorArg2 = D3DTA_CURRENT;
+  DWORD alphaOp = D3DTOP_SELECTARG1, alphaArg1 = D3DTA_TEXTURE, alphaArg2 = D3DTA_CURRENT;
+  std::uint32_t textureFactor = 0xFFFFFFFF;
+  int levelCount = 0;  // 0: no texture bound (it samples as white)
+  MipLevel levels[16];
+  DWORD addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+  DWORD magFilter = D3DTEXF_POINT, minFilter = D3DTEXF_POINT, mipFilter = D3DTEXF_NONE;
+  float lodBias = 0.0f;
+  // Pixels outside [clipX0, clipX1) x [clipY0, clipY1) are never touched (viewport and target).
+  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+};
+
+struct Plane {
+  float a0, dx, dy;
+};
+struct Edge {
+  std::int64_t a, b, c;
+  int bias;
+};
+enum PlaneIndex { kPZ, kPW, kPR, kPG, kPB, kPA, kPF, kPU, kPV, kPlaneCount };
+
+// One primitive ready for scan conversion: a triangle (edges) or a list of single pixels.
+struct Prim {
+  bool triangle = true;
+  bool perspective = false;
+  bool gouraud = true;  // false when every vertex has the same colour
+  int y0 = 0, y1 = -1;  // rows, inclusive
+  Edge e[3];
+  float xr = 0, yr = 0;  // where the planes are anchored
+  Plane p[kPlaneCount];
+  std::uint32_t flatColor = 0;
+  int pixFirst = 0, pixCount = 0;
+};
+
+class TileWorkers;
+
+class Rasterizer {
+ public:
+  Rasterizer();
+  ~Rasterizer();
+  // Fixes the state and targets for the primitives that follow until Flush.
+  void Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth);
+  void Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat);
+  void Line(const RVertex& a, const RVertex& b, bool lastPixel);
+  void Point(const RVertex& a);
+  // Rasterizes what was queued since Begin, over the tile workers when it is worth it.
+  void Flush();
+
+  // Worker threads for horizontal bands (0 or 1: all on the calling thread).
+  void SetThreads(int count);
+  int Threads() const { return threads_; }
+
+  // Pixels covered since creation; for the benchmark's figures.
+  std::uint64_t pixelsDrawn() const { return pixels_; }
+
+ private:
+  void RasterBand(int yLo, int yHi, const std::vector<int>* only);
+  void SetPlanes(Prim& prim, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
+                 const float fy[3]);
+
+  RasterState st_;
+  ColorTarget ct_;
+  DepthTarget dt_;
+  bool hasDepth_ = false;
+  std::vector<Prim> prims_;
+  std::vector<std::int32_t> pix_;  // x, y pairs of pixel-list primitives
+  std::vector<std::vector<int>> bandPrims_;  // per band, the primitives that reach it
+  std::uint64_t estimatedArea_ = 0;
+  std::uint64_t pixels_ = 0;
+  int threads_ = 1;
+  TileWorkers* workers_ = nullptr;
+};
+
+// A8R8G8B8 from and to the colour formats of render targets and textures.
+std::uint32_t UnpackPixel(D3DFORMAT format, const std::uint8_t* p);
+void PackPixel(D3DFORMAT format, std::uint32_t argb, std::uint8_t* p);
+int BytesPerPixel(D3DFORMAT format);
+
+}  // namespace pelmo_d3d8

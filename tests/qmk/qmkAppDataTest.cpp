@@ -1,0 +1,69 @@
+#include "qmk/qmkAppData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fixtures/DiskArchive.h"
+#include "fixtures/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+namespace {
+
+// Host paths of the per-user folder are written with '\', as the shell gives its folders.
+std::string Backslashed(const fs::path& p) {
+  std::string s = p.string();
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+}  // namespace
+
+TEST(AppData, MakePathCreatesTheTwoFolders) {
+  fixtures::ScratchFolder dir;
+  fs::path data = dir.UseAsDataHome();
+  char out[MAX_PATH];
+  ASSERT_EQ(qmkMakeAppDataPath(out, "/DOZIDI-61094/DOZIDI-61094"), 0);
+  EXPECT_EQ(std::string(out), Backslashed(data / "QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
+  EXPECT_TRUE(fs::is_directory(data / "QUELLMARK/Pelmo21t"));
+  EXPECT_FALSE(fs::exists(data / "QUELLMARK/Pelmo21t/DOZIDI-61094"));
+  // A path without a leading '/' is joined without a separator.
+  ASSERT_EQ(qmkMakeAppDataPath(out, "x"), 0);
+  EXPECT_EQ(std::string(out), Backslashed(data / "QUELLMARK/Pelmo21tx"));
+  // A result longer than the callers' buffers is refused.
+  EXPECT_EQ(qmkMakeAppDataPath(out, ("/" + std::string(300, 'a')).c_str()), -1);
+}
+
+TEST(AppData, CreateAndListSaveDirectory) {
+  fixtures::ScratchFolder dir;
+  fs::path data = dir.UseAsDataHome();
+  SaveDirEntry entries[20];
+  EXPECT_EQ(ListSaveDirectory("/SAVE", 20, entries), -4);
+  EXPECT_EQ(CreateSaveDirectory("/SAVE"), 0);
+  EXPECT_EQ(CreateSaveDirectory("/SAVE"), -4);
+  EXPECT_EQ(CreateSaveDirectory("/save"), -4);  // names ignore case
+  EXPECT_EQ(CreateSaveDirectory("/no/such/parent"), -11);
+  fs::path save = data / "QUELLMARK/Pelmo21t/SAVE";
+  fixtures::WriteBytes(save / "b.dat", Bytes(1234, 1));
+  fixtures::WriteBytes(save / "a.dat", Bytes(10, 1));
+  fs::create_directory(save / "c");
+
+  std::memset(entries, 0xCC, sizeof entries);
+  ASSERT_EQ(ListSaveDirectory("/SAVE", 20, entries), 3);
+  EXPECT_STREQ(entries[0].name, "a.dat");
+  EXPECT_STREQ(entries[1].name, "b.dat");
+  EXPECT_STREQ(entries[2].name, "c");
+  EXPECT_EQ(entries[1].size, 1234u);
+  EXPECT_EQ(entries[1].attribute, 0x83);
+  EXPECT_EQ(entries[2].attribute, 0xA4);
+  EXPECT_EQ(entries[1].zero, 0u);
+  EXPECT_GE(entries[1].modified.year, 2020);
+  EXPECT_GE(entries[1].created.month, 1);
+  EXPECT_EQ(entries[1].created.reserved, 0xCC);  // reserved bytes are not written
+  EXPECT_EQ(entries[1].reserved[0], 0xCC);
+  EXPECT_EQ(ListSaveDirectory("/SAVE", 2, entries), 2);
+}
