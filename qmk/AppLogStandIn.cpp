@@ -1,5 +1,7 @@
 #include "qmk/AppLogStandIn.h"
 
+#include <dxerr8.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +28,7 @@ bool DxCheck(HRESULT hr, const char* file, int line, const char* func) {
   AppLog("//////////////////////////////////// DXLOG ////////////////////////////////////\n"
          "file = %s(%d)\ncode = %s(0x%08X)\nfunc = %s\ndesc = %s\n"
          "///////////////////////////////////////////////////////////////////////////////\n",
-         file, line, "?", unsigned(hr), func, "?");
+         file, line, DXGetErrorString8A(hr), unsigned(hr), func, DXGetErrorDescription8A(hr));
   std::snprintf(g_szDxFunc, sizeof g_szDxFunc, "%s", func);
   return false;
 }

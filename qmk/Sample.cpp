@@ -131,17 +131,18 @@ bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
     ok = SAMPLE_CHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
     if (ok && dwReadSize < dwLockSize) std::memset(pLock + dwReadSize, silence, dwLockSize - dwReadSize);
   } else {
-    if (m_dwEndLoopPos == 0 || m_Wave.GetPos() + dwLockSize <= m_dwEndLoopPos) {
+    // The position never lies past the loop end here, so the shorter read stays within the lock.
+    if (m_dwEndLoopPos != 0 && m_Wave.GetPos() > m_dwEndLoopPos) ok = SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos));
+    if (ok && (m_dwEndLoopPos == 0 || m_Wave.GetPos() + dwLockSize <= m_dwEndLoopPos))
       ok = SAMPLE_CHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
-    } else {
-      const DWORD toEnd = m_dwEndLoopPos > m_Wave.GetPos() ? m_dwEndLoopPos - m_Wave.GetPos() : 0;
-      ok = SAMPLE_CHECK(m_Wave.Read(pLock, std::min(toEnd, dwLockSize), &dwReadSize));
-    }
+    else if (ok)
+      ok = SAMPLE_CHECK(m_Wave.Read(pLock, m_dwEndLoopPos - m_Wave.GetPos(), &dwReadSize));
     while (ok && dwReadSize < dwLockSize) {
       if (!SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos))) {
         ok = false;
         break;
       }
+      // One pass of the loop region at a time, so the next pass starts at its start again.
       DWORD dwReadSize2 = 0;
       DWORD want = dwLockSize - dwReadSize;
       if (m_dwEndLoopPos) want = std::min(want, m_dwEndLoopPos - m_dwStartLoopPos);
