@@ -4,18 +4,6 @@
 #include "d3d8types.h"
 #include "d3d8caps.h"
 
-#ifndef PELMO_IUNKNOWN_DECLARED
-#define PELMO_IUNKNOWN_DECLARED
-// Base of every COM-style object: reference counting and interface queries.
-struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID riid, void** ppvObj) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  ~IUnknown() = default;
-};
-#endif
 
 struct IDirect3D8;
 struct IDirect3DDevice8;
@@ -37,7 +25,6 @@ extern const IID IID_IDirect3DBaseTexture8;
 extern const IID IID_IDirect3DTexture8;
 extern const IID IID_IDirect3DSurface8;
 extern const IID IID_IDirect3DVertexBuffer8;
-extern const IID IID_IUnknown;
 
 struct IDirect3D8 : IUnknown {
   virtual UINT GetAdapterCount() = 0;

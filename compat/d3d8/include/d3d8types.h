@@ -3,12 +3,6 @@
 // with the numeric values of the interface it was written against.
 #include <windows.h>
 
-#ifndef PELMO_PALETTEENTRY_DECLARED
-#define PELMO_PALETTEENTRY_DECLARED
-struct PALETTEENTRY {
-  BYTE peRed, peGreen, peBlue, peFlags;  // peFlags is the entry's alpha for palettized textures
-};
-#endif
 struct RGNDATA;
 
 typedef DWORD D3DCOLOR;

@@ -14,3 +14,4 @@
 #include "win32/sync.h"
 #include "win32/threads.h"
 #include "win32/time.h"
+#include "win32/com.h"
