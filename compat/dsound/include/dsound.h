@@ -6,19 +6,6 @@
 
 #include "mmsystem.h"
 
-#ifndef PELMO_IUNKNOWN_DECLARED
-#define PELMO_IUNKNOWN_DECLARED
-// Base of every COM-style object: reference counting and interface queries.
-struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID riid, void** ppvObj) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-
- protected:
-  ~IUnknown() = default;
-};
-#endif
-
 typedef void VOID;
 
 #define DS_OK S_OK
