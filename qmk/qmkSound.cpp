@@ -33,6 +33,8 @@ enum { kRequestThread, kStreamRefillThread, kStreamEndThread, kEffectRefillThrea
 
 // The sample list is changed by the request thread and by the binding on the game's threads.
 std::mutex g_sampleListLock;
+// Channel locks and events exist (Init got that far), so Term may tear them down.
+bool g_channelsMade = false;
 
 struct SoundRequest {
   SoundSampleRecord* list;
@@ -174,6 +176,7 @@ bool CSound::Init(HWND hWnd) {
     return false;
   }
 
+  g_channelsMade = true;
   for (int i = 0; i < kStreamChannels; ++i) {
     InitializeCriticalSection(&m_Stream[i].cs);
     m_hStreamRefill[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
@@ -215,6 +218,11 @@ void CSound::Term() {
     delete sample;
   }
   SoundKernelDeleteHeaders();
+  if (!g_channelsMade) {
+    ReleaseDevice();
+    return;
+  }
+  g_channelsMade = false;
   for (int i = 0; i < kStreamChannels; ++i) {
     CloseHandle(m_hStreamRefill[i]);
     CloseHandle(m_hStreamEnd[i]);

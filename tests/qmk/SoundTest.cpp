@@ -254,6 +254,7 @@ TEST(SoundDevice, StartsOnTheDummyDriverAndFailsWithoutADriver) {
   EXPECT_FALSE(CSound::Init(nullptr));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(CSound::m_pDS, nullptr);
+  CSound::Term();  // the window's end calls it whatever Init did
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(CSound::Init(nullptr));
   EXPECT_NE(CSound::m_pDSB, nullptr);
