@@ -9,6 +9,7 @@
 
 #include "qmk/IndexPool.h"
 #include "qmk/TextureRecord.h"
+#include "qmk/Graphic/GraphicStandIns.h"
 #include "qmk/qmkTexture/Texture.h"
 
 class CGraphic {
@@ -34,7 +35,7 @@ class CGraphic {
   };
   static constexpr Option kDefaultOption = {0, 1, 640, 480, 0, 22, 60, 0, 0, 1, 2, 1, 1, 2, 0, 0, 1};
 
-  static bool ReadOption(int argc = 0, char** argv = nullptr);
+  static bool ReadOption();
   static bool Init(HWND hWnd);
   static bool Reset();
   static void Term();
@@ -62,6 +63,8 @@ class CGraphic {
   static bool UploadPalette(std::uint32_t block, const void* entries, int count);
   static bool BindTexture(std::uint32_t tbp, std::uint32_t psm, std::uint32_t cbp, std::uint32_t cpsm);
   static const FixedTexture* FindFixedTexture(std::uint32_t block);
+  static bool CreateRenderTargets();
+  static void ReleaseRenderTargets();
   static bool Snapshot();
   static bool SaveSurface(const char* path, IDirect3DSurface8* pD3DS);
 
@@ -87,6 +90,10 @@ class CGraphic {
   static CRITICAL_SECTION m_csTexture;
   static bool m_bTextureLock;
   static CTexture m_Texture;
+  static CVertex m_Vertex;
+  // The program's arguments, for the "-w" switch.
+  static int m_argc;
+  static char** m_argv;
 };
 
 bool SetDisplayGamma(float gamma);

@@ -22,3 +22,6 @@ const std::uint32_t* CGraphic::m_pPal = nullptr;
 std::uint32_t CGraphic::m_nTexBlock = kNoBlock;
 std::uint32_t CGraphic::m_nPalBlock = kNoBlock;
 CTexture CGraphic::m_Texture;
+CVertex CGraphic::m_Vertex;
+int CGraphic::m_argc = 0;
+char** CGraphic::m_argv = nullptr;
