@@ -208,9 +208,9 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
     // Vertex fog travels in the specular alpha; a vertex without a specular colour is unfogged.
     r.fog = 1.0f;
     if (l.specular >= 0) {
-      DWORD spec;
-      std::memcpy(&spec, p + l.specular, 4);
-      r.fog = static_cast<float>(spec >> 24) / 255.0f;
+      DWORD specular;
+      std::memcpy(&specular, p + l.specular, 4);
+      r.fog = static_cast<float>(specular >> 24) / 255.0f;
     }
     r.u = r.v = 0.0f;
     if (l.tex >= 0) std::memcpy(&r.u, p + l.tex, 8);

@@ -118,10 +118,10 @@ class FilterGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(S_OK, CoInitialize(nullptr));
-    fixtures::MovieClipSpec spec;
-    spec.frames = kFrames;
+    fixtures::MovieClipParams params;
+    params.frames = kFrames;
     clip = (folder / "opening.mpg").string();
-    ASSERT_TRUE(fixtures::WriteMovieClip(clip, spec));
+    ASSERT_TRUE(fixtures::WriteMovieClip(clip, params));
   }
   void TearDown() override {
     Release();
