@@ -100,11 +100,12 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   g_JobThread.SetJob(&job);
   GameStandInCounters& counters = GetGameStandInCounters();
   {
-    Deadline deadline(kWatchdogMs);  // WinMain runs on this thread, as SDL wants
+    // Frames draw on the software device: a loaded machine (sanitizers, parallel tests) needs time.
+    Deadline deadline(6 * kWatchdogMs);  // WinMain runs on this thread, as SDL wants
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      while (counters.gameFrames < 30 && GetTickCount() - start < 5000) Sleep(1);
+      while (counters.gameFrames < 30 && GetTickCount() - start < 5 * kWatchdogMs) Sleep(1);
       PostCloseMessage();
       closed = true;
     });
