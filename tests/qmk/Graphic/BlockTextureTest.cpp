@@ -74,6 +74,22 @@ TEST_F(BlockTexture, PaletteUploadNeedsP8) {
   EXPECT_EQ(CGraphic::m_riTable[0x20].nD3DP, kNoPalette);
 }
 
+TEST_F(BlockTexture, PaletteUploadWithoutAFreeNumberFailsWithALogLine) {
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  CIndexPool& pool = CGraphic::m_Texture.D3DPalPool();
+  std::vector<std::int32_t> taken;
+  while (pool.GetFreeCount() > 0) taken.push_back(pool.Alloc());
+  std::vector<std::uint8_t> clut(16 * 4, 0x40);
+  TakeLog();
+  EXPECT_FALSE(CGraphic::UploadPalette(0x60, clut.data(), 16));
+  EXPECT_EQ(CGraphic::m_riTable[0x60].nD3DP, kNoPalette);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"CGraphic::UploadPalette: no free palette number\n"});
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) pool.Free(static_cast<std::uint32_t>(*it));
+  EXPECT_TRUE(CGraphic::UploadPalette(0x60, clut.data(), 16));
+  EXPECT_EQ(CGraphic::m_riTable[0x60].nD3DP, 0u);
+  pool.Free(0);
+}
+
 TEST_F(BlockTexture, P8BindingNeedsItsPalette) {
   CGraphic::m_nTextureFormat = D3DFMT_P8;
   std::vector<std::uint8_t> img(8 * 8, 3);
@@ -148,6 +164,35 @@ TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
   EXPECT_EQ(px(5, 31), 0x0000FFu);
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(s);
+}
+
+TEST_F(BlockTexture, FailedSnapshots) {
+  fixtures::ScratchFolder dir;
+  auto data = dir.UseAsDataHome();
+  // No back buffer: the DXLOG block only, no beep.
+  d3d8seam::FailCall("GetBackBuffer", D3DERR_INVALIDCALL);
+  EXPECT_FALSE(CGraphic::Snapshot());
+  EXPECT_STREQ(g_szDxFunc, "m_pD3DD->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &pD3DS)");
+  EXPECT_TRUE(TakeBeeps().empty());
+  // A 16-bit back buffer is not written: the error beep.
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = 16;
+  pp.BackBufferHeight = 8;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.Windowed = TRUE;
+  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  IDirect3DDevice8* shallow = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &shallow),
+            D3D_OK);
+  CGraphic::m_pD3DD = shallow;
+  EXPECT_FALSE(CGraphic::Snapshot());
+  EXPECT_EQ(TakeBeeps(), std::vector<UINT>{MB_ICONHAND});
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data, ec))
+    EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+  CGraphic::m_pD3DD = device;
+  shallow->Release();
 }
 
 TEST_F(BlockTexture, SaveSurfaceStrideAndFormats) {
