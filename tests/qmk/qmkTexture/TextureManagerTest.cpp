@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GfxDevice.h"
@@ -102,6 +103,71 @@ TEST_F(TextureManager, StockBucketsAreReusedMostRecentFirst) {
   ASSERT_TRUE(tm->Upload(&db, 0));
   EXPECT_EQ(tm->GetTexInfo(TbpOf(b))->pD3DT, first);
   tm->Unload(&db);
+}
+
+TEST_F(TextureManager, StockOfTheDefaultSettingsAndItsWarmPalettes) {
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  TakeLog();
+  ASSERT_TRUE(tm->Create());
+  EXPECT_TRUE(TakeLog().empty());
+  int managed = 0, targets = 0, p8 = 0;
+  for (int b = 0; b < CTexture::kBucketCount; ++b) {
+    EXPECT_EQ(static_cast<std::uint32_t>(tm->FreeList(b).GetCount()), CTexture::ResideCount(b)) << b;
+    (b >= 5 * 121 ? targets : managed) += tm->FreeList(b).GetCount();
+    if (b / 121 == 1) p8 += tm->FreeList(b).GetCount();
+  }
+  EXPECT_EQ(managed, 599);
+  EXPECT_EQ(targets, 2);
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(device), 2);
+  // Every P8 texture of the stock has its palette number, filled with 0xFF, before the game runs.
+  EXPECT_EQ(p8, 580);
+  PALETTEENTRY pe[256];
+  ASSERT_EQ(device->GetPaletteEntries(579, pe), D3D_OK);
+  EXPECT_EQ(pe[0].peRed, 0xFF);
+  EXPECT_EQ(pe[255].peFlags, 0xFF);
+  UINT current = 0;
+  device->GetCurrentTexturePalette(&current);
+  EXPECT_EQ(current, 579u);
+}
+
+TEST_F(TextureManager, StockFormatsTheDeviceAdjustsAreLogged) {
+  struct Row { DWORD usage; std::vector<D3DFORMAT> refused; std::vector<std::string> lines; } rows[] = {
+      {D3DUSAGE_RENDERTARGET, {D3DFMT_A4R4G4B4}, {"CTexture::Create: tu = 1, nD3DF = D3DFMT_A4R4G4B4 -> D3DFMT_A8R8G8B8\n"}},
+      {0, {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
+       {"[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n",
+        "[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n"}}};
+  for (const Row& row : rows) {
+    for (D3DFORMAT f : row.refused) d3d8seam::SetFormatAnswer(row.usage, D3DRTYPE_TEXTURE, f, D3DERR_NOTAVAILABLE);
+    TakeLog();
+    ASSERT_TRUE(tm->Create());
+    EXPECT_EQ(TakeLog(), row.lines);
+    tm->Term();
+    d3d8seam::ResetAdapter();
+  }
+}
+
+TEST_F(TextureManager, PalettePoolsRunningOutFailTheUploadWithALogLine) {
+  std::vector<std::uint8_t> img(8 * 8, 0);
+  std::vector<std::uint8_t> clut(256 * 4, 0);
+  struct Row { D3DFORMAT format; bool numbers; const char* line; } rows[] = {
+      {D3DFMT_A8R8G8B8, false, "CTexture::CreatePalette: no free palette slot\n"},
+      {D3DFMT_P8, true, "CTexture::CreatePalette: no free palette number\n"}};
+  for (const Row& row : rows) {
+    CGraphic::m_nTextureFormat = row.format;
+    CIndexPool& pool = row.numbers ? tm->D3DPalPool() : tm->PalPool();
+    for (std::uint32_t i = 0; i < CTexture::kSlotCount; ++i) ASSERT_GE(pool.Alloc(), 0);
+    const std::uint64_t plain = Tex0(0x10, 1, 0x13, 0x40, 0);
+    std::uint64_t tex0 = plain;
+    GsTexDesc d = Desc(img, 8, 8, &tex0, clut.data());
+    TakeLog();
+    EXPECT_FALSE(tm->Upload(&d, 1));
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{row.line});
+    EXPECT_EQ(CpsmOf(tex0), 0u);
+    EXPECT_EQ(tm->PalPool().GetFreeCount(), row.numbers ? CTexture::kSlotCount : 0u);
+    tm->Unload(&d);
+    EXPECT_EQ(tex0, plain);
+    for (std::uint32_t i = 0; i < CTexture::kSlotCount; ++i) pool.Free(i);
+  }
 }
 
 TEST_F(TextureManager, TexturesBeyondTheResideCountAreDestroyedOnRelease) {
