@@ -57,6 +57,16 @@ TEST_F(BlockTexture, FixedBlockGetsOne256TextureWhateverTheImage) {
   ASSERT_TRUE(CGraphic::UploadTexture(0x3F80, img.data(), 16, 16, 32, 16, 32));
   EXPECT_EQ(CGraphic::m_riTable[0x3F80].pD3DT, first);
   EXPECT_EQ(CGraphic::FindFixedTexture(0x3F81), nullptr);
+  // An image wider than the fixed texture is clipped to it; one that starts past it writes nothing.
+  std::vector<std::uint8_t> wide(300 * 20 * 4, 0x80);
+  ASSERT_TRUE(CGraphic::UploadTexture(0x3F80, wide.data(), 0, 0, 300, 20, 32));
+  EXPECT_EQ(CGraphic::m_riTable[0x3F80].pD3DT, first);
+  auto texels = Read(first, 0, 4);
+  EXPECT_EQ(Word(texels, 255), 0xFF808080u);
+  EXPECT_EQ(Word(texels, 256 * 19), 0xFF808080u);
+  EXPECT_EQ(Word(texels, 256 * 20), 0u);
+  EXPECT_TRUE(CGraphic::UploadTexture(0x3F80, wide.data(), 300, 0, 10, 10, 32));
+  EXPECT_EQ(Read(first, 0, 4), texels);
 }
 
 TEST_F(BlockTexture, FailedCreateIsLoggedWithItsCallText) {
