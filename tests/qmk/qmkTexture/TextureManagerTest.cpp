@@ -306,6 +306,17 @@ TEST_F(TextureManager, ReadBackCopiesThirtyTwoBitSlotsOnly) {
   ASSERT_TRUE(tm->Upload(&d8, 0));
   EXPECT_FALSE(tm->ReadBack(TbpOf(t8), out.data()));
   tm->Unload(&d8);
+  // A reduced image is read back at its texture's size, one averaged texel per block.
+  std::vector<std::uint8_t> wide(512 * 2 * 4, 0x80);
+  std::uint64_t tw = Tex0(0, 0, 0x00);
+  GsTexDesc dw = Desc(wide, 512, 2, &tw);
+  ASSERT_TRUE(tm->Upload(&dw, 0));
+  ASSERT_EQ(tm->GetTexInfo(TbpOf(tw))->nDivX, 2);
+  std::vector<std::uint8_t> back(256 * 2 * 4);
+  ASSERT_TRUE(tm->ReadBack(TbpOf(tw), back.data()));
+  EXPECT_EQ(Word(back, 255), 0xFF808080u);
+  EXPECT_EQ(Word(back, 256 + 255), 0xFF808080u);
+  tm->Unload(&dw);
 }
 
 TEST_F(TextureManager, FullSlotPoolFailsTheUploadWithALogLine) {
