@@ -185,16 +185,8 @@ TEST_F(BlockTexture, FailedSnapshots) {
   EXPECT_STREQ(g_szDxFunc, "m_pD3DD->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &pD3DS)");
   EXPECT_TRUE(TakeBeeps().empty());
   // A 16-bit back buffer is not written: the error beep.
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = 16;
-  pp.BackBufferHeight = 8;
-  pp.BackBufferFormat = D3DFMT_R5G6B5;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.Windowed = TRUE;
-  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  IDirect3DDevice8* shallow = nullptr;
-  ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &shallow),
-            D3D_OK);
+  IDirect3DDevice8* shallow = MakeDevice(16, 8, D3DFMT_R5G6B5);
+  ASSERT_NE(shallow, nullptr);
   CGraphic::m_pD3DD = shallow;
   EXPECT_FALSE(CGraphic::Snapshot());
   EXPECT_EQ(TakeBeeps(), std::vector<UINT>{MB_ICONHAND});
