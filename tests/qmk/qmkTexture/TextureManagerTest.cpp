@@ -255,6 +255,42 @@ TEST_F(TextureManager, MipmappedUploadWithTbwZeroConvertsLevelZeroOnly) {
   }
 }
 
+TEST_F(TextureManager, EightBitImagesWithTheirInterleavedClut) {
+  std::vector<std::uint8_t> img(8 * 8, 8);
+  img[1] = 16;
+  std::vector<std::uint8_t> clut(256 * 4, 0);
+  clut[16 * 4] = 0x99;  // stored at 16, the console's entry 8
+  clut[16 * 4 + 3] = 0x80;
+  clut[8 * 4 + 1] = 0x77;  // stored at 8, the console's entry 16
+  clut[8 * 4 + 3] = 0x40;
+  // Converted through the CLUT, on every mip level of a mip-mapped upload.
+  std::uint64_t tex0 = Tex0(0, 1, 0x13, 0x40, 0);
+  GsTexDesc d = Desc(img, 8, 8, &tex0, clut.data());
+  ASSERT_TRUE(tm->Upload(&d, 2));
+  TexInfo* info = tm->GetTexInfo(TbpOf(tex0));
+  ASSERT_GT(info->pD3DT->GetLevelCount(), 1u);
+  auto level0 = Read(info->pD3DT, 0, 4);
+  EXPECT_EQ(Word(level0, 0), 0xFF990000u);
+  EXPECT_EQ(Word(level0, 1), 0x80007700u);
+  EXPECT_EQ(Word(Read(info->pD3DT, 3, 4), 0), 0xFD970200u);  // the rounded mean of 63 texels of one and 1 of the other
+  tm->Unload(&d);
+  // With P8 the indices stay, in a texture of one level, and the palette takes the console order.
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  tex0 = Tex0(0, 1, 0x13, 0x40, 0);
+  ASSERT_TRUE(tm->Upload(&d, 2));
+  info = tm->GetTexInfo(TbpOf(tex0));
+  EXPECT_EQ(info->pD3DT->GetLevelCount(), 1u);
+  auto indices = Read(info->pD3DT, 0, 1);
+  EXPECT_EQ(indices[0], 8);
+  EXPECT_EQ(indices[1], 16);
+  PALETTEENTRY pe[256];
+  ASSERT_EQ(device->GetPaletteEntries(tm->GetPalInfo(CbpOf(tex0))->nD3DP, pe), D3D_OK);
+  EXPECT_EQ(pe[8].peRed, 0x99);
+  EXPECT_EQ(pe[16].peGreen, 0x77);
+  EXPECT_EQ(pe[16].peFlags, 128);
+  tm->Unload(&d);
+}
+
 TEST_F(TextureManager, LostDeviceRecreatesRenderTargetsInTheirSlots) {
   ASSERT_TRUE(tm->Create());
   std::vector<std::uint8_t> img(128 * 128 * 4, 0);
