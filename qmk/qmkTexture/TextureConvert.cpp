@@ -134,6 +134,12 @@ bool CTexture::ConvertRect(IDirect3DTexture8* pD3DT, D3DFORMAT format, std::uint
   if (!pD3DT) return false;
   int dx = nDivX ? nDivX : 1, dy = nDivY ? nDivY : 1;
   RECT rc{x / dx, y / dy, (x + w) / dx, (y + h) / dy};
+  // The fixed-size blocks take images of any size: what reaches past the texture is clipped away.
+  D3DSURFACE_DESC desc;
+  if (!DXCHECK(pD3DT->GetLevelDesc(0, &desc))) return false;
+  rc.right = std::min<LONG>(rc.right, static_cast<LONG>(desc.Width));
+  rc.bottom = std::min<LONG>(rc.bottom, static_cast<LONG>(desc.Height));
+  if (rc.left >= rc.right || rc.top >= rc.bottom) return true;
   D3DLOCKED_RECT lr;
   if (!DXCHECK(pD3DT->LockRect(0, &lr, &rc, 0L))) return false;
   if (!palette) palette = g_SharedPalette;

@@ -57,6 +57,16 @@ TEST_F(BlockTexture, FixedBlockGetsOne256TextureWhateverTheImage) {
   ASSERT_TRUE(CGraphic::UploadTexture(0x3F80, img.data(), 16, 16, 32, 16, 32));
   EXPECT_EQ(CGraphic::m_riTable[0x3F80].pD3DT, first);
   EXPECT_EQ(CGraphic::FindFixedTexture(0x3F81), nullptr);
+  // An image wider than the fixed texture is clipped to it; one that starts past it writes nothing.
+  std::vector<std::uint8_t> wide(300 * 20 * 4, 0x80);
+  ASSERT_TRUE(CGraphic::UploadTexture(0x3F80, wide.data(), 0, 0, 300, 20, 32));
+  EXPECT_EQ(CGraphic::m_riTable[0x3F80].pD3DT, first);
+  auto texels = Read(first, 0, 4);
+  EXPECT_EQ(Word(texels, 255), 0xFF808080u);
+  EXPECT_EQ(Word(texels, 256 * 19), 0xFF808080u);
+  EXPECT_EQ(Word(texels, 256 * 20), 0u);
+  EXPECT_TRUE(CGraphic::UploadTexture(0x3F80, wide.data(), 300, 0, 10, 10, 32));
+  EXPECT_EQ(Read(first, 0, 4), texels);
 }
 
 TEST_F(BlockTexture, FailedCreateIsLoggedWithItsCallText) {
@@ -72,6 +82,22 @@ TEST_F(BlockTexture, PaletteUploadNeedsP8) {
   EXPECT_FALSE(CGraphic::UploadPalette(0x20, clut.data(), 256));
   EXPECT_EQ(CGraphic::m_Texture.D3DPalPool().GetFreeCount(), freeBefore);
   EXPECT_EQ(CGraphic::m_riTable[0x20].nD3DP, kNoPalette);
+}
+
+TEST_F(BlockTexture, PaletteUploadWithoutAFreeNumberFailsWithALogLine) {
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  CIndexPool& pool = CGraphic::m_Texture.D3DPalPool();
+  std::vector<std::int32_t> taken;
+  while (pool.GetFreeCount() > 0) taken.push_back(pool.Alloc());
+  std::vector<std::uint8_t> clut(16 * 4, 0x40);
+  TakeLog();
+  EXPECT_FALSE(CGraphic::UploadPalette(0x60, clut.data(), 16));
+  EXPECT_EQ(CGraphic::m_riTable[0x60].nD3DP, kNoPalette);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"CGraphic::UploadPalette: no free palette number\n"});
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) pool.Free(static_cast<std::uint32_t>(*it));
+  EXPECT_TRUE(CGraphic::UploadPalette(0x60, clut.data(), 16));
+  EXPECT_EQ(CGraphic::m_riTable[0x60].nD3DP, 0u);
+  pool.Free(0);
 }
 
 TEST_F(BlockTexture, P8BindingNeedsItsPalette) {
@@ -148,6 +174,27 @@ TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
   EXPECT_EQ(px(5, 31), 0x0000FFu);
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(s);
+}
+
+TEST_F(BlockTexture, FailedSnapshots) {
+  fixtures::ScratchFolder dir;
+  auto data = dir.UseAsDataHome();
+  // No back buffer: the DXLOG block only, no beep.
+  d3d8seam::FailCall("GetBackBuffer", D3DERR_INVALIDCALL);
+  EXPECT_FALSE(CGraphic::Snapshot());
+  EXPECT_STREQ(g_szDxFunc, "m_pD3DD->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &pD3DS)");
+  EXPECT_TRUE(TakeBeeps().empty());
+  // A 16-bit back buffer is not written: the error beep.
+  IDirect3DDevice8* shallow = MakeDevice(16, 8, D3DFMT_R5G6B5);
+  ASSERT_NE(shallow, nullptr);
+  CGraphic::m_pD3DD = shallow;
+  EXPECT_FALSE(CGraphic::Snapshot());
+  EXPECT_EQ(TakeBeeps(), std::vector<UINT>{MB_ICONHAND});
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data, ec))
+    EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+  CGraphic::m_pD3DD = device;
+  shallow->Release();
 }
 
 TEST_F(BlockTexture, SaveSurfaceStrideAndFormats) {

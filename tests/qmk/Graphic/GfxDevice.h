@@ -22,15 +22,22 @@ class GfxDevice : public ::testing::Test {
     win32::SetMessageBeepHookForTest([this](UINT type) { beeps.push_back(type); });
     d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
+    device = MakeDevice(64, 32, D3DFMT_X8R8G8B8);
+    ASSERT_NE(device, nullptr);
+  }
+  // A further windowed device with a lockable back buffer of the given size and format.
+  IDirect3DDevice8* MakeDevice(UINT width, UINT height, D3DFORMAT format) {
     D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 32;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.BackBufferFormat = format;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.Windowed = TRUE;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &device),
+    IDirect3DDevice8* made = nullptr;
+    EXPECT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &made),
               D3D_OK);
+    return made;
   }
   void TearDown() override {
     win32::SetMessageBeepHookForTest(nullptr);

@@ -61,6 +61,18 @@ TEST_F(Convert, ThirtyTwoBitAlphaScale) {
   }
 }
 
+TEST_F(Convert, ThirtyTwoBitIntoA4R4G4B4KeepsTheHighNibbles) {
+  struct { std::uint8_t a; std::uint8_t high; } rows[] = {{0, 0x01}, {0x40, 0x81}, {0x80, 0xF1}};
+  for (auto row : rows) {
+    IDirect3DTexture8* t = Texture(1, 1, D3DFMT_A4R4G4B4);
+    std::uint8_t img[4] = {0x1F, 0x2E, 0x3D, row.a};
+    ASSERT_TRUE(CTexture::ConvertRect(t, D3DFMT_A4R4G4B4, 1, 1, img, 0, 0, 1, 1, 32, nullptr));
+    auto v = Read(t, 0, 2);
+    EXPECT_EQ(v[0], 0x23) << int(row.a);  // green & 0xF0 | blue >> 4
+    EXPECT_EQ(v[1], row.high) << int(row.a);  // scaled alpha & 0xF0 | red >> 4
+  }
+}
+
 TEST_F(Convert, TwentyFourBitIsOpaqueInBothColourFormats) {
   std::uint8_t img[3] = {0x12, 0x34, 0x56};
   IDirect3DTexture8* t = Texture(1, 1, D3DFMT_A8R8G8B8);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GfxDevice.h"
@@ -104,6 +105,71 @@ TEST_F(TextureManager, StockBucketsAreReusedMostRecentFirst) {
   tm->Unload(&db);
 }
 
+TEST_F(TextureManager, StockOfTheDefaultSettingsAndItsWarmPalettes) {
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  TakeLog();
+  ASSERT_TRUE(tm->Create());
+  EXPECT_TRUE(TakeLog().empty());
+  int managed = 0, targets = 0, p8 = 0;
+  for (int b = 0; b < CTexture::kBucketCount; ++b) {
+    EXPECT_EQ(static_cast<std::uint32_t>(tm->FreeList(b).GetCount()), CTexture::ResideCount(b)) << b;
+    (b >= 5 * 121 ? targets : managed) += tm->FreeList(b).GetCount();
+    if (b / 121 == 1) p8 += tm->FreeList(b).GetCount();
+  }
+  EXPECT_EQ(managed, 599);
+  EXPECT_EQ(targets, 2);
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(device), 2);
+  // Every P8 texture of the stock has its palette number, filled with 0xFF, before the game runs.
+  EXPECT_EQ(p8, 580);
+  PALETTEENTRY pe[256];
+  ASSERT_EQ(device->GetPaletteEntries(579, pe), D3D_OK);
+  EXPECT_EQ(pe[0].peRed, 0xFF);
+  EXPECT_EQ(pe[255].peFlags, 0xFF);
+  UINT current = 0;
+  device->GetCurrentTexturePalette(&current);
+  EXPECT_EQ(current, 579u);
+}
+
+TEST_F(TextureManager, StockFormatsTheDeviceAdjustsAreLogged) {
+  struct Row { DWORD usage; std::vector<D3DFORMAT> refused; std::vector<std::string> lines; } rows[] = {
+      {D3DUSAGE_RENDERTARGET, {D3DFMT_A4R4G4B4}, {"CTexture::Create: tu = 1, nD3DF = D3DFMT_A4R4G4B4 -> D3DFMT_A8R8G8B8\n"}},
+      {0, {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
+       {"[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n",
+        "[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n"}}};
+  for (const Row& row : rows) {
+    for (D3DFORMAT f : row.refused) d3d8seam::SetFormatAnswer(row.usage, D3DRTYPE_TEXTURE, f, D3DERR_NOTAVAILABLE);
+    TakeLog();
+    ASSERT_TRUE(tm->Create());
+    EXPECT_EQ(TakeLog(), row.lines);
+    tm->Term();
+    d3d8seam::ResetAdapter();
+  }
+}
+
+TEST_F(TextureManager, PalettePoolsRunningOutFailTheUploadWithALogLine) {
+  std::vector<std::uint8_t> img(8 * 8, 0);
+  std::vector<std::uint8_t> clut(256 * 4, 0);
+  struct Row { D3DFORMAT format; bool numbers; const char* line; } rows[] = {
+      {D3DFMT_A8R8G8B8, false, "CTexture::CreatePalette: no free palette slot\n"},
+      {D3DFMT_P8, true, "CTexture::CreatePalette: no free palette number\n"}};
+  for (const Row& row : rows) {
+    CGraphic::m_nTextureFormat = row.format;
+    CIndexPool& pool = row.numbers ? tm->D3DPalPool() : tm->PalPool();
+    for (std::uint32_t i = 0; i < CTexture::kSlotCount; ++i) ASSERT_GE(pool.Alloc(), 0);
+    const std::uint64_t plain = Tex0(0x10, 1, 0x13, 0x40, 0);
+    std::uint64_t tex0 = plain;
+    GsTexDesc d = Desc(img, 8, 8, &tex0, clut.data());
+    TakeLog();
+    EXPECT_FALSE(tm->Upload(&d, 1));
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{row.line});
+    EXPECT_EQ(CpsmOf(tex0), 0u);
+    EXPECT_EQ(tm->PalPool().GetFreeCount(), row.numbers ? CTexture::kSlotCount : 0u);
+    tm->Unload(&d);
+    EXPECT_EQ(tex0, plain);
+    for (std::uint32_t i = 0; i < CTexture::kSlotCount; ++i) pool.Free(i);
+  }
+}
+
 TEST_F(TextureManager, TexturesBeyondTheResideCountAreDestroyedOnRelease) {
   std::vector<std::uint8_t> img(4 * 4 * 4, 0);
   std::uint64_t t = Tex0(0, 0, 0);
@@ -189,6 +255,42 @@ TEST_F(TextureManager, MipmappedUploadWithTbwZeroConvertsLevelZeroOnly) {
   }
 }
 
+TEST_F(TextureManager, EightBitImagesWithTheirInterleavedClut) {
+  std::vector<std::uint8_t> img(8 * 8, 8);
+  img[1] = 16;
+  std::vector<std::uint8_t> clut(256 * 4, 0);
+  clut[16 * 4] = 0x99;  // stored at 16, the console's entry 8
+  clut[16 * 4 + 3] = 0x80;
+  clut[8 * 4 + 1] = 0x77;  // stored at 8, the console's entry 16
+  clut[8 * 4 + 3] = 0x40;
+  // Converted through the CLUT, on every mip level of a mip-mapped upload.
+  std::uint64_t tex0 = Tex0(0, 1, 0x13, 0x40, 0);
+  GsTexDesc d = Desc(img, 8, 8, &tex0, clut.data());
+  ASSERT_TRUE(tm->Upload(&d, 2));
+  TexInfo* info = tm->GetTexInfo(TbpOf(tex0));
+  ASSERT_GT(info->pD3DT->GetLevelCount(), 1u);
+  auto level0 = Read(info->pD3DT, 0, 4);
+  EXPECT_EQ(Word(level0, 0), 0xFF990000u);
+  EXPECT_EQ(Word(level0, 1), 0x80007700u);
+  EXPECT_EQ(Word(Read(info->pD3DT, 3, 4), 0), 0xFD970200u);  // the rounded mean of 63 texels of one and 1 of the other
+  tm->Unload(&d);
+  // With P8 the indices stay, in a texture of one level, and the palette takes the console order.
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
+  tex0 = Tex0(0, 1, 0x13, 0x40, 0);
+  ASSERT_TRUE(tm->Upload(&d, 2));
+  info = tm->GetTexInfo(TbpOf(tex0));
+  EXPECT_EQ(info->pD3DT->GetLevelCount(), 1u);
+  auto indices = Read(info->pD3DT, 0, 1);
+  EXPECT_EQ(indices[0], 8);
+  EXPECT_EQ(indices[1], 16);
+  PALETTEENTRY pe[256];
+  ASSERT_EQ(device->GetPaletteEntries(tm->GetPalInfo(CbpOf(tex0))->nD3DP, pe), D3D_OK);
+  EXPECT_EQ(pe[8].peRed, 0x99);
+  EXPECT_EQ(pe[16].peGreen, 0x77);
+  EXPECT_EQ(pe[16].peFlags, 128);
+  tm->Unload(&d);
+}
+
 TEST_F(TextureManager, LostDeviceRecreatesRenderTargetsInTheirSlots) {
   ASSERT_TRUE(tm->Create());
   std::vector<std::uint8_t> img(128 * 128 * 4, 0);
@@ -240,6 +342,17 @@ TEST_F(TextureManager, ReadBackCopiesThirtyTwoBitSlotsOnly) {
   ASSERT_TRUE(tm->Upload(&d8, 0));
   EXPECT_FALSE(tm->ReadBack(TbpOf(t8), out.data()));
   tm->Unload(&d8);
+  // A reduced image is read back at its texture's size, one averaged texel per block.
+  std::vector<std::uint8_t> wide(512 * 2 * 4, 0x80);
+  std::uint64_t tw = Tex0(0, 0, 0x00);
+  GsTexDesc dw = Desc(wide, 512, 2, &tw);
+  ASSERT_TRUE(tm->Upload(&dw, 0));
+  ASSERT_EQ(tm->GetTexInfo(TbpOf(tw))->nDivX, 2);
+  std::vector<std::uint8_t> back(256 * 2 * 4);
+  ASSERT_TRUE(tm->ReadBack(TbpOf(tw), back.data()));
+  EXPECT_EQ(Word(back, 255), 0xFF808080u);
+  EXPECT_EQ(Word(back, 256 + 255), 0xFF808080u);
+  tm->Unload(&dw);
 }
 
 TEST_F(TextureManager, FullSlotPoolFailsTheUploadWithALogLine) {
