@@ -1,3 +1,4 @@
+#include <dinputseam.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/FileWorker.h"
+#include "qmk/Input.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/standin/PlatformStandIn.h"
@@ -19,8 +21,9 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest.
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"};
+// The file worker stops first of these (its own tests show it); the stand-ins record the rest. The
+// input class stops between the movie and the sound: the tests below check it has stopped.
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CSound::Term", "CGraphic::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -35,9 +38,16 @@ struct Box {
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init"};
-  for (int failing = kGraphic; failing < kClassCount; ++failing) {
-    SCOPED_TRACE(failing);
+  dinput::ScriptedInput input;
+  // The stand-in classes in start-up order, with their message; the input class starts before the
+  // movie's and leaves no stand-in call.
+  struct StandIn {
+    PlatformClass which;
+    int message;
+    const char* init;
+  } const classes[] = {{kGraphic, 0, "CGraphic::Init"}, {kSound, 1, "CSound::Init"}, {kMovie, 3, "CMovie::Init"}};
+  for (const StandIn& failing : classes) {
+    SCOPED_TRACE(failing.init);
     Box box;
     win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
       box.text = text;
@@ -46,24 +56,76 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
       return IDOK;
     });
     CallLog().clear();
-    SetInitFailure(static_cast<PlatformClass>(failing), true);
+    SetInitFailure(failing.which, true);
     EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
-    SetInitFailure(static_cast<PlatformClass>(failing), false);
+    SetInitFailure(failing.which, false);
     win32::SetMessageBoxHookForTest({});
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing.message]) +
                             "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
                             "desc = An undetermined error occurred.\n");
     // Showing the window activates it before any class has started (the movie's resume is harmless).
-    std::vector<std::string> expected = {"CGraphic::ReadOption", "CInput::ReadOption", "CMovie::Resume"};
-    for (int i = 0; i <= failing; ++i) expected.push_back(initCalls[i]);
+    std::vector<std::string> expected = {"CGraphic::ReadOption", "CMovie::Resume"};
+    for (const StandIn& c : classes) {
+      expected.push_back(c.init);
+      if (c.which == failing.which) break;
+    }
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
     EXPECT_FALSE(IsWindow(g_hWnd));
     EXPECT_EQ(g_hFileWorkerThread, nullptr);
+    EXPECT_EQ(CInput::m_pDI, nullptr);
+    EXPECT_EQ(input.LiveDevices(), 0);
     // The quit message of the destroyed window is left for nobody: drain it for the next round.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+}
+
+// The input class fails when DirectInput cannot be created (or a device cannot be opened): its
+// message, the failed call's details, and everything started before it is stopped again.
+TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
+  ScratchHome home;
+  dinput::ScriptedInput input;
+  input.Plug({.axes = 4, .buttons = 12, .povs = 1});
+  struct Case {
+    const char* call;
+    const char* func;
+  } const cases[] = {
+      {"DirectInput8Create",
+       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&m_pDI), nullptr)"},
+      {"SetCooperativeLevel", "dev->SetCooperativeLevel(m_hWnd, level)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Box box;
+    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+      box.text = text;
+      box.type = type;
+      ++box.count;
+      return IDOK;
+    });
+    CallLog().clear();
+    input.FailCall(c.call, DIERR_OUTOFMEMORY);
+    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+    input.FailCall(c.call, S_OK);
+    win32::SetMessageBoxHookForTest({});
+
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) + "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " +
+                            c.func + "\ndesc = Not enough memory to complete the call.\n");
+    std::vector<std::string> expected = {"CGraphic::ReadOption", "CMovie::Resume", "CGraphic::Init", "CSound::Init"};
+    expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+    EXPECT_EQ(CallLog(), expected);
+    EXPECT_NE(home.Read(home.LogPath()).find(std::string("func = ") + c.func + "\n"), std::string::npos);
+    // A device opened before the failing call is released with the class.
+    EXPECT_EQ(CInput::m_pDI, nullptr);
+    EXPECT_EQ(input.LiveDevices(), 0);
+    EXPECT_FALSE(IsWindow(g_hWnd));
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -79,6 +141,9 @@ struct CountingJob : CJob {
 // order, one turn each per frame pass, until a close from another thread.
 TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   ScratchHome home;
+  dinput::ScriptedInput input;
+  input.SetMouseButton(0, true);
+  input.MoveMouse(5, -3);
   AppLogRestartForTest();
   CallLog().clear();
   CountingJob job;
@@ -111,6 +176,11 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   ASSERT_GE(log.size(), kShutdownOrder.size());
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownOrder.size(), log.end()), kShutdownOrder);
   EXPECT_EQ(home.Read(home.LogPath()), "CGraphic::Init: stand-in graphics class, nothing is drawn\n");
+  // The frame loop read the system mouse, opened non-exclusive in the window; then it was released.
+  EXPECT_EQ(CInput::m_MouseState.rgbButtons[0], 0x80);
+  EXPECT_EQ(input.CooperativeLevel(GUID_SysMouse), DWORD{DISCL_FOREGROUND | DISCL_NONEXCLUSIVE});
+  EXPECT_EQ(CInput::m_pDI, nullptr);
+  EXPECT_EQ(input.LiveDevices(), 0);
   EXPECT_EQ(GetLogMode(), 0);  // closed again at the end
 }
 
