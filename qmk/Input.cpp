@@ -74,17 +74,23 @@ BOOL CALLBACK EnumEffectsCallback(LPCDIEFFECTINFOA info, LPVOID ref) {
   return DIENUM_STOP;
 }
 
+// Opens the device just long enough to read its capabilities.
+bool ReadCapabilities(const GUID& instance, DIDEVCAPS& caps) {
+  IDirectInputDevice8* dev = nullptr;
+  if (!DXCHECK(CInput::m_pDI->CreateDevice(instance, &dev, nullptr))) return false;
+  caps = DIDEVCAPS{};
+  caps.dwSize = sizeof caps;
+  const bool ok = DXCHECK(dev->GetCapabilities(&caps));
+  dev->Release();
+  return ok;
+}
+
 BOOL CALLBACK EnumDevicesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID) {
   CInput::Entry* table = CInput::m_InputTable;
   const DWORD word = instance->guidProduct.Data1;
+  DIDEVCAPS caps;
   if (word == 0x00030AE4u) {
-    IDirectInputDevice8* dev = nullptr;
-    if (!DXCHECK(CInput::m_pDI->CreateDevice(instance->guidInstance, &dev, nullptr))) return DIENUM_STOP;
-    DIDEVCAPS caps{};
-    caps.dwSize = sizeof caps;
-    const bool ok = DXCHECK(dev->GetCapabilities(&caps));
-    dev->Release();
-    if (!ok) return DIENUM_STOP;
+    if (!ReadCapabilities(instance->guidInstance, caps)) return DIENUM_STOP;
     CInput::Entry& e = table[caps.dwPOVs > 0 ? CInput::ENTRY_SPECIAL_POV : CInput::ENTRY_SPECIAL_A];
     if (IsZero(e.guid)) e.guid = instance->guidInstance;
     return DIENUM_CONTINUE;
@@ -95,13 +101,7 @@ BOOL CALLBACK EnumDevicesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID) {
   }
   CInput::Entry& pad = table[CInput::ENTRY_PAD];
   if (IsZero(pad.guid) || instance->guidProduct == CInput::m_guidProduct) {
-    IDirectInputDevice8* dev = nullptr;
-    if (!DXCHECK(CInput::m_pDI->CreateDevice(instance->guidInstance, &dev, nullptr))) return DIENUM_STOP;
-    DIDEVCAPS caps{};
-    caps.dwSize = sizeof caps;
-    const bool ok = DXCHECK(dev->GetCapabilities(&caps));
-    dev->Release();
-    if (!ok) return DIENUM_STOP;
+    if (!ReadCapabilities(instance->guidInstance, caps)) return DIENUM_STOP;
     if (caps.dwAxes >= 4 && caps.dwButtons >= 12 && caps.dwPOVs >= 1) pad.guid = instance->guidInstance;
   }
   return DIENUM_CONTINUE;
@@ -262,7 +262,7 @@ int CInput::SetForce(int nID, const BYTE* actuator) {
 }
 
 int GetConnectedPadKind() {
-  if (CInput::m_KeyState[0x10] & 0x80) return 0;  // Shift
+  if (CInput::m_KeyState[VK_SHIFT] & 0x80) return 0;
   const int kind = static_cast<int>(CInput::m_dwInputKind);
   if (kind == 0) return 0;
   IDirectInputDevice8* dev = kind < CInput::ENTRY_COUNT ? CInput::m_InputTable[kind].pDID : nullptr;

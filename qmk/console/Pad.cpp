@@ -6,11 +6,8 @@
 
 namespace {
 
-// Virtual-key codes of the keys the pad emulation reads.
-enum : int {
-  kReturn = 0x0D, kShift = 0x10, kEscape = 0x1B, kSpace = 0x20, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
-  kDown = 0x28, kNum2 = 0x62, kNum4 = 0x64, kNum6 = 0x66, kNum8 = 0x68, kLControl = 0xA2, kRControl = 0xA3,
-};
+// The numeric-pad keys the pad emulation reads.
+constexpr int kNum2 = VK_NUMPAD0 + 2, kNum4 = VK_NUMPAD0 + 4, kNum6 = VK_NUMPAD0 + 6, kNum8 = VK_NUMPAD0 + 8;
 
 bool Down(int vk) { return (CInput::m_KeyState[vk] & 0x80) != 0; }
 
@@ -55,21 +52,21 @@ int KeyboardReport(std::uint8_t* report) {
   if (mode == 0 || mode == 1) {
     const bool b = mode == 1;
     int pressed2 = 0, pressed3 = 0;
-    if (Down(kSpace)) pressed2 |= 0x01;
-    if (Down(kLControl)) pressed2 |= 0x02;
-    if (Down(kRControl)) pressed2 |= 0x04;
-    if (Down(b ? int{kEscape} : int{'S'})) pressed2 |= 0x08;
-    if (Down(kUp)) pressed2 |= 0x10;
-    if (Down(kRight)) pressed2 |= 0x20;
-    if (Down(kDown)) pressed2 |= 0x40;
-    if (Down(kLeft)) pressed2 |= 0x80;
+    if (Down(VK_SPACE)) pressed2 |= 0x01;
+    if (Down(VK_LCONTROL)) pressed2 |= 0x02;
+    if (Down(VK_RCONTROL)) pressed2 |= 0x04;
+    if (Down(b ? VK_ESCAPE : 'S')) pressed2 |= 0x08;
+    if (Down(VK_UP)) pressed2 |= 0x10;
+    if (Down(VK_RIGHT)) pressed2 |= 0x20;
+    if (Down(VK_DOWN)) pressed2 |= 0x40;
+    if (Down(VK_LEFT)) pressed2 |= 0x80;
     if (Down('Z')) pressed3 |= 0x01;
     if (Down('C')) pressed3 |= 0x02;
     if (Down('Q')) pressed3 |= 0x04;
     if (Down('E')) pressed3 |= 0x08;
     if (Down(kNum8) || Down('U')) pressed3 |= 0x10;
-    if (Down(kNum6) || Down('K') || Down(kReturn)) pressed3 |= 0x20;
-    if (Down(kNum2) || Down('M') || (!b && Down(kEscape))) pressed3 |= 0x40;
+    if (Down(kNum6) || Down('K') || Down(VK_RETURN)) pressed3 |= 0x20;
+    if (Down(kNum2) || Down('M') || (!b && Down(VK_ESCAPE))) pressed3 |= 0x40;
     if (Down(kNum4) || Down('H')) pressed3 |= 0x80;
     report[2] = static_cast<std::uint8_t>(~pressed2);
     report[3] = static_cast<std::uint8_t>(~pressed3);

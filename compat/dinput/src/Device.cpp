@@ -14,7 +14,20 @@ constexpr const GUID* kAxisGuids[8] = {&GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &G
 
 void CopyName(CHAR (&out)[260], const char* text) { std::snprintf(out, sizeof out, "%s", text); }
 
+DWORD DevType(DeviceKind kind) {
+  return kind == DeviceKind::kMouse ? DI8DEVTYPE_MOUSE : kind == DeviceKind::kKeyboard ? DI8DEVTYPE_KEYBOARD : DI8DEVTYPE_GAMEPAD;
+}
+
 }  // namespace
+
+void FillInstance(const DeviceDesc& desc, DeviceKind kind, DIDEVICEINSTANCEA& info) {
+  std::memset(reinterpret_cast<BYTE*>(&info) + sizeof(DWORD), 0, sizeof(DIDEVICEINSTANCEA) - sizeof(DWORD));
+  info.guidInstance = desc.instance;
+  info.guidProduct = desc.product;
+  info.dwDevType = DevType(kind);
+  CopyName(info.tszInstanceName, desc.name.c_str());
+  CopyName(info.tszProductName, desc.name.c_str());
+}
 
 Device::Device(DeviceKind kind, const DeviceDesc& desc) : kind_(kind), desc_(desc) {
   CurrentBackend().DeviceCountChanged(1);
@@ -24,23 +37,6 @@ Device::Device(DeviceKind kind, const DeviceDesc& desc) : kind_(kind), desc_(des
 Device::~Device() {
   CurrentBackend().DeviceCountChanged(-1);
   if (kind_ == DeviceKind::kJoystick && open_) CurrentBackend().Close(desc_.key);
-}
-
-HRESULT Device::QueryInterface(REFIID riid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (riid == IID_IUnknown) {
-    AddRef();
-    *out = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-  return E_NOINTERFACE;
-}
-
-ULONG Device::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 int Device::AxisCount() const {
@@ -61,9 +57,7 @@ HRESULT Device::GetCapabilities(DIDEVCAPS* caps) {
   std::memset(reinterpret_cast<BYTE*>(caps) + sizeof(DWORD), 0, sizeof(DIDEVCAPS) - sizeof(DWORD));
   caps->dwFlags = Gone() ? 0 : DIDC_ATTACHED;
   if (desc_.forceFeedback) caps->dwFlags |= DIDC_FORCEFEEDBACK;
-  caps->dwDevType = kind_ == DeviceKind::kMouse      ? DI8DEVTYPE_MOUSE
-                    : kind_ == DeviceKind::kKeyboard ? DI8DEVTYPE_KEYBOARD
-                                                     : DI8DEVTYPE_GAMEPAD;
+  caps->dwDevType = DevType(kind_);
   caps->dwAxes = AxisCount();
   caps->dwButtons = ButtonCount();
   caps->dwPOVs = PovCount();
@@ -210,14 +204,7 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD flags) {
 
 HRESULT Device::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
   if (!info || info->dwSize != sizeof(DIDEVICEINSTANCEA)) return DIERR_INVALIDPARAM;
-  std::memset(reinterpret_cast<BYTE*>(info) + sizeof(DWORD), 0, sizeof(DIDEVICEINSTANCEA) - sizeof(DWORD));
-  info->guidInstance = desc_.instance;
-  info->guidProduct = desc_.product;
-  info->dwDevType = kind_ == DeviceKind::kMouse ? DI8DEVTYPE_MOUSE
-                    : kind_ == DeviceKind::kKeyboard ? DI8DEVTYPE_KEYBOARD
-                                                     : DI8DEVTYPE_GAMEPAD;
-  CopyName(info->tszInstanceName, desc_.name.c_str());
-  CopyName(info->tszProductName, desc_.name.c_str());
+  FillInstance(desc_, kind_, *info);
   return DI_OK;
 }
 

@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "Backend.h"
+#include "ComObject.h"
 
 namespace dinput::detail {
 
 enum class DeviceKind { kJoystick, kMouse, kKeyboard };
 
-class Device final : public IDirectInputDevice8 {
+// The instance record of a device, as EnumDevices and GetDeviceInfo report it.
+void FillInstance(const DeviceDesc& desc, DeviceKind kind, DIDEVICEINSTANCEA& info);
+
+class Device final : public ComObject<IDirectInputDevice8> {
  public:
   Device(DeviceKind kind, const DeviceDesc& desc);
-
-  HRESULT QueryInterface(REFIID riid, void** out) override;
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override;
 
   HRESULT GetCapabilities(DIDEVCAPS* caps) override;
   HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID ref, DWORD flags) override;
@@ -35,7 +35,7 @@ class Device final : public IDirectInputDevice8 {
   bool Gone();
 
  private:
-  ~Device();
+  ~Device() override;
   // Where one object of the data format comes from.
   enum class Source { kAxis, kPov, kButton, kKey };
   struct Mapping {
@@ -52,7 +52,6 @@ class Device final : public IDirectInputDevice8 {
   int ButtonCount() const;
   int PovCount() const;
 
-  ULONG refs_ = 1;
   DeviceKind kind_;
   DeviceDesc desc_;
   bool open_ = false;

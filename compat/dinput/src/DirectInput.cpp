@@ -1,57 +1,32 @@
-#include <cstdio>
-#include <cstring>
-
 #include "Backend.h"
+#include "ComObject.h"
 #include "Device.h"
 
 namespace dinput::detail {
 namespace {
 
-DeviceDesc MouseDesc() {
+// The system mouse and keyboard are known by their well-known GUIDs.
+DeviceDesc SystemDevice(const GUID& guid, const char* name) {
   DeviceDesc d;
-  d.instance = GUID_SysMouse;
-  d.product = GUID_SysMouse;
-  d.name = "Mouse";
+  d.instance = d.product = guid;
+  d.name = name;
   return d;
 }
 
-DeviceDesc KeyboardDesc() {
-  DeviceDesc d;
-  d.instance = GUID_SysKeyboard;
-  d.product = GUID_SysKeyboard;
-  d.name = "Keyboard";
-  return d;
-}
-
-class DirectInput final : public IDirectInput8 {
+class DirectInput final : public ComObject<IDirectInput8> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDirectInput8) {
-      AddRef();
-      *out = static_cast<IDirectInput8*>(this);
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  DirectInput() : ComObject(&IID_IDirectInput8) {}
 
   HRESULT CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A* out, LPUNKNOWN outer) override {
     if (!out || outer) return DIERR_INVALIDPARAM;
     *out = nullptr;
     if (HRESULT hr = CurrentBackend().Failure("CreateDevice"); FAILED(hr)) return hr;
     if (instance == GUID_SysMouse) {
-      *out = new Device(DeviceKind::kMouse, MouseDesc());
+      *out = new Device(DeviceKind::kMouse, SystemDevice(GUID_SysMouse, "Mouse"));
       return DI_OK;
     }
     if (instance == GUID_SysKeyboard) {
-      *out = new Device(DeviceKind::kKeyboard, KeyboardDesc());
+      *out = new Device(DeviceKind::kKeyboard, SystemDevice(GUID_SysKeyboard, "Keyboard"));
       return DI_OK;
     }
     for (const DeviceDesc& d : CurrentBackend().Controllers()) {
@@ -73,18 +48,11 @@ class DirectInput final : public IDirectInput8 {
       if ((flags & DIEDFL_FORCEFEEDBACK) && !d.forceFeedback) continue;
       DIDEVICEINSTANCEA info{};
       info.dwSize = sizeof info;
-      info.guidInstance = d.instance;
-      info.guidProduct = d.product;
-      info.dwDevType = DI8DEVTYPE_GAMEPAD;
-      std::snprintf(info.tszInstanceName, sizeof info.tszInstanceName, "%s", d.name.c_str());
-      std::snprintf(info.tszProductName, sizeof info.tszProductName, "%s", d.name.c_str());
+      FillInstance(d, DeviceKind::kJoystick, info);
       if (callback(&info, ref) == DIENUM_STOP) break;
     }
     return DI_OK;
   }
-
- private:
-  ULONG refs_ = 1;
 };
 
 }  // namespace

@@ -13,23 +13,6 @@ Effect::~Effect() {
   device_->Release();
 }
 
-HRESULT Effect::QueryInterface(REFIID riid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  if (riid == IID_IUnknown) {
-    AddRef();
-    *out = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-  return E_NOINTERFACE;
-}
-
-ULONG Effect::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 // The motors cannot push a direction: the strength is the magnitude's size scaled by the gain.
 LONG Effect::Strength() const {
   LONG m = std::abs(magnitude_);

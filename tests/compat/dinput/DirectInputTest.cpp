@@ -273,6 +273,29 @@ TEST_F(Fixture, ConstantForceEffectSendsMagnitudesAndStops) {
   dev->Release();
 }
 
+// The script can make a named call fail until it is let run again, and it sees each device's level.
+TEST_F(Fixture, ScriptFailsNamedCallsAndRecordsLevels) {
+  int pad = script.Plug({});
+  script.FailCall("DirectInput8Create", DIERR_OUTOFMEMORY);
+  void* out = nullptr;
+  EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, &out, nullptr), DIERR_OUTOFMEMORY);
+  EXPECT_EQ(out, nullptr);
+  script.FailCall("DirectInput8Create", S_OK);
+
+  script.FailCall("SetCooperativeLevel", DIERR_GENERIC);
+  IDirectInputDevice8* dev = nullptr;
+  ASSERT_EQ(di->CreateDevice(GUID_SysMouse, &dev, nullptr), DI_OK);
+  EXPECT_EQ(script.LiveDevices(), 1);
+  EXPECT_EQ(dev->SetCooperativeLevel(nullptr, DISCL_FOREGROUND | DISCL_EXCLUSIVE), DIERR_GENERIC);
+  EXPECT_EQ(script.CooperativeLevel(GUID_SysMouse), 0u);
+  script.FailCall("SetCooperativeLevel", S_OK);
+  EXPECT_EQ(dev->SetCooperativeLevel(nullptr, DISCL_BACKGROUND | DISCL_NONEXCLUSIVE), DI_OK);
+  EXPECT_EQ(script.CooperativeLevel(GUID_SysMouse), DWORD{DISCL_BACKGROUND | DISCL_NONEXCLUSIVE});
+  EXPECT_EQ(script.CooperativeLevel(script.InstanceGuid(pad)), 0u);
+  dev->Release();
+  EXPECT_EQ(script.LiveDevices(), 0);
+}
+
 TEST(DirectInputCreate, RefusesOtherVersionsAndInterfaces) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8, &out, nullptr), DIERR_INVALIDPARAM);

@@ -23,18 +23,28 @@ TEST_F(Input, ControllerValueChoosesTheInputKind) {
 }
 
 TEST_F(Input, ChosenProductWinsOverAnEarlierPadAndWeakPadsAreNeverUsed) {
-  int weak = script.Plug({.vendor = 1, .product = 1, .axes = 4, .buttons = 11, .povs = 1});
+  int fewButtons = script.Plug({.vendor = 1, .product = 1, .axes = 4, .buttons = 11, .povs = 1});
   int noHat = script.Plug({.vendor = 1, .product = 2, .axes = 4, .buttons = 12, .povs = 0});
+  int fewAxes = script.Plug({.vendor = 1, .product = 3, .axes = 3, .buttons = 12, .povs = 1});
   int first = script.Plug(GamePad(2, 1));
   int chosen = script.Plug(GamePad(3, 1));
   int later = script.Plug(GamePad(4, 1));
-  (void)weak, (void)noHat, (void)later;
+  (void)later;
   WriteController(1);
   WriteGuidProduct(script.ProductGuid(chosen));
   CInput::ReadOption();
   ASSERT_EQ(CInput::Init(nullptr), 1);
   EXPECT_EQ(CInput::m_InputTable[CInput::ENTRY_PAD].guid, script.InstanceGuid(chosen));
   CInput::Term();
+
+  // A weak pad is not used even when it is the chosen product.
+  for (int weak : {fewButtons, noHat, fewAxes}) {
+    WriteGuidProduct(script.ProductGuid(weak));
+    CInput::ReadOption();
+    ASSERT_EQ(CInput::Init(nullptr), 1);
+    EXPECT_EQ(CInput::m_InputTable[CInput::ENTRY_PAD].guid, script.InstanceGuid(first)) << weak;
+    CInput::Term();
+  }
 
   // Without a chosen product the first qualifying pad is used.
   WriteGuidProduct(GUID{});
@@ -58,6 +68,58 @@ TEST_F(Input, SpecialDevicesFillTheirEntriesInOrder) {
   EXPECT_EQ(CInput::m_InputTable[5].guid, GUID_SysMouse);
   EXPECT_NE(CInput::m_InputTable[5].pDID, nullptr);
   EXPECT_EQ(CInput::m_InputTable[0].pDID, nullptr);  // the keyboard is never opened
+
+  // The special devices deliver their axes uncalibrated.
+  script.SetAxis(a1, 0, -32768);
+  script.SetAxis(hat, 1, 1234);
+  ASSERT_EQ(CInput::ReadDevice(1), 1);
+  EXPECT_EQ(CInput::m_JoyState.lX, -32768);
+  ASSERT_EQ(CInput::ReadDevice(4), 1);
+  EXPECT_EQ(CInput::m_JoyState.lY, 1234);
+}
+
+// Every device's cooperative level, in a window and in full screen. The keyboard entry is never
+// opened by the start-up; it is opened here by hand to see its level.
+TEST_F(Input, CooperativeLevelOfEveryDevice) {
+  int a = script.Plug({.vendor = 0x0AE4, .product = 0x0003, .axes = 2, .buttons = 4, .povs = 0});
+  int b = script.Plug({.vendor = 0x0AE4, .product = 0x0008, .axes = 1, .buttons = 1, .povs = 0});
+  int pad = script.Plug(GamePad());
+  int hat = script.Plug({.vendor = 0x0AE4, .product = 0x0003, .axes = 2, .buttons = 4, .povs = 1});
+  constexpr DWORD kForeExcl = DISCL_FOREGROUND | DISCL_EXCLUSIVE;
+  constexpr DWORD kForeShared = DISCL_FOREGROUND | DISCL_NONEXCLUSIVE;
+  struct Case {
+    bool windowed;
+    DWORD mouse;
+  } const cases[] = {{true, kForeShared}, {false, kForeExcl}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowed);
+    CInput::m_bWindowed = c.windowed;
+    CInput::ReadOption();
+    ASSERT_EQ(CInput::Init(nullptr), 1);
+    CInput::m_InputTable[CInput::ENTRY_KEYBOARD].guid = GUID_SysKeyboard;
+    ASSERT_EQ(CInput::CreateDevice(CInput::ENTRY_KEYBOARD), 1);
+    EXPECT_EQ(script.CooperativeLevel(GUID_SysMouse), c.mouse);
+    EXPECT_EQ(script.CooperativeLevel(GUID_SysKeyboard), kForeShared | DISCL_NOWINKEY);
+    for (int device : {a, b, pad, hat})
+      EXPECT_EQ(script.CooperativeLevel(script.InstanceGuid(device)), kForeExcl) << device;
+    CInput::Term();
+    EXPECT_EQ(script.LiveDevices(), 0);
+  }
+}
+
+// A device whose set-up fails after it was created is kept in its entry, so Term releases it; the
+// failed call is in the log.
+TEST_F(Input, DeviceFailingItsSetUpIsStillReleased) {
+  script.Plug(GamePad());
+  WriteController(1);
+  CInput::ReadOption();
+  script.FailCall("SetDataFormat", DIERR_INVALIDPARAM);
+  EXPECT_EQ(CInput::Init(nullptr), 0);
+  EXPECT_NE(CInput::m_InputTable[CInput::ENTRY_PAD].pDID, nullptr);
+  EXPECT_NE(Log().find("func = dev->SetDataFormat(format)\n"), std::string::npos);
+  EXPECT_STREQ(g_szDxFunc, "dev->SetDataFormat(format)");
+  CInput::Term();
+  EXPECT_EQ(script.LiveDevices(), 0);
 }
 
 TEST_F(Input, MappedPadDeliversAtTheOfsJoyOffsetsWithRange0To255) {
