@@ -171,6 +171,15 @@ TEST_F(Input, StoredOfsJoyRemapsAndADamagedOneKeepsTheDefault) {
   WriteOfsJoy(table, sizeof table);
   CInput::ReadOption();
   EXPECT_EQ(CInput::m_OfsJoy[43], 79);
+
+  // The last axis word and the last button byte still fit.
+  const std::string before = Log();
+  table[0] = 76;
+  table[43] = 79;
+  WriteOfsJoy(table, sizeof table);
+  CInput::ReadOption();
+  EXPECT_EQ(CInput::m_OfsJoy[0], 76);
+  EXPECT_EQ(Log(), before);
 }
 
 TEST_F(Input, ShorterOfsJoyReplacesOnlyItsLeadingEntries) {
