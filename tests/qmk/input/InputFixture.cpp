@@ -33,3 +33,11 @@ void InputFixture::WriteController(DWORD controller) { SetValue("controller", RE
 void InputFixture::WriteGuidProduct(const GUID& guid) { SetValue("guidProduct", REG_BINARY, &guid, 16); }
 void InputFixture::WriteOfsJoy(const void* bytes, DWORD size) { SetValue("ofsjoy", REG_BINARY, bytes, size); }
 void InputFixture::WriteFfb(DWORD ffb) { SetValue("ffb", REG_DWORD, &ffb, 4); }
+
+int InputFixture::StartWithGamePad(bool ff) {
+  const int pad = script.Plug(GamePad(0x1234, 0x5678, ff));
+  WriteController(1);
+  CInput::ReadOption();
+  EXPECT_EQ(CInput::Init(nullptr), 1);
+  return pad;
+}

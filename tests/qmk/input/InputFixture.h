@@ -19,6 +19,9 @@ class InputFixture : public ::testing::Test {
   void WriteGuidProduct(const GUID& guid);
   void WriteOfsJoy(const void* bytes, DWORD size);
   void WriteFfb(DWORD ffb);
+  // Plugs a qualifying game pad (with a constant force when ff), chooses the game pad in the
+  // settings and starts the input class; returns the pad's script handle.
+  int StartWithGamePad(bool ff = false);
   void Key(int vk, bool down) { CInput::m_KeyState[vk] = down ? 0x80 : 0; }
   // The application log of this test so far.
   std::string Log() const { return home.Read(home.LogPath()); }

@@ -123,10 +123,7 @@ TEST_F(Input, DeviceFailingItsSetUpIsStillReleased) {
 }
 
 TEST_F(Input, MappedPadDeliversAtTheOfsJoyOffsetsWithRange0To255) {
-  int pad = script.Plug(GamePad());
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad();
   script.SetAxis(pad, 0, 32767);   // X -> lX
   script.SetAxis(pad, 2, -32768);  // Z -> lRx by default
   script.SetButton(pad, 0, true);  // button 0 -> byte 4
@@ -192,10 +189,7 @@ TEST_F(Input, ShorterOfsJoyReplacesOnlyItsLeadingEntries) {
 }
 
 TEST_F(Input, ForceIsThrottledToOneChangePerTenthOfASecondAndZeroStopsAtOnce) {
-  int pad = script.Plug(GamePad(0x1234, 0x5678, true));
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad(true);
   ASSERT_NE(CInput::m_InputTable[CInput::ENTRY_PAD].pDIE, nullptr);
   const BYTE full[2] = {1, 255}, large[2] = {0, 255}, smallOnly[2] = {1, 0}, off[2] = {0, 0};
   clock.AdvanceMs(200);
@@ -212,20 +206,14 @@ TEST_F(Input, ForceIsThrottledToOneChangePerTenthOfASecondAndZeroStopsAtOnce) {
 }
 
 TEST_F(Input, PadWithoutConstantForceIsLoggedAndForceIsRefused) {
-  script.Plug(GamePad());
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  StartWithGamePad();
   EXPECT_EQ(Log(), "コントロールデバイスは、CONSTANTFORCE [Effect] をサポートしていません。\n");
   const BYTE on[2] = {1, 255};
   EXPECT_EQ(CInput::SetForce(3, on), 0);
 }
 
 TEST_F(Input, LostDeviceReadsFailAndTheKindBecomesMissing) {
-  int pad = script.Plug(GamePad());
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad();
   EXPECT_EQ(GetConnectedPadKind(), 3);
   Key(0x10, true);
   EXPECT_EQ(GetConnectedPadKind(), 0);  // Shift: the keyboard

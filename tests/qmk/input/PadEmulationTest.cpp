@@ -98,10 +98,7 @@ TEST_F(PadEmulation, HeldMouseButtonTurnsMovementIntoAStick) {
 }
 
 TEST_F(PadEmulation, GamePadReportCombinesWithTheKeyboard) {
-  int pad = script.Plug(GamePad());
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad();
   EXPECT_EQ(PadInfoMode(0, 0, 1), 7);
   EXPECT_EQ(PadGetState(0, 0), 2);  // no force-feedback effect
   // Circle is state button 5; the default mapping delivers the pad's button 1 there (byte 53).
@@ -133,10 +130,7 @@ TEST_F(PadEmulation, GamePadReportCombinesWithTheKeyboard) {
 }
 
 TEST_F(PadEmulation, HatBoundariesBelongToBothDirections) {
-  int pad = script.Plug(GamePad());
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad();
   struct Case {
     DWORD pov;
     int bits;  // up 0x10, right 0x20, down 0x40, left 0x80
@@ -151,10 +145,7 @@ TEST_F(PadEmulation, HatBoundariesBelongToBothDirections) {
 }
 
 TEST_F(PadEmulation, ActuatorGoesToTheMappedPadsEffect) {
-  int pad = script.Plug(GamePad(0x1234, 0x5678, true));
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  int pad = StartWithGamePad(true);
   EXPECT_EQ(PadGetState(0, 0), 6);
   clock.AdvanceMs(200);
   const std::uint8_t act[6] = {1, 255, 0, 0, 0, 0};

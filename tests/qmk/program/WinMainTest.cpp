@@ -34,6 +34,25 @@ struct Box {
   int count = 0;
 };
 
+// Runs a start-up that is set to fail and returns the message boxes it showed. The quit message of
+// the destroyed window is left for nobody: it is drained for the next round.
+Box RunFailingStartup() {
+  Box box;
+  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+  CallLog().clear();
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  return box;
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
@@ -48,18 +67,9 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   } const classes[] = {{kGraphic, 0, "CGraphic::Init"}, {kSound, 1, "CSound::Init"}, {kMovie, 3, "CMovie::Init"}};
   for (const StandIn& failing : classes) {
     SCOPED_TRACE(failing.init);
-    Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
-    CallLog().clear();
     SetInitFailure(failing.which, true);
-    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+    const Box box = RunFailingStartup();
     SetInitFailure(failing.which, false);
-    win32::SetMessageBoxHookForTest({});
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
@@ -78,10 +88,6 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
     EXPECT_EQ(g_hFileWorkerThread, nullptr);
     EXPECT_EQ(CInput::m_pDI, nullptr);
     EXPECT_EQ(input.LiveDevices(), 0);
-    // The quit message of the destroyed window is left for nobody: drain it for the next round.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
   }
 }
 
@@ -101,18 +107,9 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
-    Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
-    CallLog().clear();
     input.FailCall(c.call, DIERR_OUTOFMEMORY);
-    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+    const Box box = RunFailingStartup();
     input.FailCall(c.call, S_OK);
-    win32::SetMessageBoxHookForTest({});
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
@@ -126,9 +123,6 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     EXPECT_EQ(CInput::m_pDI, nullptr);
     EXPECT_EQ(input.LiveDevices(), 0);
     EXPECT_FALSE(IsWindow(g_hWnd));
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
   }
 }
 

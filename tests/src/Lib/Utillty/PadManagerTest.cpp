@@ -10,6 +10,15 @@ struct PadManager : InputFixture {
   std::unique_ptr<CPadManager> manager = std::make_unique<CPadManager>();
   CPad& pad() { return manager->pads[0]; }
   void Frame() { manager->Update(16.0f); }
+  // A game pad with a constant force, set up through the probing frames; returns its handle.
+  int ReadyGamePad() {
+    const int dev = StartWithGamePad(true);
+    manager->OpenAll();
+    Frame();
+    Frame();
+    EXPECT_TRUE(pad().IsReady());
+    return dev;
+  }
 };
 
 TEST_F(PadManager, KeyboardPlayerIsReadyInTwoFramesAndGetsStickValues) {
@@ -47,10 +56,7 @@ TEST_F(PadManager, ButtonCountersCountHeldAndReleasedFrames) {
 }
 
 TEST_F(PadManager, GamePadProbesThroughThirtyFiveWithOneAlignmentAttempt) {
-  script.Plug(GamePad(0x1234, 0x5678, true));
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
+  StartWithGamePad(true);
   manager->OpenAll();
   Frame();
   EXPECT_EQ(pad().state, 35);
@@ -68,14 +74,7 @@ TEST_F(PadManager, GamePadProbesThroughThirtyFiveWithOneAlignmentAttempt) {
 }
 
 TEST_F(PadManager, VibrationRequestsMixAndFade) {
-  int dev = script.Plug(GamePad(0x1234, 0x5678, true));
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
-  manager->OpenAll();
-  Frame();
-  Frame();
-  ASSERT_TRUE(pad().IsReady());
+  int dev = ReadyGamePad();
   clock.AdvanceMs(500);
 
   ASSERT_NE(pad().RequestVibration(1000.0f, 40, 0), nullptr);
@@ -90,26 +89,21 @@ TEST_F(PadManager, VibrationRequestsMixAndFade) {
   clock.AdvanceMs(200);
   Frame();
   EXPECT_EQ(pad().actuator[1], 255);  // 300 clamped
-  EXPECT_FALSE(script.Forces(dev).empty());
   // The large requests end after 100 ms.
   for (int i = 0; i < 7; ++i) Frame();
   EXPECT_EQ(pad().actuator[1], 0);
+  EXPECT_EQ(pad().actuator[0], 0);  // the two small requests have faded to 70 or less
+  // The small motor alone, then both; the stop within 0.1 s is sent at once all the same.
+  EXPECT_EQ(script.Forces(dev), (std::vector<LONG>{3342, 10000, 0}));
   EXPECT_EQ(pad().vibration.active.GetCount(), 2);
 }
 
 TEST_F(PadManager, RequestWithoutDurationAddsNothing) {
-  int dev = script.Plug(GamePad(0x1234, 0x5678, true));
-  WriteController(1);
-  CInput::ReadOption();
-  ASSERT_EQ(CInput::Init(nullptr), 1);
-  manager->OpenAll();
-  Frame();
-  Frame();
+  ReadyGamePad();
   ASSERT_NE(pad().RequestVibration(0.0f, 255, 0x10), nullptr);
   Frame();
   EXPECT_EQ(pad().actuator[1], 0);
   EXPECT_EQ(pad().vibration.active.GetCount(), 0);
-  (void)dev;
 }
 
 }  // namespace
