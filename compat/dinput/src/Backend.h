@@ -56,4 +56,7 @@ void SetScriptedBackend(Backend* backend);
 
 GUID MakeProductGuid(WORD vendor, WORD product);
 
+// The window layer's key table by DirectInput key code (0x80 while down).
+void KeyboardFromKeyTable(BYTE out[256]);
+
 }  // namespace dinput::detail

@@ -82,9 +82,7 @@ class Sdl final : public Backend {
     out.buttons[2] = buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE);
     out.buttons[3] = buttons & SDL_BUTTON(SDL_BUTTON_X1);
   }
-  // Key codes of the keyboard device are not mapped: the programs read the keyboard through the
-  // window's key table instead.
-  void ReadKeyboard(BYTE keys[256]) override { std::memset(keys, 0, 256); }
+  void ReadKeyboard(BYTE keys[256]) override { KeyboardFromKeyTable(keys); }
   bool SetForce(std::uint32_t key, LONG magnitude, DWORD durationUs) override {
     SDL_Joystick* joy = Find(key);
     if (!joy) return false;

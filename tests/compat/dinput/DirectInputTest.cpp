@@ -296,6 +296,31 @@ TEST_F(Fixture, ScriptFailsNamedCallsAndRecordsLevels) {
   EXPECT_EQ(script.LiveDevices(), 0);
 }
 
+// Without a script the keyboard device reads the window layer's key table, by DirectInput key code.
+TEST(DirectInputKeyboard, ReadsTheWindowKeyTable) {
+  IDirectInput8* di = nullptr;
+  ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&di), nullptr),
+            DI_OK);
+  IDirectInputDevice8* keyboard = nullptr;
+  ASSERT_EQ(di->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
+  ASSERT_EQ(keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  struct Case {
+    BYTE vk;
+    int code;
+  } const cases[] = {{'A', 0x1E}, {'0', 0x0B}, {VK_SPACE, 0x39}, {VK_RCONTROL, 0x9D}, {VK_NUMPAD0 + 8, 0x48},
+                     {VK_F12, 0x58}, {VK_LEFT, 0xCB}, {VK_ESCAPE, 0x01}};
+  for (const Case& c : cases) {
+    win32::SetKeyDownForTest(c.vk, true);
+    BYTE keys[256];
+    ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+    win32::SetKeyDownForTest(c.vk, false);
+    for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], code == c.code ? 0x80 : 0) << int{c.vk} << " " << code;
+  }
+  keyboard->Release();
+  di->Release();
+}
+
 TEST(DirectInputCreate, RefusesOtherVersionsAndInterfaces) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8, &out, nullptr), DIERR_INVALIDPARAM);
