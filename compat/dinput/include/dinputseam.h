@@ -9,7 +9,7 @@
 
 namespace dinput {
 
-struct ScriptedDeviceSpec {
+struct ScriptedController {
   std::string name = "Scripted pad";
   WORD vendor = 0x1234;
   WORD product = 0x5678;
@@ -28,7 +28,7 @@ class ScriptedInput {
   ScriptedInput& operator=(const ScriptedInput&) = delete;
 
   // Returns the device's handle; devices enumerate in the order they were plugged.
-  int Plug(const ScriptedDeviceSpec& spec);
+  int Plug(const ScriptedController& controller);
   void Unplug(int device);
   // Raw axis readings run -32768..32767 (0 at rest).
   void SetAxis(int device, int axis, LONG raw);

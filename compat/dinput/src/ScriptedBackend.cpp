@@ -87,18 +87,18 @@ ScriptedInput::~ScriptedInput() {
   g_script = nullptr;
 }
 
-int ScriptedInput::Plug(const ScriptedDeviceSpec& spec) {
+int ScriptedInput::Plug(const ScriptedController& controller) {
   ScriptedDevice d;
   const std::uint32_t key = g_script->nextKey++;
   d.desc.key = key;
   d.desc.instance = GUID{0x5C000000u + key, 0x5C, 0x5C, {'S', 'C', 'R', 'I', 'P', 'T', 0, 0}};
-  d.desc.product = detail::MakeProductGuid(spec.vendor, spec.product);
-  d.desc.name = spec.name;
-  d.desc.axes = spec.axes < 0 ? 0 : spec.axes > 8 ? 8 : spec.axes;
-  d.desc.buttons = spec.buttons < 0 ? 0 : spec.buttons > 32 ? 32 : spec.buttons;
-  d.desc.povs = spec.povs < 0 ? 0 : spec.povs > 4 ? 4 : spec.povs;
-  d.desc.forceFeedback = spec.forceFeedback;
-  d.desc.typeSpecificDynamic = spec.typeSpecificDynamic;
+  d.desc.product = detail::MakeProductGuid(controller.vendor, controller.product);
+  d.desc.name = controller.name;
+  d.desc.axes = controller.axes < 0 ? 0 : controller.axes > 8 ? 8 : controller.axes;
+  d.desc.buttons = controller.buttons < 0 ? 0 : controller.buttons > 32 ? 32 : controller.buttons;
+  d.desc.povs = controller.povs < 0 ? 0 : controller.povs > 4 ? 4 : controller.povs;
+  d.desc.forceFeedback = controller.forceFeedback;
+  d.desc.typeSpecificDynamic = controller.typeSpecificDynamic;
   g_script->devices[key] = d;
   return static_cast<int>(key);
 }
