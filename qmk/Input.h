@@ -46,7 +46,8 @@ class CInput {
   static BYTE m_KeyState[256];  // the frame loop fills it with GetKeyboardState
   static DWORD m_dwKeyMode;  // keyboard mode word of the pad emulation
 
-  // Whether the full screen takes the mouse exclusively (the graphics settings' "windowed").
+  // The graphics settings' "windowed", given by the shell before Init: in a window the mouse is
+  // shared, in full screen it is taken exclusively.
   static bool m_bWindowed;
 };
 
