@@ -3,6 +3,7 @@
 #include "qmk/qmkDebug.h"
 #include <dxerr8.h>
 #include "qmk/FileWorker.h"
+#include "qmk/Input.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 int MainLoop() {
@@ -19,8 +20,9 @@ int MainLoop() {
     if (g_bActive && !g_bSuspended) {
       if (!CGraphic::Reset()) continue;
       GetKeyboardState(CInput::m_KeyState);
-      // The system mouse, when open, is acquired and read here (not opened by the input stand-in).
-      if (CInput::IsMouseOpen()) CInput::Poll(5);
+      // The system mouse, when open, is acquired (it may have been lost to another window) and read.
+      IDirectInputDevice8* mouse = CInput::m_InputTable[CInput::ENTRY_MOUSE].pDID;
+      if (mouse && SUCCEEDED(mouse->Acquire())) CInput::Poll();
       // The vertical-blank handler may pass the baton: then this returns after one game frame, one
       // background-job step and one voice step.
       ConsoleIntcRaise(2);

@@ -7,6 +7,7 @@
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/FileWorker.h"
+#include "qmk/Input.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 namespace {
@@ -17,6 +18,7 @@ void GameThreadEntry(void*) { game::main(); }
 bool StartPlatformClasses() {
   if (!CGraphic::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[0]), false;
   if (!CSound::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[1]), false;
+  CInput::m_bWindowed = CGraphic::m_Option.bWindowed != 0;
   if (!CInput::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[2]), false;
   if (!CMovie::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[3]), false;
   if (!FileWorkerStart()) return ShowInitFailure(g_szInitFailedClass[4]), false;

@@ -1,4 +1,5 @@
 #include <d3d8seam.h>
+#include <dinputseam.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/FileWorker.h"
+#include "qmk/Input.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/standin/PlatformStandIn.h"
@@ -20,9 +22,10 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest, and
-// the graphics class ends last (its device is gone afterwards).
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term"};
+// The file worker stops first of these (its own tests show it); the stand-ins record the rest. The
+// input class stops between the movie and the sound, the graphics class last: the tests below check
+// that they have stopped.
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CSound::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -33,55 +36,120 @@ struct Box {
   int count = 0;
 };
 
+// Runs a start-up that is set to fail and returns the message boxes it showed. The quit message of
+// the destroyed window is left for nobody: it is drained for the next round.
+Box RunFailingStartup() {
+  Box box;
+  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+  CallLog().clear();
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  return box;
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init"};
-  for (int failing = kGraphic; failing < kClassCount; ++failing) {
-    SCOPED_TRACE(failing);
-    Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
-    CallLog().clear();
-    d3d8seam::ResetAdapter();
-    if (failing == kGraphic)
-      d3d8seam::FailCall("CreateDevice", D3DERR_NOTAVAILABLE, 0, 100);
-    else
-      SetInitFailure(static_cast<PlatformClass>(failing), true);
-    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
-    SetInitFailure(static_cast<PlatformClass>(failing), false);
-    d3d8seam::ResetAdapter();
-    win32::SetMessageBoxHookForTest({});
+  dinput::ScriptedInput input;
+  // The stand-in classes in start-up order, with their message; the input class starts before the
+  // movie's and leaves no stand-in call.
+  struct StandIn {
+    PlatformClass which;
+    int message;
+    const char* init;
+  } const classes[] = {{kSound, 1, "CSound::Init"}, {kMovie, 3, "CMovie::Init"}};
+  for (const StandIn& failing : classes) {
+    SCOPED_TRACE(failing.init);
+    SetInitFailure(failing.which, true);
+    const Box box = RunFailingStartup();
+    SetInitFailure(failing.which, false);
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    if (failing == kGraphic) {
-      EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = D3DERR_NOTAVAILABLE(0x", 0), 0u)
-          << box.text;
-      EXPECT_NE(box.text.find("func = "), std::string::npos);
-      EXPECT_NE(std::string(g_szDxFunc).find("CreateDevice"), std::string::npos) << g_szDxFunc;
-    } else {
-      EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
-                              "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
-                              "desc = An undetermined error occurred.\n");
-    }
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing.message]) +
+                            "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
+                            "desc = An undetermined error occurred.\n");
     // Showing the window activates it before any class has started (the movie's resume is harmless).
-    std::vector<std::string> expected = {"CInput::ReadOption", "CMovie::Resume"};
-    for (int i = kSound; i <= failing; ++i) expected.push_back(initCalls[i]);
+    std::vector<std::string> expected = {"CMovie::Resume"};
+    for (const StandIn& c : classes) {
+      expected.push_back(c.init);
+      if (c.which == failing.which) break;
+    }
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
     EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
     EXPECT_FALSE(IsWindow(g_hWnd));
     EXPECT_EQ(g_hFileWorkerThread, nullptr);
-    // The quit message of the destroyed window is left for nobody: drain it for the next round.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    EXPECT_EQ(CInput::m_pDI, nullptr);
+    EXPECT_EQ(input.LiveDevices(), 0);
+  }
+}
+
+// The graphics class fails when no device can be created: its message with the DirectX details, and
+// nothing is left of the device.
+TEST(WinMainStartup, FailedGraphicsClassShowsItsMessage) {
+  ScratchHome home;
+  dinput::ScriptedInput input;
+  d3d8seam::ResetAdapter();
+  d3d8seam::FailCall("CreateDevice", D3DERR_NOTAVAILABLE, 0, 100);
+  const Box box = RunFailingStartup();
+  d3d8seam::ResetAdapter();
+
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+  EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = D3DERR_NOTAVAILABLE(0x", 0), 0u)
+      << box.text;
+  EXPECT_NE(box.text.find(std::string("func = ") + g_szDxFunc + "\n"), std::string::npos) << box.text;
+  EXPECT_NE(std::string(g_szDxFunc).find("CreateDevice"), std::string::npos) << g_szDxFunc;
+  std::vector<std::string> expected = {"CMovie::Resume"};
+  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+  EXPECT_EQ(CallLog(), expected);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+  EXPECT_EQ(CInput::m_pDI, nullptr);
+  EXPECT_FALSE(IsWindow(g_hWnd));
+}
+
+// The input class fails when DirectInput cannot be created (or a device cannot be opened): its
+// message, the failed call's details, and everything started before it is stopped again.
+TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
+  ScratchHome home;
+  dinput::ScriptedInput input;
+  input.Plug({.axes = 4, .buttons = 12, .povs = 1});
+  struct Case {
+    const char* call;
+    const char* func;
+  } const cases[] = {
+      {"DirectInput8Create",
+       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&m_pDI), nullptr)"},
+      {"SetCooperativeLevel", "dev->SetCooperativeLevel(m_hWnd, level)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    input.FailCall(c.call, DIERR_OUTOFMEMORY);
+    const Box box = RunFailingStartup();
+    input.FailCall(c.call, S_OK);
+
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) + "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " +
+                            c.func + "\ndesc = Not enough memory to complete the call.\n");
+    std::vector<std::string> expected = {"CMovie::Resume", "CSound::Init"};
+    expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+    EXPECT_EQ(CallLog(), expected);
+    EXPECT_NE(home.Read(home.LogPath()).find(std::string("func = ") + c.func + "\n"), std::string::npos);
+    // A device opened before the failing call is released with the class.
+    EXPECT_EQ(CInput::m_pDI, nullptr);
+    EXPECT_EQ(input.LiveDevices(), 0);
+    EXPECT_FALSE(IsWindow(g_hWnd));
   }
 }
 
@@ -94,6 +162,9 @@ struct CountingJob : CJob {
 // order, one turn each per frame pass, until a close from another thread.
 TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   ScratchHome home;
+  dinput::ScriptedInput input;
+  input.SetMouseButton(0, true);
+  input.MoveMouse(5, -3);
   AppLogRestartForTest();
   CallLog().clear();
   CountingJob job;
@@ -128,6 +199,12 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownOrder.size(), log.end()), kShutdownOrder);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
   EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}\n"), std::string::npos);
+  // The frame loop read the system mouse, opened exclusive in full screen (no settings); then it was
+  // released.
+  EXPECT_EQ(CInput::m_MouseState.rgbButtons[0], 0x80);
+  EXPECT_EQ(input.CooperativeLevel(GUID_SysMouse), DWORD{DISCL_FOREGROUND | DISCL_EXCLUSIVE});
+  EXPECT_EQ(CInput::m_pDI, nullptr);
+  EXPECT_EQ(input.LiveDevices(), 0);
   EXPECT_EQ(GetLogMode(), 0);  // closed again at the end
 }
 
