@@ -283,18 +283,15 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
   VSVERTEX* const scratch = CGraphic::m_VB;
   int nStrips = 0;
   int nVertCount = 0;
-  bool overflow = false;
   int length = 0;  // vertices of the open strip, the carried ones included
   auto endStrip = [&](int end) {
     if (length <= 2) return;
-    if (nStrips == kMaxStrips) {
-      overflow = true;
-      return;
+    if (nStrips < kMaxStrips) {
+      const int first = end - length;
+      m_pStripStart[nStrips] = scratch + first;
+      m_StripTable[nStrips] = {(pPos[first].w & kVuWindingCw) ? D3DCULL_CW : D3DCULL_CCW,
+                               static_cast<std::uint32_t>(length)};
     }
-    const int first = end - length;
-    m_pStripStart[nStrips] = scratch + first;
-    m_StripTable[nStrips] = {(pPos[first].w & kVuWindingCw) ? D3DCULL_CW : D3DCULL_CCW,
-                             static_cast<std::uint32_t>(length)};
     ++nStrips;
     nVertCount += length;
   };
@@ -313,9 +310,8 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
     }
   }
   endStrip(nCount);
-  if (overflow || nVertCount > kMaxVertices) {
-    AppLog("%s: nVertCount = %d, nStripCount = %d%s -> model dropped\n", name, nVertCount, nStrips,
-           overflow ? "+" : "");
+  if (nStrips > kMaxStrips || nVertCount > kMaxVertices) {
+    AppLog("%s: nVertCount = %d, nStripCount = %d -> model dropped\n", name, nVertCount, nStrips);
     return nullptr;
   }
 
