@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,34 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+  }
+}
+
+// A shader file missing from the data folder fails the graphics class's start like any DirectX
+// failure, and the start-up stops.
+TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
+  ScratchHome home;
+  std::filesystem::remove(home.root() + "/work/datat/vsh/base_shadow.vsh");
+  Box box;
+  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+  CallLog().clear();
+  d3d8seam::ResetAdapter();
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = ", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("func = ::D3DXAssembleShaderFromFile(vsh_tbl[i], 0, NULL, &pCode, NULL)\n"),
+            std::string::npos)
+      << box.text;
+  EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"), std::string::npos);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
 }
 
