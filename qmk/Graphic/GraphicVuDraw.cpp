@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuColor.h"
+#include "qmk/Graphic/VuConvert.h"
 #include "qmk/qmkDebug.h"
 
 namespace {
@@ -35,33 +35,6 @@ UINT PrimitiveCount(const VuDrawKind& kind, int j) {
 }
 
 bool HasAdc(const VuPosition& p) { return (p.w & kVuAdc) != 0; }
-
-// Every field but the position of one m_VB slot from the optional arrays; a field without its
-// array is zero.
-struct VuFill {
-  const VuVector* pNormal;
-  const VuVector* pTexCoord;
-  const VuVector* pColor;
-  void operator()(VSVERTEX& v, int i) const {
-    v.nx = pNormal ? pNormal[i].x : 0.0f;
-    v.ny = pNormal ? pNormal[i].y : 0.0f;
-    v.nz = pNormal ? pNormal[i].z : 0.0f;
-    v.diffuse = pColor ? VuColorToDiffuse(pColor[i]) : 0;
-    v.u = pTexCoord ? pTexCoord[i].x : 0.0f;
-    v.v = pTexCoord ? pTexCoord[i].y : 0.0f;
-  }
-};
-
-// Grey with the coordinate array's alpha (its fourth word), no normal.
-struct VuAlphaFill {
-  const VuVector* pUvAlpha;
-  void operator()(VSVERTEX& v, int i) const {
-    v.nx = v.ny = v.nz = 0.0f;
-    v.diffuse = pUvAlpha ? VuAlphaToDiffuse(TruncateToInt32(pUvAlpha[i].w)) : 0xFF808080u;
-    v.u = pUvAlpha ? pUvAlpha[i].x : 0.0f;
-    v.v = pUvAlpha ? pUvAlpha[i].y : 0.0f;
-  }
-};
 
 template <typename Fill>
 void CopyVertex(VSVERTEX& v, const VuPosition* pPos, int i, const Fill& fill) {

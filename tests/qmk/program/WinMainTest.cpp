@@ -34,6 +34,16 @@ struct Box {
   int count = 0;
 };
 
+// Message boxes are counted into `box` (the last one kept) instead of shown.
+void CaptureMessageBoxes(Box& box) {
+  win32::SetMessageBoxHookForTest([&box](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
@@ -42,12 +52,7 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   for (int failing = kGraphic; failing < kClassCount; ++failing) {
     SCOPED_TRACE(failing);
     Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
+    CaptureMessageBoxes(box);
     CallLog().clear();
     d3d8seam::ResetAdapter();
     if (failing == kGraphic)
@@ -92,12 +97,7 @@ TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
   ScratchHome home;
   std::filesystem::remove(home.root() + "/work/datat/vsh/base_shadow.vsh");
   Box box;
-  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-    box.text = text;
-    box.type = type;
-    ++box.count;
-    return IDOK;
-  });
+  CaptureMessageBoxes(box);
   CallLog().clear();
   d3d8seam::ResetAdapter();
   EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
