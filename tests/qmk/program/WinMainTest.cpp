@@ -133,7 +133,8 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      while (counters.gameFrames < 30 && GetTickCount() - start < 5000) Sleep(1);
+      // A loaded machine (sanitizers, parallel builds) may need most of the watchdog's time.
+      while (counters.gameFrames < 30 && GetTickCount() - start < kWatchdogMs - 2000) Sleep(1);
       PostCloseMessage();
       closed = true;
     });
