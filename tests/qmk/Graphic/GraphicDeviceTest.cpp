@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LogTail.h"
-#include "ScratchHome.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/Graphic/Graphic.h"
+#include "GraphicFixture.h"
 
 namespace {
 
@@ -17,41 +14,14 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class GraphicDevice : public ::testing::Test {
+class GraphicDevice : public GraphicTest {
  protected:
-  void SetUp() override {
-    d3d8seam::ResetAdapter();
-    AppLogRestartForTest();
-    g_hrDxFatal = S_OK;
-    gfx_standin::TakeCalls();
-    CGraphic::m_Option = CGraphic::kDefaultOption;
-    CGraphic::m_bScreenScaled = 0;
-    CGraphic::m_fGamma = 1.0f;
-    CGraphic::m_argc = 0;
-    CGraphic::m_argv = nullptr;
-  }
-  void TearDown() override {
-    CGraphic::Term();
-    gfx_standin::g_bFailRenderTargets = gfx_standin::g_bFailVertexReset = gfx_standin::g_bFailVertexCreate = false;
-  }
-  void WriteSetting(const char* name, DWORD value) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value), ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
   // The Direct3D object alone, for the choice functions.
   void OpenD3D() {
     CGraphic::m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(CGraphic::m_pD3D, nullptr);
     ASSERT_EQ(CGraphic::m_pD3D->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &CGraphic::m_D3DC), D3D_OK);
   }
-  HWND window = reinterpret_cast<HWND>(0x1234);
-  std::vector<std::string> TakeLog() { return log.Take(); }
-  ScratchHome home;
-  LogTail log{home.LogPath()};
 };
 
 TEST_F(GraphicDevice, NoSettingsAskForFullScreen640x480At60) {
@@ -204,16 +174,17 @@ TEST_F(GraphicDevice, LostThenNotResetThenRestored) {
   CGraphic::m_Option.bWindowed = 1;
   CGraphic::m_Option.nScreenEffect = 1;
   ASSERT_TRUE(CGraphic::Init(window));
-  int targets = d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD);
-  EXPECT_EQ(targets, 2);
-  gfx_standin::TakeCalls();
+  // The texture manager's two, the two screen targets and their quad, the 50 resident vertex buffers.
+  const int resources = d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD);
+  EXPECT_EQ(resources, 2 + 2 + 1 + 50);
   d3d8seam::LoseDevice(CGraphic::m_pD3DD, 1);
   EXPECT_FALSE(CGraphic::Reset());
   EXPECT_TRUE(CGraphic::Reset());
-  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), targets);
-  EXPECT_EQ(gfx_standin::TakeCalls(),
-            (std::vector<std::string>{"CVertex::Lost", "CGraphic::ReleaseRenderTargets", "CGraphic::CreateRenderTargets",
-                                      "CVertex::Reset"}));
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), resources);
+  EXPECT_NE(CGraphic::m_riTable[0].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_riTable[1].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_pD3DVBRT, nullptr);
+  for (DWORD handle : CGraphic::m_Vertex.m_dwShaderTable) EXPECT_NE(handle, 0u);
   EXPECT_TRUE(CGraphic::Reset());
   EXPECT_FALSE(FAILED(g_hrDxFatal));
 }
@@ -222,7 +193,8 @@ TEST_F(GraphicDevice, FailedRestoreTakesTheFatalPath) {
   CGraphic::m_Option.bWindowed = 1;
   ASSERT_TRUE(CGraphic::Init(window));
   d3d8seam::LoseDevice(CGraphic::m_pD3DD, 0);
-  gfx_standin::g_bFailVertexReset = true;
+  // The shaders cannot be assembled again.
+  std::filesystem::remove(std::filesystem::current_path() / "vsh/base.vsh");
   EXPECT_FALSE(CGraphic::Reset());
   EXPECT_STREQ(g_szDxFatalFunc, "m_Vertex.Reset()");
   EXPECT_LT(g_hrDxFatal, 0);
@@ -232,10 +204,12 @@ TEST_F(GraphicDevice, FailedRestoreTakesTheFatalPath) {
 TEST_F(GraphicDevice, ScreenEffectIsDroppedWhenTargetsFail) {
   CGraphic::m_Option.bWindowed = 1;
   CGraphic::m_Option.nScreenEffect = 4;
-  gfx_standin::g_bFailRenderTargets = true;
+  d3d8seam::FailCall("CreateTexture", D3DERR_OUTOFVIDEOMEMORY, 0, 1);
   ASSERT_TRUE(CGraphic::Init(window));
   EXPECT_EQ(CGraphic::m_Option.nScreenEffect, 0u);
   EXPECT_TRUE(Has(TakeLog(), "CGraphic::Init: nScreenEffect = 00000004 -> SE_NONE\n"));
+  EXPECT_EQ(CGraphic::m_riTable[0].pD3DT, nullptr);
+  EXPECT_EQ(CGraphic::m_pD3DVBRT, nullptr);
 }
 
 TEST_F(GraphicDevice, ChoicesFallBackInTheirCandidateOrder) {

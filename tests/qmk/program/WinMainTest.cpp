@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,23 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     EXPECT_EQ(input.LiveDevices(), 0);
     EXPECT_FALSE(IsWindow(g_hWnd));
   }
+}
+
+// A shader file missing from the data folder fails the graphics class's start like any DirectX
+// failure, and the start-up stops.
+TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
+  ScratchHome home;
+  std::filesystem::remove(home.root() + "/work/datat/vsh/base_shadow.vsh");
+  dinput::ScriptedInput input;
+  d3d8seam::ResetAdapter();
+  const Box box = RunFailingStartup();
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = ", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("func = ::D3DXAssembleShaderFromFile(vsh_tbl[i], 0, NULL, &pCode, NULL)\n"),
+            std::string::npos)
+      << box.text;
+  EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"), std::string::npos);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
 }
 
 struct CountingJob : CJob {
