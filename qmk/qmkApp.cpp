@@ -4,6 +4,7 @@
 #include "qmk/qmkDebug.h"
 #include <dxerr8.h>
 #include "qmk/FileWorker.h"
+#include "qmk/qmkSound.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 HINSTANCE g_hInstance = nullptr;

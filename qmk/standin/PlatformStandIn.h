@@ -1,6 +1,6 @@
 #pragma once
 // STAND-INS for the platform classes that WinMain starts and the window procedure stops: graphics
-// (CGraphic), sound (CSound), input (CInput), movie (CMovie). Each is one small source that does no
+// (CGraphic), input (CInput), movie (CMovie). Each is one small source that does no
 // real work, so the start-up order, failure messages and shutdown order of the shell stand and can
 // be tested. The real classes replace them one by one (their own headers); delete each stand-in
 // source then, and this header with the last of them.
@@ -26,12 +26,6 @@ class CGraphic {
   static void Term();
 };
 
-class CSound {
- public:
-  static int Init(HWND hwnd);
-  static void Term();
-};
-
 class CInput {
  public:
   static BYTE m_KeyState[256];
@@ -54,7 +48,7 @@ class CMovie {
 
 namespace qmk::standin {
 
-enum PlatformClass { kGraphic, kSound, kInput, kMovie, kClassCount };
+enum PlatformClass { kGraphic, kInput, kMovie, kClassCount };
 
 // Makes the class's Init fail (with a DirectX failure record), for tests of the start-up.
 void SetInitFailure(PlatformClass which, bool fail);

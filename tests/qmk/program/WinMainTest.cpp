@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +20,9 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest.
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"};
+// The file worker stops first of these (its own tests show it); the stand-ins record the rest (the
+// real sound class records nothing).
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CGraphic::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -31,43 +33,88 @@ struct Box {
   int count = 0;
 };
 
+// Runs WinMain to its end and returns the one message box it showed.
+Box RunCapturingTheMessageBox() {
+  Box box;
+  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  EXPECT_FALSE(IsWindow(g_hWnd));
+  EXPECT_EQ(g_hFileWorkerThread, nullptr);
+  // The quit message of the destroyed window is left for nobody: drain it for the next round.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  return box;
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init"};
-  for (int failing = kGraphic; failing < kClassCount; ++failing) {
-    SCOPED_TRACE(failing);
-    Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
+  struct Case {
+    PlatformClass failing;
+    int message;  // index in g_szInitFailedClass
+    std::vector<std::string> initCalls;
+  };
+  const Case cases[] = {
+      {kGraphic, 0, {"CGraphic::Init"}},
+      {kInput, 2, {"CGraphic::Init", "CInput::Init"}},
+      {kMovie, 3, {"CGraphic::Init", "CInput::Init", "CMovie::Init"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     CallLog().clear();
-    SetInitFailure(static_cast<PlatformClass>(failing), true);
-    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
-    SetInitFailure(static_cast<PlatformClass>(failing), false);
-    win32::SetMessageBoxHookForTest({});
+    SetInitFailure(c.failing, true);
+    const Box box = RunCapturingTheMessageBox();
+    SetInitFailure(c.failing, false);
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[c.message]) +
                             "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
                             "desc = An undetermined error occurred.\n");
     // Showing the window activates it before any class has started (the movie's resume is harmless).
     std::vector<std::string> expected = {"CGraphic::ReadOption", "CInput::ReadOption", "CMovie::Resume"};
-    for (int i = 0; i <= failing; ++i) expected.push_back(initCalls[i]);
+    expected.insert(expected.end(), c.initCalls.begin(), c.initCalls.end());
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
-    EXPECT_FALSE(IsWindow(g_hWnd));
-    EXPECT_EQ(g_hFileWorkerThread, nullptr);
-    // The quit message of the destroyed window is left for nobody: drain it for the next round.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
   }
+}
+
+// Without a sound driver the sound class fails at its device with DSERR_NODRIVER: its message, the
+// DXLOG block in the log, and the classes started before it stopped again.
+TEST(WinMainStartup, NoSoundDriverShowsTheSoundClassMessage) {
+  ScratchHome home;
+  AppLogRestartForTest();
+  CallLog().clear();
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string savedDriver = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const Box box = RunCapturingTheMessageBox();
+  if (driver)
+    setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+  EXPECT_EQ(box.text, std::string(g_szInitFailedClass[1]) +
+                          "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
+                          "desc = No sound driver is available.\n");
+  std::vector<std::string> expected = {"CGraphic::ReadOption", "CInput::ReadOption", "CMovie::Resume",
+                                       "CGraphic::Init"};
+  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+  EXPECT_EQ(CallLog(), expected);
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_NE(log.find("code = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"),
+            std::string::npos)
+      << log;
 }
 
 struct CountingJob : CJob {
