@@ -25,14 +25,11 @@ class SoundKernelTest : public testing::Test {
     std::filesystem::create_directories("SE/test");
     fixtures::WaveFile(1, 48000, 16).Constant(480, 10000).Write("SE/test/a.wav");
     fixtures::WaveFile(1, 24000, 16).Constant(48000, 2000).Write("SE/test/b.wav");
-    dsound::SetManualMode(true);
-    ASSERT_TRUE(CSound::Init(nullptr));
+    StartManualSound();
     SoundKernelSetPanVolume(3, 128, 127, 127);
   }
   void TearDown() override {
-    CSound::Term();
-    EXPECT_EQ(dsound::LiveBufferCount(), 0);
-    dsound::SetManualMode(false);
+    StopManualSound();
   }
   // Binds sq, whd and wbd the way the sequencer does; returns the link.
   int Bind() {
