@@ -111,6 +111,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR) {
   // With no window to show video in, a graph without the program's renderer cannot play.
   if (!renderer) return VFW_E_CANNOT_RENDER;
   // The sound decoded with the first picture was muted; the rest plays.
+  if (source->SoundRate() > 0) m_sound.Open(source->SoundRate());
   source->SetSoundOut(&m_sound);
   m_source = std::move(source);
   hr = Connect(renderer);

@@ -10,13 +10,11 @@ MovieSound::~MovieSound() {
   if (m_pDS) m_pDS->Release();
 }
 
-// One try per movie: without a device the movie plays silent.
-bool MovieSound::OpenLocked(int rate) {
-  if (m_failed) return false;
-  m_failed = true;
-  if (rate < DSBFREQUENCY_MIN || rate > DSBFREQUENCY_MAX) return false;
-  if (FAILED(DirectSoundCreate8(nullptr, &m_pDS, nullptr))) return false;
-  if (FAILED(m_pDS->SetCooperativeLevel(nullptr, DSSCL_NORMAL))) return false;
+void MovieSound::Open(int rate) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_pDS || rate < DSBFREQUENCY_MIN || rate > DSBFREQUENCY_MAX) return;
+  if (FAILED(DirectSoundCreate8(nullptr, &m_pDS, nullptr))) return;
+  if (FAILED(m_pDS->SetCooperativeLevel(nullptr, DSSCL_NORMAL))) return;
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 2;
@@ -29,19 +27,17 @@ bool MovieSound::OpenLocked(int rate) {
   desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_LOCSOFTWARE;
   desc.dwBufferBytes = RingBytes(rate);
   desc.lpwfxFormat = &format;
-  if (FAILED(m_pDS->CreateSoundBuffer(&desc, &m_pDSB, nullptr))) return false;
-  m_failed = false;
+  if (FAILED(m_pDS->CreateSoundBuffer(&desc, &m_pDSB, nullptr))) return;
   m_rate = rate;
   m_volume = 0;
   m_ringBytes = desc.dwBufferBytes;
   if (m_playing) m_pDSB->Play(0, 0, DSBPLAY_LOOPING);
-  return true;
 }
 
 void MovieSound::Write(const std::int16_t* samples, int frames, int rate, LONG volume) {
   if (!samples || frames <= 0) return;
   std::lock_guard<std::mutex> hold(m_lock);
-  if (!m_pDSB && !OpenLocked(rate)) return;
+  if (!m_pDSB) return;
   if (rate != m_rate) {
     if (FAILED(m_pDSB->SetFrequency(DWORD(rate)))) return;
     m_rate = rate;

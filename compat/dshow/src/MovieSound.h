@@ -17,6 +17,9 @@ class MovieSound {
   MovieSound(const MovieSound&) = delete;
   MovieSound& operator=(const MovieSound&) = delete;
 
+  // Opens the sound device and the ring for sound at this rate, on the thread that renders the
+  // movie (the audio output belongs to a long-lived thread). Without a device the movie is silent.
+  void Open(int rate);
   // Queues interleaved stereo frames at their rate with the graph's volume (hundredths of a
   // decibel). Without a sound device the sound is dropped.
   void Write(const std::int16_t* samples, int frames, int rate, LONG volume);
@@ -32,14 +35,12 @@ class MovieSound {
   static DWORD RingBytes(int rate) { return DWORD(rate) * 4; }
 
  private:
-  bool OpenLocked(int rate);
   void PumpLocked();
   void SilenceLocked(DWORD from, DWORD bytes);
 
   std::mutex m_lock;
   LPDIRECTSOUND8 m_pDS = nullptr;
   LPDIRECTSOUNDBUFFER m_pDSB = nullptr;
-  bool m_failed = false;
   bool m_playing = false;
   int m_rate = 0;
   LONG m_volume = 0;

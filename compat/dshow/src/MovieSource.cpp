@@ -103,6 +103,8 @@ HRESULT MovieSource::Open(const std::string& hostPath) {
   return S_OK;
 }
 
+int MovieSource::SoundRate() const { return m_audio ? m_audio->sample_rate : 0; }
+
 void MovieSource::SetOutput(int bytesPerPixel) {
   m_bytesPerPixel = bytesPerPixel;
   m_pitch = (m_width * bytesPerPixel + 3) & ~3;

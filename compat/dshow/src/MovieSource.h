@@ -38,6 +38,8 @@ class MovieSource {
   // Converts the next picture into out (Pitch() * Height() bytes) and gives its presentation
   // time in seconds; false at the end of the stream. Sound met on the way goes to the sink.
   bool NextFrame(std::vector<BYTE>& out, double& pts, LONG volume);
+  // Rate of the sound track, 0 without one.
+  int SoundRate() const;
   // Where sound goes when no test sink is set; none: dropped.
   void SetSoundOut(MovieSound* out) { m_soundOut = out; }
 
