@@ -1,7 +1,7 @@
 #pragma once
-// STAND-INS for the platform classes that WinMain starts and the window procedure stops: sound
-// (CSound), movie (CMovie); the real graphics class is included for the shell. Each is one small
-// source that does no real work, so the start-up order, failure messages and shutdown order of the shell stand and can
+// STAND-IN for the last platform class that WinMain starts and the window procedure stops: the
+// movie (CMovie); the real graphics class is included for the shell. It does no real work, so the
+// start-up order, failure messages and shutdown order of the shell stand and can
 // be tested. The real classes replace them one by one (their own headers); delete each stand-in
 // source then, and this header with the last of them.
 #include <windows.h>
@@ -10,12 +10,6 @@
 
 #include <string>
 #include <vector>
-
-class CSound {
- public:
-  static int Init(HWND hwnd);
-  static void Term();
-};
 
 class CMovie {
  public:
@@ -29,7 +23,7 @@ class CMovie {
 namespace qmk::standin {
 
 // Numbered as the start-up order (the graphics class is real and starts first).
-enum PlatformClass { kGraphic, kSound, kMovie, kClassCount };
+enum PlatformClass { kGraphic, kMovie, kClassCount };
 
 // Makes the class's Init fail (with a DirectX failure record), for tests of the start-up.
 void SetInitFailure(PlatformClass which, bool fail);

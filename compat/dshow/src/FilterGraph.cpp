@@ -110,6 +110,9 @@ HRESULT FilterGraph::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR) {
   if (FAILED(hr)) return hr;
   // With no window to show video in, a graph without the program's renderer cannot play.
   if (!renderer) return VFW_E_CANNOT_RENDER;
+  // The sound decoded with the first picture was muted; the rest plays.
+  if (source->SoundRate() > 0) m_sound.Open(source->SoundRate());
+  source->SetSoundOut(&m_sound);
   m_source = std::move(source);
   hr = Connect(renderer);
   if (FAILED(hr)) {
@@ -170,6 +173,10 @@ HRESULT FilterGraph::SetState(State state) {
     start = !m_thread.joinable();
     m_state = state;
   }
+  if (state == State::Running)
+    m_sound.Play();
+  else
+    m_sound.Pause();
   if (start) StartStreaming();
   m_wake.notify_all();
   m_complete.notify_all();
@@ -197,6 +204,7 @@ void FilterGraph::StopStreaming() {
   m_wake.notify_all();
   m_complete.notify_all();
   if (m_thread.joinable()) m_thread.join();
+  m_sound.Pause();
 }
 
 void FilterGraph::Stream() {
@@ -230,12 +238,14 @@ void FilterGraph::Stream() {
       continue;
     }
     m_firstDelivered = true;
+    m_sound.Pump();
     double now = StreamTimeLocked();
     if (!have) {
       if (m_completed) {
         m_wake.wait(hold);
       } else if (now >= m_endTime) {
         m_completed = true;
+        m_sound.End();
         m_complete.notify_all();
       } else {
         m_wake.wait_for(hold, std::chrono::duration<double>(m_endTime - now));

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "MovieSound.h"
 #include "MovieSource.h"
 #include "streams.h"
 
@@ -55,6 +56,7 @@ class FilterGraph final : public IGraphBuilder,
   std::atomic<ULONG> m_cRef{1};
   std::vector<IBaseFilter*> m_filters;  // each holds a reference
   CBaseVideoRenderer* m_renderer = nullptr;
+  MovieSound m_sound;  // outlives the source, which writes into it
   std::unique_ptr<MovieSource> m_source;
 
   mutable std::mutex m_lock;

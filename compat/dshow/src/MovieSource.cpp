@@ -103,6 +103,8 @@ HRESULT MovieSource::Open(const std::string& hostPath) {
   return S_OK;
 }
 
+int MovieSource::SoundRate() const { return m_audio ? m_audio->sample_rate : 0; }
+
 void MovieSource::SetOutput(int bytesPerPixel) {
   m_bytesPerPixel = bytesPerPixel;
   m_pitch = (m_width * bytesPerPixel + 3) & ~3;
@@ -120,7 +122,11 @@ void MovieSource::SendSound(LONG volume) {
   uint8_t* out = reinterpret_cast<uint8_t*>(m_sound.data());
   int got = swr_convert(m_swr, &out, room, const_cast<const uint8_t**>(m_soundFrame->extended_data),
                         m_soundFrame->nb_samples);
-  if (got > 0 && sink) sink(m_sound.data(), got, m_audio->sample_rate, volume);
+  if (got <= 0) return;
+  if (sink)
+    sink(m_sound.data(), got, m_audio->sample_rate, volume);
+  else if (m_soundOut)
+    m_soundOut->Write(m_sound.data(), got, m_audio->sample_rate, volume);
 }
 
 // Reads packets until the video decoder gives a picture into m_frame; sound packets on the way are

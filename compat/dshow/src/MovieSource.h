@@ -1,10 +1,11 @@
 #pragma once
 // Demuxes and decodes one movie file with FFmpeg: video frames converted to bottom-up RGB rows for
-// the renderer, sound converted to 16-bit stereo for the audio sink.
+// the renderer, sound converted to 16-bit stereo for the movie sound (or the test sink).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "MovieSound.h"
 #include "dshow.h"
 
 struct AVFormatContext;
@@ -37,6 +38,10 @@ class MovieSource {
   // Converts the next picture into out (Pitch() * Height() bytes) and gives its presentation
   // time in seconds; false at the end of the stream. Sound met on the way goes to the sink.
   bool NextFrame(std::vector<BYTE>& out, double& pts, LONG volume);
+  // Rate of the sound track, 0 without one.
+  int SoundRate() const;
+  // Where sound goes when no test sink is set; none: dropped.
+  void SetSoundOut(MovieSound* out) { m_soundOut = out; }
 
  private:
   bool DecodePicture(LONG volume);
@@ -63,6 +68,7 @@ class MovieSource {
   bool m_demuxEnded = false;  // decoders were sent their end-of-stream
   bool m_videoEnded = false;
   std::vector<std::int16_t> m_sound;
+  MovieSound* m_soundOut = nullptr;
 };
 
 }  // namespace dshow

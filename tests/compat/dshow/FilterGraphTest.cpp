@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <dshowseam.h>
+#include <dsound/Mixer.h>
 #include <streams.h>
 
 #include "fixtures/MovieClip.h"
@@ -309,6 +311,39 @@ TEST_F(FilterGraphTest, SoundIsDecodedWithTheGraphVolume) {
   EXPECT_EQ(44100, rate);
   EXPECT_EQ(-602, volume);
   EXPECT_GT(frames, 44100 / 10);
+}
+
+// Without a sink the sound plays through the DirectSound substitute at the graph's volume, mixed
+// here by hand; once the movie has completed the looping buffer is silent, not repeating itself.
+TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAndFallsSilentAtTheEnd) {
+  dsound::SetManualMode(true);
+  fixtures::MovieClipParams params;
+  for (int i = 0; i < 5; ++i) params.frames.insert(params.frames.end(), kFrames.begin(), kFrames.end());
+  const std::string longer = (folder / "longer.mpg").string();
+  ASSERT_TRUE(fixtures::WriteMovieClip(longer, params));
+  Build();
+  ASSERT_EQ(S_OK, Render(longer));
+  ASSERT_EQ(S_OK, ba->put_Volume(-602));
+  ASSERT_EQ(S_OK, mc->Run());
+  std::vector<std::int16_t> mix(2 * 480);
+  int peak = 0;
+  LONG code = 0;
+  bool completed = false;
+  // About 10 ms of output per 10 ms waited, until the movie completes.
+  for (int i = 0; i < 1000 && !completed; ++i) {
+    completed = me->WaitForCompletion(10, &code) == S_OK;
+    dsound::MixFrames(mix.data(), 480);
+    for (std::int16_t s : mix) peak = std::max(peak, std::abs(int(s)));
+  }
+  EXPECT_TRUE(completed);
+  // The tone's 8,000 at -6.02 dB, give or take the codec.
+  EXPECT_GT(peak, 3400);
+  EXPECT_LT(peak, 4600);
+  dsound::MixFrames(mix.data(), 480);
+  EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), std::ptrdiff_t(mix.size()));
+  Release();
+  EXPECT_EQ(0, dsound::LiveBufferCount());
+  dsound::SetManualMode(false);
 }
 
 TEST(FilterGraphCom, OnlyTheFilterGraphIsMadeAndItAnswersItsInterfaces) {

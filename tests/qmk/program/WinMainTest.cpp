@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -23,10 +24,10 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest. The
-// input class stops between the movie and the sound, the graphics class last: the tests below check
-// that they have stopped.
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CSound::Term"};
+// The file worker stops first of these (its own tests show it); the movie stand-in records its close.
+// The input, sound and graphics classes stop after it in that order: the tests below check that they
+// have stopped.
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -61,13 +62,12 @@ Box RunFailingStartup() {
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
   dinput::ScriptedInput input;
-  // The stand-in classes in start-up order, with their message; the input class starts before the
-  // movie's and leaves no stand-in call.
+  // The stand-in classes in start-up order, with their message.
   struct StandIn {
     PlatformClass which;
     int message;
     const char* init;
-  } const classes[] = {{kSound, 1, "CSound::Init"}, {kMovie, 3, "CMovie::Init"}};
+  } const classes[] = {{kMovie, 3, "CMovie::Init"}};
   for (const StandIn& failing : classes) {
     SCOPED_TRACE(failing.init);
     SetInitFailure(failing.which, true);
@@ -143,7 +143,7 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
     EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) + "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " +
                             c.func + "\ndesc = Not enough memory to complete the call.\n");
-    std::vector<std::string> expected = {"CMovie::Resume", "CSound::Init"};
+    std::vector<std::string> expected = {"CMovie::Resume"};
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
     EXPECT_NE(home.Read(home.LogPath()).find(std::string("func = ") + c.func + "\n"), std::string::npos);
@@ -169,6 +169,37 @@ TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
       << box.text;
   EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"), std::string::npos);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+}
+
+// Without a sound driver the sound class fails at its device with DSERR_NODRIVER: its message, the
+// DXLOG block in the log, and the classes started before it stopped again.
+TEST(WinMainStartup, NoSoundDriverShowsTheSoundClassMessage) {
+  ScratchHome home;
+  dinput::ScriptedInput input;
+  AppLogRestartForTest();
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string savedDriver = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const Box box = RunFailingStartup();
+  if (driver)
+    setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+  EXPECT_EQ(box.text, std::string(g_szInitFailedClass[1]) +
+                          "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
+                          "desc = No sound driver is available.\n");
+  std::vector<std::string> expected = {"CMovie::Resume"};
+  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+  EXPECT_EQ(CallLog(), expected);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+  EXPECT_FALSE(IsWindow(g_hWnd));
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_NE(log.find("code = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"),
+            std::string::npos)
+      << log;
 }
 
 struct CountingJob : CJob {
