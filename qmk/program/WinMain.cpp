@@ -7,6 +7,7 @@
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/FileWorker.h"
+#include "qmk/qmkMovie/Movie.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 namespace {

@@ -20,9 +20,9 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest, and
-// the graphics class ends last (its device is gone afterwards).
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term"};
+// The file worker and the movie stop before these (their own tests show it); the stand-ins record
+// the rest, and the graphics class ends last (its device is gone afterwards).
+const std::vector<std::string> kShutdownOrder = {"CInput::Term", "CSound::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -37,7 +37,7 @@ struct Box {
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init", "CMovie::Init"};
+  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init"};
   for (int failing = kGraphic; failing < kClassCount; ++failing) {
     SCOPED_TRACE(failing);
     Box box;
@@ -70,8 +70,7 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
                               "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
                               "desc = An undetermined error occurred.\n");
     }
-    // Showing the window activates it before any class has started (the movie's resume is harmless).
-    std::vector<std::string> expected = {"CInput::ReadOption", "CMovie::Resume"};
+    std::vector<std::string> expected = {"CInput::ReadOption"};
     for (int i = kSound; i <= failing; ++i) expected.push_back(initCalls[i]);
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
