@@ -31,7 +31,7 @@ bool InitDShowTextureRenderer(const char* file, GsTexDesc** ppTex) {
   // A name that does not fit the buffer would reach the graph unterminated: refuse it.
   WCHAR wFileName[MAX_PATH];
   if (MultiByteToWideChar(CP_ACP, 0, file, -1, wFileName, MAX_PATH) == 0) {
-    AppLog("InitDShowTextureRenderer: file name cannot be converted: \"%s\"\n", file);
+    AppLog("InitDShowTextureRenderer: file name does not fit: \"%s\"\n", file);
     pFTR->Release();
     return false;
   }
