@@ -5,6 +5,7 @@
 #include <dxerr8.h>
 #include "qmk/FileWorker.h"
 #include "qmk/qmkMovie/Movie.h"
+#include "qmk/qmkSound.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 #include <atomic>

@@ -8,6 +8,7 @@
 #include "qmk/qmkDebug.h"
 #include "qmk/FileWorker.h"
 #include "qmk/qmkMovie/Movie.h"
+#include "qmk/qmkSound.h"
 #include "qmk/standin/PlatformStandIn.h"
 
 namespace {

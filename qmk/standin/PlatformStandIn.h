@@ -1,21 +1,15 @@
 #pragma once
-// STAND-INS for the platform classes that WinMain starts and the window procedure stops: sound
-// (CSound), input (CInput); the real graphics class is included for the shell. Each
-// is one small source that does no real work, so the start-up order, failure messages and shutdown order of the shell stand and can
-// be tested. The real classes replace them one by one (their own headers); delete each stand-in
-// source then, and this header with the last of them.
+// STAND-IN for the platform class that WinMain starts and the window procedure stops: input
+// (CInput); the real graphics class is included for the shell. It is one small source that does no
+// real work, so the start-up order, failure messages and shutdown order of the shell stand and can
+// be tested. The real class replaces it (its own header); delete the stand-in source then, and this
+// header with it.
 #include <windows.h>
 
 #include "qmk/Graphic/Graphic.h"
 
 #include <string>
 #include <vector>
-
-class CSound {
- public:
-  static int Init(HWND hwnd);
-  static void Term();
-};
 
 class CInput {
  public:
@@ -30,13 +24,12 @@ class CInput {
 
 namespace qmk::standin {
 
-// Numbered as the start-up order (the graphics class is real and starts first).
-enum PlatformClass { kGraphic, kSound, kInput, kClassCount };
+enum PlatformClass { kInput, kClassCount };
 
 // Makes the class's Init fail (with a DirectX failure record), for tests of the start-up.
 void SetInitFailure(PlatformClass which, bool fail);
 bool InitShouldFail(PlatformClass which);
-// Every stand-in call in order ("CSound::Init", "CInput::Term", ...), for tests.
+// Every stand-in call in order ("CInput::Init", "CInput::Term", ...), for tests.
 std::vector<std::string>& CallLog();
 void Record(const char* call);
 

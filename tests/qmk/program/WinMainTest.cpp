@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,9 +21,9 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker and the movie stop before these (their own tests show it); the stand-ins record
-// the rest, and the graphics class ends last (its device is gone afterwards).
-const std::vector<std::string> kShutdownOrder = {"CInput::Term", "CSound::Term"};
+// The file worker, the movie and the sound class stop before it (their own tests show it); the
+// input stand-in records its stop, and the graphics class ends last (its device is gone afterwards).
+const std::vector<std::string> kShutdownOrder = {"CInput::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -33,55 +34,99 @@ struct Box {
   int count = 0;
 };
 
+// Runs WinMain to its end and returns the one message box it showed.
+Box RunCapturingTheMessageBox() {
+  Box box;
+  win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  EXPECT_FALSE(IsWindow(g_hWnd));
+  EXPECT_EQ(g_hFileWorkerThread, nullptr);
+  // The quit message of the destroyed window is left for nobody: drain it for the next round.
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  return box;
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   ScratchHome home;
-  const char* initCalls[] = {"CGraphic::Init", "CSound::Init", "CInput::Init"};
-  for (int failing = kGraphic; failing < kClassCount; ++failing) {
-    SCOPED_TRACE(failing);
-    Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
+  struct Case {
+    const char* what;
+    int message;  // index in g_szInitFailedClass
+    std::vector<std::string> initCalls;
+  };
+  const Case cases[] = {
+      {"graphics: no device", 0, {}},
+      {"input", 2, {"CInput::Init"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CallLog().clear();
     d3d8seam::ResetAdapter();
-    if (failing == kGraphic)
+    if (c.message == 0)
       d3d8seam::FailCall("CreateDevice", D3DERR_NOTAVAILABLE, 0, 100);
     else
-      SetInitFailure(static_cast<PlatformClass>(failing), true);
-    EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
-    SetInitFailure(static_cast<PlatformClass>(failing), false);
+      SetInitFailure(kInput, true);
+    const Box box = RunCapturingTheMessageBox();
+    SetInitFailure(kInput, false);
     d3d8seam::ResetAdapter();
-    win32::SetMessageBoxHookForTest({});
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    if (failing == kGraphic) {
+    if (c.message == 0) {
       EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = D3DERR_NOTAVAILABLE(0x", 0), 0u)
           << box.text;
       EXPECT_NE(box.text.find("func = "), std::string::npos);
       EXPECT_NE(std::string(g_szDxFunc).find("CreateDevice"), std::string::npos) << g_szDxFunc;
     } else {
-      EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
+      EXPECT_EQ(box.text, std::string(g_szInitFailedClass[c.message]) +
                               "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
                               "desc = An undetermined error occurred.\n");
     }
     std::vector<std::string> expected = {"CInput::ReadOption"};
-    for (int i = kSound; i <= failing; ++i) expected.push_back(initCalls[i]);
+    expected.insert(expected.end(), c.initCalls.begin(), c.initCalls.end());
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
     EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
-    EXPECT_FALSE(IsWindow(g_hWnd));
-    EXPECT_EQ(g_hFileWorkerThread, nullptr);
-    // The quit message of the destroyed window is left for nobody: drain it for the next round.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
   }
+}
+
+// Without a sound driver the sound class fails at its device with DSERR_NODRIVER: its message, the
+// DXLOG block in the log, and the classes started before it stopped again.
+TEST(WinMainStartup, NoSoundDriverShowsTheSoundClassMessage) {
+  ScratchHome home;
+  AppLogRestartForTest();
+  CallLog().clear();
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string savedDriver = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const Box box = RunCapturingTheMessageBox();
+  if (driver)
+    setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+  EXPECT_EQ(box.text, std::string(g_szInitFailedClass[1]) +
+                          "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
+                          "desc = No sound driver is available.\n");
+  std::vector<std::string> expected = {"CInput::ReadOption"};
+  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+  EXPECT_EQ(CallLog(), expected);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);  // started before the sound class, stopped again
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_NE(log.find("code = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"),
+            std::string::npos)
+      << log;
 }
 
 struct CountingJob : CJob {

@@ -106,7 +106,7 @@ TEST_F(WindowProcTest, FullScreenCloseGivesTheForegroundToTheDesktopAndShutsDown
   EXPECT_EQ(SendMessageA(g_hWnd, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(GetForegroundWindow(), GetDesktopWindow());
   EXPECT_FALSE(IsWindow(g_hWnd));
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CInput::Term", "CSound::Term"}));
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CInput::Term"}));
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, UINT{WM_QUIT});

@@ -1,0 +1,343 @@
+#include "qmk/console/SoundKernel.h"
+
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <vector>
+
+#include "qmk/qmkDebug.h"
+#include "qmk/Sample.h"
+#include "qmk/SoundHandle.h"
+#include "qmk/console/SoundBank.h"
+#include "qmk/qmkSound.h"
+
+namespace {
+
+constexpr int kBanks = 16;
+constexpr int kChains = 32;
+
+struct SeqBankRecord {
+  int id;
+  std::uint8_t* data;
+  std::uint32_t size;
+};
+struct WaveBankRecord {
+  int id;
+  std::uint8_t* whd;
+  std::uint32_t whdSize;
+  std::uint8_t* wbd;
+  std::uint32_t wbdSize;
+};
+struct LinkRecord {
+  int id;
+  int seqBank;
+  int waveBank;
+};
+struct ChainRecord {
+  int id;
+  int link;
+  int next;
+};
+
+// The runtime slots inside bank data are kept here, keyed by the slot's address: each binding
+// remembers the holder before it and gives it back when released.
+struct SeqBankHeader {
+  std::uint8_t* data;
+  std::uint32_t size;
+  SeqTable table;
+  SeqBankHeader* previous;
+};
+struct WaveBankHeader {
+  WaveBlock block;
+  WaveBankHeader* previous;
+};
+
+SeqBankRecord g_seq[kBanks];
+WaveBankRecord g_wave[kBanks];
+LinkRecord g_link[kBanks];
+ChainRecord g_chain[kChains];
+std::map<const void*, SeqBankHeader*> g_seqSlots;
+std::map<const void*, WaveBankHeader*> g_waveSlots;
+std::list<SeqBankHeader*> g_seqHeaders;
+std::list<WaveBankHeader*> g_waveHeaders;
+
+SoundSampleRecord g_voiceList[2] = {{0, 0, 0, SAMPLE_NAMED, 0}, {0, -1, 0, 0, 0}};
+char g_voiceName[MAX_PATH];
+
+template <class R, int N>
+int TakeRecord(R (&table)[N], int id) {
+  if (id == -1) {
+    for (int i = 0; i < N; ++i)
+      if (table[i].id == -1) return i;
+    return -1;
+  }
+  if (id < 0 || id >= N || table[id].id != -1) return -1;
+  return id;
+}
+
+const void* SeqSlot(const SeqBankHeader& h) { return h.data + h.table.offset + 24; }
+
+SeqBankHeader* SeqHeaderOf(const SeqBankRecord& r) {
+  SeqTable table;
+  if (!SeqFindTable(r.data, r.size, &table)) return nullptr;
+  auto found = g_seqSlots.find(r.data + table.offset + 24);
+  return found == g_seqSlots.end() ? nullptr : found->second;
+}
+
+void DeleteSeqHeader(SeqBankHeader* h) {
+  g_seqSlots[SeqSlot(*h)] = h->previous;
+  if (!h->previous) g_seqSlots.erase(SeqSlot(*h));
+  g_seqHeaders.remove(h);
+  delete h;
+}
+
+void DeleteWaveHeader(const void* slot, WaveBankHeader* h) {
+  g_waveSlots[slot] = h->previous;
+  if (!h->previous) g_waveSlots.erase(slot);
+  g_waveHeaders.remove(h);
+  delete h;
+}
+
+const void* WaveSlot(const WaveBankRecord& r, const WaveBlock& b) { return r.whd + b.block + 56; }
+
+// Stops and frees the chain from record i on.
+void StopChain(int i) {
+  while (i >= 0 && i < kChains && g_chain[i].id != -1) {
+    const int next = g_chain[i].next;
+    CSound::EffectStop(i);
+    g_chain[i] = {-1, -1, -1};
+    i = next;
+  }
+}
+
+void PlayNote(int channel, const LinkRecord& link, int set, int program, int tone) {
+  if (link.waveBank < 0 || g_wave[link.waveBank].id == -1) return;
+  const WaveBankRecord& w = g_wave[link.waveBank];
+  WaveBlock block;
+  if (!WaveFindBlock(w.whd, w.whdSize, &block)) return;
+  const ToneInfo info = WaveFindTone(w.whd, w.whdSize, block, set, program, tone);
+  auto* list = reinterpret_cast<SoundSampleRecord*>(w.whd);
+  const int count = SampleListCount(list, w.whdSize);
+  if (info.sample < 0 || info.sample >= count) return;
+  CSample* sample = CSound::RecordSample(list[info.sample]);
+  if (!sample) return;
+  CSound::EffectAttach(channel, sample, 2);
+  const int volume = info.volume * 16383 / 127;
+  CSound::EffectSetVolume(channel, volume, volume);
+  int pan = 0;
+  if (info.pan < 64)
+    pan = (info.pan - 64) * 16383 / 64;
+  else if (info.pan > 64)
+    pan = (info.pan - 64) * 16383 / 63;
+  CSound::WithEffectSample(channel, [pan](CSample* s) { return s->SetPan(pan); });
+  CSound::EffectSetNotePitch(channel, info.coarse, info.fine);
+  CSound::EffectPlay(channel);
+}
+
+}  // namespace
+
+void SoundKernelResetTables() {
+  for (auto& r : g_seq) r = {-1, nullptr, 0};
+  for (auto& r : g_wave) r = {-1, nullptr, 0, nullptr, 0};
+  for (auto& r : g_link) r = {-1, -1, -1};
+  for (auto& r : g_chain) r = {-1, -1, -1};
+}
+
+void SoundKernelDeleteHeaders() {
+  for (SeqBankHeader* h : g_seqHeaders) delete h;
+  for (WaveBankHeader* h : g_waveHeaders) delete h;
+  g_seqHeaders.clear();
+  g_waveHeaders.clear();
+  g_seqSlots.clear();
+  g_waveSlots.clear();
+  SoundKernelResetTables();
+}
+
+int SoundKernelBindSeqBank(int command, int id, void* data, std::uint32_t size) {
+  if (command == 5) {
+    if (id < 0 || id >= kBanks) return SK_ERROR_BIND;
+    g_link[id].seqBank = int(reinterpret_cast<std::intptr_t>(data));
+    return id;
+  }
+  if (command != 0) return SK_ERROR_BIND;
+  const int r = TakeRecord(g_seq, id);
+  if (r < 0) return SK_ERROR_BIND;
+  g_seq[r] = {r, static_cast<std::uint8_t*>(data), size};
+  auto* h = new SeqBankHeader{static_cast<std::uint8_t*>(data), size, {0, 0}, nullptr};
+  g_seqHeaders.push_back(h);
+  if (SeqFindTable(h->data, size, &h->table)) {
+    auto& slot = g_seqSlots[SeqSlot(*h)];
+    h->previous = slot;
+    slot = h;
+  }
+  return r;
+}
+
+int SoundKernelReleaseSeqBank(int command, int id) {
+  if (command != 0 || id < 0 || id >= kBanks) return 0;
+  if (SeqBankHeader* h = SeqHeaderOf(g_seq[id])) DeleteSeqHeader(h);
+  g_seq[id] = {-1, nullptr, 0};
+  return 0;
+}
+
+int SoundKernelBindWaveBank(int command, int id, void* list, std::uint32_t listSize, void* names,
+                            std::uint32_t namesSize) {
+  if (command == 5) {
+    const int r = TakeRecord(g_link, id);
+    if (r < 0) return SK_ERROR_BIND;
+    g_link[r] = {r, -1, int(reinterpret_cast<std::intptr_t>(list))};
+    return r;
+  }
+  if (command != 3) return SK_ERROR_BIND;
+  auto* records = static_cast<SoundSampleRecord*>(list);
+  const int count = records ? SampleListCount(records, listSize) : -1;
+  if (count < 0) {
+    AppLog("SoundKernelBindWaveBank: sample list without its end\n");
+    return SK_ERROR_BIND;
+  }
+  const int r = TakeRecord(g_wave, id);
+  if (r < 0) return SK_ERROR_BIND;
+  const char* text = static_cast<const char*>(names);
+  for (int i = 0; i < count; ++i) {
+    SoundSampleRecord& rec = records[i];
+    if (CSound::RecordState(rec) != SAMPLE_UNBOUND) continue;
+    // Names come from data: only a terminated text inside the names that stays in the data folder.
+    const std::uint32_t offset = rec.wName;
+    const char* name = nullptr;
+    if (text && offset < namesSize && std::memchr(text + offset, 0, namesSize - offset) &&
+        IsDataFolderPath(text + offset))
+      name = text + offset;
+    else
+      AppLog("SoundKernelBindWaveBank: sound name %u refused\n", unsigned(i));
+    rec.wName = SoundHandleOf(name);
+    rec.wState = SAMPLE_NAMED;
+  }
+  CSound::LoadSampleList(records, 1, 2);
+  g_wave[r] = {r, static_cast<std::uint8_t*>(list), listSize, static_cast<std::uint8_t*>(names), namesSize};
+  WaveBlock block;
+  if (WaveFindBlock(g_wave[r].whd, listSize, &block)) {
+    auto* h = new WaveBankHeader{block, nullptr};
+    g_waveHeaders.push_back(h);
+    auto& slot = g_waveSlots[WaveSlot(g_wave[r], block)];
+    h->previous = slot;
+    slot = h;
+  }
+  return r;
+}
+
+int SoundKernelReleaseWaveBank(int command, int id) {
+  if (id < 0 || id >= kBanks) return 0;
+  if (command == 5) {
+    g_link[id] = {-1, -1, -1};
+    return 0;
+  }
+  if (command != 3 || g_wave[id].id == -1) return 0;
+  WaveBankRecord& w = g_wave[id];
+  WaveBlock block;
+  if (WaveFindBlock(w.whd, w.whdSize, &block)) {
+    auto found = g_waveSlots.find(WaveSlot(w, block));
+    if (found != g_waveSlots.end() && found->second) DeleteWaveHeader(found->first, found->second);
+  }
+  CSound::UnloadSampleList(reinterpret_cast<SoundSampleRecord*>(w.whd));
+  w = {-1, nullptr, 0, nullptr, 0};
+  return 0;
+}
+
+int sceSkSsPlaySESQ(int link, std::uint16_t command, int, int entry, int sequence) {
+  if (command == 2) {
+    if (entry >= 0 && entry < kChains) StopChain(entry);
+    return 0;
+  }
+  if (command != 0) return -1;
+  if (link < 0 || link >= kBanks) return SK_ERROR_PLAY;
+  const int handle = TakeRecord(g_chain, -1);
+  if (handle < 0) return SK_ERROR_PLAY;
+  g_chain[handle] = {handle, link, -1};
+
+  const LinkRecord& l = g_link[link];
+  if (l.seqBank < 0 || l.seqBank >= kBanks || g_seq[l.seqBank].id == -1) return SK_ERROR_PLAY;
+  const SeqBankRecord& bank = g_seq[l.seqBank];
+  SeqBankHeader* h = SeqHeaderOf(bank);
+  if (!h) return SK_ERROR_PLAY;
+  const std::int64_t start = SeqFindStream(h->data, h->size, h->table, entry, sequence);
+  if (start < 0) return SK_ERROR_PLAY;
+
+  // The walk ends at 0xFF or, in damaged data, at the end of the bank.
+  int current = handle;
+  bool first = true;
+  for (std::uint64_t at = std::uint64_t(start); at < h->size;) {
+    const std::uint8_t status = h->data[at];
+    if (status == 0xFF) break;
+    if ((status & 0x90) != 0x90) {
+      ++at;
+      continue;
+    }
+    if (at + 2 >= h->size) break;
+    const int program = h->data[at + 1];
+    const int tone = h->data[at + 2];
+    at += 3;
+    if (!first) {
+      const int next = TakeRecord(g_chain, -1);
+      if (next < 0) return SK_ERROR_PLAY;
+      g_chain[next] = {next, link, -1};
+      g_chain[current].next = next;
+      current = next;
+    }
+    first = false;
+    PlayNote(current, l, status & 15, program, tone);
+  }
+  return handle;
+}
+
+int SoundKernelSeqStatus(int, std::uint16_t command, int, int handle) {
+  if (command != 3) return -1;
+  for (int i = handle; i >= 0 && i < kChains && g_chain[i].id != -1; i = g_chain[i].next)
+    if (CSound::EffectIsPlaying(i)) return 0;
+  return SK_STATUS_DONE;
+}
+
+int SoundKernelStopAll(int link, std::uint16_t attribute) {
+  if (attribute != 31 || link == -1) return 0;
+  for (int i = 0; i < kChains; ++i) {
+    if (g_chain[i].id == -1 || g_chain[i].link != link) continue;
+    CSound::EffectStop(i);
+    g_chain[i] = {-1, -1, -1};
+  }
+  return 0;
+}
+
+int SoundKernelSetPanVolume(int command, std::uint16_t attribute, std::int8_t left, std::int8_t right) {
+  if (command == 3 && attribute == 128) CSound::SetMasterVolume(left * 16383 / 127, right * 16383 / 127);
+  return 0;
+}
+
+int SoundKernelChainChannels(int handle, int* channels, int capacity) {
+  int n = 0;
+  for (int i = handle; i >= 0 && i < kChains && g_chain[i].id != -1 && n < capacity; i = g_chain[i].next)
+    channels[n++] = i;
+  return n;
+}
+
+void VoiceStreamRequest(const char* name) {
+  // A name is taken only while the record is unloaded: a loaded record holds its sample in word 0.
+  if (CSound::RecordState(g_voiceList[0]) == SAMPLE_NAMED) {
+    std::snprintf(g_voiceName, sizeof g_voiceName, "%s", name ? name : "");
+    g_voiceList[0].wName = SoundHandleOf(g_voiceName);
+  }
+  CSound::RequestSampleList(g_voiceList, 0, 2, nullptr, nullptr);
+}
+
+bool VoiceStreamIsReady() { return CSound::RecordState(g_voiceList[0]) != SAMPLE_LOADING; }
+
+bool VoiceStreamStart(bool loop, int* endFlag) {
+  CSample* sample = CSound::RecordSample(g_voiceList[0]);
+  if (!sample) return false;
+  return CSound::StreamAttach(SK_VOICE_CHANNEL, sample, loop ? 1 : 0) && CSound::StreamPlay(SK_VOICE_CHANNEL, endFlag);
+}
+
+bool VoiceStreamStop() { return CSound::StreamStop(SK_VOICE_CHANNEL); }
+
+void VoiceStreamRelease() { CSound::UnloadSampleList(g_voiceList); }
+
+bool VoiceStreamSetVolume(int left, int right) { return CSound::StreamSetVolume(SK_VOICE_CHANNEL, left, right); }
