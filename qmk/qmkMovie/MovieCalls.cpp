@@ -2,6 +2,7 @@
 
 #include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkMovie/TextureRenderer.h"
+#include "qmk/qmkSound.h"
 
 void MovieOpen(const char* file, int* done) { CMovie::PostOpen(file, done); }
 
@@ -15,6 +16,7 @@ bool MoviePlay(int volume) {
 }
 
 bool MovieStop() {
+  if (CSound::m_pDSB) CSound::m_pDSB->Play(0, 0, 0);
   return CMovie::Pause();
 }
 

@@ -9,6 +9,9 @@ namespace dshow {
 
 namespace {
 
+// Well inside the sound ring's two seconds, so played sound is always cleared before it comes round.
+constexpr std::chrono::milliseconds kSoundServiceInterval{100};
+
 // One decoded frame lent to the renderer for the length of DoRenderSample.
 class FrameSample final : public IMediaSample {
  public:
@@ -106,7 +109,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR) {
     if (renderer) break;
   }
   auto source = std::make_unique<MovieSource>();
-  HRESULT hr = source->Open(*host);
+  HRESULT hr = source->Open(*host, m_sound);
   if (FAILED(hr)) return hr;
   // With no window to show video in, a graph without the program's renderer cannot play.
   if (!renderer) return VFW_E_CANNOT_RENDER;
@@ -158,6 +161,7 @@ double FilterGraph::StreamTimeLocked() const {
 
 HRESULT FilterGraph::SetState(State state) {
   if (!m_renderer) return VFW_E_WRONG_STATE;  // nothing rendered yet
+  m_sound.SetPlaying(state == State::Running);
   if (state == State::Stopped) {
     StopStreaming();
     return S_OK;
@@ -206,9 +210,8 @@ void FilterGraph::Stream() {
   std::unique_lock<std::mutex> hold(m_lock);
   while (!m_quit) {
     if (!have && !m_ended) {
-      LONG volume = m_volume;
       hold.unlock();
-      have = m_source->NextFrame(buffer, pts, volume);
+      have = m_source->NextFrame(buffer, pts);
       hold.lock();
       if (have) {
         m_endTime = std::max(m_endTime, pts + m_source->FrameDuration());
@@ -230,10 +233,11 @@ void FilterGraph::Stream() {
       continue;
     }
     m_firstDelivered = true;
+    m_sound.Service();
     double now = StreamTimeLocked();
     if (!have) {
       if (m_completed) {
-        m_wake.wait(hold);
+        m_wake.wait_for(hold, kSoundServiceInterval);  // the sound plays out
       } else if (now >= m_endTime) {
         m_completed = true;
         m_complete.notify_all();
@@ -288,6 +292,7 @@ HRESULT FilterGraph::put_Volume(LONG lVolume) {
   if (lVolume < -10000 || lVolume > 0) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(m_lock);
   m_volume = lVolume;
+  m_sound.SetVolume(lVolume);
   return S_OK;
 }
 

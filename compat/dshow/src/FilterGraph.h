@@ -55,6 +55,7 @@ class FilterGraph final : public IGraphBuilder,
   std::atomic<ULONG> m_cRef{1};
   std::vector<IBaseFilter*> m_filters;  // each holds a reference
   CBaseVideoRenderer* m_renderer = nullptr;
+  MovieSound m_sound;  // outlives the source, which writes into it
   std::unique_ptr<MovieSource> m_source;
 
   mutable std::mutex m_lock;

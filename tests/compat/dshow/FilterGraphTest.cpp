@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -7,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include <dshowseam.h>
+#include <dsound/Mixer.h>
 #include <streams.h>
 
 #include "fixtures/MovieClip.h"
@@ -284,31 +285,43 @@ TEST_F(FilterGraphTest, RenderFileFailsCleanly) {
   }
 }
 
-TEST_F(FilterGraphTest, SoundIsDecodedWithTheGraphVolume) {
-  std::mutex lock;
-  int frames = 0;
-  int rate = 0;
-  LONG volume = 1;
-  dshow::SetAudioSink([&](const std::int16_t*, int n, int r, LONG v) {
-    std::lock_guard<std::mutex> hold(lock);
-    frames += n;
-    rate = r;
-    volume = v;
-  });
+// Loudest sample of the next frames of the mix (manual mode: this moves the play cursors).
+int MixPeak(std::uint32_t frames) {
+  std::vector<std::int16_t> out(std::size_t(frames) * 2);
+  dsound::MixFrames(out.data(), frames);
+  int peak = 0;
+  for (std::int16_t s : out) peak = std::max(peak, std::abs(int{s}));
+  return peak;
+}
+
+// The sound plays through the DirectSound substitute in a buffer of its own, at the graph's volume,
+// only while the graph runs; the buffer goes with the graph.
+TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAtTheGraphVolume) {
+  dsound::SetManualMode(true);
+  const int buffersBefore = dsound::LiveBufferCount();
   Build();
   ASSERT_EQ(S_OK, Render(clip));
   EXPECT_EQ(E_INVALIDARG, ba->put_Volume(1));
   EXPECT_EQ(E_INVALIDARG, ba->put_Volume(-10001));
-  ASSERT_EQ(S_OK, ba->put_Volume(-602));
+  ASSERT_EQ(S_OK, ba->put_Volume(-602));  // half the amplitude
+  EXPECT_EQ(0, MixPeak(4800));            // stopped: nothing plays
   ASSERT_EQ(S_OK, mc->Run());
+  int loudest = 0;
   LONG code = 0;
-  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
-  mc->Stop();
-  dshow::SetAudioSink(nullptr);
-  std::lock_guard<std::mutex> hold(lock);
-  EXPECT_EQ(44100, rate);
-  EXPECT_EQ(-602, volume);
-  EXPECT_GT(frames, 44100 / 10);
+  // Mixes in steps of 10 ms, about as fast as the pictures come.
+  for (int i = 0; i < 500 && me->WaitForCompletion(0, &code) != S_OK; ++i) {
+    loudest = std::max(loudest, MixPeak(480));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(EC_COMPLETE, code);
+  EXPECT_EQ(buffersBefore + 1, dsound::LiveBufferCount());
+  EXPECT_GT(loudest, 3000);  // the 440 Hz tone of amplitude 8000, halved
+  EXPECT_LT(loudest, 5000);
+  ASSERT_EQ(S_OK, mc->Stop());
+  EXPECT_EQ(0, MixPeak(4800));
+  Release();
+  EXPECT_EQ(buffersBefore, dsound::LiveBufferCount());
+  dsound::SetManualMode(false);
 }
 
 TEST(FilterGraphCom, OnlyTheFilterGraphIsMadeAndItAnswersItsInterfaces) {
