@@ -306,14 +306,12 @@ TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAtTheGraphVolume) {
   ASSERT_EQ(S_OK, ba->put_Volume(-602));  // half the amplitude
   EXPECT_EQ(0, MixPeak(4800));            // stopped: nothing plays
   ASSERT_EQ(S_OK, mc->Run());
-  int loudest = 0;
   LONG code = 0;
-  // Mixes in steps of 10 ms, about as fast as the pictures come.
-  for (int i = 0; i < 500 && me->WaitForCompletion(0, &code) != S_OK; ++i) {
-    loudest = std::max(loudest, MixPeak(480));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
   EXPECT_EQ(EC_COMPLETE, code);
+  // The play cursor moves only as the test mixes: the whole track waits in the buffer.
+  int loudest = 0;
+  for (int i = 0; i < 50; ++i) loudest = std::max(loudest, MixPeak(480));
   EXPECT_EQ(buffersBefore + 1, dsound::LiveBufferCount());
   EXPECT_GT(loudest, 3000);  // the 440 Hz tone of amplitude 8000, halved
   EXPECT_LT(loudest, 5000);
