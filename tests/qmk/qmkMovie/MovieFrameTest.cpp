@@ -92,6 +92,33 @@ int FrameInTexture(const std::vector<std::vector<BYTE>>& frames, const Layout& l
   return -1;
 }
 
+// Only 24-bit RGB video is taken; other decoder outputs must come through the graph's converter.
+TEST(TextureRenderer, AcceptsOnly24BitRgbVideo) {
+  struct Row {
+    GUID formatType, major, subtype;
+    HRESULT expected;
+  };
+  const GUID kOther = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  const Row rows[] = {
+      {FORMAT_VideoInfo, MEDIATYPE_Video, MEDIASUBTYPE_RGB24, S_OK},
+      {FORMAT_VideoInfo, MEDIATYPE_Video, MEDIASUBTYPE_RGB32, E_FAIL},
+      {FORMAT_VideoInfo, kOther, MEDIASUBTYPE_RGB24, E_FAIL},
+      {kOther, MEDIATYPE_Video, MEDIASUBTYPE_RGB24, E_INVALIDARG},
+  };
+  HRESULT hr = E_FAIL;
+  auto* renderer = new CTextureRenderer(nullptr, &hr);
+  renderer->AddRef();
+  EXPECT_EQ(hr, S_OK);
+  for (const Row& row : rows) {
+    CMediaType type;
+    type.formattype = row.formatType;
+    type.majortype = row.major;
+    type.subtype = row.subtype;
+    EXPECT_EQ(renderer->CheckMediaType(&type), row.expected);
+  }
+  renderer->Release();
+}
+
 using MovieFrameTest = MovieWindow;
 
 TEST_F(MovieFrameTest, EveryFrameLandsInTheTextureTexelForTexel) {

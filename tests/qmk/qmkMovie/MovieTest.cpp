@@ -1,8 +1,11 @@
 // The movie's life as the game thread sees it: open through the posted window request, play, pause,
 // completion, close; failed opens; the window's own pauses and its shutdown.
+#include <dsound/Mixer.h>
+
 #include <fstream>
 
 #include "MovieWindow.h"
+#include "qmk/qmkSound.h"
 
 namespace {
 
@@ -39,6 +42,20 @@ TEST_F(MovieTest, OpensThroughTheWindowAndMakesTheTexture) {
   EXPECT_EQ(MovieGetPosition(), 0);
   EXPECT_EQ(MovieWaitEvent(), 0);
   CloseMovie();  // closing twice is harmless
+}
+
+// Stop plays the sound class's silence buffer once, whether or not a movie is open.
+TEST_F(MovieTest, StopPlaysTheSilenceBuffer) {
+  dsound::SetManualMode(true);
+  ASSERT_TRUE(CSound::Init(g_hWnd));
+  DWORD status = 0;
+  ASSERT_EQ(CSound::m_pDSB->GetStatus(&status), DS_OK);
+  EXPECT_EQ(status, 0u);
+  EXPECT_FALSE(MovieStop());  // nothing open
+  ASSERT_EQ(CSound::m_pDSB->GetStatus(&status), DS_OK);
+  EXPECT_EQ(status, DWORD{DSBSTATUS_PLAYING});  // once, not looping
+  CSound::Term();
+  dsound::SetManualMode(false);
 }
 
 TEST_F(MovieTest, PlaysWithFrameEventsAndPositionToCompletion) {
