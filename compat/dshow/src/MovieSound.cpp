@@ -18,7 +18,9 @@ MovieSound::~MovieSound() {
   if (m_device) m_device->Release();
 }
 
-bool MovieSound::Create(int rate) {
+bool MovieSound::Open(int rate) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_device) return m_buffer != nullptr;
   if (FAILED(DirectSoundCreate8(nullptr, &m_device, nullptr)) ||
       FAILED(m_device->SetCooperativeLevel(nullptr, DSSCL_NORMAL))) {
     return false;
@@ -42,9 +44,8 @@ bool MovieSound::Create(int rate) {
   return true;
 }
 
-void MovieSound::Write(const std::int16_t* samples, int frames, int rate) {
+void MovieSound::Write(const std::int16_t* samples, int frames) {
   std::lock_guard<std::mutex> hold(m_lock);
-  if (!m_buffer && !m_failed && !Create(rate)) m_failed = true;
   if (!m_buffer || frames <= 0) return;
   ServiceLocked();
   // A feed far ahead of the sound drops what does not fit rather than overwrite what still plays.

@@ -15,9 +15,12 @@ class MovieSound {
   MovieSound(const MovieSound&) = delete;
   MovieSound& operator=(const MovieSound&) = delete;
 
-  // Streaming thread: queues interleaved 16-bit stereo frames at `rate`. The first call makes the
-  // buffer; without a sound device the movie stays silent.
-  void Write(const std::int16_t* samples, int frames, int rate);
+  // Makes the device and the buffer for 16-bit stereo at `rate`, on the thread that builds the graph
+  // (the audio library keeps per-thread state that a streaming thread would leave behind). False:
+  // no sound device, and the movie stays silent.
+  bool Open(int rate);
+  // Streaming thread: queues interleaved 16-bit stereo frames.
+  void Write(const std::int16_t* samples, int frames);
   // Streaming thread, at least once per picture: clears what has been played, so a feed that ends
   // plays out into silence instead of going round the old sound again.
   void Service();
@@ -26,14 +29,12 @@ class MovieSound {
   void SetVolume(LONG volume);
 
  private:
-  bool Create(int rate);
   void ServiceLocked();
   void Clear(DWORD from, DWORD bytes);
 
   std::mutex m_lock;
   IDirectSound8* m_device = nullptr;
   IDirectSoundBuffer* m_buffer = nullptr;
-  bool m_failed = false;
   bool m_playing = false;
   LONG m_volume = 0;
   DWORD m_size = 0;        // bytes in the ring

@@ -86,6 +86,7 @@ HRESULT MovieSource::Open(const std::string& hostPath, MovieSound& sound) {
   m_soundFrame = av_frame_alloc();
   m_packet = av_packet_alloc();
   if (!m_frame || !m_soundFrame || !m_packet) return E_OUTOFMEMORY;
+  if (m_audio) m_sound->Open(m_audio->sample_rate);
   SetOutput(3);
   // A file that demuxes but yields no picture is as unplayable as one that does not open.
   if (!DecodePicture()) return VFW_E_UNSUPPORTED_STREAM;
@@ -105,7 +106,7 @@ void MovieSource::SendSound() {
   uint8_t* out = reinterpret_cast<uint8_t*>(m_samples.data());
   int got = swr_convert(m_swr, &out, room, const_cast<const uint8_t**>(m_soundFrame->extended_data),
                         m_soundFrame->nb_samples);
-  if (got > 0) m_sound->Write(m_samples.data(), got, m_audio->sample_rate);
+  if (got > 0) m_sound->Write(m_samples.data(), got);
 }
 
 // Reads packets until the video decoder gives a picture into m_frame; sound packets on the way are
