@@ -11,6 +11,7 @@
 #include "fixtures/DiskArchive.h"
 #include "fixtures/ScratchFolder.h"
 #include "qmk/qmkAppData.h"
+#include "qmk/shell/Watchdog.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -36,17 +37,6 @@ Bytes Pattern(std::size_t n) {
   Bytes b(n);
   for (std::size_t i = 0; i < n; ++i) b[i] = std::uint8_t(i * 7 + i / 1000);
   return b;
-}
-
-// Polls with a time-out, so that a deadlock fails the test instead of hanging it.
-template <typename Pred>
-bool WaitUntil(Pred pred, DWORD limitMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!pred()) {
-    if (GetTickCount() - start > limitMs) return false;
-    Sleep(1);
-  }
-  return true;
 }
 
 // FileWorkerStop waits without limit; the test gives it five seconds.

@@ -9,7 +9,9 @@
 #include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
+#include "qmk/qmkDebug.h"
 #include "qmk/qmkSound.h"
+#include "shell/ScratchHome.h"
 
 namespace {
 
@@ -191,23 +193,43 @@ TEST_F(SampleTest, ConsoleUnitsBecomeDirectSoundUnits) {
   EXPECT_EQ(hz, 22050u);
 }
 
+// Files that do not open are logged with their name; a format the sound buffer refuses leaves the
+// DXLOG block of the refused call.
 TEST_F(SampleTest, DamagedFilesDoNotOpen) {
+  ScratchHome home;
+  AppLogRestartForTest();
   struct Case {
     const char* what;
     fixtures::WaveFile wave;
   } cases[] = {
       {"short fmt", fixtures::WaveFile(1, 22050, 16).Constant(10, 0).FmtBytes(14)},
       {"not WAVE", fixtures::WaveFile(1, 22050, 16).Constant(10, 0).Form("AVI ")},
-      {"bad format", fixtures::WaveFile(3, 22050, 16).Constant(10, 0)},
   };
+  std::string expected;
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     CSample s(1);
-    EXPECT_FALSE(s.Create(nullptr, Write(c.wave).c_str(), 0));
+    const std::string path = Write(c.wave, c.what);
+    EXPECT_FALSE(s.Create(nullptr, path.c_str(), 0));
     EXPECT_EQ(s.m_pDSB, nullptr);
+    expected += "[ERROR] CSample::Create: m_Wave.Open(0x00000000, \"" + path + "\", WAVEFILE_READ)\n";
   }
+  const std::string none = (dir_ / "none.wav").string();
   CSample missing(1);
-  EXPECT_FALSE(missing.Create(nullptr, (dir_ / "none.wav").c_str(), 0));
+  EXPECT_FALSE(missing.Create(nullptr, none.c_str(), 0));
+  expected += "[ERROR] CSample::Create: m_Wave.Open(0x00000000, \"" + none + "\", WAVEFILE_READ)\n";
+  EXPECT_EQ(home.Read(home.LogPath()), expected);
+
+  AppLogRestartForTest();
+  CSample floating(1);
+  EXPECT_FALSE(floating.Create(nullptr, Write(fixtures::WaveFile(3, 22050, 16).Constant(10, 0)).c_str(), 0));
+  EXPECT_EQ(floating.m_pDSB, nullptr);
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_NE(log.find("DXLOG"), std::string::npos) << log;
+  EXPECT_NE(log.find("file = qmk/Sample("), std::string::npos) << log;
+  EXPECT_NE(log.find("code = DSERR_BADFORMAT(0x88780064)\nfunc = CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL)\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(SampleTest, ClonesShareTheSoundAndTakeTurns) {

@@ -20,13 +20,10 @@ namespace {
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    dsound::SetManualMode(true);
-    ASSERT_TRUE(CSound::Init(nullptr));
+    StartManualSound();
   }
   void TearDown() override {
-    CSound::Term();
-    EXPECT_EQ(dsound::LiveBufferCount(), 0);
-    dsound::SetManualMode(false);
+    StopManualSound();
   }
   // A list of one record named path, in the state "named".
   void NameList(SoundSampleRecord* list, const std::string& path) {

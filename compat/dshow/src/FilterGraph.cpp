@@ -9,9 +9,6 @@ namespace dshow {
 
 namespace {
 
-// Well inside the sound ring's two seconds, so played sound is always cleared before it comes round.
-constexpr std::chrono::milliseconds kSoundServiceInterval{100};
-
 // One decoded frame lent to the renderer for the length of DoRenderSample.
 class FrameSample final : public IMediaSample {
  public:
@@ -109,10 +106,13 @@ HRESULT FilterGraph::RenderFile(LPCWSTR lpcwstrFile, LPCWSTR) {
     if (renderer) break;
   }
   auto source = std::make_unique<MovieSource>();
-  HRESULT hr = source->Open(*host, m_sound);
+  HRESULT hr = source->Open(*host);
   if (FAILED(hr)) return hr;
   // With no window to show video in, a graph without the program's renderer cannot play.
   if (!renderer) return VFW_E_CANNOT_RENDER;
+  // The sound decoded with the first picture was muted; the rest plays.
+  if (source->SoundRate() > 0) m_sound.Open(source->SoundRate());
+  source->SetSoundOut(&m_sound);
   m_source = std::move(source);
   hr = Connect(renderer);
   if (FAILED(hr)) {
@@ -161,7 +161,6 @@ double FilterGraph::StreamTimeLocked() const {
 
 HRESULT FilterGraph::SetState(State state) {
   if (!m_renderer) return VFW_E_WRONG_STATE;  // nothing rendered yet
-  m_sound.SetPlaying(state == State::Running);
   if (state == State::Stopped) {
     StopStreaming();
     return S_OK;
@@ -174,6 +173,10 @@ HRESULT FilterGraph::SetState(State state) {
     start = !m_thread.joinable();
     m_state = state;
   }
+  if (state == State::Running)
+    m_sound.Play();
+  else
+    m_sound.Pause();
   if (start) StartStreaming();
   m_wake.notify_all();
   m_complete.notify_all();
@@ -201,6 +204,7 @@ void FilterGraph::StopStreaming() {
   m_wake.notify_all();
   m_complete.notify_all();
   if (m_thread.joinable()) m_thread.join();
+  m_sound.Pause();
 }
 
 void FilterGraph::Stream() {
@@ -210,8 +214,9 @@ void FilterGraph::Stream() {
   std::unique_lock<std::mutex> hold(m_lock);
   while (!m_quit) {
     if (!have && !m_ended) {
+      LONG volume = m_volume;
       hold.unlock();
-      have = m_source->NextFrame(buffer, pts);
+      have = m_source->NextFrame(buffer, pts, volume);
       hold.lock();
       if (have) {
         m_endTime = std::max(m_endTime, pts + m_source->FrameDuration());
@@ -233,13 +238,14 @@ void FilterGraph::Stream() {
       continue;
     }
     m_firstDelivered = true;
-    m_sound.Service();
+    m_sound.Pump();
     double now = StreamTimeLocked();
     if (!have) {
       if (m_completed) {
-        m_wake.wait_for(hold, kSoundServiceInterval);  // the sound plays out
+        m_wake.wait(hold);
       } else if (now >= m_endTime) {
         m_completed = true;
+        m_sound.End();
         m_complete.notify_all();
       } else {
         m_wake.wait_for(hold, std::chrono::duration<double>(m_endTime - now));
@@ -292,7 +298,6 @@ HRESULT FilterGraph::put_Volume(LONG lVolume) {
   if (lVolume < -10000 || lVolume > 0) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(m_lock);
   m_volume = lVolume;
-  m_sound.SetVolume(lVolume);
   return S_OK;
 }
 

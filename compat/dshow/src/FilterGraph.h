@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "MovieSound.h"
 #include "MovieSource.h"
 #include "streams.h"
 

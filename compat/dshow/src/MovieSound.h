@@ -1,10 +1,12 @@
 #pragma once
-// The movie's sound on the DirectSound substitute: one looping streaming buffer that the decoder
-// fills ahead of the play cursor, playing while the graph runs.
+// A movie's sound through the DirectSound substitute: one looping streaming buffer of 16-bit stereo
+// at the movie's rate, written ahead of its play cursor. Sound that does not fit yet waits in a
+// queue, and played bytes are silenced so that a late refill never repeats old sound.
 #include <dsound.h>
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace dshow {
 
@@ -15,32 +17,39 @@ class MovieSound {
   MovieSound(const MovieSound&) = delete;
   MovieSound& operator=(const MovieSound&) = delete;
 
-  // Makes the device and the buffer for 16-bit stereo at `rate`, on the thread that builds the graph
-  // (the audio library keeps per-thread state that a streaming thread would leave behind). False:
-  // no sound device, and the movie stays silent.
-  bool Open(int rate);
-  // Streaming thread: queues interleaved 16-bit stereo frames.
-  void Write(const std::int16_t* samples, int frames);
-  // Streaming thread, at least once per picture: clears what has been played, so a feed that ends
-  // plays out into silence instead of going round the old sound again.
-  void Service();
-  void SetPlaying(bool playing);
-  // Hundredths of a decibel, -10000 .. 0.
-  void SetVolume(LONG volume);
+  // Opens the sound device and the ring for sound at this rate, on the thread that renders the
+  // movie (the audio output belongs to a long-lived thread). Without a device the movie is silent.
+  void Open(int rate);
+  // Queues interleaved stereo frames at their rate with the graph's volume (hundredths of a
+  // decibel). Without a sound device the sound is dropped.
+  void Write(const std::int16_t* samples, int frames, int rate, LONG volume);
+  // Moves queued sound into the ring as far as the play cursor allows.
+  void Pump();
+  // Starts or resumes looping play; Pause keeps the cursor.
+  void Play();
+  void Pause();
+  // The movie is over: stops, drops the queue and silences the ring.
+  void End();
+
+  // Bytes of the ring: one second of sound.
+  static DWORD RingBytes(int rate) { return DWORD(rate) * 4; }
 
  private:
-  void ServiceLocked();
-  void Clear(DWORD from, DWORD bytes);
+  void PumpLocked();
+  void SilenceLocked(DWORD from, DWORD bytes);
 
   std::mutex m_lock;
-  IDirectSound8* m_device = nullptr;
-  IDirectSoundBuffer* m_buffer = nullptr;
+  LPDIRECTSOUND8 m_pDS = nullptr;
+  LPDIRECTSOUNDBUFFER m_pDSB = nullptr;
   bool m_playing = false;
+  int m_rate = 0;
   LONG m_volume = 0;
-  DWORD m_size = 0;        // bytes in the ring
-  DWORD m_write = 0;       // where the next frames go
-  DWORD m_played = 0;      // play cursor seen last
-  DWORD m_queued = 0;      // bytes written and not played yet
+  DWORD m_ringBytes = 0;
+  DWORD m_write = 0;       // where the next sound goes in the ring
+  DWORD m_queued = 0;      // bytes in the ring not played yet
+  DWORD m_lastCursor = 0;  // play cursor at the last pump
+  std::vector<std::int16_t> m_pending;
+  std::size_t m_pendingHead = 0;
 };
 
 }  // namespace dshow

@@ -1,6 +1,9 @@
 #include "MovieSource.h"
 
 #include <cerrno>
+#include <mutex>
+
+#include "dshowseam.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,9 +17,17 @@ extern "C" {
 namespace dshow {
 
 namespace {
+std::mutex g_sinkLock;
+AudioSink g_sink;
+
 // Pictures larger than this are refused rather than trusted to fit in memory.
 constexpr int kMaxSide = 8192;
 }  // namespace
+
+void SetAudioSink(AudioSink sink) {
+  std::lock_guard<std::mutex> hold(g_sinkLock);
+  g_sink = std::move(sink);
+}
 
 MovieSource::~MovieSource() { Close(); }
 
@@ -45,9 +56,8 @@ static AVCodecContext* OpenDecoder(AVFormatContext* format, int stream) {
   return ctx;
 }
 
-HRESULT MovieSource::Open(const std::string& hostPath, MovieSound& sound) {
+HRESULT MovieSource::Open(const std::string& hostPath) {
   if (hostPath.empty()) return HRESULT_FILE_NOT_FOUND;
-  m_sound = &sound;
   // The name is a file and nothing else: no protocol prefix inside it, and no playlist in the file
   // may reach out to other protocols.
   AVDictionary* options = nullptr;
@@ -86,32 +96,42 @@ HRESULT MovieSource::Open(const std::string& hostPath, MovieSound& sound) {
   m_soundFrame = av_frame_alloc();
   m_packet = av_packet_alloc();
   if (!m_frame || !m_soundFrame || !m_packet) return E_OUTOFMEMORY;
-  if (m_audio) m_sound->Open(m_audio->sample_rate);
   SetOutput(3);
   // A file that demuxes but yields no picture is as unplayable as one that does not open.
-  if (!DecodePicture()) return VFW_E_UNSUPPORTED_STREAM;
+  if (!DecodePicture(-10000)) return VFW_E_UNSUPPORTED_STREAM;
   m_pending = true;
   return S_OK;
 }
+
+int MovieSource::SoundRate() const { return m_audio ? m_audio->sample_rate : 0; }
 
 void MovieSource::SetOutput(int bytesPerPixel) {
   m_bytesPerPixel = bytesPerPixel;
   m_pitch = (m_width * bytesPerPixel + 3) & ~3;
 }
 
-void MovieSource::SendSound() {
+void MovieSource::SendSound(LONG volume) {
+  AudioSink sink;
+  {
+    std::lock_guard<std::mutex> hold(g_sinkLock);
+    sink = g_sink;
+  }
   int room = swr_get_out_samples(m_swr, m_soundFrame->nb_samples);
   if (room <= 0) return;
-  m_samples.resize(static_cast<size_t>(room) * 2);
-  uint8_t* out = reinterpret_cast<uint8_t*>(m_samples.data());
+  m_sound.resize(static_cast<size_t>(room) * 2);
+  uint8_t* out = reinterpret_cast<uint8_t*>(m_sound.data());
   int got = swr_convert(m_swr, &out, room, const_cast<const uint8_t**>(m_soundFrame->extended_data),
                         m_soundFrame->nb_samples);
-  if (got > 0) m_sound->Write(m_samples.data(), got);
+  if (got <= 0) return;
+  if (sink)
+    sink(m_sound.data(), got, m_audio->sample_rate, volume);
+  else if (m_soundOut)
+    m_soundOut->Write(m_sound.data(), got, m_audio->sample_rate, volume);
 }
 
 // Reads packets until the video decoder gives a picture into m_frame; sound packets on the way are
 // decoded and sent on.
-bool MovieSource::DecodePicture() {
+bool MovieSource::DecodePicture(LONG volume) {
   while (!m_videoEnded) {
     int got = avcodec_receive_frame(m_video, m_frame);
     if (got == 0) return true;
@@ -137,7 +157,7 @@ bool MovieSource::DecodePicture() {
     } else if (m_packet->stream_index == m_audioStream) {
       if (avcodec_send_packet(m_audio, m_packet) == 0) {
         while (avcodec_receive_frame(m_audio, m_soundFrame) == 0) {
-          SendSound();
+          SendSound(volume);
           av_frame_unref(m_soundFrame);
         }
       }
@@ -147,8 +167,8 @@ bool MovieSource::DecodePicture() {
   return false;
 }
 
-bool MovieSource::NextFrame(std::vector<BYTE>& out, double& pts) {
-  if (!m_pending && !DecodePicture()) return false;
+bool MovieSource::NextFrame(std::vector<BYTE>& out, double& pts, LONG volume) {
+  if (!m_pending && !DecodePicture(volume)) return false;
   m_pending = false;
   const AVStream* stream = m_format->streams[m_videoStream];
   int64_t ts = m_frame->best_effort_timestamp;

@@ -1,6 +1,6 @@
 #pragma once
 // Demuxes and decodes one movie file with FFmpeg: video frames converted to bottom-up RGB rows for
-// the renderer, sound converted to 16-bit stereo for the movie's sound buffer.
+// the renderer, sound converted to 16-bit stereo for the movie sound (or the test sink).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,9 +24,8 @@ class MovieSource {
   MovieSource(const MovieSource&) = delete;
   MovieSource& operator=(const MovieSource&) = delete;
 
-  // Opens the file and decodes its first picture; a failure result says why nothing can play. The
-  // sound met while decoding goes to `sound`, which must outlive the source.
-  HRESULT Open(const std::string& hostPath, MovieSound& sound);
+  // Opens the file and decodes its first picture; a failure result says why nothing can play.
+  HRESULT Open(const std::string& hostPath);
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   double FrameDuration() const { return m_frameDuration; }
@@ -37,12 +36,16 @@ class MovieSource {
   int Pitch() const { return m_pitch; }
 
   // Converts the next picture into out (Pitch() * Height() bytes) and gives its presentation
-  // time in seconds; false at the end of the stream.
-  bool NextFrame(std::vector<BYTE>& out, double& pts);
+  // time in seconds; false at the end of the stream. Sound met on the way goes to the sink.
+  bool NextFrame(std::vector<BYTE>& out, double& pts, LONG volume);
+  // Rate of the sound track, 0 without one.
+  int SoundRate() const;
+  // Where sound goes when no test sink is set; none: dropped.
+  void SetSoundOut(MovieSound* out) { m_soundOut = out; }
 
  private:
-  bool DecodePicture();
-  void SendSound();
+  bool DecodePicture(LONG volume);
+  void SendSound(LONG volume);
   void Close();
 
   AVFormatContext* m_format = nullptr;
@@ -64,8 +67,8 @@ class MovieSource {
   bool m_pending = false;     // m_frame holds a decoded picture not handed out yet
   bool m_demuxEnded = false;  // decoders were sent their end-of-stream
   bool m_videoEnded = false;
-  std::vector<std::int16_t> m_samples;
-  MovieSound* m_sound = nullptr;
+  std::vector<std::int16_t> m_sound;
+  MovieSound* m_soundOut = nullptr;
 };
 
 }  // namespace dshow

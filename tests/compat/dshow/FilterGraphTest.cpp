@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <dshowseam.h>
 #include <dsound/Mixer.h>
 #include <streams.h>
 
@@ -285,40 +286,63 @@ TEST_F(FilterGraphTest, RenderFileFailsCleanly) {
   }
 }
 
-// Loudest sample of the next frames of the mix (manual mode: this moves the play cursors).
-int MixPeak(std::uint32_t frames) {
-  std::vector<std::int16_t> out(std::size_t(frames) * 2);
-  dsound::MixFrames(out.data(), frames);
-  int peak = 0;
-  for (std::int16_t s : out) peak = std::max(peak, std::abs(int{s}));
-  return peak;
-}
-
-// The sound plays through the DirectSound substitute in a buffer of its own, at the graph's volume,
-// only while the graph runs; the buffer goes with the graph.
-TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAtTheGraphVolume) {
-  dsound::SetManualMode(true);
-  const int buffersBefore = dsound::LiveBufferCount();
+TEST_F(FilterGraphTest, SoundIsDecodedWithTheGraphVolume) {
+  std::mutex lock;
+  int frames = 0;
+  int rate = 0;
+  LONG volume = 1;
+  dshow::SetAudioSink([&](const std::int16_t*, int n, int r, LONG v) {
+    std::lock_guard<std::mutex> hold(lock);
+    frames += n;
+    rate = r;
+    volume = v;
+  });
   Build();
   ASSERT_EQ(S_OK, Render(clip));
   EXPECT_EQ(E_INVALIDARG, ba->put_Volume(1));
   EXPECT_EQ(E_INVALIDARG, ba->put_Volume(-10001));
-  ASSERT_EQ(S_OK, ba->put_Volume(-602));  // half the amplitude
-  EXPECT_EQ(0, MixPeak(4800));            // stopped: nothing plays
+  ASSERT_EQ(S_OK, ba->put_Volume(-602));
   ASSERT_EQ(S_OK, mc->Run());
   LONG code = 0;
   ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
-  // The play cursor moves only as the test mixes: the whole track waits in the buffer.
-  int loudest = 0;
-  for (int i = 0; i < 50; ++i) loudest = std::max(loudest, MixPeak(480));
-  EXPECT_EQ(buffersBefore + 1, dsound::LiveBufferCount());
-  EXPECT_GT(loudest, 3000);  // the 440 Hz tone of amplitude 8000, halved
-  EXPECT_LT(loudest, 5000);
-  ASSERT_EQ(S_OK, mc->Stop());
-  EXPECT_EQ(0, MixPeak(4800));
+  mc->Stop();
+  dshow::SetAudioSink(nullptr);
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(44100, rate);
+  EXPECT_EQ(-602, volume);
+  EXPECT_GT(frames, 44100 / 10);
+}
+
+// Without a sink the sound plays through the DirectSound substitute at the graph's volume, mixed
+// here by hand; once the movie has completed the looping buffer is silent, not repeating itself.
+TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAndFallsSilentAtTheEnd) {
+  dsound::SetManualMode(true);
+  fixtures::MovieClipParams params;
+  for (int i = 0; i < 5; ++i) params.frames.insert(params.frames.end(), kFrames.begin(), kFrames.end());
+  const std::string longer = (folder / "longer.mpg").string();
+  ASSERT_TRUE(fixtures::WriteMovieClip(longer, params));
+  Build();
+  ASSERT_EQ(S_OK, Render(longer));
+  ASSERT_EQ(S_OK, ba->put_Volume(-602));
+  ASSERT_EQ(S_OK, mc->Run());
+  std::vector<std::int16_t> mix(2 * 480);
+  int peak = 0;
+  LONG code = 0;
+  bool completed = false;
+  // About 10 ms of output per 10 ms waited, until the movie completes.
+  for (int i = 0; i < 1000 && !completed; ++i) {
+    completed = me->WaitForCompletion(10, &code) == S_OK;
+    dsound::MixFrames(mix.data(), 480);
+    for (std::int16_t s : mix) peak = std::max(peak, std::abs(int(s)));
+  }
+  EXPECT_TRUE(completed);
+  // The tone's 8,000 at -6.02 dB, give or take the codec.
+  EXPECT_GT(peak, 3400);
+  EXPECT_LT(peak, 4600);
+  dsound::MixFrames(mix.data(), 480);
+  EXPECT_EQ(std::count(mix.begin(), mix.end(), 0), std::ptrdiff_t(mix.size()));
   Release();
-  EXPECT_EQ(buffersBefore, dsound::LiveBufferCount());
+  EXPECT_EQ(0, dsound::LiveBufferCount());
   dsound::SetManualMode(false);
 }
 

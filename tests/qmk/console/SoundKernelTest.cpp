@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample.h"
+#include "qmk/qmkDebug.h"
 #include "qmk/qmkSound.h"
 
 namespace {
@@ -25,14 +29,11 @@ class SoundKernelTest : public testing::Test {
     std::filesystem::create_directories("SE/test");
     fixtures::WaveFile(1, 48000, 16).Constant(480, 10000).Write("SE/test/a.wav");
     fixtures::WaveFile(1, 24000, 16).Constant(48000, 2000).Write("SE/test/b.wav");
-    dsound::SetManualMode(true);
-    ASSERT_TRUE(CSound::Init(nullptr));
+    StartManualSound();
     SoundKernelSetPanVolume(3, 128, 127, 127);
   }
   void TearDown() override {
-    CSound::Term();
-    EXPECT_EQ(dsound::LiveBufferCount(), 0);
-    dsound::SetManualMode(false);
+    StopManualSound();
   }
   // Binds sq, whd and wbd the way the sequencer does; returns the link.
   int Bind() {
@@ -209,6 +210,8 @@ TEST_F(SoundKernelTest, BindingLimitsAndRebinding) {
 }
 
 TEST_F(SoundKernelTest, DamagedWaveBanks) {
+  const std::filesystem::path log = dir_.UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt";
+  AppLogRestartForTest();
   // Names that leave the data folder are refused: their notes stay silent.
   std::filesystem::create_directories("SE2");
   fixtures::WaveBankFiles outside;
@@ -226,6 +229,11 @@ TEST_F(SoundKernelTest, DamagedWaveBanks) {
   std::vector<std::uint8_t> open(64, 0);
   EXPECT_EQ(SoundKernelBindWaveBank(3, -1, open.data(), 64, wbd_.data(), std::uint32_t(wbd_.size())),
             SK_ERROR_BIND);
+  std::ifstream in(log);
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines,
+            "SoundKernelBindWaveBank: sound name 0 refused\n"
+            "SoundKernelBindWaveBank: sample list without its end\n");
 }
 
 TEST_F(SoundKernelTest, VoiceStreamOnChannel24) {

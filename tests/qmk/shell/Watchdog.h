@@ -1,6 +1,6 @@
 #pragma once
-// Runs a body that uses real threads and fails the test program if it does not finish in time, so a
-// deadlock stops the run instead of hanging it.
+// Time limits for tests of real threads: a body that must finish in time, and waits that give up, so
+// a deadlock stops the run or fails the test instead of hanging it.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -11,6 +11,17 @@
 #include <thread>
 
 constexpr unsigned kWatchdogMs = 10000;
+
+// Polls until the condition holds; false when it still does not after ms.
+template <class Pred>
+bool WaitUntil(Pred condition, unsigned ms = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 inline void RunWithin(unsigned ms, const std::function<void()>& body) {
   std::mutex lock;

@@ -57,16 +57,13 @@ class SequenceTest : public testing::Test {
     g_FileDevice.Reset();
     WriteBank("SE/se_menu/se_menu");
     WriteBank("SE/se_game/se_game");
-    dsound::SetManualMode(true);
-    ASSERT_TRUE(CSound::Init(nullptr));
+    StartManualSound();
     CSound::SetMasterVolume(16383, 16383);
     ASSERT_TRUE(seq_.Init());
   }
   void TearDown() override {
     seq_.Term();
-    CSound::Term();
-    EXPECT_EQ(dsound::LiveBufferCount(), 0);
-    dsound::SetManualMode(false);
+    StopManualSound();
   }
   int BusySlots() {
     int n = 0;

@@ -27,13 +27,10 @@ class VoiceTest : public testing::Test {
     std::snprintf(name, sizeof name, "VAG/%02d/%03d.wav", 3, 12);
     name_ = name;
     fixtures::WaveFile(1, 48000, 16).Constant(48000, 16000).Loop(0, 48000).Write(name_);
-    dsound::SetManualMode(true);
-    ASSERT_TRUE(CSound::Init(nullptr));
+    StartManualSound();
   }
   void TearDown() override {
-    CSound::Term();
-    EXPECT_EQ(dsound::LiveBufferCount(), 0);
-    dsound::SetManualMode(false);
+    StopManualSound();
   }
   fixtures::ScratchFolder dir_;
   std::string name_;
