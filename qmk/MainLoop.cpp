@@ -4,7 +4,7 @@
 #include <dxerr8.h>
 #include "qmk/FileWorker.h"
 #include "qmk/Input.h"
-#include "qmk/standin/PlatformStandIn.h"
+#include "qmk/Graphic/Graphic.h"
 
 int MainLoop() {
   DXUtil_Timer(TIMER_RESET);

@@ -4,9 +4,12 @@
 #include "qmk/qmkDebug.h"
 #include <dxerr8.h>
 #include "qmk/FileWorker.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/Input.h"
+#include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkSound.h"
-#include "qmk/standin/PlatformStandIn.h"
+
+#include <atomic>
 
 HINSTANCE g_hInstance = nullptr;
 HWND g_hWnd = nullptr;
@@ -104,7 +107,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
       BatonShutdown();
       FileWorkerStop();
-      CMovie::Close();
+      CMovie::Term();
       CInput::Term();
       CSound::Term();
       CGraphic::Term();
@@ -120,7 +123,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         } else {
           DisableTaskSwitch(1);
           CGraphic::SetGamma(0.0f, true);
-          CMovie::Resume();
+          CMovie::Run();
         }
       }
       break;
@@ -149,7 +152,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
           break;
         case PBT_APMQUERYSUSPENDFAILED:
           g_bSuspended = 0;
-          if (g_bActive) CMovie::Resume();
+          if (g_bActive) CMovie::Run();
           break;
         case PBT_APMRESUMESUSPEND:
           g_bSuspended = 0;
@@ -158,7 +161,8 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return TRUE;
     case WM_USER:
       CMovie::Open(reinterpret_cast<const char*>(wParam));
-      if (lParam) *reinterpret_cast<int*>(lParam) = 1;
+      // The game thread polls the word from its own thread.
+      if (lParam) std::atomic_ref<int>(*reinterpret_cast<int*>(lParam)).store(1);
       return 0;
     case WM_USER + 1:
       CMovie::Close();

@@ -7,9 +7,10 @@
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/FileWorker.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/Input.h"
+#include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkSound.h"
-#include "qmk/standin/PlatformStandIn.h"
 
 namespace {
 

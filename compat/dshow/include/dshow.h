@@ -111,6 +111,11 @@ struct IBasicAudio : IUnknown {
   virtual HRESULT get_Volume(LONG* plVolume) = 0;
 };
 
-HRESULT CoInitialize(LPVOID reserved);
-void CoUninitialize();
+// The identifier of each interface, by its pointer type (for CComPtr).
+inline const IID& IidOf(IGraphBuilder*) { return IID_IGraphBuilder; }
+inline const IID& IidOf(IMediaControl*) { return IID_IMediaControl; }
+inline const IID& IidOf(IMediaEvent*) { return IID_IMediaEvent; }
+inline const IID& IidOf(IMediaPosition*) { return IID_IMediaPosition; }
+inline const IID& IidOf(IBasicAudio*) { return IID_IBasicAudio; }
+
 HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);

@@ -2,10 +2,6 @@
 
 #include "FilterGraph.h"
 
-// Nothing to set up: the graph needs no apartment.
-HRESULT CoInitialize(LPVOID) { return S_OK; }
-void CoUninitialize() {}
-
 HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD, REFIID riid, LPVOID* ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;

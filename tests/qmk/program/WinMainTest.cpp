@@ -14,20 +14,15 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/FileWorker.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/Input.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
-#include "qmk/standin/PlatformStandIn.h"
+#include "qmk/qmkMovie/Movie.h"
+#include "qmk/qmkSound.h"
 #include "qmk/standin/game/GameSystemStandIn.h"
 
 namespace {
-
-using namespace qmk::standin;
-
-// The file worker stops first of these (its own tests show it); the movie stand-in records its close.
-// The input, sound and graphics classes stop after it in that order: the tests below check that they
-// have stopped.
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -48,51 +43,12 @@ Box RunFailingStartup() {
     ++box.count;
     return IDOK;
   });
-  CallLog().clear();
   EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
   win32::SetMessageBoxHookForTest({});
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   return box;
-}
-
-// Each class that fails to start shows its message with the DirectX details and ends the start-up;
-// whatever had started is stopped by the window's destruction, in the shutdown order.
-TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
-  ScratchHome home;
-  dinput::ScriptedInput input;
-  // The stand-in classes in start-up order, with their message.
-  struct StandIn {
-    PlatformClass which;
-    int message;
-    const char* init;
-  } const classes[] = {{kMovie, 3, "CMovie::Init"}};
-  for (const StandIn& failing : classes) {
-    SCOPED_TRACE(failing.init);
-    SetInitFailure(failing.which, true);
-    const Box box = RunFailingStartup();
-    SetInitFailure(failing.which, false);
-
-    EXPECT_EQ(box.count, 1);
-    EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing.message]) +
-                            "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
-                            "desc = An undetermined error occurred.\n");
-    // Showing the window activates it before any class has started (the movie's resume is harmless).
-    std::vector<std::string> expected = {"CMovie::Resume"};
-    for (const StandIn& c : classes) {
-      expected.push_back(c.init);
-      if (c.which == failing.which) break;
-    }
-    expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
-    EXPECT_EQ(CallLog(), expected);
-    EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
-    EXPECT_FALSE(IsWindow(g_hWnd));
-    EXPECT_EQ(g_hFileWorkerThread, nullptr);
-    EXPECT_EQ(CInput::m_pDI, nullptr);
-    EXPECT_EQ(input.LiveDevices(), 0);
-  }
 }
 
 // The graphics class fails when no device can be created: its message with the DirectX details, and
@@ -111,12 +67,10 @@ TEST(WinMainStartup, FailedGraphicsClassShowsItsMessage) {
       << box.text;
   EXPECT_NE(box.text.find(std::string("func = ") + g_szDxFunc + "\n"), std::string::npos) << box.text;
   EXPECT_NE(std::string(g_szDxFunc).find("CreateDevice"), std::string::npos) << g_szDxFunc;
-  std::vector<std::string> expected = {"CMovie::Resume"};
-  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
-  EXPECT_EQ(CallLog(), expected);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
   EXPECT_EQ(CInput::m_pDI, nullptr);
   EXPECT_FALSE(IsWindow(g_hWnd));
+  EXPECT_EQ(g_hFileWorkerThread, nullptr);
 }
 
 // The input class fails when DirectInput cannot be created (or a device cannot be opened): its
@@ -143,9 +97,6 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
     EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) + "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " +
                             c.func + "\ndesc = Not enough memory to complete the call.\n");
-    std::vector<std::string> expected = {"CMovie::Resume"};
-    expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
-    EXPECT_EQ(CallLog(), expected);
     EXPECT_NE(home.Read(home.LogPath()).find(std::string("func = ") + c.func + "\n"), std::string::npos);
     // A device opened before the failing call is released with the class.
     EXPECT_EQ(CInput::m_pDI, nullptr);
@@ -191,9 +142,6 @@ TEST(WinMainStartup, NoSoundDriverShowsTheSoundClassMessage) {
   EXPECT_EQ(box.text, std::string(g_szInitFailedClass[1]) +
                           "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
                           "desc = No sound driver is available.\n");
-  std::vector<std::string> expected = {"CMovie::Resume"};
-  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
-  EXPECT_EQ(CallLog(), expected);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
   EXPECT_FALSE(IsWindow(g_hWnd));
   const std::string log = home.Read(home.LogPath());
@@ -215,7 +163,6 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   input.SetMouseButton(0, true);
   input.MoveMouse(5, -3);
   AppLogRestartForTest();
-  CallLog().clear();
   CountingJob job;
   g_JobThread.SetJob(&job);
   GameStandInCounters& counters = GetGameStandInCounters();
@@ -243,9 +190,9 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   EXPECT_GE(counters.drawnFrames, 1);
   EXPECT_FALSE(IsHeapPresent());
   EXPECT_EQ(g_hFileWorkerThread, nullptr);  // started with the window, stopped with it
-  const std::vector<std::string>& log = CallLog();
-  ASSERT_GE(log.size(), kShutdownOrder.size());
-  EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownOrder.size(), log.end()), kShutdownOrder);
+  // The movie, input, sound and graphics classes have stopped.
+  EXPECT_EQ(g_pGB, nullptr);
+  EXPECT_EQ(CSound::m_pDS, nullptr);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
   EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}\n"), std::string::npos);
   // The frame loop read the system mouse, opened exclusive in full screen (no settings); then it was

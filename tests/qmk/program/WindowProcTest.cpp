@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ScratchHome.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
-#include "qmk/standin/PlatformStandIn.h"
+#include "qmk/qmkMovie/Movie.h"
+#include "qmk/qmkMovie/MovieCalls.h"
+#include "qmk/Graphic/Graphic.h"
+#include "qmk/Input.h"
 
 namespace {
-
-using namespace qmk::standin;
 
 int g_instance;
 
@@ -23,7 +23,6 @@ class WindowProcTest : public testing::Test {
     // The graphics class is started here from the working folder, not from datat/ as WinMain does.
     fixtures::WriteGameShaderSet(std::filesystem::current_path());
     ASSERT_TRUE(CreateMainWindow(reinterpret_cast<HINSTANCE>(&g_instance), SW_SHOW));
-    CallLog().clear();
   }
   void TearDown() override {
     if (IsWindow(g_hWnd)) DestroyWindow(g_hWnd);
@@ -35,9 +34,6 @@ class WindowProcTest : public testing::Test {
     CGraphic::m_Option = CGraphic::kDefaultOption;
     g_bActive = 0;
     g_bSuspended = 0;
-  }
-  bool Called(const char* call) const {
-    return std::find(CallLog().begin(), CallLog().end(), call) != CallLog().end();
   }
   ScratchHome home;
 };
@@ -63,7 +59,6 @@ TEST_F(WindowProcTest, ActivationPausesAndResumes) {
   SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
   EXPECT_EQ(g_bActive, 0);
   EXPECT_EQ(g_hKeyboardHook, nullptr);
-  EXPECT_TRUE(Called("CMovie::Pause"));
   // Other programs get the desktop's linear ramp back; the game's gamma stays stored.
   EXPECT_EQ(MiddleGreyRamp(), 32896);
   EXPECT_EQ(CGraphic::m_fGamma, 1.4f);
@@ -73,7 +68,6 @@ TEST_F(WindowProcTest, ActivationPausesAndResumes) {
   SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(g_bActive, 1);
   EXPECT_NE(g_hKeyboardHook, nullptr);
-  EXPECT_TRUE(Called("CMovie::Resume"));
   EXPECT_EQ(MiddleGreyRamp(), game);
   EXPECT_NE(game, 32896);
 }
@@ -88,7 +82,6 @@ TEST_F(WindowProcTest, SystemCommandsThatSwitchAwayAreSwallowed) {
 TEST_F(WindowProcTest, PowerMessagesSuspendAndResume) {
   EXPECT_EQ(SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
   EXPECT_EQ(g_bSuspended, 1);
-  EXPECT_TRUE(Called("CMovie::Pause"));
   EXPECT_EQ(SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPENDFAILED, 0), TRUE);
   EXPECT_EQ(g_bSuspended, 0);
   SendMessageA(g_hWnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0);
@@ -99,11 +92,12 @@ TEST_F(WindowProcTest, PowerMessagesSuspendAndResume) {
 
 TEST_F(WindowProcTest, MovieRequestsFromTheGameThread) {
   int done = 0;
-  char name[] = "movie.mpg";
+  char name[] = "movie.mpg";  // not there
   EXPECT_EQ(SendMessageA(g_hWnd, WM_USER, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(&done)), 0);
   EXPECT_EQ(done, 1);  // whatever the outcome
-  SendMessageA(g_hWnd, WM_USER + 1, 0, 0);
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Open", "CMovie::Close"}));
+  EXPECT_EQ(MovieIsOpen(), nullptr);
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_USER + 1, 0, 0), 0);
+  EXPECT_EQ(g_pGB, nullptr);
 }
 
 TEST_F(WindowProcTest, FullScreenCloseGivesTheForegroundToTheDesktopAndShutsDown) {
@@ -112,7 +106,7 @@ TEST_F(WindowProcTest, FullScreenCloseGivesTheForegroundToTheDesktopAndShutsDown
   EXPECT_EQ(SendMessageA(g_hWnd, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(GetForegroundWindow(), GetDesktopWindow());
   EXPECT_FALSE(IsWindow(g_hWnd));
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Close"}));
+  EXPECT_EQ(CInput::m_pDI, nullptr);
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, UINT{WM_QUIT});
