@@ -17,7 +17,7 @@ int MainLoop() {
       continue;
     }
     if (g_bActive && !g_bSuspended) {
-      if (CGraphic::Reset() == 0) continue;
+      if (!CGraphic::Reset()) continue;
       GetKeyboardState(CInput::m_KeyState);
       // The system mouse, when open, is acquired and read here (not opened by the input stand-in).
       if (CInput::IsMouseOpen()) CInput::Poll(5);

@@ -43,9 +43,9 @@ bool CreateMainWindow(HINSTANCE instance, int showCommand) {
 
   RECT rect;
   DWORD style;
-  if (CGraphic::m_Option.windowed) {
-    const int width = static_cast<int>(CGraphic::m_Option.scrwidth);
-    const int height = static_cast<int>(CGraphic::m_Option.scrheight);
+  if (CGraphic::m_Option.bWindowed) {
+    const int width = static_cast<int>(CGraphic::m_Option.nScrWidth);
+    const int height = static_cast<int>(CGraphic::m_Option.nScrHeight);
     const int left = (screenWidth - width) / 2;
     const int top = (screenHeight - height) / 2;
     rect = RECT{left, top, left + width, top + height};
@@ -113,11 +113,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         g_bActive = LOWORD(wParam);
         if (!g_bActive) {
           CMovie::Pause();
-          CGraphic::SetGamma(1.0f, 0);
+          CGraphic::SetGamma(1.0f, false);
           DisableTaskSwitch(0);
         } else {
           DisableTaskSwitch(1);
-          CGraphic::SetGamma(0.0f, 1);
+          CGraphic::SetGamma(0.0f, true);
           CMovie::Resume();
         }
       }
@@ -129,11 +129,11 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_CLOSE:
-      if (!CGraphic::m_Option.windowed) HandForeground(hwnd);
+      if (!CGraphic::m_Option.bWindowed) HandForeground(hwnd);
       DestroyWindow(hwnd);
       return 0;
     case WM_SETCURSOR:
-      if (CGraphic::m_Option.windowed) break;
+      if (CGraphic::m_Option.bWindowed) break;
       SetCursor(nullptr);
       return 1;
     case WM_SYSCOMMAND:

@@ -1,30 +1,15 @@
 #pragma once
-// STAND-INS for the platform classes that WinMain starts and the window procedure stops: graphics
-// (CGraphic), sound (CSound), input (CInput), movie (CMovie). Each is one small source that does no
-// real work, so the start-up order, failure messages and shutdown order of the shell stand and can
+// STAND-INS for the platform classes that WinMain starts and the window procedure stops: sound
+// (CSound), input (CInput), movie (CMovie); the real graphics class is included for the shell. Each
+// is one small source that does no real work, so the start-up order, failure messages and shutdown order of the shell stand and can
 // be tested. The real classes replace them one by one (their own headers); delete each stand-in
 // source then, and this header with the last of them.
 #include <windows.h>
 
+#include "qmk/Graphic/Graphic.h"
+
 #include <string>
 #include <vector>
-
-class CGraphic {
- public:
-  struct Option {
-    DWORD windowed;
-    DWORD scrwidth;
-    DWORD scrheight;
-  };
-  static Option m_Option;
-  // Reads "windowed", "scrwidth" and "scrheight" (defaults 1, 640, 480).
-  static void ReadOption();
-  static int Init(HWND hwnd);
-  // 1 while the device is usable, 0 while lost.
-  static int Reset();
-  static void SetGamma(float gamma, int apply);
-  static void Term();
-};
 
 class CSound {
  public:
@@ -54,6 +39,7 @@ class CMovie {
 
 namespace qmk::standin {
 
+// Numbered as the start-up order (the graphics class is real and starts first).
 enum PlatformClass { kGraphic, kSound, kInput, kMovie, kClassCount };
 
 // Makes the class's Init fail (with a DirectX failure record), for tests of the start-up.
@@ -62,11 +48,5 @@ bool InitShouldFail(PlatformClass which);
 // Every stand-in call in order ("CGraphic::Init", "CMovie::Close", ...), for tests.
 std::vector<std::string>& CallLog();
 void Record(const char* call);
-// Gamma applications seen, for tests of activation.
-struct GammaCall {
-  float gamma;
-  int apply;
-};
-std::vector<GammaCall>& GammaLog();
 
 }  // namespace qmk::standin

@@ -30,9 +30,4 @@ void Record(const char* call) {
   CallLog().push_back(call);
 }
 
-std::vector<GammaCall>& GammaLog() {
-  static auto* log = new std::vector<GammaCall>;
-  return *log;
-}
-
 }  // namespace qmk::standin

@@ -64,7 +64,7 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: stand-in"), std::string::npos);
+  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(home.root() + "/work/trace.txt"));
 }
 

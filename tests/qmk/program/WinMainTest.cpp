@@ -1,3 +1,4 @@
+#include <d3d8seam.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,8 +20,9 @@ namespace {
 
 using namespace qmk::standin;
 
-// The file worker stops first of these (its own tests show it); the stand-ins record the rest.
-const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"};
+// The file worker stops first of these (its own tests show it); the stand-ins record the rest, and
+// the graphics class ends last (its device is gone afterwards).
+const std::vector<std::string> kShutdownOrder = {"CMovie::Close", "CInput::Term", "CSound::Term"};
 
 int g_instance;
 HINSTANCE Instance() { return reinterpret_cast<HINSTANCE>(&g_instance); }
@@ -46,21 +48,34 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
       return IDOK;
     });
     CallLog().clear();
-    SetInitFailure(static_cast<PlatformClass>(failing), true);
+    d3d8seam::ResetAdapter();
+    if (failing == kGraphic)
+      d3d8seam::FailCall("CreateDevice", D3DERR_NOTAVAILABLE, 0, 100);
+    else
+      SetInitFailure(static_cast<PlatformClass>(failing), true);
     EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
     SetInitFailure(static_cast<PlatformClass>(failing), false);
+    d3d8seam::ResetAdapter();
     win32::SetMessageBoxHookForTest({});
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
-                            "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
-                            "desc = An undetermined error occurred.\n");
+    if (failing == kGraphic) {
+      EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = D3DERR_NOTAVAILABLE(0x", 0), 0u)
+          << box.text;
+      EXPECT_NE(box.text.find("func = "), std::string::npos);
+      EXPECT_NE(std::string(g_szDxFunc).find("CreateDevice"), std::string::npos) << g_szDxFunc;
+    } else {
+      EXPECT_EQ(box.text, std::string(g_szInitFailedClass[failing]) +
+                              "\n\ncode = E_FAIL(0x80004005)\nfunc = stand-in class set to fail\n"
+                              "desc = An undetermined error occurred.\n");
+    }
     // Showing the window activates it before any class has started (the movie's resume is harmless).
-    std::vector<std::string> expected = {"CGraphic::ReadOption", "CInput::ReadOption", "CMovie::Resume"};
-    for (int i = 0; i <= failing; ++i) expected.push_back(initCalls[i]);
+    std::vector<std::string> expected = {"CInput::ReadOption", "CMovie::Resume"};
+    for (int i = kSound; i <= failing; ++i) expected.push_back(initCalls[i]);
     expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
     EXPECT_EQ(CallLog(), expected);
+    EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
     EXPECT_FALSE(IsWindow(g_hWnd));
     EXPECT_EQ(g_hFileWorkerThread, nullptr);
     // The quit message of the destroyed window is left for nobody: drain it for the next round.
@@ -110,7 +125,8 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   const std::vector<std::string>& log = CallLog();
   ASSERT_GE(log.size(), kShutdownOrder.size());
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownOrder.size(), log.end()), kShutdownOrder);
-  EXPECT_EQ(home.Read(home.LogPath()), "CGraphic::Init: stand-in graphics class, nothing is drawn\n");
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}\n"), std::string::npos);
   EXPECT_EQ(GetLogMode(), 0);  // closed again at the end
 }
 

@@ -18,10 +18,10 @@ int g_instance;
 class WindowProcTest : public testing::Test {
  protected:
   void SetUp() override {
-    CGraphic::m_Option = {1, 640, 480};
+    CGraphic::m_Option = CGraphic::kDefaultOption;
+    CGraphic::m_Option.bWindowed = 1;
     ASSERT_TRUE(CreateMainWindow(reinterpret_cast<HINSTANCE>(&g_instance), SW_SHOW));
     CallLog().clear();
-    GammaLog().clear();
   }
   void TearDown() override {
     if (IsWindow(g_hWnd)) DestroyWindow(g_hWnd);
@@ -29,7 +29,8 @@ class WindowProcTest : public testing::Test {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
     UnregisterClassA(g_szAppTitle, reinterpret_cast<HINSTANCE>(&g_instance));
-    CGraphic::m_Option = {1, 640, 480};
+    CGraphic::Term();
+    CGraphic::m_Option = CGraphic::kDefaultOption;
     g_bActive = 0;
     g_bSuspended = 0;
   }
@@ -47,14 +48,23 @@ TEST_F(WindowProcTest, ShownWindowIsActiveWithTheKeyboardHook) {
   EXPECT_STREQ(caption, g_szAppTitle);
 }
 
+// The display gamma's ramp entry for a middle grey, read from the device.
+WORD MiddleGreyRamp() {
+  D3DGAMMARAMP ramp{};
+  CGraphic::m_pD3DD->GetGammaRamp(&ramp);
+  return ramp.red[128];
+}
+
 TEST_F(WindowProcTest, ActivationPausesAndResumes) {
+  ASSERT_TRUE(CGraphic::Init(g_hWnd));
+  const WORD game = MiddleGreyRamp();  // the stored gamma of 1.4
   SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
   EXPECT_EQ(g_bActive, 0);
   EXPECT_EQ(g_hKeyboardHook, nullptr);
   EXPECT_TRUE(Called("CMovie::Pause"));
-  ASSERT_EQ(GammaLog().size(), 1u);
-  EXPECT_EQ(GammaLog()[0].gamma, 1.0f);
-  EXPECT_EQ(GammaLog()[0].apply, 0);
+  // Other programs get the desktop's linear ramp back; the game's gamma stays stored.
+  EXPECT_EQ(MiddleGreyRamp(), 32896);
+  EXPECT_EQ(CGraphic::m_fGamma, 1.4f);
   // A minimised window's activation leaves the flag as it is.
   SendMessageA(g_hWnd, WM_ACTIVATE, MAKELONG(WA_ACTIVE, 1), 0);
   EXPECT_EQ(g_bActive, 0);
@@ -62,8 +72,8 @@ TEST_F(WindowProcTest, ActivationPausesAndResumes) {
   EXPECT_EQ(g_bActive, 1);
   EXPECT_NE(g_hKeyboardHook, nullptr);
   EXPECT_TRUE(Called("CMovie::Resume"));
-  ASSERT_EQ(GammaLog().size(), 2u);
-  EXPECT_EQ(GammaLog()[1].apply, 1);
+  EXPECT_EQ(MiddleGreyRamp(), game);
+  EXPECT_NE(game, 32896);
 }
 
 TEST_F(WindowProcTest, SystemCommandsThatSwitchAwayAreSwallowed) {
@@ -95,12 +105,12 @@ TEST_F(WindowProcTest, MovieRequestsFromTheGameThread) {
 }
 
 TEST_F(WindowProcTest, FullScreenCloseGivesTheForegroundToTheDesktopAndShutsDown) {
-  CGraphic::m_Option.windowed = 0;
+  CGraphic::m_Option.bWindowed = 0;
   EXPECT_EQ(SendMessageA(g_hWnd, WM_SETCURSOR, 0, 0), 1);
   EXPECT_EQ(SendMessageA(g_hWnd, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(GetForegroundWindow(), GetDesktopWindow());
   EXPECT_FALSE(IsWindow(g_hWnd));
-  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Close", "CInput::Term", "CSound::Term", "CGraphic::Term"}));
+  EXPECT_EQ(CallLog(), (std::vector<std::string>{"CMovie::Close", "CInput::Term", "CSound::Term"}));
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, UINT{WM_QUIT});

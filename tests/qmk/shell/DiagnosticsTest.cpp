@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogTail.h"
 #include "ScratchHome.h"
 #include "qmk/console/ConsoleClock.h"
 #include "qmk/qmkDebug.h"
@@ -157,3 +158,17 @@ TEST(ConsoleClock, BcdBytesOfLocalTime) {
 }
 
 }  // namespace
+
+TEST(LogTailTest, ReturnsOnlyNewLinesAndRestartsWithAnEmptiedLog) {
+  ScratchHome home;
+  AppLogRestartForTest();
+  AppLog("before\n");
+  LogTail tail(home.LogPath());
+  AppLog("one\n");
+  AppLog("two\nthree\n");
+  EXPECT_EQ(tail.Take(), (std::vector<std::string>{"one\n", "two\n", "three\n"}));
+  EXPECT_TRUE(tail.Take().empty());
+  AppLogRestartForTest();
+  AppLog("new run\n");
+  EXPECT_EQ(tail.Take(), std::vector<std::string>{"new run\n"});
+}

@@ -23,9 +23,13 @@
 
 // Text and caption are code page 932.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Plays nothing; a test's hook sees the type.
+BOOL MessageBeep(UINT type);
 
 namespace win32 {
 using MessageBoxHook = std::function<int(HWND owner, const char* text, const char* caption, UINT type)>;
 // Every MessageBoxA goes to the hook while one is set; an empty function removes it.
 void SetMessageBoxHookForTest(MessageBoxHook hook);
+using MessageBeepHook = std::function<void(UINT type)>;
+void SetMessageBeepHookForTest(MessageBeepHook hook);
 }  // namespace win32

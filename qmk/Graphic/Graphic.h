@@ -1,0 +1,100 @@
+#pragma once
+// The static graphics class: the one Direct3D device, its settings and format choices, the
+// lost-device protocol and the display gamma; the block texture table, palettes and snapshots;
+// the texture manager.
+#include <d3d8.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include "qmk/IndexPool.h"
+#include "qmk/TextureRecord.h"
+#include "qmk/Graphic/GraphicStandIns.h"
+#include "qmk/qmkTexture/Texture.h"
+
+class CGraphic {
+ public:
+  struct Option {
+    DWORD bWindowed;
+    DWORD nGpu;
+    DWORD nScrWidth;
+    DWORD nScrHeight;
+    DWORD nBackBufferCount;
+    DWORD nScrFormat;
+    DWORD nRefreshRate;
+    DWORD nScrInterval;
+    DWORD nMultiSample;
+    DWORD nZFormat;
+    DWORD nTexFormat;
+    DWORD nTexModulate;
+    DWORD bFog;
+    DWORD nTexSize;
+    DWORD nScreenEffect;
+    DWORD bSnapshot;
+    DWORD bAFail;
+  };
+  static constexpr Option kDefaultOption = {0, 1, 640, 480, 0, 22, 60, 0, 0, 1, 2, 1, 1, 2, 0, 0, 1};
+
+  static bool ReadOption();
+  static bool Init(HWND hWnd);
+  static bool Reset();
+  static void Term();
+  static bool SetGamma(float gamma, bool store);
+
+  static D3DFORMAT GetAdapterFormat(D3DFORMAT desktop);
+  static D3DFORMAT GetDepthStencilFormat(D3DFORMAT adapter, D3DFORMAT backBuffer);
+  static D3DFORMAT GetTextureFormat(D3DFORMAT adapter);
+  static UINT GetRefreshRate(D3DFORMAT adapter);
+  static UINT GetPresentationInterval();
+  static D3DMULTISAMPLE_TYPE GetMultiSampleType(D3DFORMAT format);
+  static D3DTEXTUREOP GetTextureModulate();
+  static std::uint32_t GetMaxTextureWidth();
+  static std::uint32_t GetMaxTextureHeight();
+  static DWORD GetBehaviorFlags();
+  static const char* GetFormatName(D3DFORMAT format);
+  static const char* GetIntervalName(UINT interval);
+
+  // Block texture table and binding.
+  struct FixedTexture {
+    std::uint32_t nBlock;
+    std::uint32_t w, h;
+  };
+  static bool UploadTexture(std::uint32_t block, const void* pixels, int x, int y, int width, int height, int bits);
+  static bool UploadPalette(std::uint32_t block, const void* entries, int count);
+  static bool BindTexture(std::uint32_t tbp, std::uint32_t psm, std::uint32_t cbp, std::uint32_t cpsm);
+  static const FixedTexture* FindFixedTexture(std::uint32_t block);
+  static bool CreateRenderTargets();
+  static void ReleaseRenderTargets();
+  static bool Snapshot();
+  static bool SaveSurface(const char* path, IDirect3DSurface8* pD3DS);
+
+  static constexpr std::uint32_t kBlockCount = 16384;
+  static TextureRecord m_riTable[kBlockCount];
+  static TextureRecord* m_pTex;
+  static const std::uint32_t* m_pPal;
+  static std::uint32_t m_nTexBlock;
+  static std::uint32_t m_nPalBlock;
+
+  static Option m_Option;
+  static std::int32_t m_bScreenScaled;
+  static IDirect3D8* m_pD3D;
+  static IDirect3DDevice8* m_pD3DD;
+  static D3DCAPS8 m_D3DC;
+  static D3DDISPLAYMODE m_D3DDM;
+  static D3DPRESENT_PARAMETERS m_D3DPP;
+  static D3DFORMAT m_nTextureFormat;
+  static D3DTEXTUREOP m_nTextureModulate;
+  static std::uint32_t m_nMaxTextureWidth;
+  static std::uint32_t m_nMaxTextureHeight;
+  static float m_fGamma;
+  static CRITICAL_SECTION m_csTexture;
+  static bool m_bTextureLock;
+  static CTexture m_Texture;
+  static CVertex m_Vertex;
+  // The program's arguments, for the "-w" switch.
+  static int m_argc;
+  static char** m_argv;
+};
+
+bool SetDisplayGamma(float gamma);
+float GetDisplayGamma();

@@ -1,0 +1,27 @@
+// The static members of the graphics class. The texture manager is built here, with the
+// program's static objects.
+#include "qmk/Graphic/Graphic.h"
+
+CGraphic::Option CGraphic::m_Option = CGraphic::kDefaultOption;
+std::int32_t CGraphic::m_bScreenScaled = 0;
+IDirect3D8* CGraphic::m_pD3D = nullptr;
+IDirect3DDevice8* CGraphic::m_pD3DD = nullptr;
+D3DCAPS8 CGraphic::m_D3DC{};
+D3DDISPLAYMODE CGraphic::m_D3DDM{};
+D3DPRESENT_PARAMETERS CGraphic::m_D3DPP{};
+D3DFORMAT CGraphic::m_nTextureFormat = D3DFMT_P8;
+D3DTEXTUREOP CGraphic::m_nTextureModulate = D3DTOP_MODULATE2X;
+std::uint32_t CGraphic::m_nMaxTextureWidth = 256;
+std::uint32_t CGraphic::m_nMaxTextureHeight = 256;
+float CGraphic::m_fGamma = 1.0f;
+CRITICAL_SECTION CGraphic::m_csTexture{};
+bool CGraphic::m_bTextureLock = false;
+TextureRecord CGraphic::m_riTable[CGraphic::kBlockCount];
+TextureRecord* CGraphic::m_pTex = nullptr;
+const std::uint32_t* CGraphic::m_pPal = nullptr;
+std::uint32_t CGraphic::m_nTexBlock = kNoBlock;
+std::uint32_t CGraphic::m_nPalBlock = kNoBlock;
+CTexture CGraphic::m_Texture;
+CVertex CGraphic::m_Vertex;
+int CGraphic::m_argc = 0;
+char** CGraphic::m_argv = nullptr;

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <d3d8seam.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LogTail.h"
+#include "ScratchHome.h"
+#include "qmk/qmkDebug.h"
+#include "qmk/Graphic/Graphic.h"
+
+namespace {
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class GraphicDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d3d8seam::ResetAdapter();
+    AppLogRestartForTest();
+    g_hrDxFatal = S_OK;
+    gfx_standin::TakeCalls();
+    CGraphic::m_Option = CGraphic::kDefaultOption;
+    CGraphic::m_bScreenScaled = 0;
+    CGraphic::m_fGamma = 1.0f;
+    CGraphic::m_argc = 0;
+    CGraphic::m_argv = nullptr;
+  }
+  void TearDown() override {
+    CGraphic::Term();
+    gfx_standin::g_bFailRenderTargets = gfx_standin::g_bFailVertexReset = gfx_standin::g_bFailVertexCreate = false;
+  }
+  void WriteSetting(const char* name, DWORD value) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  // The Direct3D object alone, for the choice functions.
+  void OpenD3D() {
+    CGraphic::m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(CGraphic::m_pD3D, nullptr);
+    ASSERT_EQ(CGraphic::m_pD3D->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &CGraphic::m_D3DC), D3D_OK);
+  }
+  HWND window = reinterpret_cast<HWND>(0x1234);
+  std::vector<std::string> TakeLog() { return log.Take(); }
+  ScratchHome home;
+  LogTail log{home.LogPath()};
+};
+
+TEST_F(GraphicDevice, NoSettingsAskForFullScreen640x480At60) {
+  ASSERT_TRUE(CGraphic::ReadOption());
+  EXPECT_EQ(CGraphic::m_bScreenScaled, 0);
+  d3d8seam::SetDisplayModes({{640, 480, 60, D3DFMT_X8R8G8B8}, {640, 480, 75, D3DFMT_X8R8G8B8}},
+                            {1024, 768, 60, D3DFMT_X8R8G8B8});
+  ASSERT_TRUE(CGraphic::Init(window));
+  EXPECT_EQ(CGraphic::m_D3DPP.Windowed, FALSE);
+  EXPECT_EQ(CGraphic::m_D3DPP.BackBufferWidth, 640u);
+  EXPECT_EQ(CGraphic::m_D3DPP.BackBufferHeight, 480u);
+  EXPECT_EQ(CGraphic::m_D3DPP.FullScreen_RefreshRateInHz, 60u);
+  EXPECT_EQ(CGraphic::m_D3DPP.BackBufferFormat, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(CGraphic::m_nTextureFormat, D3DFMT_A8R8G8B8);
+  EXPECT_EQ(CGraphic::m_fGamma, 1.4f);
+  auto lines = TakeLog();
+  EXPECT_TRUE(Has(lines, "CGraphic::Init: BackBufferSize = {640, 480}\n"));
+  EXPECT_TRUE(Has(lines, "CGraphic::GetRefreshRate: nRefreshRate = 60\n"));
+  EXPECT_TRUE(Has(lines, "CGraphic::Init: BackBufferCount = 0\n"));
+  EXPECT_TRUE(Has(lines, "CGraphic::GetAdapterFormat: d3df = D3DFMT_X8R8G8B8\n"));
+}
+
+TEST_F(GraphicDevice, WindowSwitchAndScaledFlag) {
+  char prog[] = "Pelmo21t", w1[] = "-w", win[] = "Window", other[] = "-x", w2[] = "w";
+  struct Row { std::vector<char*> args; DWORD windowed; } rows[] = {
+      {{prog, w1}, 1}, {{prog, win}, 1}, {{prog, other, w2}, 0}, {{prog}, 0}};
+  for (auto& row : rows) {
+    CGraphic::m_Option = CGraphic::kDefaultOption;
+    CGraphic::m_argc = static_cast<int>(row.args.size());
+    CGraphic::m_argv = row.args.data();
+    CGraphic::ReadOption();
+    EXPECT_EQ(CGraphic::m_Option.bWindowed, row.windowed) << row.args.back();
+  }
+  CGraphic::m_argc = 0;
+  WriteSetting("scrwidth", 800);
+  WriteSetting("scrheight", 600);
+  CGraphic::ReadOption();
+  EXPECT_EQ(CGraphic::m_bScreenScaled, 1);
+  WriteSetting("scrwidth", 640);
+  WriteSetting("scrheight", 480);
+  CGraphic::ReadOption();
+  EXPECT_EQ(CGraphic::m_bScreenScaled, 0);
+}
+
+TEST_F(GraphicDevice, RefreshRateRows) {
+  OpenD3D();
+  struct Row { std::vector<UINT> rates; DWORD refrate; UINT best; const char* line; } rows[] = {
+      {{60, 75, 85}, 75, 75, "CGraphic::GetRefreshRate: nRefreshRate = 75\n"},
+      {{60, 75, 85}, 0, 85, "CGraphic::GetRefreshRate: nRefreshRate = 0 -> 85\n"},
+      {{60, 75, 85}, 50, 60, "CGraphic::GetRefreshRate: nRefreshRate = 50 -> 60\n"},
+      {{56}, 60, 56, "[ERROR] CGraphic::GetRefreshRate: nRefreshRate = 60 -> 56\n"}};
+  for (const Row& row : rows) {
+    std::vector<D3DDISPLAYMODE> modes{{800, 600, 60, D3DFMT_X8R8G8B8}};
+    for (UINT r : row.rates) modes.push_back({640, 480, r, D3DFMT_X8R8G8B8});
+    d3d8seam::SetDisplayModes(modes, {640, 480, 60, D3DFMT_X8R8G8B8});
+    CGraphic::m_Option.nRefreshRate = row.refrate;
+    TakeLog();
+    EXPECT_EQ(CGraphic::GetRefreshRate(D3DFMT_X8R8G8B8), row.best);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{row.line});
+  }
+}
+
+TEST_F(GraphicDevice, DepthFallsBackToD16WithTheArrow) {
+  OpenD3D();
+  for (D3DFORMAT f : {D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D24X8})
+    d3d8seam::SetFormatAnswer(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, f, D3DERR_NOTAVAILABLE);
+  TakeLog();
+  EXPECT_EQ(CGraphic::GetDepthStencilFormat(D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8), D3DFMT_D16);
+  EXPECT_EQ(TakeLog(),
+            std::vector<std::string>{"CGraphic::GetDepthStencilFormat: d3df = D3DFMT_D24S8 -> D3DFMT_D16\n"});
+}
+
+TEST_F(GraphicDevice, MultisampleModulateAndTextureSizeFallBack) {
+  OpenD3D();
+  d3d8seam::SetMaxMultiSample(static_cast<D3DMULTISAMPLE_TYPE>(2));
+  CGraphic::m_Option.nMultiSample = 4;
+  CGraphic::m_Option.nTexModulate = 2;
+  CGraphic::m_Option.nTexSize = 2;
+  CGraphic::m_D3DC.TextureOpCaps &= ~D3DTEXOPCAPS_MODULATE4X;
+  CGraphic::m_D3DC.TextureOpCaps |= D3DTEXOPCAPS_MODULATE2X;
+  CGraphic::m_D3DC.MaxTextureWidth = CGraphic::m_D3DC.MaxTextureHeight = 512;
+  TakeLog();
+  EXPECT_EQ(CGraphic::GetMultiSampleType(D3DFMT_X8R8G8B8), 2);
+  EXPECT_EQ(CGraphic::GetTextureModulate(), D3DTOP_MODULATE2X);
+  EXPECT_EQ(CGraphic::GetMaxTextureWidth(), 512u);
+  EXPECT_EQ(CGraphic::GetMaxTextureHeight(), 512u);
+  EXPECT_EQ(TakeLog(),
+            (std::vector<std::string>{"CGraphic::GetMultiSampleType: d3dmst = 4 -> 2\n",
+                                      "CGraphic::GetTextureModulate: d3dtop = D3DTOP_MODULATE4X -> D3DTOP_MODULATE2X\n",
+                                      "CGraphic::GetMaxTextureWidth: width = 1024 -> 512\n",
+                                      "CGraphic::GetMaxTextureHeight: height = 1024 -> 512\n"}));
+}
+
+TEST_F(GraphicDevice, GammaRampValues) {
+  CGraphic::m_Option.bWindowed = 1;
+  ASSERT_TRUE(CGraphic::Init(window));
+  D3DGAMMARAMP ramp;
+  ASSERT_TRUE(CGraphic::SetGamma(1.0f, true));
+  CGraphic::m_pD3DD->GetGammaRamp(&ramp);
+  EXPECT_EQ(ramp.red[0], 0);
+  EXPECT_EQ(ramp.red[1], 257);
+  EXPECT_EQ(ramp.green[64], 16448);
+  EXPECT_EQ(ramp.blue[128], 32896);
+  EXPECT_EQ(ramp.red[255], 65535);
+  ASSERT_TRUE(SetDisplayGamma(1.4f));
+  CGraphic::m_pD3DD->GetGammaRamp(&ramp);
+  EXPECT_EQ(ramp.red[64], 24414);
+  EXPECT_EQ(ramp.red[128], 40055);
+  for (float g : {0.0f, -1.0f}) {
+    ASSERT_TRUE(CGraphic::SetGamma(g, true));
+    EXPECT_EQ(GetDisplayGamma(), 1.4f);
+    CGraphic::m_pD3DD->GetGammaRamp(&ramp);
+    EXPECT_EQ(ramp.red[64], 24414);
+  }
+  CGraphic::Term();
+  EXPECT_FALSE(CGraphic::SetGamma(1.0f, true));
+}
+
+TEST_F(GraphicDevice, SecondCreateDeviceAfterTooManyBackBuffers) {
+  CGraphic::m_Option.nBackBufferCount = 3;
+  d3d8seam::SetMaxBackBufferCount(2);
+  ASSERT_TRUE(CGraphic::Init(window));
+  EXPECT_TRUE(Has(TakeLog(), "CGraphic::Init: BackBufferCount = 3 -> 2\n"));
+  EXPECT_EQ(CGraphic::m_D3DPP.BackBufferCount, 2u);
+}
+
+TEST_F(GraphicDevice, FailedDeviceCreationIsReportedWithItsCallText) {
+  CGraphic::m_Option.bWindowed = 1;
+  d3d8seam::FailCall("CreateDevice", D3DERR_NOTAVAILABLE, 0, 2);
+  EXPECT_FALSE(CGraphic::Init(window));
+  EXPECT_STREQ(g_szDxFunc,
+               "m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP, &m_pD3DD)");
+}
+
+TEST_F(GraphicDevice, LostThenNotResetThenRestored) {
+  CGraphic::m_Option.bWindowed = 1;
+  CGraphic::m_Option.nScreenEffect = 1;
+  ASSERT_TRUE(CGraphic::Init(window));
+  int targets = d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD);
+  EXPECT_EQ(targets, 2);
+  gfx_standin::TakeCalls();
+  d3d8seam::LoseDevice(CGraphic::m_pD3DD, 1);
+  EXPECT_FALSE(CGraphic::Reset());
+  EXPECT_TRUE(CGraphic::Reset());
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), targets);
+  EXPECT_EQ(gfx_standin::TakeCalls(),
+            (std::vector<std::string>{"CVertex::Lost", "CGraphic::ReleaseRenderTargets", "CGraphic::CreateRenderTargets",
+                                      "CVertex::Reset"}));
+  EXPECT_TRUE(CGraphic::Reset());
+  EXPECT_FALSE(FAILED(g_hrDxFatal));
+}
+
+TEST_F(GraphicDevice, FailedRestoreTakesTheFatalPath) {
+  CGraphic::m_Option.bWindowed = 1;
+  ASSERT_TRUE(CGraphic::Init(window));
+  d3d8seam::LoseDevice(CGraphic::m_pD3DD, 0);
+  gfx_standin::g_bFailVertexReset = true;
+  EXPECT_FALSE(CGraphic::Reset());
+  EXPECT_STREQ(g_szDxFatalFunc, "m_Vertex.Reset()");
+  EXPECT_LT(g_hrDxFatal, 0);
+  EXPECT_TRUE(FAILED(g_hrDxFatal));
+}
+
+TEST_F(GraphicDevice, ScreenEffectIsDroppedWhenTargetsFail) {
+  CGraphic::m_Option.bWindowed = 1;
+  CGraphic::m_Option.nScreenEffect = 4;
+  gfx_standin::g_bFailRenderTargets = true;
+  ASSERT_TRUE(CGraphic::Init(window));
+  EXPECT_EQ(CGraphic::m_Option.nScreenEffect, 0u);
+  EXPECT_TRUE(Has(TakeLog(), "CGraphic::Init: nScreenEffect = 00000004 -> SE_NONE\n"));
+}
+
+TEST(GraphicNames, FormatsAndIntervals) {
+  EXPECT_STREQ(CGraphic::GetFormatName(D3DFMT_R5G6B5), "D3DFMT_R5G6B5");
+  EXPECT_STREQ(CGraphic::GetFormatName(static_cast<D3DFORMAT>(0x31545844)), "D3DFMT_DXT1");
+  EXPECT_STREQ(CGraphic::GetFormatName(static_cast<D3DFORMAT>(999)), "D3DFMT_UNKNOWN_OTHER");
+  const char* a = CGraphic::GetIntervalName(0x80000000u);
+  const char* b = CGraphic::GetIntervalName(3);
+  EXPECT_STREQ(a, "D3DPRESENT_INTERVAL_IMMEDIATE");
+  EXPECT_STREQ(b, "D3DPRESENT_INTERVAL_????????");
+}
+
+}  // namespace
