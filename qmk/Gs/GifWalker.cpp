@@ -46,11 +46,14 @@ void GifTransferTo(DmaChannel* record, std::uint32_t end) {
     TakeImagePacket(record, end);
     return;
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
     const auto* tag = static_cast<const GifTag*>(Take(record, end, sizeof(GifTag)));
     if (tag == nullptr) {
-      // A packet whose last tag lacks end-of-packet stops at the packet's end.
-      if (record->MADR.value >= end) LogOnce(g_LoggedNoEop, "GifTransfer: packet ends without an end-of-packet tag");
+      // A packet whose last tag lacks end-of-packet stops at the packet's end (an empty packet,
+      // such as a call or ret tag's, has no tag at all).
+      if (!first && record->MADR.value >= end) {
+        LogOnce(g_LoggedNoEop, "GifTransfer: packet ends without an end-of-packet tag");
+      }
       return;
     }
     record->MADR.value += 16;
