@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kSettingsKey = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
-
 const char* ModulateName(D3DTEXTUREOP op) {
   if (op < D3DTOP_MODULATE2X) return "D3DTOP_MODULATE";
   if (op == D3DTOP_MODULATE2X) return "D3DTOP_MODULATE2X";

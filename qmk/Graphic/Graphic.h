@@ -1,7 +1,8 @@
 #pragma once
 // The static graphics class: the one Direct3D device, its settings and format choices, the
 // lost-device protocol and the display gamma; the block texture table, palettes and snapshots;
-// the texture manager.
+// render targets, viewport and screen effect; the 2D queue and the vertex-unit draws; the texture
+// manager and the vertex manager.
 #include <d3d8.h>
 #include <windows.h>
 
@@ -9,7 +10,8 @@
 
 #include "qmk/IndexPool.h"
 #include "qmk/TextureRecord.h"
-#include "qmk/Graphic/GraphicStandIns.h"
+#include "qmk/Graphic/Vertex.h"
+#include "qmk/Graphic/VsVertex.h"
 #include "qmk/qmkTexture/Texture.h"
 
 class CGraphic {
@@ -63,8 +65,6 @@ class CGraphic {
   static bool UploadPalette(std::uint32_t block, const void* entries, int count);
   static bool BindTexture(std::uint32_t tbp, std::uint32_t psm, std::uint32_t cbp, std::uint32_t cpsm);
   static const FixedTexture* FindFixedTexture(std::uint32_t block);
-  static bool CreateRenderTargets();
-  static void ReleaseRenderTargets();
   static bool Snapshot();
   static bool SaveSurface(const char* path, IDirect3DSurface8* pD3DS);
 
@@ -89,6 +89,54 @@ class CGraphic {
   static float m_fGamma;
   static CRITICAL_SECTION m_csTexture;
   static bool m_bTextureLock;
+  // Render targets, viewport and screen effect.
+  static constexpr int RTT_CURRENT = 0;              // the screen-effect target drawn into
+  static constexpr std::uint32_t kPsmTextureSlot = 15;  // names a texture-manager slot
+  static bool CreateRenderTargets();
+  static void ReleaseRenderTargets();
+  static bool SetRenderTarget(TextureRecord* pTex);
+  static bool SelectRenderTarget(std::uint32_t index, std::uint32_t psm);
+  // Inclusive GS scissor bounds in pixels of the 640 x 224 field.
+  static bool SetScissor(std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, std::uint32_t y1);
+  static bool ClearBorders();
+  static bool DrawScreenEffect();
+  static IDirect3DVertexBuffer8* m_pD3DVBRT;
+  static TextureRecord* m_pRenderTarget;
+  static D3DVIEWPORT8 m_D3DVP;
+  static std::uint32_t m_nViewportCount;
+  static D3DRECT m_rcBorder[4];
+  static bool m_bBorderComputed;
+
+  // The 2D queue.
+  static bool DrawQueue(bool bClearDepth);
+  static void ExpandSprite();
+  static VSVERTEX2D m_VB2D[kMaxVertices];
+  static std::int32_t m_nVertexCount;
+  static D3DPRIMITIVETYPE m_nPrimitiveType;
+
+  // Vertex-unit draws: positions, normals, texture coordinates and colours (any but the positions
+  // may be null), the vertex count, the shader type and the cull switch.
+  static bool DrawPoints(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                         const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  static bool DrawLines(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                        const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  static bool DrawLineStrip(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                            const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  static bool DrawTriangles(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                            const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  static bool DrawStrip(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                        const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  static bool DrawSprites(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
+                          const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
+  // Coordinates {u, v, -, alpha}.
+  static bool DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord, int nCount, std::uint32_t nType,
+                             int cull);
+  // matrix: 4 x 4 floats, rows of four, applied to (x, y, z, 1) as a row vector.
+  static bool DrawStripProjected(const VuPosition* pPos, const float* matrix, int nCount, std::uint32_t nType,
+                                 int cull);
+  static VSVERTEX m_VB[kMaxVertices];
+
+  static const char* const kSettingsKey;
   static CTexture m_Texture;
   static CVertex m_Vertex;
   // The program's arguments, for the "-w" switch.

@@ -1,5 +1,5 @@
-// The static members of the graphics class. The texture manager is built here, with the
-// program's static objects.
+// The static members of the graphics class. The texture manager and then the vertex manager are
+// built here, with the program's static objects.
 #include "qmk/Graphic/Graphic.h"
 
 CGraphic::Option CGraphic::m_Option = CGraphic::kDefaultOption;
@@ -21,6 +21,17 @@ TextureRecord* CGraphic::m_pTex = nullptr;
 const std::uint32_t* CGraphic::m_pPal = nullptr;
 std::uint32_t CGraphic::m_nTexBlock = kNoBlock;
 std::uint32_t CGraphic::m_nPalBlock = kNoBlock;
+const char* const CGraphic::kSettingsKey = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
+IDirect3DVertexBuffer8* CGraphic::m_pD3DVBRT = nullptr;
+TextureRecord* CGraphic::m_pRenderTarget = nullptr;
+D3DVIEWPORT8 CGraphic::m_D3DVP = {0, 0, 640, 480, 0.0f, 1.0f};
+std::uint32_t CGraphic::m_nViewportCount = 0;
+D3DRECT CGraphic::m_rcBorder[4] = {};
+bool CGraphic::m_bBorderComputed = false;
+VSVERTEX2D CGraphic::m_VB2D[kMaxVertices];
+std::int32_t CGraphic::m_nVertexCount = 0;
+D3DPRIMITIVETYPE CGraphic::m_nPrimitiveType = D3DPT_TRIANGLESTRIP;
+VSVERTEX CGraphic::m_VB[kMaxVertices];
 CTexture CGraphic::m_Texture;
 CVertex CGraphic::m_Vertex;
 int CGraphic::m_argc = 0;

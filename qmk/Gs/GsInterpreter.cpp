@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "qmk/FrameSkip.h"
-#include "qmk/Gs/GsGraphic.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
@@ -17,7 +17,7 @@ bool g_LoggedImageOutside, g_LoggedQueueSplit;
 
 constexpr std::uint32_t kNoTexture = 0x4000;
 
-IDirect3DDevice8* Device() { return GsGraphic::m_pD3DD; }
+IDirect3DDevice8* Device() { return CGraphic::m_pD3DD; }
 void SetRs(D3DRENDERSTATETYPE state, DWORD value) { Device()->SetRenderState(state, value); }
 void SetTss(D3DTEXTURESTAGESTATETYPE state, DWORD value) { Device()->SetTextureStageState(0, state, value); }
 
@@ -62,30 +62,30 @@ std::uint32_t Aref(std::uint64_t test) { return static_cast<std::uint32_t>(Bits6
 std::uint32_t Afail(std::uint64_t test) { return static_cast<std::uint32_t>(Bits64(test, 12, 2)); }
 std::uint32_t Atst(std::uint64_t test) { return static_cast<std::uint32_t>(Bits64(test, 1, 3)); }
 bool ZMask() { return Bits64(g_Shadow[GS_ZBUF_1], 32, 1) != 0; }
-bool AfailEmulationOff() { return GsGraphic::m_Option.bAFail == 0; }
+bool AfailEmulationOff() { return CGraphic::m_Option.bAFail == 0; }
 
 void ApplyPrim(std::uint64_t prim) {
   static constexpr D3DPRIMITIVETYPE kType[7] = {D3DPT_POINTLIST,     D3DPT_LINELIST,     D3DPT_LINESTRIP,
                                                 D3DPT_TRIANGLELIST,  D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
                                                 D3DPT_TRIANGLESTRIP};
   const auto kind = static_cast<int>(prim & 7);
-  if (kind < 7) GsGraphic::m_nPrimitiveType = kType[kind];
+  if (kind < 7) CGraphic::m_nPrimitiveType = kType[kind];
   SetRs(D3DRS_SHADEMODE, Bits64(prim, 3, 1) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT);
   if (!Bits64(prim, 4, 1)) {
-    GsGraphic::m_nTexBlock = kNoTexture;
-    GsGraphic::m_nPalBlock = kNoTexture;
+    CGraphic::m_nTexBlock = kNoTexture;
+    CGraphic::m_nPalBlock = kNoTexture;
     Device()->SetTexture(0, nullptr);
     SetTss(D3DTSS_COLOROP, D3DTOP_MODULATE);
     SetTss(D3DTSS_ALPHAOP, D3DTOP_MODULATE);
   }
-  if (GsGraphic::m_Option.bFog) SetRs(D3DRS_FOGENABLE, static_cast<DWORD>(Bits64(prim, 5, 1)));
+  if (CGraphic::m_Option.bFog) SetRs(D3DRS_FOGENABLE, static_cast<DWORD>(Bits64(prim, 5, 1)));
   SetRs(D3DRS_ALPHABLENDENABLE, static_cast<DWORD>(Bits64(prim, 6, 1)));
 }
 
 void ApplyTex0(std::uint64_t v) {
   switch (Bits64(v, 35, 2)) {
     case 0:
-      SetTss(D3DTSS_COLOROP, GsGraphic::m_nTextureModulate);
+      SetTss(D3DTSS_COLOROP, CGraphic::m_nTextureModulate);
       SetTss(D3DTSS_ALPHAOP, D3DTOP_MODULATE);
       break;
     case 1:
@@ -95,7 +95,7 @@ void ApplyTex0(std::uint64_t v) {
     default:
       break;
   }
-  GsGraphic::BindTexture(static_cast<std::uint32_t>(Bits64(v, 0, 14)), static_cast<std::uint32_t>(Bits64(v, 20, 6)),
+  CGraphic::BindTexture(static_cast<std::uint32_t>(Bits64(v, 0, 14)), static_cast<std::uint32_t>(Bits64(v, 20, 6)),
                          static_cast<std::uint32_t>(Bits64(v, 37, 14)), static_cast<std::uint32_t>(Bits64(v, 51, 4)));
 }
 
@@ -166,13 +166,13 @@ void FlushQueue() {
       SetRs(D3DRS_ALPHAREF, GsAlphaRef(1));
     }
   }
-  GsDrawAlphaPasses([] { GsGraphic::DrawQueue(false); });
-  GsGraphic::m_nVertexCount = 0;
+  GsDrawAlphaPasses([] { CGraphic::DrawQueue(false); });
+  CGraphic::m_nVertexCount = 0;
 }
 
 // Vertices of an unfinished primitive that open the next piece when a long tag is drawn in pieces.
 int CarriedVertices(int count) {
-  switch (GsGraphic::m_nPrimitiveType) {
+  switch (CGraphic::m_nPrimitiveType) {
     case D3DPT_LINELIST: return count % 2;
     case D3DPT_LINESTRIP: return count > 0 ? 1 : 0;
     case D3DPT_TRIANGLELIST: return count % 3;
@@ -185,24 +185,24 @@ int CarriedVertices(int count) {
 // A tag may carry more vertices than the queue holds: the queue is drawn and the open primitive
 // carried over, so no slot past the queue is written.
 void MakeRoom(int slots) {
-  const int count = GsGraphic::m_nVertexCount;
+  const int count = CGraphic::m_nVertexCount;
   if (count + slots <= kMaxVertices) return;
   LogOnce(g_LoggedQueueSplit, "GsKickVertex: more than %d vertices in one GIF tag, drawn in pieces", kMaxVertices);
   const int carry = CarriedVertices(count);
   VSVERTEX2D kept[2];
-  if (GsGraphic::m_nPrimitiveType == D3DPT_TRIANGLEFAN && carry == 2) {
-    kept[0] = GsGraphic::m_VB2D[0];
-    kept[1] = GsGraphic::m_VB2D[count - 1];
+  if (CGraphic::m_nPrimitiveType == D3DPT_TRIANGLEFAN && carry == 2) {
+    kept[0] = CGraphic::m_VB2D[0];
+    kept[1] = CGraphic::m_VB2D[count - 1];
   } else {
-    for (int i = 0; i < carry; ++i) kept[i] = GsGraphic::m_VB2D[count - carry + i];
+    for (int i = 0; i < carry; ++i) kept[i] = CGraphic::m_VB2D[count - carry + i];
   }
   FlushQueue();
-  for (int i = 0; i < carry; ++i) GsGraphic::m_VB2D[i] = kept[i];
-  GsGraphic::m_nVertexCount = carry;
+  for (int i = 0; i < carry; ++i) CGraphic::m_VB2D[i] = kept[i];
+  CGraphic::m_nVertexCount = carry;
 }
 
-float ScreenX(float x) { return x * static_cast<float>(GsGraphic::m_Option.nScrWidth) * 0.0015625f; }
-float ScreenY(float y) { return y * static_cast<float>(GsGraphic::m_Option.nScrHeight) * 0.0020833334f; }
+float ScreenX(float x) { return x * static_cast<float>(CGraphic::m_Option.nScrWidth) * 0.0015625f; }
+float ScreenY(float y) { return y * static_cast<float>(CGraphic::m_Option.nScrHeight) * 0.0020833334f; }
 
 bool IsLastOfTag(const GifTag* tag) {
   if (tag == nullptr || tag->Nloop() == 0 || tag->Nreg() == 0) return false;
@@ -301,13 +301,13 @@ void GsWriteRegister(const GifTag* tag, int reg, const void* data, int form) {
       SetRs(D3DRS_FOGCOLOR, static_cast<DWORD>(Bits64(v, 0, 8) << 16 | Bits64(v, 8, 8) << 8 | Bits64(v, 16, 8)));
       break;
     case GS_SCISSOR_1:
-      GsGraphic::SetScissor(static_cast<std::uint32_t>(Bits64(v, 0, 11)), static_cast<std::uint32_t>(Bits64(v, 16, 11)),
+      CGraphic::SetScissor(static_cast<std::uint32_t>(Bits64(v, 0, 11)), static_cast<std::uint32_t>(Bits64(v, 16, 11)),
                             static_cast<std::uint32_t>(Bits64(v, 32, 11)), static_cast<std::uint32_t>(Bits64(v, 48, 11)));
       break;
     case GS_ALPHA_1: ApplyAlpha(v); break;
     case GS_TEST_1: ApplyTest1(v); break;
     case GS_FRAME_1:
-      GsGraphic::SelectRenderTarget(static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(Bits64(v, 24, 6)));
+      CGraphic::SelectRenderTarget(static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(Bits64(v, 24, 6)));
       break;
     case GS_ZBUF_1: SetRs(D3DRS_ZWRITEENABLE, Bits64(v, 32, 1) ? 0 : 1); break;
     default: break;
@@ -318,15 +318,15 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
   if (g_DrawingMode == 0) return;
   const std::uint64_t prim = g_Shadow[GS_PRIM];
   const bool sprite = (prim & 7) == 6;
-  MakeRoom(sprite && GsGraphic::m_nVertexCount % 2 == 0 ? 4 : 1);
-  VSVERTEX2D& vx = GsGraphic::m_VB2D[GsGraphic::m_nVertexCount++];
+  MakeRoom(sprite && CGraphic::m_nVertexCount % 2 == 0 ? 4 : 1);
+  VSVERTEX2D& vx = CGraphic::m_VB2D[CGraphic::m_nVertexCount++];
   const std::uint64_t ofs = g_Shadow[GS_XYOFFSET_1];
   float x = static_cast<float>(static_cast<int>(Bits64(xyz, 0, 16)) - static_cast<int>(Bits64(ofs, 0, 16))) * 0.0625f;
   float y = static_cast<float>(static_cast<int>(Bits64(xyz, 16, 16)) - static_cast<int>(Bits64(ofs, 32, 16))) * 0.125f;
   constexpr std::uint32_t kMaxZ = 16777215;
   const auto z = static_cast<std::uint32_t>(Bits64(xyz, 32, 24));
   vx.z = z == 0 ? 0.99999994f : z == kMaxZ ? 0.0f : static_cast<float>(kMaxZ - z) * 5.960465e-8f;
-  if (GsGraphic::m_pRenderTarget == nullptr && GsGraphic::m_bScreenScaled) {
+  if (CGraphic::m_pRenderTarget == nullptr && CGraphic::m_bScreenScaled) {
     x = ScreenX(x);
     y = ScreenY(y);
   }
@@ -353,12 +353,12 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
       const std::uint64_t uv = g_Shadow[GS_UV];
       u = static_cast<float>(Bits64(uv, 0, 14)) * 0.0625f;
       v = static_cast<float>(Bits64(uv, 16, 14)) * 0.0625f;
-      if ((uv >> 30) != 0 && GsGraphic::m_bScreenScaled) {
+      if ((uv >> 30) != 0 && CGraphic::m_bScreenScaled) {
         u = ScreenX(u);
         v = ScreenY(v);
       }
       // Without a bound texture there is no size to divide by; the coordinates stay in texels.
-      if (const TextureRecord* tex = GsGraphic::m_pTex; tex != nullptr && tex->w != 0 && tex->h != 0) {
+      if (const TextureRecord* tex = CGraphic::m_pTex; tex != nullptr && tex->w != 0 && tex->h != 0) {
         u /= static_cast<float>(tex->w);
         v /= static_cast<float>(tex->h);
       }
@@ -367,11 +367,11 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
     vx.v = v;
   }
   if (sprite) {
-    if (GsGraphic::m_nVertexCount % 2 == 1) {
-      GsGraphic::m_nVertexCount += 2;
+    if (CGraphic::m_nVertexCount % 2 == 1) {
+      CGraphic::m_nVertexCount += 2;
       return;
     }
-    GsGraphic::ExpandSprite();
+    CGraphic::ExpandSprite();
   } else if (!last) {
     return;
   }
@@ -406,25 +406,25 @@ void GsImageTransfer() {
     return;
   }
   if (entries != 0) {
-    GsGraphic::UploadPalette(dbp, pixels, entries);
+    CGraphic::UploadPalette(dbp, pixels, entries);
   } else {
-    GsGraphic::UploadTexture(dbp, pixels, dsax, dsay, w, h, bits);
+    CGraphic::UploadTexture(dbp, pixels, dsax, dsay, w, h, bits);
   }
 }
 
 void GsBeginTransfer(int channel) {
   if (g_DrawingMode == 0 || (channel != 1 && channel != 2)) return;
   Device()->BeginScene();
-  GsGraphic::m_nViewportCount = 0;
+  CGraphic::m_nViewportCount = 0;
   FrameSkipOnDrawBegin();
 }
 
 void GsEndTransfer(int channel) {
   if (g_DrawingMode == 0 || (channel != 1 && channel != 2)) return;
-  if (GsGraphic::m_Option.nScreenEffect) GsGraphic::DrawScreenEffect();
+  if (CGraphic::m_Option.nScreenEffect) CGraphic::DrawScreenEffect();
   Device()->EndScene();
   if (g_DrawingMode != 1) return;
-  if (GsGraphic::m_Option.bSnapshot && (CInput::m_KeyState[VK_F1] & 0x80)) GsGraphic::Snapshot();
+  if (CGraphic::m_Option.bSnapshot && (CInput::m_KeyState[VK_F1] & 0x80)) CGraphic::Snapshot();
   Device()->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -438,5 +438,5 @@ void GsSetDrawingMode(int mode) { g_DrawingMode = mode; }
 void GsResetForTest() {
   for (auto& cell : g_Shadow) cell = 0;
   g_DrawingMode = 0;
-  GsGraphic::m_nVertexCount = 0;
+  CGraphic::m_nVertexCount = 0;
 }

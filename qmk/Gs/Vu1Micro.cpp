@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "qmk/FrameSkip.h"
-#include "qmk/Gs/GsGraphic.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/console/PacketMemory.h"
 #include "qmk/console/VuMath.h"
@@ -17,7 +17,7 @@ bool g_LoggedArrayOutside;
 constexpr std::uint32_t kKickStep = 2;
 
 void SendConstant(int reg, const Vector4* v, int count) {
-  GsGraphic::m_pD3DD->SetVertexShaderConstant(static_cast<DWORD>(reg), v, static_cast<DWORD>(count));
+  CGraphic::m_pD3DD->SetVertexShaderConstant(static_cast<DWORD>(reg), v, static_cast<DWORD>(count));
 }
 
 // Rows of a constant block; a block never unpacked (or outside memory) reads as zeros.
@@ -146,7 +146,7 @@ void ChooseProgram(const Vu1ProgramEntry& entry, std::uint32_t number) {
 
 // Programs other than 10 draw with alpha reference 1 while the alpha-fail emulation is off.
 void AdjustAlphaReference(std::uint32_t number) {
-  if (GsGraphic::m_Option.bAFail != 0) return;
+  if (CGraphic::m_Option.bAFail != 0) return;
   const std::uint64_t saved = GsShadow(GS_TEST_2);
   const auto afail = Bits64(saved, 12, 2);
   if (afail != 1 && afail != 3) return;
@@ -162,7 +162,7 @@ void AdjustAlphaReference(std::uint32_t number) {
     newAref = 1;
   }
   GsSetShadow(GS_TEST_1, (test & ~(0xFFull << 4)) | newAref << 4);
-  GsGraphic::m_pD3DD->SetRenderState(D3DRS_ALPHAREF, GsAlphaRef(static_cast<std::uint32_t>(newAref)));
+  CGraphic::m_pD3DD->SetRenderState(D3DRS_ALPHAREF, GsAlphaRef(static_cast<std::uint32_t>(newAref)));
 }
 
 const GifTag* TagAt(std::uint32_t address) {
@@ -278,7 +278,7 @@ void Vu1Kick() {
     const int count = static_cast<int>(tag->Nloop());
     if (Bits64(tag->lo, 16, 16) == 7 && after[2] != 0) {
       const std::uint32_t model = after[2];
-      GsDrawAlphaPasses([&] { GsGraphic::m_Vertex.Draw(model, static_cast<std::uint32_t>(g_State.shader), g_State.cull); });
+      GsDrawAlphaPasses([&] { CGraphic::m_Vertex.Draw(model, static_cast<std::uint32_t>(g_State.shader), g_State.cull); });
     } else if (i < 1024) {
       const bool tme = Bits64(prim, 4, 1) != 0;
       auto at = [&](std::uint32_t k) { return i + k < 1024 ? g_State.input[i + k] : 0u; };
@@ -322,21 +322,21 @@ void Vu1DrawBatch(int kind, std::uint32_t positions, std::uint32_t normals, std:
   const auto type = static_cast<std::uint32_t>(g_State.shader);
   const int cull = g_State.cull;
   switch (kind) {
-    case 0: GsGraphic::DrawPoints(pos, nrm, tex, col, count, type, cull); break;
-    case 1: GsGraphic::DrawLines(pos, nrm, tex, col, count, type, cull); break;
-    case 2: GsGraphic::DrawLineStrip(pos, nrm, tex, col, count, type, cull); break;
-    case 3: GsGraphic::DrawTriangles(pos, nrm, tex, col, count, type, cull); break;
+    case 0: CGraphic::DrawPoints(pos, nrm, tex, col, count, type, cull); break;
+    case 1: CGraphic::DrawLines(pos, nrm, tex, col, count, type, cull); break;
+    case 2: CGraphic::DrawLineStrip(pos, nrm, tex, col, count, type, cull); break;
+    case 3: CGraphic::DrawTriangles(pos, nrm, tex, col, count, type, cull); break;
     case 4:
       if (g_State.program == 18) {
-        GsGraphic::DrawStripAlpha(pos, tex, count, type, cull);
+        CGraphic::DrawStripAlpha(pos, tex, count, type, cull);
       } else if (g_State.program == 19) {
         const auto* m = reinterpret_cast<const float*>(ConsoleResolve(g_State.block[0x24], 64));
-        if (m != nullptr) GsGraphic::DrawStripProjected(pos, m, count, type, cull);
+        if (m != nullptr) CGraphic::DrawStripProjected(pos, m, count, type, cull);
       } else {
-        GsGraphic::DrawStrip(pos, nrm, tex, col, count, type, cull);
+        CGraphic::DrawStrip(pos, nrm, tex, col, count, type, cull);
       }
       break;
-    case 6: GsGraphic::DrawSprites(pos, nrm, tex, col, count, type, cull); break;
+    case 6: CGraphic::DrawSprites(pos, nrm, tex, col, count, type, cull); break;
     default: break;  // fans are not drawn
   }
 }

@@ -7,6 +7,7 @@
 
 #include "LogTail.h"
 #include "ScratchHome.h"
+#include "fixtures/VshFile.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/Graphic/Graphic.h"
 
@@ -22,7 +23,11 @@ class GraphicDevice : public ::testing::Test {
     d3d8seam::ResetAdapter();
     AppLogRestartForTest();
     g_hrDxFatal = S_OK;
-    gfx_standin::TakeCalls();
+    // The working folder is the data folder: the vertex manager assembles the game's shaders there.
+    fixtures::WriteGameShaderSet(std::filesystem::current_path());
+    CVertex::m_nD3DPOOL = D3DPOOL_DEFAULT;
+    CVertex::m_nOptionPool = 0;
+    CVertex::m_nResident[0] = 50;
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_bScreenScaled = 0;
     CGraphic::m_fGamma = 1.0f;
@@ -31,7 +36,6 @@ class GraphicDevice : public ::testing::Test {
   }
   void TearDown() override {
     CGraphic::Term();
-    gfx_standin::g_bFailRenderTargets = gfx_standin::g_bFailVertexReset = gfx_standin::g_bFailVertexCreate = false;
   }
   void WriteSetting(const char* name, DWORD value) {
     HKEY key;
@@ -189,16 +193,17 @@ TEST_F(GraphicDevice, LostThenNotResetThenRestored) {
   CGraphic::m_Option.bWindowed = 1;
   CGraphic::m_Option.nScreenEffect = 1;
   ASSERT_TRUE(CGraphic::Init(window));
-  int targets = d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD);
-  EXPECT_EQ(targets, 2);
-  gfx_standin::TakeCalls();
+  // The texture manager's two, the two screen targets and their quad, the 50 resident vertex buffers.
+  const int resources = d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD);
+  EXPECT_EQ(resources, 2 + 2 + 1 + 50);
   d3d8seam::LoseDevice(CGraphic::m_pD3DD, 1);
   EXPECT_FALSE(CGraphic::Reset());
   EXPECT_TRUE(CGraphic::Reset());
-  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), targets);
-  EXPECT_EQ(gfx_standin::TakeCalls(),
-            (std::vector<std::string>{"CVertex::Lost", "CGraphic::ReleaseRenderTargets", "CGraphic::CreateRenderTargets",
-                                      "CVertex::Reset"}));
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), resources);
+  EXPECT_NE(CGraphic::m_riTable[0].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_riTable[1].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_pD3DVBRT, nullptr);
+  for (DWORD handle : CGraphic::m_Vertex.m_dwShaderTable) EXPECT_NE(handle, 0u);
   EXPECT_TRUE(CGraphic::Reset());
   EXPECT_FALSE(FAILED(g_hrDxFatal));
 }
@@ -207,7 +212,8 @@ TEST_F(GraphicDevice, FailedRestoreTakesTheFatalPath) {
   CGraphic::m_Option.bWindowed = 1;
   ASSERT_TRUE(CGraphic::Init(window));
   d3d8seam::LoseDevice(CGraphic::m_pD3DD, 0);
-  gfx_standin::g_bFailVertexReset = true;
+  // The shaders cannot be assembled again.
+  std::filesystem::remove(std::filesystem::current_path() / "vsh/base.vsh");
   EXPECT_FALSE(CGraphic::Reset());
   EXPECT_STREQ(g_szDxFatalFunc, "m_Vertex.Reset()");
   EXPECT_LT(g_hrDxFatal, 0);
@@ -217,10 +223,12 @@ TEST_F(GraphicDevice, FailedRestoreTakesTheFatalPath) {
 TEST_F(GraphicDevice, ScreenEffectIsDroppedWhenTargetsFail) {
   CGraphic::m_Option.bWindowed = 1;
   CGraphic::m_Option.nScreenEffect = 4;
-  gfx_standin::g_bFailRenderTargets = true;
+  d3d8seam::FailCall("CreateTexture", D3DERR_OUTOFVIDEOMEMORY, 0, 1);
   ASSERT_TRUE(CGraphic::Init(window));
   EXPECT_EQ(CGraphic::m_Option.nScreenEffect, 0u);
   EXPECT_TRUE(Has(TakeLog(), "CGraphic::Init: nScreenEffect = 00000004 -> SE_NONE\n"));
+  EXPECT_EQ(CGraphic::m_riTable[0].pD3DT, nullptr);
+  EXPECT_EQ(CGraphic::m_pD3DVBRT, nullptr);
 }
 
 TEST(GraphicNames, FormatsAndIntervals) {

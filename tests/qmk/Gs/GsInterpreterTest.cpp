@@ -14,7 +14,7 @@ class GsInterpreter : public GsTestEnv {
     Write(GS_XYOFFSET_1, fixtures::GsXyoffset(0x6C00, 0x7900));
   }
   // The queue slot a kicked vertex went to.
-  static const VSVERTEX2D& Slot(int i) { return GsGraphic::m_VB2D[i]; }
+  static const VSVERTEX2D& Slot(int i) { return CGraphic::m_VB2D[i]; }
   // Queues one vertex at GS pixel (px, py) of the 640 x 224 field without drawing.
   void Kick(int px, int py, std::uint32_t z = 0) {
     GsKickVertex(fixtures::GsXyz(0x6C00 + px * 16, 0x7900 + py * 16, z), false);
@@ -78,10 +78,10 @@ TEST_F(GsInterpreter, PrimSetsPrimitiveShadingFogAndBlending) {
                {4, D3DPT_TRIANGLESTRIP}, {5, D3DPT_TRIANGLEFAN}, {6, D3DPT_TRIANGLESTRIP}};
   for (const Case& c : kinds) {
     Write(GS_PRIM, fixtures::GsPrim(c.kind, false, false, false, false));
-    EXPECT_EQ(GsGraphic::m_nPrimitiveType, c.type) << c.kind;
+    EXPECT_EQ(CGraphic::m_nPrimitiveType, c.type) << c.kind;
   }
   Write(GS_PRIM, 7);
-  EXPECT_EQ(GsGraphic::m_nPrimitiveType, D3DPT_TRIANGLESTRIP);  // 7: unchanged
+  EXPECT_EQ(CGraphic::m_nPrimitiveType, D3DPT_TRIANGLESTRIP);  // 7: unchanged
 
   Write(GS_PRIM, fixtures::GsPrim(3, true, false, true, true));
   EXPECT_EQ(Rs(D3DRS_SHADEMODE), static_cast<DWORD>(D3DSHADE_GOURAUD));
@@ -92,18 +92,18 @@ TEST_F(GsInterpreter, PrimSetsPrimitiveShadingFogAndBlending) {
   EXPECT_EQ(Rs(D3DRS_FOGENABLE), 0u);
   EXPECT_EQ(Rs(D3DRS_ALPHABLENDENABLE), 0u);
 
-  GsGraphic::m_Option.bFog = 0;  // fog off in the settings: FGE is not applied
+  CGraphic::m_Option.bFog = 0;  // fog off in the settings: FGE is not applied
   Write(GS_PRIM, fixtures::GsPrim(3, false, false, true, false));
   EXPECT_EQ(Rs(D3DRS_FOGENABLE), 0u);
 }
 
 TEST_F(GsInterpreter, PrimWithoutTextureUnbindsAndModulates) {
-  GsGraphic::m_nTexBlock = 0x100;
-  GsGraphic::m_nPalBlock = 0x200;
+  CGraphic::m_nTexBlock = 0x100;
+  CGraphic::m_nPalBlock = 0x200;
   Calls();
   Write(GS_PRIM, fixtures::GsPrim(3, false, false, false, false));
-  EXPECT_EQ(GsGraphic::m_nTexBlock, 0x4000u);
-  EXPECT_EQ(GsGraphic::m_nPalBlock, 0x4000u);
+  EXPECT_EQ(CGraphic::m_nTexBlock, 0x4000u);
+  EXPECT_EQ(CGraphic::m_nPalBlock, 0x4000u);
   EXPECT_TRUE(Has(Calls(), "SetTexture(0, NULL)"));
   EXPECT_EQ(Tss(D3DTSS_COLOROP), static_cast<DWORD>(D3DTOP_MODULATE));
   EXPECT_EQ(Tss(D3DTSS_ALPHAOP), static_cast<DWORD>(D3DTOP_MODULATE));
@@ -130,7 +130,7 @@ TEST_F(GsInterpreter, TestSetsAlphaAndDepthTests) {
 }
 
 TEST_F(GsInterpreter, AlphaFailEmulationOffRewritesTheReference) {
-  GsGraphic::m_Option.bAFail = 0;
+  CGraphic::m_Option.bAFail = 0;
   const std::uint64_t test = fixtures::GsTest(1, 5, 0x40, 1, 1, 2);
   Write(GS_TEST_1, test);
   EXPECT_EQ(GsShadow(GS_TEST_2), test);  // the saved TEST
@@ -193,12 +193,12 @@ TEST_F(GsInterpreter, DepthWritesFogColourClampAndFilters) {
 
 TEST_F(GsInterpreter, Tex0ChoosesTheStageOperationAndBindsByBlock) {
   std::vector<std::uint32_t> img(8 * 8, 0x80FFFFFF);
-  ASSERT_TRUE(GsGraphic::UploadTexture(0x120, img.data(), 0, 0, 8, 8, 32));
+  ASSERT_TRUE(CGraphic::UploadTexture(0x120, img.data(), 0, 0, 8, 8, 32));
   Write(GS_TEX0_1, fixtures::GsTex0(0x120, 0, 0));
   EXPECT_EQ(Tss(D3DTSS_COLOROP), static_cast<DWORD>(D3DTOP_MODULATE2X));
   EXPECT_EQ(Tss(D3DTSS_ALPHAOP), static_cast<DWORD>(D3DTOP_MODULATE));
-  EXPECT_EQ(GsGraphic::m_nTexBlock, 0x120u);
-  EXPECT_EQ(GsGraphic::m_pTex, &GsGraphic::m_riTable[0x120]);
+  EXPECT_EQ(CGraphic::m_nTexBlock, 0x120u);
+  EXPECT_EQ(CGraphic::m_pTex, &CGraphic::m_riTable[0x120]);
   Write(GS_TEX0_1, fixtures::GsTex0(0x120, 0, 1));
   EXPECT_EQ(Tss(D3DTSS_COLOROP), static_cast<DWORD>(D3DTOP_SELECTARG1));
   EXPECT_EQ(Tss(D3DTSS_ALPHAOP), static_cast<DWORD>(D3DTOP_SELECTARG1));
@@ -217,10 +217,10 @@ TEST_F(GsInterpreter, VertexLandsOnTheScreenBelowTheField) {
   Kick(0, 0);
   EXPECT_FLOAT_EQ(Slot(0).x, 0.0f);
   EXPECT_FLOAT_EQ(Slot(0).y, 16.0f);
-  GsGraphic::m_nVertexCount = 0;
-  GsGraphic::m_bScreenScaled = 1;
-  GsGraphic::m_Option.nScrWidth = 1280;
-  GsGraphic::m_Option.nScrHeight = 960;
+  CGraphic::m_nVertexCount = 0;
+  CGraphic::m_bScreenScaled = 1;
+  CGraphic::m_Option.nScrWidth = 1280;
+  CGraphic::m_Option.nScrHeight = 960;
   Kick(0, 0);
   Kick(10, 20);
   EXPECT_FLOAT_EQ(Slot(0).x, 0.0f);
@@ -236,7 +236,7 @@ TEST_F(GsInterpreter, DepthAndColourOfAVertex) {
     float depth;
   } depths[] = {{0, 0.99999994f}, {16777215, 0.0f}, {1u << 23, 0.5f}, {0xFF000000u | 1, 0.99999994f}};
   for (const Case& c : depths) {
-    GsGraphic::m_nVertexCount = 0;
+    CGraphic::m_nVertexCount = 0;
     Kick(0, 0, c.z);
     EXPECT_NEAR(Slot(0).z, c.depth, 1e-6) << c.z;
   }
@@ -251,7 +251,7 @@ TEST_F(GsInterpreter, DepthAndColourOfAVertex) {
 
 TEST_F(GsInterpreter, TextureCoordinatesFromStOrUv) {
   std::vector<std::uint32_t> img(64 * 32, 0);
-  ASSERT_TRUE(GsGraphic::UploadTexture(0x300, img.data(), 0, 0, 64, 32, 32));
+  ASSERT_TRUE(CGraphic::UploadTexture(0x300, img.data(), 0, 0, 64, 32, 32));
   Write(GS_TEX0_1, fixtures::GsTex0(0x300, 0, 0));
   Write(GS_PRIM, fixtures::GsPrim(0, false, true, false, false, true));
   Write(GS_UV, (16 * 16) | static_cast<std::uint64_t>(8 * 16) << 16);
@@ -269,12 +269,12 @@ TEST_F(GsInterpreter, TextureCoordinatesFromStOrUv) {
   EXPECT_FLOAT_EQ(Slot(1).v, 0.125f);
   // Without TME the coordinates of the slot stay as they were.
   Write(GS_PRIM, fixtures::GsPrim(0, false, false, false, false));
-  GsGraphic::m_VB2D[2].u = 9.0f;
-  GsGraphic::m_VB2D[2].v = 7.0f;
+  CGraphic::m_VB2D[2].u = 9.0f;
+  CGraphic::m_VB2D[2].v = 7.0f;
   Kick(0, 0);
   EXPECT_EQ(Slot(2).u, 9.0f);
   EXPECT_EQ(Slot(2).v, 7.0f);
-  EXPECT_EQ(GsGraphic::m_nTexBlock, 0x4000u);
+  EXPECT_EQ(CGraphic::m_nTexBlock, 0x4000u);
 }
 
 TEST_F(GsInterpreter, StripTagDrawsOnceAfterItsLastVertex) {
@@ -290,7 +290,7 @@ TEST_F(GsInterpreter, StripTagDrawsOnceAfterItsLastVertex) {
   const auto calls = Calls();
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 1);
   EXPECT_TRUE(Has(calls, "DrawPrimitiveUP(5, 2, 28)"));
-  EXPECT_EQ(GsGraphic::m_nVertexCount, 0);
+  EXPECT_EQ(CGraphic::m_nVertexCount, 0);
 }
 
 TEST_F(GsInterpreter, EachSpriteIsDrawnAtItsSecondCorner) {
@@ -336,7 +336,7 @@ TEST_F(GsInterpreter, AlphaFailPasses) {
   calls = draws(fixtures::GsTest(1, 0, 0, 2, 1, 1), true);
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 0);
 
-  GsGraphic::m_Option.bAFail = 0;  // emulation off: once, with reference 2
+  CGraphic::m_Option.bAFail = 0;  // emulation off: once, with reference 2
   calls = draws(fixtures::GsTest(1, 5, 0x40, 1, 1, 1), false);
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 1);
   EXPECT_EQ(Rs(D3DRS_ALPHAREF), 2u);
@@ -347,7 +347,7 @@ TEST_F(GsInterpreter, DrawingModeZeroAppliesStatesButQueuesNothing) {
   Write(GS_PRIM, fixtures::GsPrim(3, true, false, false, true));
   EXPECT_EQ(Rs(D3DRS_ALPHABLENDENABLE), 1u);
   GsKickVertex(fixtures::GsXyz(0x6C00, 0x7900, 0), true);
-  EXPECT_EQ(GsGraphic::m_nVertexCount, 0);
+  EXPECT_EQ(CGraphic::m_nVertexCount, 0);
   EXPECT_EQ(Count(Calls(), "DrawPrimitiveUP"), 0);
 }
 
@@ -359,7 +359,7 @@ TEST_F(GsInterpreter, LongTagIsDrawnInPiecesWithinTheQueue) {
     ConsoleGifRegisters().CNT = i;
     const std::uint64_t v = fixtures::GsXyz(0x6C00 + (i % 100) * 16, 0x7900 + (i & 1) * 64, 0);
     GsWriteRegister(&tag, GS_XYZ2, &v, GS_FORM_REGISTER);
-    ASSERT_LE(GsGraphic::m_nVertexCount, kMaxVertices);
+    ASSERT_LE(CGraphic::m_nVertexCount, kMaxVertices);
   }
   const auto calls = Calls();
   // 1,820 vertices, then the last two carried into the rest: 182 + 2 = 182 vertices more.
@@ -382,19 +382,19 @@ TEST_F(GsInterpreter, ImageTransfersBecomeTexturesAndPalettes) {
     GsImageTransfer();
   };
   transfer(0x00, 8, 8, 0x500);
-  ASSERT_NE(GsGraphic::m_riTable[0x500].pD3DT, nullptr);
-  EXPECT_EQ(GsGraphic::m_riTable[0x500].w, 8u);
+  ASSERT_NE(CGraphic::m_riTable[0x500].pD3DT, nullptr);
+  EXPECT_EQ(CGraphic::m_riTable[0x500].w, 8u);
   transfer(0x13, 16, 8, 0x600);
-  EXPECT_NE(GsGraphic::m_riTable[0x600].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_riTable[0x600].pD3DT, nullptr);
   transfer(0x3F, 8, 8, 0x700);  // not an image mode
-  EXPECT_EQ(GsGraphic::m_riTable[0x700].pD3DT, nullptr);
+  EXPECT_EQ(CGraphic::m_riTable[0x700].pD3DT, nullptr);
   // Palettes need the P8 texture format; with it the CLUT-sized transfers become palettes.
-  GsGraphic::m_nTextureFormat = D3DFMT_P8;
+  CGraphic::m_nTextureFormat = D3DFMT_P8;
   transfer(0x00, 16, 16, 0x800);
-  EXPECT_LT(GsGraphic::m_riTable[0x800].nD3DP, kNoPalette);
-  EXPECT_EQ(GsGraphic::m_riTable[0x800].pD3DT, nullptr);
+  EXPECT_LT(CGraphic::m_riTable[0x800].nD3DP, kNoPalette);
+  EXPECT_EQ(CGraphic::m_riTable[0x800].pD3DT, nullptr);
   transfer(0x02, 8, 2, 0x900);
-  EXPECT_LT(GsGraphic::m_riTable[0x900].nD3DP, kNoPalette);
+  EXPECT_LT(CGraphic::m_riTable[0x900].nD3DP, kNoPalette);
   // Local-to-host direction: nothing.
   Write(GS_TRXDIR, 1);
   GsImageTransfer();
@@ -407,7 +407,7 @@ TEST_F(GsInterpreter, ImageOutsideMemoryIsRefused) {
   ConsoleDmaPendingImage().start = memory.Addr(memory.Base() + memory.Size() - 1024);
   GsImageTransfer();
   GsImageTransfer();
-  EXPECT_EQ(GsGraphic::m_riTable[0x500].pD3DT, nullptr);
+  EXPECT_EQ(CGraphic::m_riTable[0x500].pD3DT, nullptr);
   const auto lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("outside memory, refused"), std::string::npos);

@@ -16,7 +16,7 @@
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
 #include "qmk/FrameSkip.h"
-#include "qmk/Gs/GsGraphic.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/Gs/Vu1Micro.h"
 #include "qmk/console/ConsoleDma.h"
@@ -43,16 +43,16 @@ class GsTestEnv : public ::testing::Test {
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &device),
               D3D_OK);
-    GsGraphic::m_pD3DD = device;
-    GsGraphic::m_Option = CGraphic::kDefaultOption;
-    GsGraphic::m_Option.bSnapshot = 0;
-    GsGraphic::m_nTextureFormat = D3DFMT_A8R8G8B8;
-    GsGraphic::m_nTextureModulate = D3DTOP_MODULATE2X;
-    GsGraphic::m_bScreenScaled = 0;
-    GsGraphic::m_pTex = nullptr;
-    for (auto& r : GsGraphic::m_riTable) r = TextureRecord{nullptr, 0, 0, D3DFMT_UNKNOWN, 0, 0, kNoPalette};
-    GsGraphic::m_nTexBlock = GsGraphic::m_nPalBlock = kNoBlock;
-    InitializeCriticalSection(&GsGraphic::m_csTexture);
+    CGraphic::m_pD3DD = device;
+    CGraphic::m_Option = CGraphic::kDefaultOption;
+    CGraphic::m_Option.bSnapshot = 0;
+    CGraphic::m_nTextureFormat = D3DFMT_A8R8G8B8;
+    CGraphic::m_nTextureModulate = D3DTOP_MODULATE2X;
+    CGraphic::m_bScreenScaled = 0;
+    CGraphic::m_pTex = nullptr;
+    for (auto& r : CGraphic::m_riTable) r = TextureRecord{nullptr, 0, 0, D3DFMT_UNKNOWN, 0, 0, kNoPalette};
+    CGraphic::m_nTexBlock = CGraphic::m_nPalBlock = kNoBlock;
+    InitializeCriticalSection(&CGraphic::m_csTexture);
     ASSERT_TRUE(ConsoleSetPacketMemory(memory.Base(), memory.Size()));
     ConsoleDmaResetForTest();
     GsResetForTest();
@@ -64,10 +64,10 @@ class GsTestEnv : public ::testing::Test {
   }
   void TearDown() override {
     ConsoleSetPacketMemory(nullptr, 0);
-    for (auto& r : GsGraphic::m_riTable)
+    for (auto& r : CGraphic::m_riTable)
       if (r.pD3DT) r.pD3DT->Release(), r.pD3DT = nullptr;
-    DeleteCriticalSection(&GsGraphic::m_csTexture);
-    GsGraphic::m_pD3DD = nullptr;
+    DeleteCriticalSection(&CGraphic::m_csTexture);
+    CGraphic::m_pD3DD = nullptr;
     if (device) device->Release();
     if (d3d) d3d->Release();
   }

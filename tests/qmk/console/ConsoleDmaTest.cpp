@@ -156,11 +156,11 @@ TEST_F(ConsoleDma, ImageTagAtThePacketEndTakesTheNextPacketsData) {
   p.Dma(DMA_REF, 16, memory.Addr(img));
   p.Dma(DMA_END, 0);
   ConsoleDmaSend(Ch(2), p.Start());
-  ASSERT_NE(GsGraphic::m_riTable[0x440].pD3DT, nullptr);
+  ASSERT_NE(CGraphic::m_riTable[0x440].pD3DT, nullptr);
   D3DLOCKED_RECT lr{};
-  ASSERT_EQ(GsGraphic::m_riTable[0x440].pD3DT->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+  ASSERT_EQ(CGraphic::m_riTable[0x440].pD3DT->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
   EXPECT_EQ(static_cast<const std::uint32_t*>(lr.pBits)[9], 0xFF302010u);
-  GsGraphic::m_riTable[0x440].pD3DT->UnlockRect(0);
+  CGraphic::m_riTable[0x440].pD3DT->UnlockRect(0);
   EXPECT_EQ(ConsoleDmaPendingImage().remaining, 0);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ConsoleDma, ImageDataFollowingTheTagInItsPacketAreTakenAtOnce) {
     for (int i = 0; i < 16; ++i) p.Word(0x80FFFFFF);
     p.AdPacket({{GS_LABEL, 8}});
   });
-  EXPECT_NE(GsGraphic::m_riTable[0x450].pD3DT, nullptr);
+  EXPECT_NE(CGraphic::m_riTable[0x450].pD3DT, nullptr);
   EXPECT_EQ(GsShadow(GS_LABEL), 8u);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh per-user data and config folder (XDG_DATA_HOME, XDG_CONFIG_HOME) and working folder for
-// one test; everything is put back and removed afterwards.
+// one test, whose data folder datat/ holds the game's shader set; everything is put back and removed
+// afterwards.
 #include <stdlib.h>
 #include <unistd.h>
 #include <windows.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "fixtures/VshFile.h"
 
 class ScratchHome {
  public:
@@ -20,6 +23,7 @@ class ScratchHome {
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     std::filesystem::create_directories(root_ + "/work/datat");
+    fixtures::WriteGameShaderSet(root_ + "/work/datat");
     oldCwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(root_ + "/work");
     win32::ReloadRegistryForTest();
