@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Addr32.h"
+#include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/PacketMemory.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 DmaChannel g_SwapChannel;
 std::uint32_t g_SwapTagQwc;
-bool g_LoggedZeroWidth, g_LoggedSwapOutside;
+bool g_LoggedZeroWidth, g_LoggedSwapOutside, g_LoggedStoreOutside;
 
 // Replaces `count` bits at `lo` of v.
 void SetBits(std::uint64_t& v, int lo, int count, std::uint64_t field) {
@@ -156,6 +157,23 @@ int GsFillStoreImage(GsStoreImage* record, int block, int bufferWidth, int psm, 
   SetBits(record->trxreg.data, 32, 12, static_cast<std::uint64_t>(height & 0xFFF));
   SetBits(record->trxdir.data, 0, 2, 1);
   return 7;
+}
+
+int GsExecStoreImage(const GsStoreImage* record, void* destination) {
+  const auto sbp = static_cast<std::uint32_t>(Bits64(record->bitbltbuf.data, 0, 14));
+  const TexInfo* info = CGraphic::m_Texture.GetTexInfo(sbp);
+  if (info == nullptr || info->nDivX == 0 || info->nDivY == 0) return 0;
+  // The copy is as large as the stored texture (rows of up to four bytes a texel): the destination
+  // must hold it inside console memory.
+  const std::size_t bytes = static_cast<std::size_t>(info->w / info->nDivX) * (info->h / info->nDivY) * 4;
+  bool fits = false;
+  const std::uint32_t address = addr32::ToAddr(destination, &fits);
+  if (!fits || ConsoleResolveWritable(address, bytes) == nullptr) {
+    LogOnce(g_LoggedStoreOutside, "GsExecStoreImage: destination outside console memory, nothing copied");
+    return 0;
+  }
+  CGraphic::m_Texture.ReadBack(sbp, destination);
+  return 0;
 }
 
 DmaChannel* GsSwapChannel() { return &g_SwapChannel; }
