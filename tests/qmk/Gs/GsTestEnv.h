@@ -8,17 +8,22 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
+#include "fixtures/VshFile.h"
 #include "qmk/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
+#include "qmk/Gs/VifWalker.h"
 #include "qmk/Gs/Vu1Micro.h"
+#include "Addr32.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/GsEnvironment.h"
@@ -60,9 +65,14 @@ class GsTestEnv : public ::testing::Test {
     Vu1ResetForTest();
     ConsoleIntcReset();
     ResetFramePacingForTest();
+    // The game's shader set (pass-through shaders) for the vertex-unit draws.
+    fixtures::WriteGameShaderSet(std::filesystem::current_path());
+    CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;
+    ASSERT_TRUE(CGraphic::m_Vertex.Create());
     d3d8seam::EnableCallLog(device, true);
   }
   void TearDown() override {
+    CGraphic::m_Vertex.Term();
     ConsoleSetPacketMemory(nullptr, 0);
     for (auto& r : CGraphic::m_riTable)
       if (r.pD3DT) r.pD3DT->Release(), r.pD3DT = nullptr;
@@ -129,6 +139,13 @@ class GsTestEnv : public ::testing::Test {
     p.Close();
     p.Dma(DMA_END, 0);
     ConsoleDmaSend(ConsoleDmaGetChannel(1), p.Start());
+  }
+
+  // The call that selects shader `type` of the vertex manager.
+  static std::string ShaderCall(int type) {
+    char text[64];
+    std::snprintf(text, sizeof text, "SetVertexShader(0x%X)", static_cast<unsigned>(CGraphic::m_Vertex.m_dwShaderTable[type]));
+    return text;
   }
 
   ScratchHome home;
