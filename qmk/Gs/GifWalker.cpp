@@ -1,5 +1,7 @@
 #include "qmk/Gs/GifWalker.h"
 
+#include <cstring>
+
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/PacketMemory.h"
@@ -47,8 +49,8 @@ void GifTransferTo(DmaChannel* record, std::uint32_t end) {
     return;
   }
   for (bool first = true;; first = false) {
-    const auto* tag = static_cast<const GifTag*>(Take(record, end, sizeof(GifTag)));
-    if (tag == nullptr) {
+    const void* at = Take(record, end, sizeof(GifTag));
+    if (at == nullptr) {
       // A packet whose last tag lacks end-of-packet stops at the packet's end (an empty packet,
       // such as a call or ret tag's, has no tag at all).
       if (!first && record->MADR.value >= end) {
@@ -56,6 +58,9 @@ void GifTransferTo(DmaChannel* record, std::uint32_t end) {
       }
       return;
     }
+    GifTag copy;
+    std::memcpy(&copy, at, sizeof copy);
+    const GifTag* tag = &copy;
     record->MADR.value += 16;
     record->QWC.value += 1;
     bool more = true;
@@ -89,12 +94,14 @@ bool GifTransferPacked(DmaChannel* record, const GifTag* tag, std::uint32_t end)
       SetTagPosition(loop, i);
       const int d = tag->Reg(i);
       if (d == GIF_REG_NOP) continue;
-      const auto* q = static_cast<const Quadword*>(Take(record, end, 16));
-      if (q == nullptr) return DataRanOut();
+      const void* at = Take(record, end, 16);
+      if (at == nullptr) return DataRanOut();
+      Quadword q;
+      std::memcpy(&q, at, sizeof q);
       if (d == GIF_REG_AD) {
-        GsWriteRegister(tag, static_cast<int>(q->w[2]), q, GS_FORM_REGISTER);
+        GsWriteRegister(tag, static_cast<int>(q.w[2]), &q, GS_FORM_REGISTER);
       } else {
-        GsWriteRegister(tag, d, q, GS_FORM_PACKED);
+        GsWriteRegister(tag, d, &q, GS_FORM_PACKED);
       }
       record->MADR.value += 16;
       record->QWC.value += 1;

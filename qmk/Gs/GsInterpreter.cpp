@@ -253,11 +253,14 @@ void GsWriteRegister(const GifTag* tag, int reg, const void* data, int form) {
   if (reg < 0 || reg >= GS_REGISTER_COUNT || !Accepted(reg)) return;
   std::uint64_t v = 0;
   if (form == GS_FORM_TAG) {
-    v = static_cast<const GifTag*>(data)->Prim();
+    GifTag tag2;
+    std::memcpy(&tag2, data, sizeof tag2);
+    v = tag2.Prim();
   } else if (form == GS_FORM_REGISTER) {
     v = Read64(data);
   } else {
-    const auto& q = *static_cast<const Quadword*>(data);
+    Quadword q;
+    std::memcpy(&q, data, sizeof q);
     switch (reg) {
       case GS_RGBAQ:
         v = (g_Shadow[GS_RGBAQ] & 0xFFFFFFFF00000000ull) | (q.w[0] & 0xFF) | (q.w[1] & 0xFF) << 8 |

@@ -116,13 +116,11 @@ enum VifCmd : std::uint32_t {
   VIF_UNPACK = 0x60,
 };
 
-// UNPACK formats by (vn << 2 | vl): S-32 ... V4-5.
-enum VifUnpackFormat : std::uint32_t {
-  UNPACK_S32 = 0x0, UNPACK_S16 = 0x1, UNPACK_S8 = 0x2,
-  UNPACK_V2_32 = 0x4, UNPACK_V2_16 = 0x5, UNPACK_V2_8 = 0x6,
-  UNPACK_V3_32 = 0x8, UNPACK_V3_16 = 0x9, UNPACK_V3_8 = 0xA,
-  UNPACK_V4_32 = 0xC, UNPACK_V4_16 = 0xD, UNPACK_V4_8 = 0xE, UNPACK_V4_5 = 0xF,
-};
+// UNPACK formats by (vn << 2 | vl): S-32 ... V4-5; OR'ed into VIF_UNPACK.
+constexpr std::uint32_t UNPACK_S32 = 0x0, UNPACK_S16 = 0x1, UNPACK_S8 = 0x2;
+constexpr std::uint32_t UNPACK_V2_32 = 0x4, UNPACK_V2_16 = 0x5, UNPACK_V2_8 = 0x6;
+constexpr std::uint32_t UNPACK_V3_32 = 0x8, UNPACK_V3_16 = 0x9, UNPACK_V3_8 = 0xA;
+constexpr std::uint32_t UNPACK_V4_32 = 0xC, UNPACK_V4_16 = 0xD, UNPACK_V4_8 = 0xE, UNPACK_V4_5 = 0xF;
 
 // One register cell of a DMA channel; the console spaces them 16 bytes apart.
 struct DmaCell {

@@ -114,10 +114,10 @@ void VifTransfer(DmaChannel* record) {
   std::uint32_t tagCodes[2] = {};
   int fromTag = 0;
   if (record->CHCR.value & CHCR_TTE) {
-    const auto* tag = reinterpret_cast<const DmaTag*>(ConsoleResolve(record->TADR.value, sizeof(DmaTag)));
-    if (tag != nullptr) {
-      tagCodes[0] = tag->code[0];
-      tagCodes[1] = tag->code[1];
+    DmaTag tag;
+    if (ConsoleRead(record->TADR.value, tag)) {
+      tagCodes[0] = tag.code[0];
+      tagCodes[1] = tag.code[1];
       fromTag = 2;
     }
   }
@@ -128,9 +128,7 @@ void VifTransfer(DmaChannel* record) {
       code.raw = tagCodes[next++];
     } else {
       if (end - record->MADR.value < 4) break;
-      const auto* word = reinterpret_cast<const std::uint32_t*>(ConsoleResolve(record->MADR.value, 4));
-      if (word == nullptr) break;
-      code.raw = *word;
+      if (!ConsoleRead(record->MADR.value, code.raw)) break;
       record->MADR.value += 4;
     }
     const std::uint32_t words = DataWords(code, ConsoleVif1Registers().CYCLE);

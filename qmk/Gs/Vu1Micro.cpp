@@ -165,17 +165,19 @@ void AdjustAlphaReference(std::uint32_t number) {
   CGraphic::m_pD3DD->SetRenderState(D3DRS_ALPHAREF, GsAlphaRef(static_cast<std::uint32_t>(newAref)));
 }
 
-const GifTag* TagAt(std::uint32_t address) {
-  return reinterpret_cast<const GifTag*>(ConsoleResolve(address, 2 * sizeof(Quadword)));
-}
+// The GIF tag at an input address and the quadword after it.
+struct KickTag {
+  GifTag tag;
+  std::uint32_t after[4];
+};
 
-std::uint64_t EmittedPrim(const GifTag* tag, std::uint32_t tagAddress) {
+std::uint64_t EmittedPrim(const KickTag& kick) {
+  const GifTag* tag = &kick.tag;
   std::uint64_t prim;
   if (tag->Pre()) {
     prim = tag->Prim();
   } else {
-    const auto* after = reinterpret_cast<const std::uint64_t*>(ConsoleResolve(tagAddress + 16, 8));
-    prim = after ? *after : 0;
+    prim = kick.after[0] | static_cast<std::uint64_t>(kick.after[1]) << 32;
     if (g_State.program != 2) {
       std::uint64_t base = 0;
       if (const std::uint8_t* p = ConsoleResolve(g_State.block[0x1D] + 8, 8)) std::memcpy(&base, p, 8);
@@ -268,13 +270,14 @@ void Vu1Kick() {
   std::uint32_t i = 0;
   while (i < 1024) {
     const std::uint32_t tagAddress = g_State.input[i];
-    const GifTag* tag = TagAt(tagAddress);
-    if (tag == nullptr) break;
-    std::uint64_t prim = EmittedPrim(tag, tagAddress);
+    KickTag kick;
+    if (!ConsoleRead(tagAddress, kick)) break;
+    const GifTag* tag = &kick.tag;
+    std::uint64_t prim = EmittedPrim(kick);
     GsWriteRegister(tag, GS_PRIM, &prim, GS_FORM_REGISTER);
     if (g_State.program == 19 && i + kKickStep < 1024) g_State.input[i + kKickStep] = tagAddress + kKickStep * 16;
     i += kKickStep;
-    const auto* after = reinterpret_cast<const std::uint32_t*>(tag + 1);
+    const std::uint32_t* after = kick.after;
     const int count = static_cast<int>(tag->Nloop());
     if (Bits64(tag->lo, 16, 16) == 7 && after[2] != 0) {
       const std::uint32_t model = after[2];

@@ -129,8 +129,8 @@ void* const ConsoleRegisterTable[CONSOLE_REGISTER_COUNT] = {
 
 std::uint32_t ConsoleDmaPacketQwc(const DmaChannel* record) {
   if (record == GsSwapChannel()) return GsSwapTagQwc();
-  const auto* tag = reinterpret_cast<const DmaTag*>(ConsoleResolve(record->TADR.value, sizeof(DmaTag)));
-  return tag ? tag->Qwc() : 0;
+  DmaTag tag;
+  return ConsoleRead(record->TADR.value, tag) ? tag.Qwc() : 0;
 }
 
 void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
@@ -166,21 +166,22 @@ void ConsoleDmaRunChain(int n) {
       EndChain(ch);
       break;
     }
-    const auto* tag = reinterpret_cast<const DmaTag*>(ConsoleResolve(ch.TADR.value, sizeof(DmaTag)));
-    if (tag == nullptr) {
+    DmaTag tag;
+    // DMA moves whole quadwords: a tag or packet off a quadword boundary is as damaged as one outside.
+    if ((ch.TADR.value & 15) != 0 || !ConsoleRead(ch.TADR.value, tag)) {
       LogOnce(g_LoggedTagOutside, "ConsoleDmaRunChain: tag address %08X outside memory ends the chain",
               ch.TADR.value);
       EndChain(ch);
       break;
     }
     std::uint32_t next = 0;
-    if (!StepTag(ch, *tag, next)) {
+    if (!StepTag(ch, tag, next)) {
       EndChain(ch);
       break;
     }
-    if (ConsoleResolve(ch.MADR.value, tag->Qwc() * 16u) == nullptr) {
+    if ((ch.MADR.value & 15) != 0 || ConsoleResolve(ch.MADR.value, tag.Qwc() * 16u) == nullptr) {
       LogOnce(g_LoggedDataOutside, "ConsoleDmaRunChain: data at %08X (%u quadwords) outside memory ends the chain",
-              ch.MADR.value, tag->Qwc());
+              ch.MADR.value, tag.Qwc());
       EndChain(ch);
       break;
     }
