@@ -309,4 +309,69 @@ TEST_F(VifWalker, ArraysOutsideMemoryAreNotDrawn) {
   EXPECT_EQ(log.Take().size(), 1u);
 }
 
+TEST_F(VifWalker, ShadowAndSpecularConstantSets) {
+  auto start = [&](std::uint32_t program, std::uint32_t kind, float alpha) {
+    SendVif([&](GsPacket& p) {
+      Unpack(p, 0x00, 7, false);  // M = I, direction rows x, y, z
+      Rows(p, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0});
+      Unpack(p, 0x7F, 4, false);  // shadow matrix: 5 I
+      Rows(p, {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5});
+      Unpack(p, 0x23, 1, false);
+      p.Word(2), p.Word(kind), p.Word(1), p.Floats({alpha});
+      Unpack(p, 0x1F, 1, false);  // specular vector (1, 2, 3) scaled by 2
+      Rows(p, {1, 2, 3, 2});
+      Unpack(p, 0x20, 4, false);
+      Rows(p, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+      p.Vif(VIF_MPG, 0, program);
+      p.Vif(VIF_MSCAL, 0, 0);
+    });
+    float c[20][4] = {};
+    device->GetVertexShaderConstant(0, c, 20);
+    std::vector<float> out(&c[0][0], &c[0][0] + 80);
+    return out;
+  };
+  auto c = [](const std::vector<float>& v, int reg, int i) { return v[reg * 4 + i]; };
+  auto v = start(18, 0, 64.0f);
+  EXPECT_FLOAT_EQ(c(v, 12, 3), 24.0f);
+  EXPECT_FLOAT_EQ(c(v, 13, 2), -4.57770657e-5f);
+  EXPECT_EQ(State().descriptor.stride, 2u);
+  v = start(18, 1, 64.0f);
+  EXPECT_FLOAT_EQ(c(v, 5, 0), 5.0f);  // M followed by the shadow matrix
+  EXPECT_FLOAT_EQ(c(v, 12, 3), 1.0f);
+  EXPECT_FLOAT_EQ(c(v, 13, 2), 0.0f);
+  v = start(19, 0, 64.0f);
+  EXPECT_FLOAT_EQ(c(v, 12, 3), 24.0f);
+  EXPECT_FLOAT_EQ(c(v, 13, 2), -0.000686655985f);
+  v = start(9, 1, 64.0f);
+  EXPECT_FLOAT_EQ(c(v, 12, 3), 0.5f);
+  EXPECT_FLOAT_EQ(c(v, 12, 0), 1.0f);
+  v = start(9, 1, 200.0f);
+  EXPECT_FLOAT_EQ(c(v, 12, 3), 1.0f);
+  v = start(14, 0, 64.0f);
+  EXPECT_FLOAT_EQ(c(v, 16, 0), 2.0f);  // (row4 . s) x s.w
+  EXPECT_FLOAT_EQ(c(v, 16, 1), 4.0f);
+  EXPECT_FLOAT_EQ(c(v, 16, 2), 6.0f);
+  EXPECT_FLOAT_EQ(c(v, 17, 0), 1.0f);  // L0 as a row
+  EXPECT_FLOAT_EQ(c(v, 18, 1), 1.0f);
+  EXPECT_EQ(State().shader, 8);
+}
+
+TEST_F(VifWalker, ProgramTenKeepsTheGamesAlphaReference) {
+  CGraphic::m_Option.bAFail = 0;
+  Write(GS_TEST_1, fixtures::GsTest(1, 5, 0x40, 1, 1, 1));
+  EXPECT_EQ(fixtures::DecodeTest(GsShadow(GS_TEST_1)).aref, 1);
+  SendVif([](GsPacket& p) {
+    p.Vif(VIF_MPG, 0, 10);
+    p.Vif(VIF_MSCAL, 0, 0);
+  });
+  EXPECT_EQ(fixtures::DecodeTest(GsShadow(GS_TEST_1)).aref, 0x40);
+  EXPECT_EQ(Rs(D3DRS_ALPHAREF), 0x80u);
+  SendVif([](GsPacket& p) {
+    p.Vif(VIF_MPG, 0, 12);
+    p.Vif(VIF_MSCAL, 0, 0);
+  });
+  EXPECT_EQ(fixtures::DecodeTest(GsShadow(GS_TEST_1)).aref, 1);
+  EXPECT_EQ(Rs(D3DRS_ALPHAREF), 2u);
+}
+
 }  // namespace
