@@ -63,22 +63,22 @@ TEST_F(GsEndToEnd, ChannelOneChainClearsUploadsAndDraws) {
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 3);
   EXPECT_TRUE(log.Take().empty());
 
-  EXPECT_EQ(Pixel(5, 5), 0x000000u);      // above the field: the scissor's black border
-  EXPECT_EQ(Pixel(5, 300), 0x000000u);    // the field: blue before, cleared by the swap packet
-  EXPECT_EQ(Pixel(630, 460), 0x000000u);
-  EXPECT_EQ(Pixel(130, 150), 0xFF0000u);  // the texture's red
-  EXPECT_EQ(Pixel(101, 117), 0xFF0000u);
-  EXPECT_EQ(Pixel(170, 150), 0x000000u);  // right of the sprite
+  EXPECT_EQ(Rgb(5, 5), 0x000000u);      // above the field: the scissor's black border
+  EXPECT_EQ(Rgb(5, 300), 0x000000u);    // the field: blue before, cleared by the swap packet
+  EXPECT_EQ(Rgb(630, 460), 0x000000u);
+  EXPECT_EQ(Rgb(130, 150), 0xFF0000u);  // the texture's red
+  EXPECT_EQ(Rgb(101, 117), 0xFF0000u);
+  EXPECT_EQ(Rgb(170, 150), 0x000000u);  // right of the sprite
   // The triangle's corners keep their own colours, the inside mixes them.
-  const std::uint32_t nearRed = Pixel(302, 60), nearGreen = Pixel(490, 60), nearBlue = Pixel(302, 400);
+  const std::uint32_t nearRed = Rgb(302, 60), nearGreen = Rgb(490, 60), nearBlue = Rgb(302, 400);
   EXPECT_GT(nearRed >> 16 & 0xFF, 0xE0u);
   EXPECT_GT(nearGreen >> 8 & 0xFF, 0xE0u);
   EXPECT_GT(nearBlue & 0xFF, 0xE0u);
-  const std::uint32_t mid = Pixel(360, 150);
+  const std::uint32_t mid = Rgb(360, 150);
   EXPECT_GT(mid >> 16 & 0xFF, 0x20u);
   EXPECT_GT(mid >> 8 & 0xFF, 0x20u);
   EXPECT_GT(mid & 0xFF, 0x20u);
-  EXPECT_EQ(Pixel(480, 300), 0x000000u);  // outside the triangle
+  EXPECT_EQ(Rgb(480, 300), 0x000000u);  // outside the triangle
 }
 
 }  // namespace

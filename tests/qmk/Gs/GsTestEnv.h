@@ -1,5 +1,5 @@
 #pragma once
-// A 640 x 480 software device with a lockable back buffer behind the graphics class, a console
+// A 640 x 480 software device (the d3d8 tests' pixel fixture) with a lockable back buffer behind the graphics class, a console
 // memory region registered as packet memory, and every piece of the GS emulation reset: the frame
 // of the GS, DMA and VIF1 tests.
 #include <d3d8.h>
@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DeviceFixture.h"
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
@@ -30,24 +32,11 @@
 #include "qmk/console/PacketMemory.h"
 #include "qmk/qmkDebug.h"
 
-class GsTestEnv : public ::testing::Test {
+class GsTestEnv : public DeviceFixture {
  protected:
   void SetUp() override {
-    d3d8seam::ResetAdapter();
     AppLogRestartForTest();
-    d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &device),
-              D3D_OK);
+    Create(640, 480, D3DFMT_X8R8G8B8);
     CGraphic::m_pD3DD = device;
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_Option.bSnapshot = 0;
@@ -70,16 +59,18 @@ class GsTestEnv : public ::testing::Test {
     CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;
     ASSERT_TRUE(CGraphic::m_Vertex.Create());
     d3d8seam::EnableCallLog(device, true);
+    ready = true;
   }
   void TearDown() override {
+    // DeviceFixture::Create tears down first: nothing of this class is set up yet then.
+    if (!std::exchange(ready, false)) return DeviceFixture::TearDown();
     CGraphic::m_Vertex.Term();
     ConsoleSetPacketMemory(nullptr, 0);
     for (auto& r : CGraphic::m_riTable)
       if (r.pD3DT) r.pD3DT->Release(), r.pD3DT = nullptr;
     DeleteCriticalSection(&CGraphic::m_csTexture);
     CGraphic::m_pD3DD = nullptr;
-    if (device) device->Release();
-    if (d3d) d3d->Release();
+    DeviceFixture::TearDown();
   }
 
   std::vector<std::string> Calls() { return d3d8seam::TakeCallLog(device); }
@@ -100,19 +91,8 @@ class GsTestEnv : public ::testing::Test {
     device->GetTextureStageState(0, s, &v);
     return v;
   }
-  // The back buffer's pixel (X8R8G8B8, alpha byte dropped).
-  std::uint32_t Pixel(int x, int y) {
-    IDirect3DSurface8* bb = nullptr;
-    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb);
-    D3DLOCKED_RECT lr{};
-    std::uint32_t v = 0;
-    if (bb && bb->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-      v = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(lr.pBits) + y * lr.Pitch)[x];
-      bb->UnlockRect();
-    }
-    if (bb) bb->Release();
-    return v & 0xFFFFFF;
-  }
+  // The back buffer's colour, 0x00RRGGBB.
+  std::uint32_t Rgb(int x, int y) { return Pixel(x, y) & 0xFFFFFF; }
   // Writes one register as the GIF walker would for an A+D write in a one-register tag.
   void Write(int reg, std::uint64_t value) {
     const GifTag tag{MakeGifTagLo(1, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};
@@ -120,26 +100,20 @@ class GsTestEnv : public ::testing::Test {
     GsWriteRegister(&tag, reg, &value, GS_FORM_REGISTER);
   }
 
-  // Sends one cnt packet of GIF data (and an end tag) on channel 2.
+  // Sends one cnt packet (and an end tag) on a channel: GIF data on channel 2, VIF codes on 1.
   template <class F>
-  void SendGif(F body) {
+  void SendPacket(int channel, F body) {
     fixtures::GsPacket p(memory);
     p.Open(DMA_CNT);
     body(p);
     p.Close();
     p.Dma(DMA_END, 0);
-    ConsoleDmaSend(ConsoleDmaGetChannel(2), p.Start());
+    ConsoleDmaSend(ConsoleDmaGetChannel(channel), p.Start());
   }
-  // Sends one cnt packet of VIF codes (and an end tag) on channel 1.
   template <class F>
-  void SendVif(F body) {
-    fixtures::GsPacket p(memory);
-    p.Open(DMA_CNT);
-    body(p);
-    p.Close();
-    p.Dma(DMA_END, 0);
-    ConsoleDmaSend(ConsoleDmaGetChannel(1), p.Start());
-  }
+  void SendGif(F body) { SendPacket(2, body); }
+  template <class F>
+  void SendVif(F body) { SendPacket(1, body); }
 
   // The call that selects shader `type` of the vertex manager.
   static std::string ShaderCall(int type) {
@@ -151,6 +125,5 @@ class GsTestEnv : public ::testing::Test {
   ScratchHome home;
   LogTail log{home.LogPath()};
   fixtures::ConsoleMemory memory;
-  IDirect3D8* d3d = nullptr;
-  IDirect3DDevice8* device = nullptr;
+  bool ready = false;
 };
