@@ -135,26 +135,31 @@ int sceGsSwapDBuff(GsDoubleBuffer* record, int half) {
   return 0;
 }
 
-int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width, int height) {
-  SetBits(record->bitbltbuf.data, 32, 14, static_cast<std::uint64_t>(block & 0x3FFF));
-  SetBits(record->bitbltbuf.data, 48, 6, static_cast<std::uint64_t>(bufferWidth & 0x3F));
-  SetBits(record->bitbltbuf.data, 56, 6, static_cast<std::uint64_t>(psm & 0x3F));
-  SetBits(record->trxpos.data, 32, 11, static_cast<std::uint64_t>(x & 0x7FF));
-  SetBits(record->trxpos.data, 48, 11, static_cast<std::uint64_t>(y & 0x7FF));
+namespace {
+
+// The destination fields of a transfer lie in the upper words of BITBLTBUF and TRXPOS, the source
+// fields in the lower words, at the same places.
+void FillImageRecord(GsImageRecord* record, int half, int block, int bufferWidth, int psm, int x, int y, int width,
+                     int height) {
+  SetBits(record->bitbltbuf.data, half, 14, static_cast<std::uint64_t>(block & 0x3FFF));
+  SetBits(record->bitbltbuf.data, half + 16, 6, static_cast<std::uint64_t>(bufferWidth & 0x3F));
+  SetBits(record->bitbltbuf.data, half + 24, 6, static_cast<std::uint64_t>(psm & 0x3F));
+  SetBits(record->trxpos.data, half, 11, static_cast<std::uint64_t>(x & 0x7FF));
+  SetBits(record->trxpos.data, half + 16, 11, static_cast<std::uint64_t>(y & 0x7FF));
   SetBits(record->trxreg.data, 0, 12, static_cast<std::uint64_t>(width & 0xFFF));
   SetBits(record->trxreg.data, 32, 12, static_cast<std::uint64_t>(height & 0xFFF));
+}
+
+}  // namespace
+
+int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width, int height) {
+  FillImageRecord(record, 32, block, bufferWidth, psm, x, y, width, height);
   return 6;
 }
 
 int GsFillStoreImage(GsStoreImage* record, int block, int bufferWidth, int psm, int x, int y, int width,
                      int height) {
-  SetBits(record->bitbltbuf.data, 0, 14, static_cast<std::uint64_t>(block & 0x3FFF));
-  SetBits(record->bitbltbuf.data, 16, 6, static_cast<std::uint64_t>(bufferWidth & 0x3F));
-  SetBits(record->bitbltbuf.data, 24, 6, static_cast<std::uint64_t>(psm & 0x3F));
-  SetBits(record->trxpos.data, 0, 11, static_cast<std::uint64_t>(x & 0x7FF));
-  SetBits(record->trxpos.data, 16, 11, static_cast<std::uint64_t>(y & 0x7FF));
-  SetBits(record->trxreg.data, 0, 12, static_cast<std::uint64_t>(width & 0xFFF));
-  SetBits(record->trxreg.data, 32, 12, static_cast<std::uint64_t>(height & 0xFFF));
+  FillImageRecord(record, 0, block, bufferWidth, psm, x, y, width, height);
   SetBits(record->trxdir.data, 0, 2, 1);
   return 7;
 }

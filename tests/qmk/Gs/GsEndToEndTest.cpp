@@ -21,11 +21,7 @@ TEST_F(GsEndToEnd, ChannelOneChainClearsUploadsAndDraws) {
   GsPacket p(memory);
   p.Open(DMA_CNT);
   p.OpenDirect();  // texture: 8 x 8 texels of red to block 0x200
-  p.AdPacket({{GS_BITBLTBUF, fixtures::GsBitbltbuf(0x200, 1, 0)},
-              {GS_TRXPOS, 0},
-              {GS_TRXREG, fixtures::GsTrxreg(8, 8)},
-              {GS_TRXDIR, 0}},
-             false);
+  p.ImageRegisters(0x200, 0, 8, 8);
   p.Gif(16, true, GIF_IMAGE, 0, 0);
   for (int i = 0; i < 64; ++i) p.Word(0x800000FF);
   p.CloseDirect();

@@ -146,11 +146,7 @@ TEST_F(ConsoleDma, ImageTagAtThePacketEndTakesTheNextPacketsData) {
   for (int i = 0; i < 64; ++i) img[i] = 0x80102030u;
   GsPacket p(memory);
   p.Open(DMA_CNT);
-  p.AdPacket({{GS_BITBLTBUF, fixtures::GsBitbltbuf(0x440, 1, 0)},
-              {GS_TRXPOS, 0},
-              {GS_TRXREG, fixtures::GsTrxreg(8, 8)},
-              {GS_TRXDIR, 0}},
-             false);
+  p.ImageRegisters(0x440, 0, 8, 8);
   p.Gif(16, true, GIF_IMAGE, 0, 0);
   p.Close();
   p.Dma(DMA_REF, 16, memory.Addr(img));
@@ -166,11 +162,7 @@ TEST_F(ConsoleDma, ImageTagAtThePacketEndTakesTheNextPacketsData) {
 
 TEST_F(ConsoleDma, ImageDataFollowingTheTagInItsPacketAreTakenAtOnce) {
   SendGif([](GsPacket& p) {
-    p.AdPacket({{GS_BITBLTBUF, fixtures::GsBitbltbuf(0x450, 1, 0)},
-                {GS_TRXPOS, 0},
-                {GS_TRXREG, fixtures::GsTrxreg(4, 4)},
-                {GS_TRXDIR, 0}},
-               false);
+    p.ImageRegisters(0x450, 0, 4, 4);
     p.Gif(4, false, GIF_IMAGE, 0, 0);
     for (int i = 0; i < 16; ++i) p.Word(0x80FFFFFF);
     p.AdPacket({{GS_LABEL, 8}});
