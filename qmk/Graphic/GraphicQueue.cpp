@@ -1,6 +1,6 @@
 // The 2D queue: pre-transformed vertices queued by the GS register interpreter, drawn in one call.
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuColor.h"
+#include "qmk/Graphic/VuConvert.h"
 #include "qmk/qmkDebug.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool CGraphic::DrawQueue(bool bClearDepth) {
     if (!DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZWRITEENABLE, TRUE))) return false;
     return DXCHECK(m_pD3DD->Clear(1, &d3drc, D3DCLEAR_ZBUFFER, 0, 1.0f, 0));
   }
-  if (m_nTexBlock < 0x4000) {
+  if (m_nTexBlock < kNoBlock) {
     // The movie renderer writes its texture from another thread under the same lock.
     EnterCriticalSection(&m_csTexture);
     const bool drawn =
@@ -60,7 +60,7 @@ void CGraphic::ExpandSprite() {
   v[0].z = b.z;
   v[0].rhw = b.rhw;
   v[0].diffuse = b.diffuse;
-  if (m_nTexBlock < 0x4000) {
+  if (m_nTexBlock < kNoBlock) {
     v[1].u = b.u;
     v[1].v = a.v;
     v[2].u = a.u;

@@ -61,6 +61,9 @@ bool CGraphic::SetRenderTarget(TextureRecord* pTex) {
   IDirect3DSurface8* pD3DSZ = nullptr;
   if (!pTex) {
     if (!DXCHECK(m_pD3DD->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &pD3DST))) return false;
+  } else if (!pTex->pD3DT) {
+    // A target released with a lost device and not made again: there is no surface to draw into.
+    return false;
   } else if (!DXCHECK(pTex->pD3DT->GetSurfaceLevel(0, &pD3DST))) {
     return false;
   }

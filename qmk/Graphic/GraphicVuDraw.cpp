@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuColor.h"
+#include "qmk/Graphic/VuConvert.h"
 #include "qmk/qmkDebug.h"
 
 namespace {
 
 struct VuDrawKind {
+  const char* pszName;        // for the log
   int nLookAhead;             // L: a batch ends at an ADC vertex once it holds L vertices
   int nMinimum;               // vertices a batch needs to be drawn
   D3DPRIMITIVETYPE nD3DPT;
@@ -16,15 +17,15 @@ struct VuDrawKind {
   const char* pszDraw;        // call text of the draw
 };
 
-constexpr VuDrawKind kPoints = {0, 1, D3DPT_POINTLIST, 1,
+constexpr VuDrawKind kPoints = {"CGraphic::DrawPoints", 0, 1, D3DPT_POINTLIST, 1,
                                 "m_pD3DD->DrawPrimitiveUP(D3DPT_POINTLIST, j, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kLines = {1, 2, D3DPT_LINELIST, 2,
+constexpr VuDrawKind kLines = {"CGraphic::DrawLines", 1, 2, D3DPT_LINELIST, 2,
                                "m_pD3DD->DrawPrimitiveUP(D3DPT_LINELIST, j / 2, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kLineStrip = {1, 2, D3DPT_LINESTRIP, 0,
+constexpr VuDrawKind kLineStrip = {"CGraphic::DrawLineStrip", 1, 2, D3DPT_LINESTRIP, 0,
                                    "m_pD3DD->DrawPrimitiveUP(D3DPT_LINESTRIP, j - 1, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kTriangles = {2, 3, D3DPT_TRIANGLELIST, 3,
+constexpr VuDrawKind kTriangles = {"CGraphic::DrawTriangles", 2, 3, D3DPT_TRIANGLELIST, 3,
                                    "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLELIST, j / 3, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kStrip = {2, 3, D3DPT_TRIANGLESTRIP, -1,
+constexpr VuDrawKind kStrip = {"CGraphic::DrawStrip", 2, 3, D3DPT_TRIANGLESTRIP, -1,
                                "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j - 2, m_VB, sizeof(VSVERTEX))"};
 const char* const kDrawSprite = "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX))";
 
@@ -35,33 +36,6 @@ UINT PrimitiveCount(const VuDrawKind& kind, int j) {
 
 bool HasAdc(const VuPosition& p) { return (p.w & kVuAdc) != 0; }
 
-// Every field but the position of one m_VB slot from the optional arrays; a field without its
-// array is zero.
-struct VuFill {
-  const VuVector* pNormal;
-  const VuVector* pTexCoord;
-  const VuVector* pColor;
-  void operator()(VSVERTEX& v, int i) const {
-    v.nx = pNormal ? pNormal[i].x : 0.0f;
-    v.ny = pNormal ? pNormal[i].y : 0.0f;
-    v.nz = pNormal ? pNormal[i].z : 0.0f;
-    v.diffuse = pColor ? VuColorToDiffuse(pColor[i]) : 0;
-    v.u = pTexCoord ? pTexCoord[i].x : 0.0f;
-    v.v = pTexCoord ? pTexCoord[i].y : 0.0f;
-  }
-};
-
-// Grey with the coordinate array's alpha (its fourth word), no normal.
-struct VuAlphaFill {
-  const VuVector* pUvAlpha;
-  void operator()(VSVERTEX& v, int i) const {
-    v.nx = v.ny = v.nz = 0.0f;
-    v.diffuse = pUvAlpha ? VuAlphaToDiffuse(TruncateToInt32(pUvAlpha[i].w)) : 0xFF808080u;
-    v.u = pUvAlpha ? pUvAlpha[i].x : 0.0f;
-    v.v = pUvAlpha ? pUvAlpha[i].y : 0.0f;
-  }
-};
-
 template <typename Fill>
 void CopyVertex(VSVERTEX& v, const VuPosition* pPos, int i, const Fill& fill) {
   v.x = pPos[i].x;
@@ -70,10 +44,10 @@ void CopyVertex(VSVERTEX& v, const VuPosition* pPos, int i, const Fill& fill) {
   fill(v, i);
 }
 
-bool BeginVuDraw(std::uint32_t nType, int cull) {
+bool BeginVuDraw(const char* name, std::uint32_t nType, int cull) {
   // The table holds kShaderCount handles; a larger type would read past it.
   if (nType >= CVertex::kShaderCount) {
-    AppLog("CGraphic::BeginVuDraw: nType = %u\n", nType);
+    AppLog("%s: nType = %u\n", name, nType);
     return false;
   }
   IDirect3DDevice8* const m_pD3DD = CGraphic::m_pD3DD;
@@ -92,7 +66,7 @@ bool SetVuCull(const VuPosition* xyzw) {
 template <typename Fill>
 bool DrawVuBatches(const VuDrawKind& kind, const VuPosition* pPos, int nCount, std::uint32_t nType,
                              int cull, const Fill& fill) {
-  if (!BeginVuDraw(nType, cull)) return false;
+  if (!BeginVuDraw(kind.pszName, nType, cull)) return false;
   VSVERTEX* const m_VB = CGraphic::m_VB;
   const int L = kind.nLookAhead;
   int i = 0;
@@ -107,7 +81,7 @@ bool DrawVuBatches(const VuDrawKind& kind, const VuPosition* pPos, int nCount, s
       ++j;
     }
     if (j > kMaxVertices) {
-      AppLog("CGraphic::DrawVuBatches: j = %d -> not drawn\n", j);
+      AppLog("%s: j = %d -> not drawn\n", kind.pszName, j);
       continue;
     }
     if (j >= kind.nMinimum &&
@@ -153,7 +127,7 @@ bool CGraphic::DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord,
 
 bool CGraphic::DrawSprites(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
                            const VuVector* pColor, int nCount, std::uint32_t nType, int cull) {
-  if (!BeginVuDraw(nType, cull)) return false;
+  if (!BeginVuDraw("CGraphic::DrawSprites", nType, cull)) return false;
   const VuFill fill{pNormal, pTexCoord, pColor};
   int i = 0;
   while (i < nCount - 1) {
@@ -187,7 +161,7 @@ bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, i
     AppLog("CGraphic::DrawStripProjected: nCount = %d -> not drawn\n", nCount);
     return false;
   }
-  if (!BeginVuDraw(nType, cull)) return false;
+  if (!BeginVuDraw("CGraphic::DrawStripProjected", nType, cull)) return false;
   const float (*m)[4] = reinterpret_cast<const float (*)[4]>(matrix);
   int p = 0;
   std::uint32_t outcode = 0;

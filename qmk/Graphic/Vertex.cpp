@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuColor.h"
+#include "qmk/Graphic/VuConvert.h"
 #include "qmk/qmkDebug.h"
 
 D3DPOOL CVertex::m_nD3DPOOL = D3DPOOL_DEFAULT;
@@ -336,24 +336,11 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
 
 VertexModel* CVertex::BuildStrips(int nCount, const VuPosition* pPos, const VuVector* pNormal,
                                   const VuVector* pColor, const VuVector* pTexCoord) {
-  return BuildStripModel("CVertex::BuildStrips", nCount, pPos, [&](VSVERTEX& v, int i) {
-    // Fields without an array are given zero, so no shader reads a previous draw's leftovers.
-    v.nx = pNormal ? pNormal[i].x : 0.0f;
-    v.ny = pNormal ? pNormal[i].y : 0.0f;
-    v.nz = pNormal ? pNormal[i].z : 0.0f;
-    v.diffuse = pColor ? VuColorToDiffuse(pColor[i]) : 0;
-    v.u = pTexCoord ? pTexCoord[i].x : 0.0f;
-    v.v = pTexCoord ? pTexCoord[i].y : 0.0f;
-  });
+  return BuildStripModel("CVertex::BuildStrips", nCount, pPos, VuFill{pNormal, pTexCoord, pColor});
 }
 
 VertexModel* CVertex::BuildStripsAlpha(int nCount, const VuPosition* pPos, const VuVector* pUvAlpha) {
-  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, [&](VSVERTEX& v, int i) {
-    v.nx = v.ny = v.nz = 0.0f;
-    v.diffuse = pUvAlpha ? VuAlphaToDiffuse(TruncateToInt32(pUvAlpha[i].w)) : 0xFF808080u;
-    v.u = pUvAlpha ? pUvAlpha[i].x : 0.0f;
-    v.v = pUvAlpha ? pUvAlpha[i].y : 0.0f;
-  });
+  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, VuAlphaFill{pUvAlpha});
 }
 
 bool CVertex::BuildModel(VertexArrayRecord* pArray, int nMode) {

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LogTail.h"
-#include "ScratchHome.h"
-#include "fixtures/VshFile.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/Graphic/Graphic.h"
+#include "GraphicFixture.h"
 
 namespace {
 
@@ -17,44 +13,14 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class GraphicDevice : public ::testing::Test {
+class GraphicDevice : public GraphicTest {
  protected:
-  void SetUp() override {
-    d3d8seam::ResetAdapter();
-    AppLogRestartForTest();
-    g_hrDxFatal = S_OK;
-    // The working folder is the data folder: the vertex manager assembles the game's shaders there.
-    fixtures::WriteGameShaderSet(std::filesystem::current_path());
-    CVertex::m_nD3DPOOL = D3DPOOL_DEFAULT;
-    CVertex::m_nOptionPool = 0;
-    CVertex::m_nResident[0] = 50;
-    CGraphic::m_Option = CGraphic::kDefaultOption;
-    CGraphic::m_bScreenScaled = 0;
-    CGraphic::m_fGamma = 1.0f;
-    CGraphic::m_argc = 0;
-    CGraphic::m_argv = nullptr;
-  }
-  void TearDown() override {
-    CGraphic::Term();
-  }
-  void WriteSetting(const char* name, DWORD value) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value), ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
   // The Direct3D object alone, for the choice functions.
   void OpenD3D() {
     CGraphic::m_pD3D = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(CGraphic::m_pD3D, nullptr);
     ASSERT_EQ(CGraphic::m_pD3D->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &CGraphic::m_D3DC), D3D_OK);
   }
-  HWND window = reinterpret_cast<HWND>(0x1234);
-  std::vector<std::string> TakeLog() { return log.Take(); }
-  ScratchHome home;
-  LogTail log{home.LogPath()};
 };
 
 TEST_F(GraphicDevice, NoSettingsAskForFullScreen640x480At60) {

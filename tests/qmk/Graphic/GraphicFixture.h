@@ -25,6 +25,7 @@ class GraphicTest : public ::testing::Test {
     fixtures::WriteGameShaderSet(std::filesystem::current_path());
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_bScreenScaled = 0;
+    CGraphic::m_fGamma = 1.0f;
     CGraphic::m_argc = 0;
     CGraphic::m_argv = nullptr;
     CGraphic::m_bBorderComputed = false;
@@ -52,6 +53,15 @@ class GraphicTest : public ::testing::Test {
     d3d8seam::EnableCallLog(CGraphic::m_pD3DD, true);
     TakeCalls();
     TakeLog();
+  }
+  static void WriteSetting(const char* name, DWORD value) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, CGraphic::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
   }
   void ClearTo(D3DCOLOR color) {
     ASSERT_EQ(CGraphic::m_pD3DD->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);

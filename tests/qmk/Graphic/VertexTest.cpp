@@ -40,6 +40,25 @@ class VertexTest : public GraphicTest {
   }
 };
 
+TEST_F(VertexTest, SettingsChooseThePoolAndTheResidentBuffers) {
+  CVertex::m_nResident[0] = 7;
+  ASSERT_TRUE(CVertex::ReadOption());  // no settings key: everything stays
+  EXPECT_EQ(CVertex::m_nResident[0], 7u);
+  WriteSetting("vbreside", 4);
+  ASSERT_TRUE(CVertex::ReadOption());
+  EXPECT_EQ(CVertex::m_nResident[0], 20u);
+  EXPECT_EQ(CVertex::m_nResident[1], 0u);
+  EXPECT_EQ(CVertex::m_nD3DPOOL, D3DPOOL_DEFAULT);
+  WriteSetting("vbpool", 1);
+  ASSERT_TRUE(CVertex::ReadOption());
+  EXPECT_EQ(CVertex::m_nD3DPOOL, D3DPOOL_MANAGED);
+  EXPECT_EQ(CVertex::m_nOptionPool, 1u);
+  Start();
+  EXPECT_EQ(vertex().FreeList(0).GetCount(), 20);
+  EXPECT_EQ(static_cast<const VertexBufferRecord*>(vertex().FreeList(0).GetFirst())->nPool, 1u);
+  EXPECT_EQ(d3d8seam::DefaultPoolCount(CGraphic::m_pD3DD), 2);  // only the texture manager's
+}
+
 // The strips of a console array: each drawing-kick run of three or more vertices, opened by the
 // two vertices before it (carried, so stored again), with the cull mode of its first vertex.
 TEST_F(VertexTest, ArraysBecomeStripsWithCarriedVerticesAndTheirWinding) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,16 @@ struct Box {
   int count = 0;
 };
 
+// Message boxes are counted into `box` (the last one kept) instead of shown.
+void CaptureMessageBoxes(Box& box) {
+  win32::SetMessageBoxHookForTest([&box](HWND, const char* text, const char*, UINT type) {
+    box.text = text;
+    box.type = type;
+    ++box.count;
+    return IDOK;
+  });
+}
+
 // Each class that fails to start shows its message with the DirectX details and ends the start-up;
 // whatever had started is stopped by the window's destruction, in the shutdown order.
 TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
@@ -41,12 +52,7 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   for (int failing = kGraphic; failing < kClassCount; ++failing) {
     SCOPED_TRACE(failing);
     Box box;
-    win32::SetMessageBoxHookForTest([&](HWND, const char* text, const char*, UINT type) {
-      box.text = text;
-      box.type = type;
-      ++box.count;
-      return IDOK;
-    });
+    CaptureMessageBoxes(box);
     CallLog().clear();
     d3d8seam::ResetAdapter();
     if (failing == kGraphic)
@@ -85,6 +91,29 @@ TEST(WinMainStartup, FailedClassShowsItsMessageAndStopsEverything) {
   }
 }
 
+// A shader file missing from the data folder fails the graphics class's start like any DirectX
+// failure, and the start-up stops.
+TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
+  ScratchHome home;
+  std::filesystem::remove(home.root() + "/work/datat/vsh/base_shadow.vsh");
+  Box box;
+  CaptureMessageBoxes(box);
+  CallLog().clear();
+  d3d8seam::ResetAdapter();
+  EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  win32::SetMessageBoxHookForTest({});
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.text.rfind(std::string(g_szInitFailedClass[0]) + "\n\ncode = ", 0), 0u) << box.text;
+  EXPECT_NE(box.text.find("func = ::D3DXAssembleShaderFromFile(vsh_tbl[i], 0, NULL, &pCode, NULL)\n"),
+            std::string::npos)
+      << box.text;
+  EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"), std::string::npos);
+  EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 struct CountingJob : CJob {
   std::atomic<int> execs{0};
   void Exec() override { ++execs; }
@@ -104,7 +133,8 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      while (counters.gameFrames < 30 && GetTickCount() - start < 5000) Sleep(1);
+      // A loaded machine (sanitizers, parallel builds) may need most of the watchdog's time.
+      while (counters.gameFrames < 30 && GetTickCount() - start < kWatchdogMs - 2000) Sleep(1);
       PostCloseMessage();
       closed = true;
     });
