@@ -374,4 +374,27 @@ TEST_F(VifWalker, ProgramTenKeepsTheGamesAlphaReference) {
   EXPECT_EQ(Rs(D3DRS_ALPHAREF), 2u);
 }
 
+TEST_F(VifWalker, DynamicShadowTakesItsVerticesFromTheTagsOwnUnpack) {
+  Calls();
+  SendVif([](GsPacket& p) {
+    Unpack(p, 0x23, 1, false);
+    p.Word(2), p.Word(0), p.Word(1), p.Floats({64.0f});
+    Unpack(p, 0x24, 4, false);  // texture projection
+    Rows(p, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    Unpack(p, 0, 5, true);  // tag (kind 4 in bits 32-34), PRIM quadword and three positions in one unpack
+    p.Reg64(MakeGifTagLo(3, true, false, 0, GIF_PACKED, 0) | 4ull << 32);
+    p.Reg64(0);
+    p.Reg64(fixtures::GsPrim(4, false, false, false, false));
+    p.Reg64(0);
+    p.Floats({0, 0, 0.5f, 0, 0.1f, 0, 0.5f, 0, 0, 0.1f, 0.5f, 0});
+    p.Vif(VIF_MPG, 0, 19);
+    p.Vif(VIF_MSCAL, 0, 0);
+    p.Vif(VIF_MSCNT, 0, 0);  // the shadow programs draw at their first continue
+  });
+  const auto calls = Calls();
+  EXPECT_TRUE(Has(calls, ShaderCall(9)));
+  EXPECT_TRUE(Has(calls, "DrawPrimitiveUP(5, 1, 36)"));
+  EXPECT_EQ(State().input[2], State().input[0] + 32);
+}
+
 }  // namespace
