@@ -20,7 +20,7 @@ PendingImage g_Image;
 
 // A loop of next tags or of call/ret pairs would never end; no game chain comes near this length.
 constexpr int kMaxChainTags = 262144;
-bool g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall;
+bool g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall, g_LoggedNoChannel;
 
 void EndChain(DmaChannel& ch) { ch.CHCR.value &= ~CHCR_STR; }
 
@@ -134,7 +134,13 @@ std::uint32_t ConsoleDmaPacketQwc(const DmaChannel* record) {
 }
 
 void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
-  const int n = static_cast<int>(record - g_Channels);
+  // Only the ten channel records can be started; any other record would index past them.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(record) - reinterpret_cast<std::uintptr_t>(g_Channels);
+  if (offset >= sizeof g_Channels || offset % sizeof(DmaChannel) != 0) {
+    LogOnce(g_LoggedNoChannel, "ConsoleDmaSend: record is not a DMA channel, nothing sent");
+    return;
+  }
+  const int n = static_cast<int>(offset / sizeof(DmaChannel));
   if (n == 1) {
     GsSetDrawingMode(GsSwapPacketPending() ? FrameSkipDecide() : 2);
   } else if (n == 2) {
@@ -155,6 +161,7 @@ void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
 }
 
 void ConsoleDmaRunChain(int n) {
+  if (n < 0 || n >= 10) return;
   DmaChannel& ch = g_Channels[n];
   GsBeginTransfer(n);
   g_Image = PendingImage{};

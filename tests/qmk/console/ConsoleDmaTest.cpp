@@ -262,6 +262,15 @@ TEST_F(ConsoleDma, MalformedChainsEndAndLogOnce) {
   }
 }
 
+TEST_F(ConsoleDma, OnlyChannelRecordsCanBeStarted) {
+  DmaChannel stray{};
+  stray.CHCR.value = 0x145;
+  ConsoleDmaSend(&stray, 0);
+  ConsoleDmaSend(GsSwapChannel(), 0);
+  EXPECT_TRUE(g_raised.empty());
+  EXPECT_EQ(log.Take().size(), 1u);
+}
+
 TEST_F(ConsoleDma, GifDataStopAtThePacketEnd) {
   SendGif([](GsPacket& p) {
     p.Gif(1, false, GIF_PACKED, 1, GIF_REG_AD);
