@@ -20,7 +20,7 @@ PendingImage g_Image;
 
 // A loop of next tags or of call/ret pairs would never end; no game chain comes near this length.
 constexpr int kMaxChainTags = 262144;
-bool g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall, g_LoggedNoChannel;
+bool g_LoggedSwapShort, g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall, g_LoggedNoChannel;
 
 void EndChain(DmaChannel& ch) { ch.CHCR.value &= ~CHCR_STR; }
 
@@ -165,7 +165,15 @@ void ConsoleDmaRunChain(int n) {
   DmaChannel& ch = g_Channels[n];
   GsBeginTransfer(n);
   g_Image = PendingImage{};
-  if (GsSwapPacketPending()) GifTransfer(GsSwapChannel());
+  if (GsSwapPacketPending()) {
+    DmaChannel* swap = GsSwapChannel();
+    GifTransfer(swap);
+    // A swap packet that could not be read whole counts as sent, or every send would ask again.
+    if (GsSwapPacketPending()) {
+      LogOnce(g_LoggedSwapShort, "ConsoleDmaRunChain: swap packet at %08X not read whole", swap->MADR.value);
+      swap->QWC.value = GsSwapTagQwc();
+    }
+  }
   int tags = 0;
   while (ch.CHCR.value & CHCR_STR) {
     if (++tags > kMaxChainTags) {

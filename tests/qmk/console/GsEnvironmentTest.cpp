@@ -119,6 +119,19 @@ TEST_F(GsEnvironment, TheSwapPacketGoesFirstOnceAndShiftsTheClearHalfAPixel) {
   EXPECT_EQ(Count(Calls(), "DrawPrimitiveUP"), 0);  // sent once only
 }
 
+TEST_F(GsEnvironment, UnreadableSwapPacketIsSentOnce) {
+  GsDoubleBuffer* db = new GsDoubleBuffer{};  // host memory: not console memory
+  GsFillDoubleBuffer(db, 0, 640, 224, 1, 0, 1);
+  if (sceGsSwapDBuff(db, 0) == 0 && GsSwapPacketPending()) {
+    SendVif([](GsPacket& p) { p.Vif(VIF_NOP, 0, 0); });
+    EXPECT_FALSE(GsSwapPacketPending());
+    EXPECT_EQ(log.Take().size(), 1u);
+  } else {
+    EXPECT_EQ(log.Take().size(), 1u);  // above 4 GB: not armed at all
+  }
+  delete db;
+}
+
 TEST_F(GsEnvironment, ImageRecords) {
   GsLoadImage li{};
   li.bitbltbuf.data = 0xFFFF;
