@@ -1,6 +1,7 @@
 // WinMain: the start-up and the end of the game program. Built into the program (not the platform
 // library) because it names the game's main and the heap, which sit above the platform layer.
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Memory/MemoryArena.h"
 #include "qmk/Baton.h"
 #include "qmk/FrameSkip.h"
 #include "qmk/GameEntry.h"
@@ -11,6 +12,7 @@
 #include "qmk/Input.h"
 #include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkSound.h"
+#include "qmk/console/PacketMemory.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
       // Destroys the window; its WM_DESTROY stops whatever had started.
       SendMessageA(g_hWnd, WM_CLOSE, 0, 0);
     } else {
+      // The game's packets live in its heap: the DMA walkers follow addresses only into that arena.
+      ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize);
       BatonThreadStart(BatonThreadCreate(GameThreadEntry), nullptr);
       BatonPass(0);
       MainLoop();
