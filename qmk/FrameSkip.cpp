@@ -1,10 +1,9 @@
 #include "qmk/FrameSkip.h"
+#include "qmk/qmkSettings.h"
 
 #include <windows.h>
 
 namespace {
-
-const char* const kSettingsKey = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
 
 const float kWaitMargin[11] = {1.0f / 60, 1.0f / 70,  1.0f / 80,  1.0f / 90,  1.0f / 100, 1.0f / 110,
                                1.0f / 120, 1.0f / 130, 1.0f / 140, 1.0f / 150, 0.0f};

@@ -1,4 +1,5 @@
 #include "qmk/Input.h"
+#include "qmk/qmkSettings.h"
 
 #include <cstring>
 
@@ -24,8 +25,6 @@ DWORD CInput::m_dwKeyMode = 0;
 bool CInput::m_bWindowed = true;
 
 namespace {
-
-const char kSettingsKey[] = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
 
 bool IsZero(const GUID& g) { return g == GUID{}; }
 

@@ -1,6 +1,7 @@
 // The graphics device: settings, creation with its format and mode choices, the lost-device
 // protocol, shutdown and the display gamma.
 #include "qmk/Graphic/Graphic.h"
+#include "qmk/qmkSettings.h"
 
 #include <cmath>
 #include <cstring>

@@ -136,7 +136,6 @@ class CGraphic {
                                  int cull);
   static VSVERTEX m_VB[kMaxVertices];
 
-  static const char* const kSettingsKey;
   static CTexture m_Texture;
   static CVertex m_Vertex;
   // The program's arguments, for the "-w" switch.

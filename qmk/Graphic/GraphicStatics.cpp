@@ -21,7 +21,6 @@ TextureRecord* CGraphic::m_pTex = nullptr;
 const std::uint32_t* CGraphic::m_pPal = nullptr;
 std::uint32_t CGraphic::m_nTexBlock = kNoBlock;
 std::uint32_t CGraphic::m_nPalBlock = kNoBlock;
-const char* const CGraphic::kSettingsKey = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
 IDirect3DVertexBuffer8* CGraphic::m_pD3DVBRT = nullptr;
 TextureRecord* CGraphic::m_pRenderTarget = nullptr;
 D3DVIEWPORT8 CGraphic::m_D3DVP = {0, 0, 640, 480, 0.0f, 1.0f};

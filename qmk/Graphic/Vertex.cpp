@@ -1,4 +1,5 @@
 #include "qmk/Graphic/Vertex.h"
+#include "qmk/qmkSettings.h"
 
 #include <d3dx8mesh.h>
 #include <d3dx8shader.h>
@@ -59,7 +60,7 @@ CVertex::~CVertex() {
 
 bool CVertex::ReadOption() {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, CGraphic::kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
   DWORD vbpool = 0;
   DWORD vbreside = 10;
   DXUtil_ReadIntRegKey(key, "vbpool", &vbpool, 0);

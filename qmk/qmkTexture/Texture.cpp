@@ -1,6 +1,7 @@
 // The texture manager: a stock of Direct3D textures in buckets by format and size, slots for
 // uploaded console descriptors, and palettes of indexed images.
 #include "qmk/qmkTexture/Texture.h"
+#include "qmk/qmkSettings.h"
 
 #include <d3dx8tex.h>
 #include <windows.h>
@@ -113,7 +114,7 @@ void CTexture::EnsurePools() {
 
 bool CTexture::ReadOption() {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版", 0, KEY_READ, &key) ==
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) ==
       ERROR_SUCCESS) {
     DWORD value = 0, size = sizeof value;
     if (RegQueryValueExA(key, "mipmap", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS &&

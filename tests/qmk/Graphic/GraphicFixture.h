@@ -54,15 +54,7 @@ class GraphicTest : public ::testing::Test {
     TakeCalls();
     TakeLog();
   }
-  static void WriteSetting(const char* name, DWORD value) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, CGraphic::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
+  static void WriteSetting(const char* name, DWORD value) { ASSERT_TRUE(ScratchHome::WriteSetting(name, value)); }
   void ClearTo(D3DCOLOR color) {
     ASSERT_EQ(CGraphic::m_pD3DD->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
   }

@@ -4,10 +4,6 @@
 
 #include "qmk/qmkDebug.h"
 
-namespace {
-const char kKey[] = "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版";
-}
-
 InputFixture::InputFixture() {
   AppLogRestartForTest();
   CInput::m_dwController = 0;
@@ -23,10 +19,7 @@ InputFixture::InputFixture() {
 InputFixture::~InputFixture() { CInput::Term(); }
 
 void InputFixture::SetValue(const char* name, DWORD type, const void* data, DWORD size) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
-  ASSERT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), 0);
-  RegCloseKey(key);
+  ASSERT_TRUE(ScratchHome::WriteSetting(name, type, data, size));
 }
 
 void InputFixture::WriteController(DWORD controller) { SetValue("controller", REG_DWORD, &controller, 4); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "ScratchHome.h"
@@ -104,18 +105,9 @@ TEST(FrameOption, ReadsTheSettingsKeyAndKeepsDefaultsForMissingValues) {
   ReadFrameOption();  // no key: the initial values stay
   EXPECT_EQ(GetFrameSettings().framereset, 6);
   EXPECT_EQ(GetShadowSetting(), 1);
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版", 0, nullptr, 0,
-                            KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  auto set = [&](const char* name, DWORD v) {
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
-  };
-  set("framereset", 3);
-  set("frameskip", 2);
-  set("framewait", 10);
-  set("shadow", 0);
-  RegCloseKey(key);
+  for (auto [name, value] : {std::pair<const char*, DWORD>{"framereset", 3}, {"frameskip", 2}, {"framewait", 10},
+                              {"shadow", 0}})
+    ASSERT_TRUE(ScratchHome::WriteSetting(name, value));
   EXPECT_EQ(ReadFrameOption(), 1);
   const FrameSettings& s = GetFrameSettings();
   EXPECT_EQ(s.framereset, 3);

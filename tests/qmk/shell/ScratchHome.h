@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "qmk/qmkSettings.h"
+
 #include "fixtures/VshFile.h"
 
 class ScratchHome {
@@ -37,6 +39,19 @@ class ScratchHome {
     std::filesystem::remove_all(root_, ec);
   }
   const std::string& root() const { return root_; }
+  // Writes a value under the game's settings key, as the settings tool does; false on failure.
+  static bool WriteSetting(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      return false;
+    const bool ok = RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+  }
+  static bool WriteSetting(const char* name, DWORD value) {
+    return WriteSetting(name, REG_DWORD, &value, sizeof value);
+  }
   std::string LogPath() const { return root_ + "/data/QUELLMARK/Pelmo21t/log.txt"; }
   std::string Read(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
