@@ -22,7 +22,6 @@ class GraphicTest : public ::testing::Test {
     d3d8seam::ResetAdapter();
     AppLogRestartForTest();
     g_hrDxFatal = S_OK;
-    fixtures::WriteGameShaderSet(std::filesystem::current_path());
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_bScreenScaled = 0;
     CGraphic::m_fGamma = 1.0f;

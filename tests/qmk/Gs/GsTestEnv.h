@@ -19,7 +19,6 @@
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
-#include "fixtures/VshFile.h"
 #include "qmk/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
@@ -54,8 +53,6 @@ class GsTestEnv : public DeviceFixture {
     Vu1ResetForTest();
     ConsoleIntcReset();
     ResetFramePacingForTest();
-    // The game's shader set (pass-through shaders) for the vertex-unit draws.
-    fixtures::WriteGameShaderSet(std::filesystem::current_path());
     CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;
     ASSERT_TRUE(CGraphic::m_Vertex.Create());
     d3d8seam::EnableCallLog(device, true);

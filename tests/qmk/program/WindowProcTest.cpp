@@ -20,8 +20,6 @@ class WindowProcTest : public testing::Test {
   void SetUp() override {
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_Option.bWindowed = 1;
-    // The graphics class is started here from the working folder, not from datat/ as WinMain does.
-    fixtures::WriteGameShaderSet(std::filesystem::current_path());
     ASSERT_TRUE(CreateMainWindow(reinterpret_cast<HINSTANCE>(&g_instance), SW_SHOW));
   }
   void TearDown() override {

@@ -12,7 +12,6 @@
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/MovieClip.h"
-#include "fixtures/VshFile.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
@@ -35,8 +34,6 @@ class MovieWindow : public ::testing::Test {
     AppLogRestartForTest();
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_Option.bWindowed = 1;
-    // The graphics class is started here from the working folder, not from datat/ as WinMain does.
-    fixtures::WriteGameShaderSet(std::filesystem::current_path());
     ASSERT_TRUE(CreateMainWindow(Instance(), SW_SHOW));
     ASSERT_TRUE(CGraphic::Init(g_hWnd));
     ASSERT_TRUE(CMovie::Init(g_hWnd));

@@ -25,7 +25,10 @@ class ScratchHome {
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     std::filesystem::create_directories(root_ + "/work/datat");
+    // The game's shader set: the program reads it below datat/ (made current by WinMain), a class
+    // that a test starts directly reads it from the working folder.
     fixtures::WriteGameShaderSet(root_ + "/work/datat");
+    fixtures::WriteGameShaderSet(root_ + "/work");
     oldCwd_ = std::filesystem::current_path().string();
     std::filesystem::current_path(root_ + "/work");
     win32::ReloadRegistryForTest();
