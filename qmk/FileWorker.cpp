@@ -69,8 +69,8 @@ int CFile::Read(FileWorkerRequest* request) {
   HostFileSeek(handle, 0, 0);
   Wait();
   int result = size < 0 ? 0
-                        : PacedTransfer(handle, static_cast<std::uint8_t*>(request->pBuffer), std::uint32_t(size),
-                                        ReadPiece, "CFile::Read: sceRead");
+                        : PacedTransfer(handle, static_cast<std::uint8_t*>(request->pBuffer),
+                                        std::uint32_t(size), ReadPiece, "CFile::Read: sceRead");
   HostFileClose(handle);
   return result;
 }
@@ -128,7 +128,8 @@ unsigned __stdcall FileWorkerThread(void*) {
       }
       case FILE_WORKER_READ_MC:
       case FILE_WORKER_WRITE_MC: {
-        int r = msg.message == FILE_WORKER_READ_MC ? qmk::CFile::ReadForMC(request) : qmk::CFile::WriteForMC(request);
+        int r = msg.message == FILE_WORKER_READ_MC ? qmk::CFile::ReadForMC(request)
+                                                   : qmk::CFile::WriteForMC(request);
         if (request->pfnDone) request->pfnDone(request, r);
         delete request;
         break;
@@ -143,7 +144,8 @@ int FileWorkerStart() {
   // The event exists before the thread, so that no request can find it missing.
   g_hFileWorkerEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   unsigned id = 0;
-  g_hFileWorkerThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, FileWorkerThread, nullptr, 0, &id));
+  g_hFileWorkerThread =
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, FileWorkerThread, nullptr, 0, &id));
   g_dwFileWorkerThreadId = id;
   g_bFileWorkerPacing.store(1);
   return 1;

@@ -13,11 +13,11 @@ typedef void (*FileWorkerCallback)(FileWorkerRequest* request, int result);
 
 // Allocated by the poster with operator new; the worker deletes it when done.
 struct FileWorkerRequest {
-  const char* pPath;            // console path ("host0:..." for a whole-file read)
+  const char* pPath;  // console path ("host0:..." for a whole-file read)
   void* pBuffer;
-  std::uint32_t nSize;          // save-data requests
-  volatile int* pDone;          // whole-file read: set to 1 on success (may be null)
-  FileWorkerCallback pfnDone;   // save-data requests: told the result (may be null)
+  std::uint32_t nSize;         // save-data requests
+  volatile int* pDone;         // whole-file read: set to 1 on success (may be null)
+  FileWorkerCallback pfnDone;  // save-data requests: told the result (may be null)
 };
 
 constexpr UINT FILE_WORKER_READ = WM_USER;

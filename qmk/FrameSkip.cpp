@@ -5,7 +5,7 @@
 
 namespace {
 
-const float kWaitMargin[11] = {1.0f / 60, 1.0f / 70,  1.0f / 80,  1.0f / 90,  1.0f / 100, 1.0f / 110,
+const float kWaitMargin[11] = {1.0f / 60,  1.0f / 70,  1.0f / 80,  1.0f / 90,  1.0f / 100, 1.0f / 110,
                                1.0f / 120, 1.0f / 130, 1.0f / 140, 1.0f / 150, 0.0f};
 
 FrameSettings g_Settings = {6, 1, 0, 5, 0, 1};

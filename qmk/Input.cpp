@@ -95,7 +95,8 @@ BOOL CALLBACK EnumDevicesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID) {
     return DIENUM_CONTINUE;
   }
   if (word == 0x00080AE4u) {
-    if (IsZero(table[CInput::ENTRY_SPECIAL_B].guid)) table[CInput::ENTRY_SPECIAL_B].guid = instance->guidInstance;
+    if (IsZero(table[CInput::ENTRY_SPECIAL_B].guid))
+      table[CInput::ENTRY_SPECIAL_B].guid = instance->guidInstance;
     return DIENUM_CONTINUE;
   }
   CInput::Entry& pad = table[CInput::ENTRY_PAD];
@@ -120,17 +121,31 @@ int CInput::ReadOption() {
   DWORD size = sizeof table;
   if (RegQueryValueExA(key, "ofsjoy", nullptr, nullptr, reinterpret_cast<BYTE*>(table), &size) == 0) {
     // A damaged table would make the pad's state writes miss the record: keep the default one.
-    if (OffsetsFit(table)) std::memcpy(m_OfsJoy, table, sizeof table);
-    else AppLog("%s", "ofsjoy: an offset lies outside the joystick state; the default mapping is used.\n");
+    if (OffsetsFit(table))
+      std::memcpy(m_OfsJoy, table, sizeof table);
+    else
+      AppLog("%s", "ofsjoy: an offset lies outside the joystick state; the default mapping is used.\n");
   }
   RegCloseKey(key);
   switch (m_dwController) {
-    case 0: case 2: m_dwInputKind = 0; break;
-    case 1: m_dwInputKind = 3; break;
-    case 3: m_dwInputKind = 1; break;
-    case 4: m_dwInputKind = 2; break;
-    case 5: m_dwInputKind = 4; break;
-    default: break;
+    case 0:
+    case 2:
+      m_dwInputKind = 0;
+      break;
+    case 1:
+      m_dwInputKind = 3;
+      break;
+    case 3:
+      m_dwInputKind = 1;
+      break;
+    case 4:
+      m_dwInputKind = 2;
+      break;
+    case 5:
+      m_dwInputKind = 4;
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -235,12 +250,18 @@ int CInput::ReadDevice(int nID) { return ReadInto(m_InputTable[nID].pDID, sizeof
 
 void CInput::SetKeyMode(int n) {
   DWORD& w = m_dwKeyMode;
-  if (n <= 3) w = static_cast<DWORD>(n);
-  else if (n <= 6) w = (w & 0xFF) | (static_cast<DWORD>(n) << 8);
-  else if (n == 7) w &= 0xFF;
-  else if (n <= 9) w = (w & 0xFFFF) | (static_cast<DWORD>(n) << 16);
-  else if (n == 10) w &= 0xFFFF;
-  else w &= 0x00FFFFFF;
+  if (n <= 3)
+    w = static_cast<DWORD>(n);
+  else if (n <= 6)
+    w = (w & 0xFF) | (static_cast<DWORD>(n) << 8);
+  else if (n == 7)
+    w &= 0xFF;
+  else if (n <= 9)
+    w = (w & 0xFFFF) | (static_cast<DWORD>(n) << 16);
+  else if (n == 10)
+    w &= 0xFFFF;
+  else
+    w &= 0x00FFFFFF;
 }
 
 int CInput::SetForce(int nID, const BYTE* actuator) {

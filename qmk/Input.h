@@ -19,7 +19,15 @@ class CInput {
     float lastChange;  // application seconds of the last force change
     IDirectInputEffect* pDIE;
   };
-  enum { ENTRY_KEYBOARD, ENTRY_SPECIAL_A, ENTRY_SPECIAL_B, ENTRY_PAD, ENTRY_SPECIAL_POV, ENTRY_MOUSE, ENTRY_COUNT };
+  enum {
+    ENTRY_KEYBOARD,
+    ENTRY_SPECIAL_A,
+    ENTRY_SPECIAL_B,
+    ENTRY_PAD,
+    ENTRY_SPECIAL_POV,
+    ENTRY_MOUSE,
+    ENTRY_COUNT
+  };
 
   static int ReadOption();
   static int Init(HWND hwnd);
@@ -44,7 +52,7 @@ class CInput {
   static DIJOYSTATE m_JoyState;
   static DIMOUSESTATE m_MouseState;
   static BYTE m_KeyState[256];  // the frame loop fills it with GetKeyboardState
-  static DWORD m_dwKeyMode;  // keyboard mode word of the pad emulation
+  static DWORD m_dwKeyMode;     // keyboard mode word of the pad emulation
 
   // The graphics settings' "windowed", given by the shell before Init: in a window the mouse is
   // shared, in full screen it is taken exclusively.

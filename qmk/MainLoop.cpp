@@ -34,7 +34,8 @@ int MainLoop() {
   }
   if (FAILED(g_hrDxFatal)) {
     ErrorMessageBox(MB_ICONERROR,
-                    "処理を継続することができないため、アプリケーションを終了します。\n\ncode = %s(0x%08X)\nfunc = %s\ndesc = %s\n",
+                    "処理を継続することができないため、アプリケーションを終了します。\n\ncode = "
+                    "%s(0x%08X)\nfunc = %s\ndesc = %s\n",
                     DXGetErrorString8A(g_hrDxFatal), static_cast<unsigned>(g_hrDxFatal), g_szDxFatalFunc,
                     DXGetErrorDescription8A(g_hrDxFatal));
   }

@@ -35,4 +35,3 @@ class CPriorityList : public CPriorityNode {
  private:
   CPriorityNode m_Sentinel;
 };
-

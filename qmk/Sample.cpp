@@ -124,7 +124,8 @@ bool CSample::Create(HMODULE module, const char* name, int mode) {
 bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
   BYTE* pLock = nullptr;
   DWORD dwLockSize = 0;
-  if (!SAMPLE_CHECK(m_pDSB->Lock(dwOffset, dwSize, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L))) return false;
+  if (!SAMPLE_CHECK(m_pDSB->Lock(dwOffset, dwSize, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L)))
+    return false;
   const BYTE silence = m_Wave.m_pwfx->wBitsPerSample == 8 ? 0x80 : 0;
   DWORD dwReadSize = 0;
   bool ok = true;
@@ -133,7 +134,8 @@ bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
     if (ok && dwReadSize < dwLockSize) std::memset(pLock + dwReadSize, silence, dwLockSize - dwReadSize);
   } else {
     // The position never lies past the loop end here, so the shorter read stays within the lock.
-    if (m_dwEndLoopPos != 0 && m_Wave.GetPos() > m_dwEndLoopPos) ok = SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos));
+    if (m_dwEndLoopPos != 0 && m_Wave.GetPos() > m_dwEndLoopPos)
+      ok = SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos));
     if (ok && (m_dwEndLoopPos == 0 || m_Wave.GetPos() + dwLockSize <= m_dwEndLoopPos))
       ok = SAMPLE_CHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
     else if (ok)
@@ -295,13 +297,12 @@ LONG CSample::PanToDirectSound(int pan) {
   if (pan <= -16383) return DSBPAN_LEFT;
   if (pan >= 16383) return DSBPAN_RIGHT;
   if (pan == 0) return 0;
-  double v = pan > 0 ? -2000.0 * std::log10((16383 - pan) / 16383.0) : 2000.0 * std::log10((16383 + pan) / 16383.0);
+  double v =
+      pan > 0 ? -2000.0 * std::log10((16383 - pan) / 16383.0) : 2000.0 * std::log10((16383 + pan) / 16383.0);
   return std::clamp<LONG>(LONG(v), DSBPAN_LEFT, DSBPAN_RIGHT);
 }
 
-DWORD CSample::PitchToFrequency(int pitch) {
-  return DWORD(std::lround(48000.0 * pitch / 4096.0));
-}
+DWORD CSample::PitchToFrequency(int pitch) { return DWORD(std::lround(48000.0 * pitch / 4096.0)); }
 
 bool CSample::SetVolume(int volume) {
   LONG lVolume = VolumeToDirectSound(volume);

@@ -9,8 +9,8 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const bool alt = (key->flags & LLKHF_ALTDOWN) != 0;
     const bool control = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-    if ((key->vkCode == VK_TAB && alt) || (key->vkCode == VK_ESCAPE && alt) || (key->vkCode == VK_ESCAPE && control) ||
-        key->vkCode == VK_LWIN || key->vkCode == VK_RWIN)
+    if ((key->vkCode == VK_TAB && alt) || (key->vkCode == VK_ESCAPE && alt) ||
+        (key->vkCode == VK_ESCAPE && control) || key->vkCode == VK_LWIN || key->vkCode == VK_RWIN)
       return 1;
   }
   return CallNextHookEx(g_hKeyboardHook, code, wParam, lParam);
@@ -27,7 +27,8 @@ void DisableTaskSwitch(int bDisable) {
       if (!g_hKeyboardHook) {
         g_hKeyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHookProc, g_hInstance, 0);
         if (!g_hKeyboardHook)
-          AppLog("DisableTaskSwitch: bDisable = %d, hHook = %08X, desc = %s\n", bDisable, 0u, FormatLastError());
+          AppLog("DisableTaskSwitch: bDisable = %d, hHook = %08X, desc = %s\n", bDisable, 0u,
+                 FormatLastError());
       }
     } else if (g_hKeyboardHook) {
       UnhookWindowsHookEx(g_hKeyboardHook);

@@ -60,8 +60,9 @@ bool CreateMainWindow(HINSTANCE instance, int showCommand) {
     style = WS_POPUP;
   }
   AdjustWindowRect(&rect, style, FALSE);
-  HWND hwnd = CreateWindowExA(0, g_szAppTitle, g_szAppTitle, style, rect.left, rect.top, rect.right - rect.left,
-                              rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+  HWND hwnd =
+      CreateWindowExA(0, g_szAppTitle, g_szAppTitle, style, rect.left, rect.top, rect.right - rect.left,
+                      rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
   if (!hwnd) {
     AppLog("CreateWindow: %s\n", FormatLastError());
     return false;

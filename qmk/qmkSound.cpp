@@ -44,7 +44,9 @@ struct SoundRequest {
   void* argument;
 };
 
-std::atomic_ref<std::uint16_t> StateOf(SoundSampleRecord& r) { return std::atomic_ref<std::uint16_t>(r.wState); }
+std::atomic_ref<std::uint16_t> StateOf(SoundSampleRecord& r) {
+  return std::atomic_ref<std::uint16_t>(r.wState);
+}
 
 int GroupSize(int group) { return group == 1 ? CSound::kEffectChannels : CSound::kStreamChannels; }
 SoundChannel* Channels(int group) { return group == 1 ? CSound::m_Effect : CSound::m_Stream; }
@@ -171,7 +173,8 @@ bool CSound::Init(HWND hWnd) {
     return false;
   }
   std::memset(pLock, 0x80, dwLockSize);
-  if (!SOUND_CHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0)) || !SOUND_CHECK(m_pDSB->SetVolume(DSBVOLUME_MIN))) {
+  if (!SOUND_CHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0)) ||
+      !SOUND_CHECK(m_pDSB->SetVolume(DSBVOLUME_MIN))) {
     ReleaseDevice();
     return false;
   }
@@ -353,8 +356,12 @@ bool CSound::Attach(int group, int channel, CSample* sample, int loopMode) {
   return ok;
 }
 
-bool CSound::StreamAttach(int channel, CSample* sample, int loopMode) { return Attach(0, channel, sample, loopMode); }
-bool CSound::EffectAttach(int channel, CSample* sample, int loopMode) { return Attach(1, channel, sample, loopMode); }
+bool CSound::StreamAttach(int channel, CSample* sample, int loopMode) {
+  return Attach(0, channel, sample, loopMode);
+}
+bool CSound::EffectAttach(int channel, CSample* sample, int loopMode) {
+  return Attach(1, channel, sample, loopMode);
+}
 
 bool CSound::StreamStop(int channel) {
   if (channel < 0 || channel >= kStreamChannels) return false;
@@ -418,7 +425,8 @@ static bool SetChannelVolume(SoundChannel& c, int left, int right) {
   EnterCriticalSection(&c.cs);
   bool ok = true;
   if (c.pSample)
-    ok = c.pSample->SetVolumePan(CSound::m_nMasterLeft * c.nLeft / 16383, CSound::m_nMasterRight * c.nRight / 16383);
+    ok = c.pSample->SetVolumePan(CSound::m_nMasterLeft * c.nLeft / 16383,
+                                 CSound::m_nMasterRight * c.nRight / 16383);
   LeaveCriticalSection(&c.cs);
   return ok;
 }

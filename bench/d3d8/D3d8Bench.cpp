@@ -80,8 +80,8 @@ void Fill(benchmark::State& state, DWORD filter, bool perspective) {
   for (auto _ : state) {
     for (int i = 0; i < quads; ++i) s.Quad(0, 0, 640, 480, 0xC0808080, perspective ? 0.25f : 1.0f);
   }
-  state.counters["Mpixels/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * quads * 640 * 480 / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpixels/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * quads * 640 * 480 / 1e6, benchmark::Counter::kIsRate);
 }
 void BM_FillPointBlend(benchmark::State& state) { Fill(state, D3DTEXF_POINT, false); }
 void BM_FillBilinearBlend(benchmark::State& state) { Fill(state, D3DTEXF_LINEAR, false); }
@@ -97,7 +97,8 @@ std::vector<TLVertex> SmallTriangles(int count) {
   for (int i = 0; i < count; ++i) {
     float x = px(rng), y = py(rng);
     for (int k = 0; k < 3; ++k)
-      v.push_back({x + d(rng), y + d(rng), 0.5f, 1.0f, 0xFF808080, (x + d(rng)) / 640.0f, (y + d(rng)) / 480.0f});
+      v.push_back(
+          {x + d(rng), y + d(rng), 0.5f, 1.0f, 0xFF808080, (x + d(rng)) / 640.0f, (y + d(rng)) / 480.0f});
   }
   return v;
 }
@@ -118,7 +119,8 @@ void BM_SmallTrianglesOneCallEach(benchmark::State& state) {
   const int count = 20000;
   auto v = SmallTriangles(count);
   for (auto _ : state)
-    for (int i = 0; i < count; ++i) s.device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, &v[3 * i], sizeof(TLVertex));
+    for (int i = 0; i < count; ++i)
+      s.device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, &v[3 * i], sizeof(TLVertex));
   state.counters["Mtriangles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate);
 }
@@ -154,7 +156,8 @@ void BM_MixedFrame(benchmark::State& state) {
     }
     d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2000, tris.data(), sizeof(TLVertex));
   }
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixedFrame)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -22,9 +22,9 @@ const char kShader[] =
     "dp3 r0.x, v3, c9\n"  // normal against two light directions
     "dp3 r0.y, v3, c10\n"
     "max r0, r0, c0.x\n"
-    "mul r1, r0.x, c13\n"     // light 0
+    "mul r1, r0.x, c13\n"      // light 0
     "mad r1, r0.y, c14, r1\n"  // plus light 1
-    "add r1, r1, c12\n"       // plus ambient
+    "add r1, r1, c12\n"        // plus ambient
     "mul oD0, r1, v5\n"
     "mov oT0, v7\n";
 
@@ -43,9 +43,12 @@ void BM_TransformAndLight(benchmark::State& state) {
   }
   vs::Program program;
   vs::TranslateShader(assembled.tokens.data(), assembled.tokens.size(), program, nullptr);
-  const uint32_t declTokens[] = {vs::DeclStreamToken(0), vs::DeclRegToken(0, vs::kTypeFloat3),
-                                 vs::DeclRegToken(3, vs::kTypeFloat3), vs::DeclRegToken(5, vs::kTypeColor),
-                                 vs::DeclRegToken(7, vs::kTypeFloat2), vs::kDeclEndToken};
+  const uint32_t declTokens[] = {vs::DeclStreamToken(0),
+                                 vs::DeclRegToken(0, vs::kTypeFloat3),
+                                 vs::DeclRegToken(3, vs::kTypeFloat3),
+                                 vs::DeclRegToken(5, vs::kTypeColor),
+                                 vs::DeclRegToken(7, vs::kTypeFloat2),
+                                 vs::kDeclEndToken};
   vs::Declaration decl;
   vs::ParseDeclaration(declTokens, 6, decl, nullptr);
 

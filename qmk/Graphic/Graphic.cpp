@@ -18,9 +18,12 @@ const char* ModulateName(D3DTEXTUREOP op) {
 
 DWORD ModulateCap(D3DTEXTUREOP op) {
   switch (op) {
-    case D3DTOP_MODULATE: return D3DTEXOPCAPS_MODULATE;
-    case D3DTOP_MODULATE2X: return D3DTEXOPCAPS_MODULATE2X;
-    default: return D3DTEXOPCAPS_MODULATE4X;
+    case D3DTOP_MODULATE:
+      return D3DTEXOPCAPS_MODULATE;
+    case D3DTOP_MODULATE2X:
+      return D3DTEXOPCAPS_MODULATE2X;
+    default:
+      return D3DTEXOPCAPS_MODULATE4X;
   }
 }
 
@@ -29,10 +32,10 @@ DWORD ModulateCap(D3DTEXTUREOP op) {
 bool CGraphic::ReadOption() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    static const char* const kNames[17] = {"windowed", "gpu",        "scrwidth",    "scrheight", "bbcount",
-                                           "scrformat", "refrate",   "scrinterval", "multisample", "zformat",
-                                           "texformat", "texmodulate", "fog",       "texsize",   "screffect",
-                                           "snapshot",  "afail"};
+    static const char* const kNames[17] = {
+        "windowed", "gpu",         "scrwidth",    "scrheight", "bbcount",   "scrformat",
+        "refrate",  "scrinterval", "multisample", "zformat",   "texformat", "texmodulate",
+        "fog",      "texsize",     "screffect",   "snapshot",  "afail"};
     DWORD* fields = &m_Option.bWindowed;
     for (int i = 0; i < 17; ++i) {
       DWORD value = 0, size = sizeof value;
@@ -54,8 +57,8 @@ static_assert(sizeof(CGraphic::Option) == 17 * sizeof(DWORD));
 
 D3DFORMAT CGraphic::GetAdapterFormat(D3DFORMAT desktop) {
   D3DFORMAT requested = m_Option.bWindowed ? desktop : static_cast<D3DFORMAT>(m_Option.nScrFormat);
-  const D3DFORMAT candidates[] = {requested, D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5,
-                                  D3DFMT_X1R5G5B5};
+  const D3DFORMAT candidates[] = {requested,     D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8,
+                                  D3DFMT_R5G6B5, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5};
   for (std::size_t i = 0; i < std::size(candidates); ++i) {
     D3DFORMAT c = candidates[i];
     if (SUCCEEDED(m_pD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, c, D3DUSAGE_RENDERTARGET,
@@ -90,9 +93,10 @@ D3DFORMAT CGraphic::GetDepthStencilFormat(D3DFORMAT adapter, D3DFORMAT backBuffe
   for (int gi = 0; gi < 3; ++gi)
     for (int fi = 0; fi < groups[gi].n; ++fi) {
       D3DFORMAT c = groups[gi].f[fi];
-      if (SUCCEEDED(m_pD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter, D3DUSAGE_DEPTHSTENCIL,
-                                              D3DRTYPE_SURFACE, c)) &&
-          SUCCEEDED(m_pD3D->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter, backBuffer, c))) {
+      if (SUCCEEDED(m_pD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter,
+                                              D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, c)) &&
+          SUCCEEDED(
+              m_pD3D->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter, backBuffer, c))) {
         if (gi == 0) {
           AppLog("CGraphic::GetDepthStencilFormat: d3df = %s\n", GetFormatName(c));
         } else {
@@ -113,7 +117,8 @@ D3DFORMAT CGraphic::GetTextureFormat(D3DFORMAT adapter) {
   const D3DFORMAT candidates[] = {requested, D3DFMT_P8, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4};
   for (std::size_t i = 0; i < std::size(candidates); ++i) {
     D3DFORMAT c = candidates[i];
-    if (FAILED(m_pD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter, 0, D3DRTYPE_TEXTURE, c)))
+    if (FAILED(
+            m_pD3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, adapter, 0, D3DRTYPE_TEXTURE, c)))
       continue;
     if (c == D3DFMT_P8 && !(m_D3DC.TextureCaps & D3DPTEXTURECAPS_ALPHAPALETTE)) continue;
     if (c == requested) {
@@ -132,7 +137,8 @@ UINT CGraphic::GetPresentationInterval() {
   static const UINT kIntervals[6] = {D3DPRESENT_INTERVAL_DEFAULT, D3DPRESENT_INTERVAL_IMMEDIATE,
                                      D3DPRESENT_INTERVAL_ONE,     D3DPRESENT_INTERVAL_TWO,
                                      D3DPRESENT_INTERVAL_THREE,   D3DPRESENT_INTERVAL_FOUR};
-  UINT requested = m_Option.nScrInterval < 6 ? kIntervals[m_Option.nScrInterval] : D3DPRESENT_INTERVAL_DEFAULT;
+  UINT requested =
+      m_Option.nScrInterval < 6 ? kIntervals[m_Option.nScrInterval] : D3DPRESENT_INTERVAL_DEFAULT;
   if (requested == D3DPRESENT_INTERVAL_DEFAULT || (m_D3DC.PresentationIntervals & requested)) {
     AppLog("CGraphic::GetPresentationInterval: interval = %s\n", GetIntervalName(requested));
     return requested;
@@ -189,7 +195,8 @@ std::uint32_t MaxTextureEdge(DWORD texsize, DWORD capsValue, const char* fn, con
       AppLog("CGraphic::%s: %s = %d -> %d\n", fn, what, static_cast<int>(requested), static_cast<int>(c));
     return c;
   }
-  AppLog("[ERROR] CGraphic::%s: %s = %d -> %d\n", fn, what, static_cast<int>(requested), static_cast<int>(capsValue));
+  AppLog("[ERROR] CGraphic::%s: %s = %d -> %d\n", fn, what, static_cast<int>(requested),
+         static_cast<int>(capsValue));
   return capsValue;
 }
 }  // namespace
@@ -218,8 +225,8 @@ UINT CGraphic::GetRefreshRate(D3DFORMAT adapter) {
   if (best == m_Option.nRefreshRate)
     AppLog("%sCGraphic::GetRefreshRate: nRefreshRate = %d\n", error, static_cast<int>(best));
   else
-    AppLog("%sCGraphic::GetRefreshRate: nRefreshRate = %d -> %d\n", error, static_cast<int>(m_Option.nRefreshRate),
-           static_cast<int>(best));
+    AppLog("%sCGraphic::GetRefreshRate: nRefreshRate = %d -> %d\n", error,
+           static_cast<int>(m_Option.nRefreshRate), static_cast<int>(best));
   return best;
 }
 
@@ -298,7 +305,8 @@ bool CGraphic::Init(HWND hWnd) {
     AppLog("CGraphic::Init: BackBufferCount = %d -> %d\n", static_cast<int>(m_Option.nBackBufferCount),
            static_cast<int>(m_D3DPP.BackBufferCount));
     m_pD3DD = nullptr;
-    if (!DXCHECK(m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP, &m_pD3DD))) {
+    if (!DXCHECK(m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP,
+                                      &m_pD3DD))) {
       m_pD3DD = nullptr;
       return false;
     }
@@ -307,13 +315,15 @@ bool CGraphic::Init(HWND hWnd) {
   m_bTextureLock = true;
 
   if (m_Option.nScreenEffect != 0 && !CreateRenderTargets()) {
-    AppLog("CGraphic::Init: nScreenEffect = %08X -> SE_NONE\n", static_cast<unsigned>(m_Option.nScreenEffect));
+    AppLog("CGraphic::Init: nScreenEffect = %08X -> SE_NONE\n",
+           static_cast<unsigned>(m_Option.nScreenEffect));
     ReleaseRenderTargets();
     m_Option.nScreenEffect = 0;
   }
   if (!m_Vertex.Create()) return false;
   if (!m_Texture.Create()) return false;
-  if (m_D3DPP.BackBufferFormat == D3DFMT_R5G6B5 && !DXCHECK(m_pD3DD->SetRenderState(D3DRS_DITHERENABLE, TRUE)))
+  if (m_D3DPP.BackBufferFormat == D3DFMT_R5G6B5 &&
+      !DXCHECK(m_pD3DD->SetRenderState(D3DRS_DITHERENABLE, TRUE)))
     return false;
   if (!m_Option.bWindowed) SetCursor(nullptr);
   SetGamma(1.4f, true);
@@ -333,7 +343,8 @@ bool CGraphic::Reset() {
   ReleaseRenderTargets();
   if (!DXCHECK_FATAL(m_pD3DD->Reset(&m_D3DPP))) return false;
   if (m_Option.nScreenEffect != 0 && !CreateRenderTargets()) {
-    AppLog("CGraphic::Reset: nScreenEffect = %08X -> SE_NONE\n", static_cast<unsigned>(m_Option.nScreenEffect));
+    AppLog("CGraphic::Reset: nScreenEffect = %08X -> SE_NONE\n",
+           static_cast<unsigned>(m_Option.nScreenEffect));
     ReleaseRenderTargets();
     m_Option.nScreenEffect = 0;
   }

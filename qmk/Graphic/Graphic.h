@@ -61,7 +61,8 @@ class CGraphic {
     std::uint32_t nBlock;
     std::uint32_t w, h;
   };
-  static bool UploadTexture(std::uint32_t block, const void* pixels, int x, int y, int width, int height, int bits);
+  static bool UploadTexture(std::uint32_t block, const void* pixels, int x, int y, int width, int height,
+                            int bits);
   static bool UploadPalette(std::uint32_t block, const void* entries, int count);
   static bool BindTexture(std::uint32_t tbp, std::uint32_t psm, std::uint32_t cbp, std::uint32_t cpsm);
   static const FixedTexture* FindFixedTexture(std::uint32_t block);
@@ -90,7 +91,7 @@ class CGraphic {
   static CRITICAL_SECTION m_csTexture;
   static bool m_bTextureLock;
   // Render targets, viewport and screen effect.
-  static constexpr int RTT_CURRENT = 0;              // the screen-effect target drawn into
+  static constexpr int RTT_CURRENT = 0;                 // the screen-effect target drawn into
   static constexpr std::uint32_t kPsmTextureSlot = 15;  // names a texture-manager slot
   static bool CreateRenderTargets();
   static void ReleaseRenderTargets();
@@ -129,8 +130,8 @@ class CGraphic {
   static bool DrawSprites(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
                           const VuVector* pColor, int nCount, std::uint32_t nType, int cull);
   // Coordinates {u, v, -, alpha}.
-  static bool DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord, int nCount, std::uint32_t nType,
-                             int cull);
+  static bool DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord, int nCount,
+                             std::uint32_t nType, int cull);
   // matrix: 4 x 4 floats, rows of four, applied to (x, y, z, 1) as a row vector.
   static bool DrawStripProjected(const VuPosition* pPos, const float* matrix, int nCount, std::uint32_t nType,
                                  int cull);

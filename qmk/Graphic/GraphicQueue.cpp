@@ -19,23 +19,35 @@ bool CGraphic::DrawQueue(bool bClearDepth) {
   if (!QueueCountValid("CGraphic::DrawQueue", n, 0)) return false;
   std::int32_t nPrimitiveCount = 0;
   switch (m_nPrimitiveType) {
-    case D3DPT_POINTLIST: nPrimitiveCount = n; break;
-    case D3DPT_LINELIST: nPrimitiveCount = n / 2; break;
-    case D3DPT_LINESTRIP: nPrimitiveCount = n - 1; break;
-    case D3DPT_TRIANGLELIST: nPrimitiveCount = n / 3; break;
+    case D3DPT_POINTLIST:
+      nPrimitiveCount = n;
+      break;
+    case D3DPT_LINELIST:
+      nPrimitiveCount = n / 2;
+      break;
+    case D3DPT_LINESTRIP:
+      nPrimitiveCount = n - 1;
+      break;
+    case D3DPT_TRIANGLELIST:
+      nPrimitiveCount = n / 3;
+      break;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: nPrimitiveCount = n - 2; break;
-    default: break;
+    case D3DPT_TRIANGLEFAN:
+      nPrimitiveCount = n - 2;
+      break;
+    default:
+      break;
   }
   if (!DXCHECK(m_pD3DD->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE))) return false;
   if (!DXCHECK(m_pD3DD->SetVertexShader(D3DFVF_VSVERTEX2D))) return false;
   // Too few vertices for one primitive: nothing to draw (a negative count would read past the queue).
   if (nPrimitiveCount <= 0) return true;
   if (bClearDepth) {
-    const D3DRECT d3drc = {TruncateToInt32(m_VB2D[0].x), TruncateToInt32(m_VB2D[0].y), TruncateToInt32(m_VB2D[3].x),
-                           TruncateToInt32(m_VB2D[3].y)};
+    const D3DRECT d3drc = {TruncateToInt32(m_VB2D[0].x), TruncateToInt32(m_VB2D[0].y),
+                           TruncateToInt32(m_VB2D[3].x), TruncateToInt32(m_VB2D[3].y)};
     if (!DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZWRITEENABLE, FALSE))) return false;
-    if (!DXCHECK(m_pD3DD->DrawPrimitiveUP(m_nPrimitiveType, nPrimitiveCount, m_VB2D, sizeof(VSVERTEX2D)))) return false;
+    if (!DXCHECK(m_pD3DD->DrawPrimitiveUP(m_nPrimitiveType, nPrimitiveCount, m_VB2D, sizeof(VSVERTEX2D))))
+      return false;
     if (!DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZWRITEENABLE, TRUE))) return false;
     return DXCHECK(m_pD3DD->Clear(1, &d3drc, D3DCLEAR_ZBUFFER, 0, 1.0f, 0));
   }

@@ -35,8 +35,8 @@ bool CGraphic::CreateRenderTargets() {
     m_riTable[i].w = W;
     m_riTable[i].h = H;
     m_riTable[i].nD3DF = m_D3DPP.BackBufferFormat;
-    if (!DXCHECK(m_pD3DD->CreateTexture(m_riTable[i].w, m_riTable[i].h, 1, D3DUSAGE_RENDERTARGET, m_riTable[i].nD3DF,
-                                        D3DPOOL_DEFAULT, &m_riTable[i].pD3DT))) {
+    if (!DXCHECK(m_pD3DD->CreateTexture(m_riTable[i].w, m_riTable[i].h, 1, D3DUSAGE_RENDERTARGET,
+                                        m_riTable[i].nD3DF, D3DPOOL_DEFAULT, &m_riTable[i].pD3DT))) {
       return false;
     }
   }
@@ -68,7 +68,8 @@ bool CGraphic::SetRenderTarget(TextureRecord* pTex) {
     return false;
   }
   // The device's automatic depth buffer serves every target.
-  bool ok = DXCHECK(m_pD3DD->GetDepthStencilSurface(&pD3DSZ)) && DXCHECK(m_pD3DD->SetRenderTarget(pD3DST, pD3DSZ));
+  bool ok =
+      DXCHECK(m_pD3DD->GetDepthStencilSurface(&pD3DSZ)) && DXCHECK(m_pD3DD->SetRenderTarget(pD3DST, pD3DSZ));
   pD3DST->Release();
   if (pD3DSZ) pD3DSZ->Release();
   return ok;
@@ -107,7 +108,8 @@ bool CGraphic::SetScissor(std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, 
       const std::uint32_t W = m_Option.nScrWidth;
       const std::uint32_t H = m_Option.nScrHeight;
       m_D3DVP.X = static_cast<DWORD>(static_cast<float>(x0) * static_cast<float>(W) * 0.0015625f + 0.9999f);
-      m_D3DVP.Y = static_cast<DWORD>(static_cast<float>(top) * static_cast<float>(H) * 0.0020833334f + 0.9999f);
+      m_D3DVP.Y =
+          static_cast<DWORD>(static_cast<float>(top) * static_cast<float>(H) * 0.0020833334f + 0.9999f);
       m_D3DVP.Width = (right - x0) * W / 640;
       m_D3DVP.Height = (bottom - top) * H / 480;
     }
@@ -129,25 +131,24 @@ bool CGraphic::ClearBorders() {
     d3drc[3] = {0, 16 * H / 480, 0, H};
     m_bBorderComputed = true;
   }
-  return DXCHECK(m_pD3DD->Clear(4, d3drc, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0,0,0), 1.0f, 0));
+  return DXCHECK(m_pD3DD->Clear(4, d3drc, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0));
 }
 
 bool CGraphic::DrawScreenEffect() {
-  const bool drawn =
-      DXCHECK(m_pD3DD->SetTexture(0, m_riTable[RTT_CURRENT].pD3DT)) &&
-      DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE)) &&
-      DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE)) &&
-      DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT)) &&
-      DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_FOGENABLE, FALSE)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZENABLE, FALSE)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZWRITEENABLE, FALSE)) &&
-      DXCHECK(m_pD3DD->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)) && SetRenderTarget(nullptr) &&
-      DXCHECK(m_pD3DD->SetVertexShader(D3DFVF_VSVERTEX2D)) &&
-      DXCHECK(m_pD3DD->SetStreamSource(0, m_pD3DVBRT, sizeof(VSVERTEX2D))) &&
-      DXCHECK(m_pD3DD->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+  const bool drawn = DXCHECK(m_pD3DD->SetTexture(0, m_riTable[RTT_CURRENT].pD3DT)) &&
+                     DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE)) &&
+                     DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE)) &&
+                     DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT)) &&
+                     DXCHECK(m_pD3DD->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_FOGENABLE, FALSE)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZENABLE, FALSE)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_ZWRITEENABLE, FALSE)) &&
+                     DXCHECK(m_pD3DD->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)) &&
+                     SetRenderTarget(nullptr) && DXCHECK(m_pD3DD->SetVertexShader(D3DFVF_VSVERTEX2D)) &&
+                     DXCHECK(m_pD3DD->SetStreamSource(0, m_pD3DVBRT, sizeof(VSVERTEX2D))) &&
+                     DXCHECK(m_pD3DD->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
   if (!drawn) return false;
   // The picture just shown is kept in record 1; the older texture is drawn into next.
   std::swap(m_riTable[0].pD3DT, m_riTable[1].pD3DT);

@@ -23,8 +23,8 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 bool CGraphic::Snapshot() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  const char* name = FormatStatic("/%02d%02d%02d%02d%02d%02d%02d.bmp", st.wYear % 100, st.wMonth, st.wDay, st.wHour,
-                                  st.wMinute, st.wSecond, st.wMilliseconds * 60 / 1000);
+  const char* name = FormatStatic("/%02d%02d%02d%02d%02d%02d%02d.bmp", st.wYear % 100, st.wMonth, st.wDay,
+                                  st.wHour, st.wMinute, st.wSecond, st.wMilliseconds * 60 / 1000);
   char path[MAX_PATH];
   if (!m_pD3DD || qmkMakeAppDataPath(path, name) != 0) {
     MessageBeep(MB_ICONHAND);
@@ -53,7 +53,8 @@ bool CGraphic::SaveSurface(const char* pszFile, IDirect3DSurface8* pD3DS) {
   }
   std::vector<std::uint8_t> image(length, 0);
   for (std::uint32_t r = 0; r < height; ++r) {
-    const auto* src = static_cast<const std::uint8_t*>(lrSrc.pBits) + static_cast<std::size_t>(r) * lrSrc.Pitch;
+    const auto* src =
+        static_cast<const std::uint8_t*>(lrSrc.pBits) + static_cast<std::size_t>(r) * lrSrc.Pitch;
     std::uint8_t* dst = image.data() + 54 + static_cast<std::size_t>(height - 1 - r) * stride;
     for (std::uint32_t x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
   }

@@ -15,7 +15,8 @@ const CGraphic::FixedTexture* CGraphic::FindFixedTexture(std::uint32_t block) {
   return nullptr;
 }
 
-bool CGraphic::UploadTexture(std::uint32_t nID, const void* pixels, int x, int y, int width, int height, int bits) {
+bool CGraphic::UploadTexture(std::uint32_t nID, const void* pixels, int x, int y, int width, int height,
+                             int bits) {
   if (nID >= kBlockCount || !m_pD3DD) return false;
   TextureRecord& rec = m_riTable[nID];
   const FixedTexture* fixed = FindFixedTexture(nID);
@@ -45,7 +46,8 @@ bool CGraphic::UploadTexture(std::uint32_t nID, const void* pixels, int x, int y
       rec.nDivY = 1;
     }
   }
-  return CTexture::ConvertRect(rec.pD3DT, rec.nD3DF, rec.nDivX, rec.nDivY, pixels, x, y, width, height, bits, nullptr);
+  return CTexture::ConvertRect(rec.pD3DT, rec.nD3DF, rec.nDivX, rec.nDivY, pixels, x, y, width, height, bits,
+                               nullptr);
 }
 
 bool CGraphic::UploadPalette(std::uint32_t nID, const void* entries, int count) {

@@ -9,25 +9,39 @@
 namespace {
 
 struct VuDrawKind {
-  const char* pszName;        // for the log
-  int nLookAhead;             // L: a batch ends at an ADC vertex once it holds L vertices
-  int nMinimum;               // vertices a batch needs to be drawn
+  const char* pszName;  // for the log
+  int nLookAhead;       // L: a batch ends at an ADC vertex once it holds L vertices
+  int nMinimum;         // vertices a batch needs to be drawn
   D3DPRIMITIVETYPE nD3DPT;
   int nVerticesPerPrimitive;  // j / n primitives, or j - (1 - n) for the strip kinds (n <= 0)
   const char* pszDraw;        // call text of the draw
 };
 
-constexpr VuDrawKind kPoints = {"CGraphic::DrawPoints", 0, 1, D3DPT_POINTLIST, 1,
-                                "m_pD3DD->DrawPrimitiveUP(D3DPT_POINTLIST, j, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kLines = {"CGraphic::DrawLines", 1, 2, D3DPT_LINELIST, 2,
-                               "m_pD3DD->DrawPrimitiveUP(D3DPT_LINELIST, j / 2, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kLineStrip = {"CGraphic::DrawLineStrip", 1, 2, D3DPT_LINESTRIP, 0,
-                                   "m_pD3DD->DrawPrimitiveUP(D3DPT_LINESTRIP, j - 1, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kTriangles = {"CGraphic::DrawTriangles", 2, 3, D3DPT_TRIANGLELIST, 3,
-                                   "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLELIST, j / 3, m_VB, sizeof(VSVERTEX))"};
-constexpr VuDrawKind kStrip = {"CGraphic::DrawStrip", 2, 3, D3DPT_TRIANGLESTRIP, -1,
-                               "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j - 2, m_VB, sizeof(VSVERTEX))"};
-const char* const kDrawSprite = "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX))";
+constexpr VuDrawKind kPoints = {
+    "CGraphic::DrawPoints", 0, 1,
+    D3DPT_POINTLIST,        1, "m_pD3DD->DrawPrimitiveUP(D3DPT_POINTLIST, j, m_VB, sizeof(VSVERTEX))"};
+constexpr VuDrawKind kLines = {
+    "CGraphic::DrawLines", 1, 2,
+    D3DPT_LINELIST,        2, "m_pD3DD->DrawPrimitiveUP(D3DPT_LINELIST, j / 2, m_VB, sizeof(VSVERTEX))"};
+constexpr VuDrawKind kLineStrip = {
+    "CGraphic::DrawLineStrip", 1, 2,
+    D3DPT_LINESTRIP,           0, "m_pD3DD->DrawPrimitiveUP(D3DPT_LINESTRIP, j - 1, m_VB, sizeof(VSVERTEX))"};
+constexpr VuDrawKind kTriangles = {
+    "CGraphic::DrawTriangles",
+    2,
+    3,
+    D3DPT_TRIANGLELIST,
+    3,
+    "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLELIST, j / 3, m_VB, sizeof(VSVERTEX))"};
+constexpr VuDrawKind kStrip = {
+    "CGraphic::DrawStrip",
+    2,
+    3,
+    D3DPT_TRIANGLESTRIP,
+    -1,
+    "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j - 2, m_VB, sizeof(VSVERTEX))"};
+const char* const kDrawSprite =
+    "m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX))";
 
 UINT PrimitiveCount(const VuDrawKind& kind, int j) {
   return static_cast<UINT>(kind.nVerticesPerPrimitive > 0 ? j / kind.nVerticesPerPrimitive
@@ -64,8 +78,8 @@ bool SetVuCull(const VuPosition* xyzw) {
 
 // The common frame of the list and strip draws.
 template <typename Fill>
-bool DrawVuBatches(const VuDrawKind& kind, const VuPosition* pPos, int nCount, std::uint32_t nType,
-                             int cull, const Fill& fill) {
+bool DrawVuBatches(const VuDrawKind& kind, const VuPosition* pPos, int nCount, std::uint32_t nType, int cull,
+                   const Fill& fill) {
   if (!BeginVuDraw(kind.pszName, nType, cull)) return false;
   VSVERTEX* const m_VB = CGraphic::m_VB;
   const int L = kind.nLookAhead;
@@ -84,9 +98,9 @@ bool DrawVuBatches(const VuDrawKind& kind, const VuPosition* pPos, int nCount, s
       AppLog("%s: j = %d -> not drawn\n", kind.pszName, j);
       continue;
     }
-    if (j >= kind.nMinimum &&
-        !DxCheck(CGraphic::m_pD3DD->DrawPrimitiveUP(kind.nD3DPT, PrimitiveCount(kind, j), m_VB, sizeof(VSVERTEX)), __FILE__,
-                 __LINE__, kind.pszDraw)) {
+    if (j >= kind.nMinimum && !DxCheck(CGraphic::m_pD3DD->DrawPrimitiveUP(
+                                           kind.nD3DPT, PrimitiveCount(kind, j), m_VB, sizeof(VSVERTEX)),
+                                       __FILE__, __LINE__, kind.pszDraw)) {
       return false;
     }
   }
@@ -120,8 +134,8 @@ bool CGraphic::DrawStrip(const VuPosition* pPos, const VuVector* pNormal, const 
   return DrawVuBatches(kStrip, pPos, nCount, nType, cull, VuFill{pNormal, pTexCoord, pColor});
 }
 
-bool CGraphic::DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord, int nCount, std::uint32_t nType,
-                              int cull) {
+bool CGraphic::DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord, int nCount,
+                              std::uint32_t nType, int cull) {
   return DrawVuBatches(kStrip, pPos, nCount, nType, cull, VuAlphaFill{pTexCoord});
 }
 
@@ -146,23 +160,23 @@ bool CGraphic::DrawSprites(const VuPosition* pPos, const VuVector* pNormal, cons
     m_VB[2] = {a.x, b.y, b.z, a.nx, b.ny, b.nz, b.diffuse, a.u, b.v};
     m_VB[3] = b;
     const int j = 4;
-    if (!DxCheck(m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX)), __FILE__, __LINE__,
-                 kDrawSprite)) {
+    if (!DxCheck(m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX)), __FILE__,
+                 __LINE__, kDrawSprite)) {
       return false;
     }
   }
   return true;
 }
 
-bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, int nCount, std::uint32_t nType,
-                                  int cull) {
+bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, int nCount,
+                                  std::uint32_t nType, int cull) {
   // The whole input goes into m_VB at once.
   if (nCount > kMaxVertices) {
     AppLog("CGraphic::DrawStripProjected: nCount = %d -> not drawn\n", nCount);
     return false;
   }
   if (!BeginVuDraw("CGraphic::DrawStripProjected", nType, cull)) return false;
-  const float (*m)[4] = reinterpret_cast<const float (*)[4]>(matrix);
+  const float(*m)[4] = reinterpret_cast<const float(*)[4]>(matrix);
   int p = 0;
   std::uint32_t outcode = 0;
   int i = 0;
@@ -207,7 +221,8 @@ bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, i
         return false;
       }
       VSVERTEX* pv = m_VB + p;
-      if (!DXCHECK(m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j - 2, pv - j, sizeof(VSVERTEX)))) return false;
+      if (!DXCHECK(m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j - 2, pv - j, sizeof(VSVERTEX))))
+        return false;
     }
     ++p;
   }

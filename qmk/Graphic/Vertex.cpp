@@ -105,15 +105,19 @@ VertexBufferRecord* CVertex::CreateVertexBuffer(int nType, VertexBufferRecord* p
   const UINT nSize = sizeof(VSVERTEX) * kMaxVertices;
   const DWORD dwD3DFVF = D3DFVF_VSVERTEX;
   if (m_nD3DPOOL != D3DPOOL_DEFAULT) {
-    if (!DXCHECK(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF, m_nD3DPOOL, &pD3DVB))) {
+    if (!DXCHECK(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF, m_nD3DPOOL,
+                                                       &pD3DVB))) {
       return nullptr;
     }
-  } else if (FAILED(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF, D3DPOOL_DEFAULT,
-                                                          &pD3DVB))) {
-    AppLog("CVertex::CreateVertexBuffer: nType = %d, nFree = %dMB, m_nD3DPOOL = D3DPOOL_DEFAULT -> D3DPOOL_MANAGED\n",
-           nType, static_cast<int>(CGraphic::m_pD3DD->GetAvailableTextureMem() >> 20));
+  } else if (FAILED(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF,
+                                                          D3DPOOL_DEFAULT, &pD3DVB))) {
+    AppLog(
+        "CVertex::CreateVertexBuffer: nType = %d, nFree = %dMB, m_nD3DPOOL = D3DPOOL_DEFAULT -> "
+        "D3DPOOL_MANAGED\n",
+        nType, static_cast<int>(CGraphic::m_pD3DD->GetAvailableTextureMem() >> 20));
     m_nD3DPOOL = D3DPOOL_MANAGED;
-    if (!DXCHECK(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF, m_nD3DPOOL, &pD3DVB))) {
+    if (!DXCHECK(CGraphic::m_pD3DD->CreateVertexBuffer(nSize, D3DUSAGE_WRITEONLY, dwD3DFVF, m_nD3DPOOL,
+                                                       &pD3DVB))) {
       return nullptr;
     }
   }
@@ -190,8 +194,8 @@ bool CVertex::CreateShaders() {
       AppLog("CVertex::CreateShaders: '%s'\n", vsh_tbl[i]);
       return false;
     }
-    const bool created = DXCHECK(
-        CGraphic::m_pD3DD->CreateVertexShader(dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0));
+    const bool created = DXCHECK(CGraphic::m_pD3DD->CreateVertexShader(
+        dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0));
     pCode->Release();
     if (!created) return false;
   }
@@ -319,8 +323,8 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
   VertexModel* pModel = NewModel(0, nVertCount, nStrips);
   if (!pModel) return nullptr;
   VSVERTEX* pv = nullptr;
-  if (!DXCHECK(pModel->pVertex->pD3DVB->Lock(sizeof(VSVERTEX) * pModel->nOffset, sizeof(VSVERTEX) * nVertCount,
-                                             (LPBYTE*)&pv, 0))) {
+  if (!DXCHECK(pModel->pVertex->pD3DVB->Lock(sizeof(VSVERTEX) * pModel->nOffset,
+                                             sizeof(VSVERTEX) * nVertCount, (LPBYTE*)&pv, 0))) {
     DeleteModel(pModel, 0);
     return nullptr;
   }
@@ -411,15 +415,16 @@ bool CVertex::Draw(std::uint32_t hModel, std::uint32_t nType, int cull) {
     return false;
   }
   if (!DXCHECK(CGraphic::m_pD3DD->SetVertexShader(m_dwShaderTable[nType]))) return false;
-  if (!DXCHECK(CGraphic::m_pD3DD->SetStreamSource(0, pModel->pVertex->pD3DVB, sizeof(VSVERTEX)))) return false;
+  if (!DXCHECK(CGraphic::m_pD3DD->SetStreamSource(0, pModel->pVertex->pD3DVB, sizeof(VSVERTEX))))
+    return false;
   if (cull == 0 && !DXCHECK(CGraphic::m_pD3DD->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE))) return false;
   UINT nOffset = pModel->nOffset;
   for (std::size_t i = 0; i < pModel->Prim.size(); ++i) {
-    if (cull != 0 &&
-        !DXCHECK(CGraphic::m_pD3DD->SetRenderState(D3DRS_CULLMODE, pModel->Prim[i].nD3DCull))) {
+    if (cull != 0 && !DXCHECK(CGraphic::m_pD3DD->SetRenderState(D3DRS_CULLMODE, pModel->Prim[i].nD3DCull))) {
       return false;
     }
-    if (!DXCHECK(CGraphic::m_pD3DD->DrawPrimitive(D3DPT_TRIANGLESTRIP, nOffset, pModel->Prim[i].nCount - 2))) {
+    if (!DXCHECK(
+            CGraphic::m_pD3DD->DrawPrimitive(D3DPT_TRIANGLESTRIP, nOffset, pModel->Prim[i].nCount - 2))) {
       return false;
     }
     nOffset += pModel->Prim[i].nCount;

@@ -36,11 +36,11 @@ struct VertexModel : CIntrusiveNode {
 // The engine's record of one console vertex array (shape plug-in, shadow object). It must stay valid
 // while its model is registered for rebuilding.
 struct VertexArrayRecord {
-  CIntrusiveNode link;       // the owner's list
-  std::uint32_t* pHeader;    // the array's GIF tag, then a quadword with the model and restore words
+  CIntrusiveNode link;     // the owner's list
+  std::uint32_t* pHeader;  // the array's GIF tag, then a quadword with the model and restore words
   const VuPosition* pPosition;
   const VuVector* pNormal;
-  const VuVector* pColor;    // mode 2: {u, v, -, alpha}
+  const VuVector* pColor;  // mode 2: {u, v, -, alpha}
   const VuVector* pTexCoord;
 };
 
@@ -91,15 +91,15 @@ class CVertex {
 
   DWORD m_dwShaderTable[kShaderCount] = {};
 
-  static D3DPOOL m_nD3DPOOL;             // pool of new buffers; falls back to managed for the run
-  static std::uint32_t m_nOptionPool;    // the "vbpool" setting
+  static D3DPOOL m_nD3DPOOL;           // pool of new buffers; falls back to managed for the run
+  static std::uint32_t m_nOptionPool;  // the "vbpool" setting
   static std::uint32_t m_nResident[kBufferTypes];
 
  private:
   bool UploadModel(VertexArrayRecord* pArray, int nMode, bool bRestoring);
   bool BuildModel(VertexArrayRecord* pArray, int nMode);
-  VertexModel* BuildStrips(int nCount, const VuPosition* pPos, const VuVector* pNormal, const VuVector* pColor,
-                           const VuVector* pTexCoord);
+  VertexModel* BuildStrips(int nCount, const VuPosition* pPos, const VuVector* pNormal,
+                           const VuVector* pColor, const VuVector* pTexCoord);
   VertexModel* BuildStripsAlpha(int nCount, const VuPosition* pPos, const VuVector* pUvAlpha);
   // The strip walk shared by both builds: `fill` writes every field but the position of a vertex.
   template <typename Fill>

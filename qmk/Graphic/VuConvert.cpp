@@ -11,7 +11,9 @@ std::int32_t TruncateToInt32(float f) {
   return static_cast<std::int32_t>(f);
 }
 
-std::uint32_t VuScaleAlpha(std::int32_t a) { return a < 128 ? static_cast<std::uint32_t>(MulDiv(a, 255, 128)) : 255u; }
+std::uint32_t VuScaleAlpha(std::int32_t a) {
+  return a < 128 ? static_cast<std::uint32_t>(MulDiv(a, 255, 128)) : 255u;
+}
 
 D3DCOLOR VuColorToDiffuse(const VuVector& color) {
   const std::uint32_t r = static_cast<std::uint32_t>(TruncateToInt32(color.x)) & 0xFF;

@@ -10,7 +10,9 @@ namespace {
 
 bool g_LoggedNoEop, g_LoggedShortData, g_LoggedSplitImage, g_LoggedImageOverrun;
 
-void SetTagPosition(std::uint32_t loop, std::uint32_t reg) { ConsoleGifRegisters().CNT = (loop & 0x7FFF) | (reg & 0xF) << 16; }
+void SetTagPosition(std::uint32_t loop, std::uint32_t reg) {
+  ConsoleGifRegisters().CNT = (loop & 0x7FFF) | (reg & 0xF) << 16;
+}
 
 // The next `bytes` of data at MADR when they lie before `end` and in memory.
 const void* Take(const DmaChannel* record, std::uint32_t end, std::uint32_t bytes) {

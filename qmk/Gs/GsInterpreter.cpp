@@ -24,13 +24,19 @@ void SetTss(D3DTEXTURESTAGESTATETYPE state, DWORD value) { Device()->SetTextureS
 // Register numbers the interpreter keeps; every other number is ignored.
 constexpr bool Accepted(int reg) {
   switch (reg) {
-    case 0x0A: case 0x0B: case 0x0E: case 0x0F: case 0x3C: case 0x3E:
+    case 0x0A:
+    case 0x0B:
+    case 0x0E:
+    case 0x0F:
+    case 0x3C:
+    case 0x3E:
       return false;
     default:
       break;
   }
   return (reg >= 0x00 && reg <= 0x1C) ? !(reg >= 0x10 && reg <= 0x13)
-         : reg == 0x22 || (reg >= 0x34 && reg <= 0x37) || (reg >= 0x3B && reg <= 0x54) || (reg >= 0x60 && reg <= 0x62);
+                                      : reg == 0x22 || (reg >= 0x34 && reg <= 0x37) ||
+                                            (reg >= 0x3B && reg <= 0x54) || (reg >= 0x60 && reg <= 0x62);
 }
 
 std::uint64_t Read64(const void* data) {
@@ -53,7 +59,7 @@ std::uint64_t PackedXyz(const Quadword& q, bool fog) {
 }
 
 DWORD AlphaFunc(std::uint64_t atst) {
-  static constexpr DWORD kFunc[8] = {D3DCMP_NEVER, D3DCMP_ALWAYS, D3DCMP_LESS, D3DCMP_LESSEQUAL,
+  static constexpr DWORD kFunc[8] = {D3DCMP_NEVER, D3DCMP_ALWAYS,       D3DCMP_LESS,    D3DCMP_LESSEQUAL,
                                      D3DCMP_EQUAL, D3DCMP_GREATEREQUAL, D3DCMP_GREATER, D3DCMP_NOTEQUAL};
   return kFunc[atst & 7];
 }
@@ -65,8 +71,8 @@ bool ZMask() { return Bits64(g_Shadow[GS_ZBUF_1], 32, 1) != 0; }
 bool AfailEmulationOff() { return CGraphic::m_Option.bAFail == 0; }
 
 void ApplyPrim(std::uint64_t prim) {
-  static constexpr D3DPRIMITIVETYPE kType[7] = {D3DPT_POINTLIST,     D3DPT_LINELIST,     D3DPT_LINESTRIP,
-                                                D3DPT_TRIANGLELIST,  D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
+  static constexpr D3DPRIMITIVETYPE kType[7] = {D3DPT_POINTLIST,    D3DPT_LINELIST,      D3DPT_LINESTRIP,
+                                                D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
                                                 D3DPT_TRIANGLESTRIP};
   const auto kind = static_cast<int>(prim & 7);
   if (kind < 7) CGraphic::m_nPrimitiveType = kType[kind];
@@ -95,8 +101,9 @@ void ApplyTex0(std::uint64_t v) {
     default:
       break;
   }
-  CGraphic::BindTexture(static_cast<std::uint32_t>(Bits64(v, 0, 14)), static_cast<std::uint32_t>(Bits64(v, 20, 6)),
-                         static_cast<std::uint32_t>(Bits64(v, 37, 14)), static_cast<std::uint32_t>(Bits64(v, 51, 4)));
+  CGraphic::BindTexture(
+      static_cast<std::uint32_t>(Bits64(v, 0, 14)), static_cast<std::uint32_t>(Bits64(v, 20, 6)),
+      static_cast<std::uint32_t>(Bits64(v, 37, 14)), static_cast<std::uint32_t>(Bits64(v, 51, 4)));
 }
 
 void ApplyClamp(std::uint64_t v) {
@@ -173,12 +180,17 @@ void FlushQueue() {
 // Vertices of an unfinished primitive that open the next piece when a long tag is drawn in pieces.
 int CarriedVertices(int count) {
   switch (CGraphic::m_nPrimitiveType) {
-    case D3DPT_LINELIST: return count % 2;
-    case D3DPT_LINESTRIP: return count > 0 ? 1 : 0;
-    case D3DPT_TRIANGLELIST: return count % 3;
+    case D3DPT_LINELIST:
+      return count % 2;
+    case D3DPT_LINESTRIP:
+      return count > 0 ? 1 : 0;
+    case D3DPT_TRIANGLELIST:
+      return count % 3;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return count >= 2 ? 2 : count;
-    default: return 0;
+    case D3DPT_TRIANGLEFAN:
+      return count >= 2 ? 2 : count;
+    default:
+      return 0;
   }
 }
 
@@ -187,7 +199,8 @@ int CarriedVertices(int count) {
 void MakeRoom(int slots) {
   const int count = CGraphic::m_nVertexCount;
   if (count + slots <= kMaxVertices) return;
-  LogOnce(g_LoggedQueueSplit, "GsKickVertex: more than %d vertices in one GIF tag, drawn in pieces", kMaxVertices);
+  LogOnce(g_LoggedQueueSplit, "GsKickVertex: more than %d vertices in one GIF tag, drawn in pieces",
+          kMaxVertices);
   const int carry = CarriedVertices(count);
   VSVERTEX2D kept[2];
   if (CGraphic::m_nPrimitiveType == D3DPT_TRIANGLEFAN && carry == 2) {
@@ -289,31 +302,51 @@ void GsWriteRegister(const GifTag* tag, int reg, const void* data, int form) {
   }
   g_Shadow[reg] = v;
   switch (reg) {
-    case GS_PRIM: ApplyPrim(v); break;
+    case GS_PRIM:
+      ApplyPrim(v);
+      break;
     case GS_XYZF2:
-    case GS_XYZ2: GsKickVertex(v, IsLastOfTag(tag)); break;
-    case GS_TEX0_1: ApplyTex0(v); break;
-    case GS_CLAMP_1: ApplyClamp(v); break;
-    case GS_TEX1_1: ApplyTex1(v); break;
+    case GS_XYZ2:
+      GsKickVertex(v, IsLastOfTag(tag));
+      break;
+    case GS_TEX0_1:
+      ApplyTex0(v);
+      break;
+    case GS_CLAMP_1:
+      ApplyClamp(v);
+      break;
+    case GS_TEX1_1:
+      ApplyTex1(v);
+      break;
     case GS_XYOFFSET_1: {
       const std::uint64_t ofy = (Bits64(v, 32, 16) - 0x80) & 0xFFFF;
       g_Shadow[reg] = (v & ~(0xFFFFull << 32)) | ofy << 32;
       break;
     }
     case GS_FOGCOL:
-      SetRs(D3DRS_FOGCOLOR, static_cast<DWORD>(Bits64(v, 0, 8) << 16 | Bits64(v, 8, 8) << 8 | Bits64(v, 16, 8)));
+      SetRs(D3DRS_FOGCOLOR,
+            static_cast<DWORD>(Bits64(v, 0, 8) << 16 | Bits64(v, 8, 8) << 8 | Bits64(v, 16, 8)));
       break;
     case GS_SCISSOR_1:
-      CGraphic::SetScissor(static_cast<std::uint32_t>(Bits64(v, 0, 11)), static_cast<std::uint32_t>(Bits64(v, 16, 11)),
-                            static_cast<std::uint32_t>(Bits64(v, 32, 11)), static_cast<std::uint32_t>(Bits64(v, 48, 11)));
+      CGraphic::SetScissor(
+          static_cast<std::uint32_t>(Bits64(v, 0, 11)), static_cast<std::uint32_t>(Bits64(v, 16, 11)),
+          static_cast<std::uint32_t>(Bits64(v, 32, 11)), static_cast<std::uint32_t>(Bits64(v, 48, 11)));
       break;
-    case GS_ALPHA_1: ApplyAlpha(v); break;
-    case GS_TEST_1: ApplyTest1(v); break;
+    case GS_ALPHA_1:
+      ApplyAlpha(v);
+      break;
+    case GS_TEST_1:
+      ApplyTest1(v);
+      break;
     case GS_FRAME_1:
-      CGraphic::SelectRenderTarget(static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(Bits64(v, 24, 6)));
+      CGraphic::SelectRenderTarget(static_cast<std::uint32_t>(v >> 32),
+                                   static_cast<std::uint32_t>(Bits64(v, 24, 6)));
       break;
-    case GS_ZBUF_1: SetRs(D3DRS_ZWRITEENABLE, Bits64(v, 32, 1) ? 0 : 1); break;
-    default: break;
+    case GS_ZBUF_1:
+      SetRs(D3DRS_ZWRITEENABLE, Bits64(v, 32, 1) ? 0 : 1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -324,8 +357,11 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
   MakeRoom(sprite && CGraphic::m_nVertexCount % 2 == 0 ? 4 : 1);
   VSVERTEX2D& vx = CGraphic::m_VB2D[CGraphic::m_nVertexCount++];
   const std::uint64_t ofs = g_Shadow[GS_XYOFFSET_1];
-  float x = static_cast<float>(static_cast<int>(Bits64(xyz, 0, 16)) - static_cast<int>(Bits64(ofs, 0, 16))) * 0.0625f;
-  float y = static_cast<float>(static_cast<int>(Bits64(xyz, 16, 16)) - static_cast<int>(Bits64(ofs, 32, 16))) * 0.125f;
+  float x = static_cast<float>(static_cast<int>(Bits64(xyz, 0, 16)) - static_cast<int>(Bits64(ofs, 0, 16))) *
+            0.0625f;
+  float y =
+      static_cast<float>(static_cast<int>(Bits64(xyz, 16, 16)) - static_cast<int>(Bits64(ofs, 32, 16))) *
+      0.125f;
   constexpr std::uint32_t kMaxZ = 16777215;
   const auto z = static_cast<std::uint32_t>(Bits64(xyz, 32, 24));
   vx.z = z == 0 ? 0.99999994f : z == kMaxZ ? 0.0f : static_cast<float>(kMaxZ - z) * 5.960465e-8f;
@@ -343,7 +379,8 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
   std::memcpy(&vx.rhw, &q, 4);
   const std::uint64_t rgba = g_Shadow[GS_RGBAQ];
   vx.diffuse = GsAlphaRef(static_cast<std::uint32_t>(Bits64(rgba, 24, 8))) << 24 |
-               static_cast<std::uint32_t>(Bits64(rgba, 0, 8)) << 16 | static_cast<std::uint32_t>(Bits64(rgba, 8, 8)) << 8 |
+               static_cast<std::uint32_t>(Bits64(rgba, 0, 8)) << 16 |
+               static_cast<std::uint32_t>(Bits64(rgba, 8, 8)) << 8 |
                static_cast<std::uint32_t>(Bits64(rgba, 16, 8));
   if (Bits64(prim, 4, 1)) {
     float u, v;
@@ -393,19 +430,39 @@ void GsImageTransfer() {
   int bits = 0;
   bool clut = false;
   switch (dpsm) {
-    case 0x00: case 0x30: bits = 32, clut = true; break;
-    case 0x01: case 0x31: bits = 24; break;
-    case 0x02: case 0x0A: case 0x32: case 0x3A: bits = 16, clut = true; break;
-    case 0x13: case 0x1B: bits = 8; break;
-    case 0x14: case 0x24: case 0x2C: bits = 4; break;
-    default: return;
+    case 0x00:
+    case 0x30:
+      bits = 32, clut = true;
+      break;
+    case 0x01:
+    case 0x31:
+      bits = 24;
+      break;
+    case 0x02:
+    case 0x0A:
+    case 0x32:
+    case 0x3A:
+      bits = 16, clut = true;
+      break;
+    case 0x13:
+    case 0x1B:
+      bits = 8;
+      break;
+    case 0x14:
+    case 0x24:
+    case 0x2C:
+      bits = 4;
+      break;
+    default:
+      return;
   }
   const int entries = !clut ? 0 : (w == 8 && h == 2) ? 16 : (w == 16 && h == 16) ? 256 : 0;
   const std::uint32_t start = ConsoleDmaPendingImage().start;
   const std::size_t bytes = (static_cast<std::size_t>(w) * h * bits + 7) / 8;
   const std::uint8_t* pixels = ConsoleResolve(start, bytes);
   if (pixels == nullptr) {
-    LogOnce(g_LoggedImageOutside, "GsImageTransfer: image of %d x %d at %08X outside memory, refused", w, h, start);
+    LogOnce(g_LoggedImageOutside, "GsImageTransfer: image of %d x %d at %08X outside memory, refused", w, h,
+            start);
     return;
   }
   if (entries != 0) {

@@ -65,9 +65,9 @@ constexpr int GIF_REG_NOP = 0xF;
 
 constexpr std::uint64_t MakeGifTagLo(std::uint32_t nloop, bool eop, bool pre, std::uint32_t prim, int flg,
                                      std::uint32_t nreg) {
-  return (nloop & 0x7FFFull) | (static_cast<std::uint64_t>(eop) << 15) | (static_cast<std::uint64_t>(pre) << 46) |
-         (static_cast<std::uint64_t>(prim & 0x7FF) << 47) | (static_cast<std::uint64_t>(flg & 3) << 58) |
-         (static_cast<std::uint64_t>(nreg & 0xF) << 60);
+  return (nloop & 0x7FFFull) | (static_cast<std::uint64_t>(eop) << 15) |
+         (static_cast<std::uint64_t>(pre) << 46) | (static_cast<std::uint64_t>(prim & 0x7FF) << 47) |
+         (static_cast<std::uint64_t>(flg & 3) << 58) | (static_cast<std::uint64_t>(nreg & 0xF) << 60);
 }
 
 // VIF code: IMMEDIATE 0-15, NUM 16-23, CMD 24-30, interrupt bit 31.
@@ -150,18 +150,62 @@ constexpr std::uint32_t CHCR_ASP_MASK = 3u << CHCR_ASP_SHIFT;
 
 // GS register numbers.
 enum GsReg : int {
-  GS_PRIM = 0x00, GS_RGBAQ = 0x01, GS_ST = 0x02, GS_UV = 0x03, GS_XYZF2 = 0x04, GS_XYZ2 = 0x05,
-  GS_TEX0_1 = 0x06, GS_TEX0_2 = 0x07, GS_CLAMP_1 = 0x08, GS_CLAMP_2 = 0x09, GS_FOG = 0x0A,
-  GS_XYZF3 = 0x0C, GS_XYZ3 = 0x0D, GS_AD = 0x0E, GS_NOP = 0x0F,
-  GS_TEX1_1 = 0x14, GS_TEX1_2 = 0x15, GS_TEX2_1 = 0x16, GS_TEX2_2 = 0x17,
-  GS_XYOFFSET_1 = 0x18, GS_XYOFFSET_2 = 0x19, GS_PRMODECONT = 0x1A, GS_PRMODE = 0x1B, GS_TEXCLUT = 0x1C,
-  GS_SCANMSK = 0x22, GS_MIPTBP1_1 = 0x34, GS_MIPTBP1_2 = 0x35, GS_MIPTBP2_1 = 0x36, GS_MIPTBP2_2 = 0x37,
-  GS_TEXA = 0x3B, GS_FOGCOL = 0x3D, GS_TEXFLUSH = 0x3F,
-  GS_SCISSOR_1 = 0x40, GS_SCISSOR_2 = 0x41, GS_ALPHA_1 = 0x42, GS_ALPHA_2 = 0x43, GS_DIMX = 0x44,
-  GS_DTHE = 0x45, GS_COLCLAMP = 0x46, GS_TEST_1 = 0x47, GS_TEST_2 = 0x48, GS_PABE = 0x49,
-  GS_FBA_1 = 0x4A, GS_FBA_2 = 0x4B, GS_FRAME_1 = 0x4C, GS_FRAME_2 = 0x4D, GS_ZBUF_1 = 0x4E, GS_ZBUF_2 = 0x4F,
-  GS_BITBLTBUF = 0x50, GS_TRXPOS = 0x51, GS_TRXREG = 0x52, GS_TRXDIR = 0x53, GS_HWREG = 0x54,
-  GS_SIGNAL = 0x60, GS_FINISH = 0x61, GS_LABEL = 0x62,
+  GS_PRIM = 0x00,
+  GS_RGBAQ = 0x01,
+  GS_ST = 0x02,
+  GS_UV = 0x03,
+  GS_XYZF2 = 0x04,
+  GS_XYZ2 = 0x05,
+  GS_TEX0_1 = 0x06,
+  GS_TEX0_2 = 0x07,
+  GS_CLAMP_1 = 0x08,
+  GS_CLAMP_2 = 0x09,
+  GS_FOG = 0x0A,
+  GS_XYZF3 = 0x0C,
+  GS_XYZ3 = 0x0D,
+  GS_AD = 0x0E,
+  GS_NOP = 0x0F,
+  GS_TEX1_1 = 0x14,
+  GS_TEX1_2 = 0x15,
+  GS_TEX2_1 = 0x16,
+  GS_TEX2_2 = 0x17,
+  GS_XYOFFSET_1 = 0x18,
+  GS_XYOFFSET_2 = 0x19,
+  GS_PRMODECONT = 0x1A,
+  GS_PRMODE = 0x1B,
+  GS_TEXCLUT = 0x1C,
+  GS_SCANMSK = 0x22,
+  GS_MIPTBP1_1 = 0x34,
+  GS_MIPTBP1_2 = 0x35,
+  GS_MIPTBP2_1 = 0x36,
+  GS_MIPTBP2_2 = 0x37,
+  GS_TEXA = 0x3B,
+  GS_FOGCOL = 0x3D,
+  GS_TEXFLUSH = 0x3F,
+  GS_SCISSOR_1 = 0x40,
+  GS_SCISSOR_2 = 0x41,
+  GS_ALPHA_1 = 0x42,
+  GS_ALPHA_2 = 0x43,
+  GS_DIMX = 0x44,
+  GS_DTHE = 0x45,
+  GS_COLCLAMP = 0x46,
+  GS_TEST_1 = 0x47,
+  GS_TEST_2 = 0x48,
+  GS_PABE = 0x49,
+  GS_FBA_1 = 0x4A,
+  GS_FBA_2 = 0x4B,
+  GS_FRAME_1 = 0x4C,
+  GS_FRAME_2 = 0x4D,
+  GS_ZBUF_1 = 0x4E,
+  GS_ZBUF_2 = 0x4F,
+  GS_BITBLTBUF = 0x50,
+  GS_TRXPOS = 0x51,
+  GS_TRXREG = 0x52,
+  GS_TRXDIR = 0x53,
+  GS_HWREG = 0x54,
+  GS_SIGNAL = 0x60,
+  GS_FINISH = 0x61,
+  GS_LABEL = 0x62,
 };
 constexpr int GS_REGISTER_COUNT = 0x63;
 

@@ -30,11 +30,11 @@ enum class Vu1DescriptorSource { Unchanged, Table, Block0x23 };
 // What stands in for a program number when it starts.
 struct Vu1ProgramEntry {
   Vu1ConstantSet constants;
-  bool specular;                  // the specular set follows the light set
+  bool specular;  // the specular set follows the light set
   Vu1DescriptorSource descriptor;
-  int shader;                     // -1: unchanged
-  int offsetShader;               // chosen when the screen offset is not zero; -1: none
-  int cull;                       // -1: unchanged
+  int shader;        // -1: unchanged
+  int offsetShader;  // chosen when the screen offset is not zero; -1: none
+  int cull;          // -1: unchanged
 };
 // The entry of a program number; numbers above 19 answer as the numbers that no builder sends.
 const Vu1ProgramEntry& Vu1Program(std::uint32_t number);

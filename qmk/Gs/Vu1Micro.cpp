@@ -23,7 +23,8 @@ void SendConstant(int reg, const Vector4* v, int count) {
 // Rows of a constant block; a block never unpacked (or outside memory) reads as zeros.
 void ReadRows(std::uint32_t address, int rows, Vector4* out) {
   std::memset(out, 0, sizeof(Vector4) * rows);
-  if (const std::uint8_t* p = ConsoleResolve(address, sizeof(Vector4) * rows)) std::memcpy(out, p, sizeof(Vector4) * rows);
+  if (const std::uint8_t* p = ConsoleResolve(address, sizeof(Vector4) * rows))
+    std::memcpy(out, p, sizeof(Vector4) * rows);
 }
 
 Matrix4 ReadMatrix(std::uint32_t vuAddress) {
@@ -139,7 +140,8 @@ void ChooseProgram(const Vu1ProgramEntry& entry, std::uint32_t number) {
   if (entry.descriptor == Vu1DescriptorSource::Block0x23) g_State.descriptor = BlockDescriptor();
   if (entry.shader >= 0) {
     const Vector4 off = ScreenOffset();
-    g_State.shader = (entry.offsetShader >= 0 && (off.x != 0.0f || off.y != 0.0f)) ? entry.offsetShader : entry.shader;
+    g_State.shader =
+        (entry.offsetShader >= 0 && (off.x != 0.0f || off.y != 0.0f)) ? entry.offsetShader : entry.shader;
   }
   if (entry.cull >= 0) g_State.cull = entry.cull;
 }
@@ -275,13 +277,15 @@ void Vu1Kick() {
     const GifTag* tag = &kick.tag;
     std::uint64_t prim = EmittedPrim(kick);
     GsWriteRegister(tag, GS_PRIM, &prim, GS_FORM_REGISTER);
-    if (g_State.program == 19 && i + kKickStep < 1024) g_State.input[i + kKickStep] = tagAddress + kKickStep * 16;
+    if (g_State.program == 19 && i + kKickStep < 1024)
+      g_State.input[i + kKickStep] = tagAddress + kKickStep * 16;
     i += kKickStep;
     const std::uint32_t* after = kick.after;
     const int count = static_cast<int>(tag->Nloop());
     if (Bits64(tag->lo, 16, 16) == 7 && after[2] != 0) {
       const std::uint32_t model = after[2];
-      GsDrawAlphaPasses([&] { CGraphic::m_Vertex.Draw(model, static_cast<std::uint32_t>(g_State.shader), g_State.cull); });
+      GsDrawAlphaPasses(
+          [&] { CGraphic::m_Vertex.Draw(model, static_cast<std::uint32_t>(g_State.shader), g_State.cull); });
     } else if (i < 1024) {
       const bool tme = Bits64(prim, 4, 1) != 0;
       auto at = [&](std::uint32_t k) { return i + k < 1024 ? g_State.input[i + k] : 0u; };
@@ -300,9 +304,8 @@ void Vu1Kick() {
         g_State.colours = at(3);
       }
       const int kind = static_cast<int>(prim & 7);
-      GsDrawAlphaPasses([&] {
-        Vu1DrawBatch(kind, positions, g_State.normals, g_State.texcoords, g_State.colours, count);
-      });
+      GsDrawAlphaPasses(
+          [&] { Vu1DrawBatch(kind, positions, g_State.normals, g_State.texcoords, g_State.colours, count); });
     }
     i += static_cast<std::uint32_t>(count) * d.stride;
     if (tag->Eop()) break;
@@ -325,10 +328,18 @@ void Vu1DrawBatch(int kind, std::uint32_t positions, std::uint32_t normals, std:
   const auto type = static_cast<std::uint32_t>(g_State.shader);
   const int cull = g_State.cull;
   switch (kind) {
-    case 0: CGraphic::DrawPoints(pos, nrm, tex, col, count, type, cull); break;
-    case 1: CGraphic::DrawLines(pos, nrm, tex, col, count, type, cull); break;
-    case 2: CGraphic::DrawLineStrip(pos, nrm, tex, col, count, type, cull); break;
-    case 3: CGraphic::DrawTriangles(pos, nrm, tex, col, count, type, cull); break;
+    case 0:
+      CGraphic::DrawPoints(pos, nrm, tex, col, count, type, cull);
+      break;
+    case 1:
+      CGraphic::DrawLines(pos, nrm, tex, col, count, type, cull);
+      break;
+    case 2:
+      CGraphic::DrawLineStrip(pos, nrm, tex, col, count, type, cull);
+      break;
+    case 3:
+      CGraphic::DrawTriangles(pos, nrm, tex, col, count, type, cull);
+      break;
     case 4:
       if (g_State.program == 18) {
         CGraphic::DrawStripAlpha(pos, tex, count, type, cull);
@@ -339,7 +350,10 @@ void Vu1DrawBatch(int kind, std::uint32_t positions, std::uint32_t normals, std:
         CGraphic::DrawStrip(pos, nrm, tex, col, count, type, cull);
       }
       break;
-    case 6: CGraphic::DrawSprites(pos, nrm, tex, col, count, type, cull); break;
-    default: break;  // fans are not drawn
+    case 6:
+      CGraphic::DrawSprites(pos, nrm, tex, col, count, type, cull);
+      break;
+    default:
+      break;  // fans are not drawn
   }
 }

@@ -27,10 +27,10 @@ struct Vu1State {
   Vu1LayoutDescriptor descriptor;
   int shader;
   int cull;
-  std::uint32_t input[1024];   // FLG unpacks: packet address by VU1 address
-  std::uint32_t block[1024];   // constant blocks: packet address by VU1 address
+  std::uint32_t input[1024];  // FLG unpacks: packet address by VU1 address
+  std::uint32_t block[1024];  // constant blocks: packet address by VU1 address
   std::uint32_t normals, texcoords, colours;
-  float projection[4][4];      // the 0x14 matrix followed by the 0x2C matrix
+  float projection[4][4];  // the 0x14 matrix followed by the 0x2C matrix
 };
 const Vu1State& Vu1GetState();
 void Vu1ResetForTest();

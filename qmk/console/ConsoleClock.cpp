@@ -3,7 +3,9 @@
 #include <windows.h>
 
 namespace {
-std::uint8_t Bcd(unsigned value) { return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
+std::uint8_t Bcd(unsigned value) {
+  return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
+}
 }  // namespace
 
 int ConsoleClockRead(std::uint8_t* record) {

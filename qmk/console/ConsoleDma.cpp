@@ -20,7 +20,8 @@ PendingImage g_Image;
 
 // A loop of next tags or of call/ret pairs would never end; no game chain comes near this length.
 constexpr int kMaxChainTags = 262144;
-bool g_LoggedSwapShort, g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall, g_LoggedNoChannel;
+bool g_LoggedSwapShort, g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall,
+    g_LoggedNoChannel;
 
 void EndChain(DmaChannel& ch) { ch.CHCR.value &= ~CHCR_STR; }
 
@@ -60,7 +61,8 @@ bool StepTag(DmaChannel& ch, const DmaTag& tag, std::uint32_t& next) {
         SetAsp(ch, 2);
         return true;
       }
-      LogOnce(g_LoggedDeepCall, "ConsoleDmaRunChain: call nested deeper than two levels at %08X ends the chain", at);
+      LogOnce(g_LoggedDeepCall,
+              "ConsoleDmaRunChain: call nested deeper than two levels at %08X ends the chain", at);
       return false;
     case DMA_RET:
       ch.MADR.value = at + 16;
@@ -95,35 +97,131 @@ DmaChannel* ConsoleDmaGetChannel(int n) { return &g_Channels[n]; }
 #define C(ch, cell) &g_Channels[ch].cell.value
 void* const ConsoleRegisterTable[CONSOLE_REGISTER_COUNT] = {
     // GIF
-    &g_Gif.CTRL, &g_Gif.MODE, &g_Gif.STAT, &g_Gif.TAG0, &g_Gif.TAG1, &g_Gif.TAG2, &g_Gif.TAG3, &g_Gif.CNT,
-    &g_Gif.P3CNT, &g_Gif.P3TAG,
+    &g_Gif.CTRL,
+    &g_Gif.MODE,
+    &g_Gif.STAT,
+    &g_Gif.TAG0,
+    &g_Gif.TAG1,
+    &g_Gif.TAG2,
+    &g_Gif.TAG3,
+    &g_Gif.CNT,
+    &g_Gif.P3CNT,
+    &g_Gif.P3TAG,
     // VIF0
-    &g_Vif0.STAT, &g_Vif0.FBRST, &g_Vif0.ERR, &g_Vif0.MARK, &g_Vif0.CYCLE, &g_Vif0.MODE, &g_Vif0.NUM, &g_Vif0.MASK,
-    &g_Vif0.CODE, &g_Vif0.ITOPS, &g_Vif0.ITOP, &g_Vif0.R[0], &g_Vif0.R[1], &g_Vif0.R[2], &g_Vif0.R[3], &g_Vif0.C[0],
-    &g_Vif0.C[1], &g_Vif0.C[2], &g_Vif0.C[3],
+    &g_Vif0.STAT,
+    &g_Vif0.FBRST,
+    &g_Vif0.ERR,
+    &g_Vif0.MARK,
+    &g_Vif0.CYCLE,
+    &g_Vif0.MODE,
+    &g_Vif0.NUM,
+    &g_Vif0.MASK,
+    &g_Vif0.CODE,
+    &g_Vif0.ITOPS,
+    &g_Vif0.ITOP,
+    &g_Vif0.R[0],
+    &g_Vif0.R[1],
+    &g_Vif0.R[2],
+    &g_Vif0.R[3],
+    &g_Vif0.C[0],
+    &g_Vif0.C[1],
+    &g_Vif0.C[2],
+    &g_Vif0.C[3],
     // VIF1
-    &g_Vif1.STAT, &g_Vif1.FBRST, &g_Vif1.ERR, &g_Vif1.MARK, &g_Vif1.CYCLE, &g_Vif1.MODE, &g_Vif1.NUM, &g_Vif1.MASK,
-    &g_Vif1.CODE, &g_Vif1.ITOPS, &g_Vif1.BASE, &g_Vif1.OFST, &g_Vif1.TOPS, &g_Vif1.ITOP, &g_Vif1.TOP, &g_Vif1.R[0],
-    &g_Vif1.R[1], &g_Vif1.R[2], &g_Vif1.R[3], &g_Vif1.C[0], &g_Vif1.C[1], &g_Vif1.C[2], &g_Vif1.C[3],
+    &g_Vif1.STAT,
+    &g_Vif1.FBRST,
+    &g_Vif1.ERR,
+    &g_Vif1.MARK,
+    &g_Vif1.CYCLE,
+    &g_Vif1.MODE,
+    &g_Vif1.NUM,
+    &g_Vif1.MASK,
+    &g_Vif1.CODE,
+    &g_Vif1.ITOPS,
+    &g_Vif1.BASE,
+    &g_Vif1.OFST,
+    &g_Vif1.TOPS,
+    &g_Vif1.ITOP,
+    &g_Vif1.TOP,
+    &g_Vif1.R[0],
+    &g_Vif1.R[1],
+    &g_Vif1.R[2],
+    &g_Vif1.R[3],
+    &g_Vif1.C[0],
+    &g_Vif1.C[1],
+    &g_Vif1.C[2],
+    &g_Vif1.C[3],
     // DMA channels 0-2
-    C(0, CHCR), C(0, MADR), C(0, QWC), C(0, TADR), C(0, ASR0), C(0, ASR1),
-    C(1, CHCR), C(1, MADR), C(1, QWC), C(1, TADR), C(1, ASR0), C(1, ASR1),
-    C(2, CHCR), C(2, MADR), C(2, QWC), C(2, TADR), C(2, ASR0), C(2, ASR1),
+    C(0, CHCR),
+    C(0, MADR),
+    C(0, QWC),
+    C(0, TADR),
+    C(0, ASR0),
+    C(0, ASR1),
+    C(1, CHCR),
+    C(1, MADR),
+    C(1, QWC),
+    C(1, TADR),
+    C(1, ASR0),
+    C(1, ASR1),
+    C(2, CHCR),
+    C(2, MADR),
+    C(2, QWC),
+    C(2, TADR),
+    C(2, ASR0),
+    C(2, ASR1),
     // 3 from IPU, 4 to IPU, 5-7 SIF, 8 from and 9 to the scratchpad
-    C(3, CHCR), C(3, MADR), C(3, QWC),
-    C(4, CHCR), C(4, MADR), C(4, QWC), C(4, TADR),
-    C(5, CHCR), C(5, MADR), C(5, QWC),
-    C(6, CHCR), C(6, MADR), C(6, QWC), C(6, TADR),
-    C(7, CHCR), C(7, MADR), C(7, QWC),
-    C(8, CHCR), C(8, MADR), C(8, QWC), C(8, SADR),
-    C(9, CHCR), C(9, MADR), C(9, QWC), C(9, TADR), C(9, SADR),
+    C(3, CHCR),
+    C(3, MADR),
+    C(3, QWC),
+    C(4, CHCR),
+    C(4, MADR),
+    C(4, QWC),
+    C(4, TADR),
+    C(5, CHCR),
+    C(5, MADR),
+    C(5, QWC),
+    C(6, CHCR),
+    C(6, MADR),
+    C(6, QWC),
+    C(6, TADR),
+    C(7, CHCR),
+    C(7, MADR),
+    C(7, QWC),
+    C(8, CHCR),
+    C(8, MADR),
+    C(8, QWC),
+    C(8, SADR),
+    C(9, CHCR),
+    C(9, MADR),
+    C(9, QWC),
+    C(9, TADR),
+    C(9, SADR),
     // DMA controller
-    &g_Dmac.CTRL, &g_Dmac.STAT, &g_Dmac.PCR, &g_Dmac.SQWC, &g_Dmac.RBSR, &g_Dmac.RBOR, &g_Dmac.STADR,
-    &g_Dmac.ENABLER, &g_Dmac.ENABLEW,
+    &g_Dmac.CTRL,
+    &g_Dmac.STAT,
+    &g_Dmac.PCR,
+    &g_Dmac.SQWC,
+    &g_Dmac.RBSR,
+    &g_Dmac.RBOR,
+    &g_Dmac.STADR,
+    &g_Dmac.ENABLER,
+    &g_Dmac.ENABLEW,
     // GS privileged
-    &g_GsPriv.PMODE, &g_GsPriv.SMODE2, &g_GsPriv.DISPFB1, &g_GsPriv.DISPLAY1, &g_GsPriv.DISPFB2, &g_GsPriv.DISPLAY2,
-    &g_GsPriv.EXTBUF, &g_GsPriv.EXTDATA, &g_GsPriv.EXTWRITE, &g_GsPriv.BGCOLOR, &g_GsPriv.CSR, &g_GsPriv.IMR,
-    &g_GsPriv.BUSDIR, &g_GsPriv.SIGLBLID,
+    &g_GsPriv.PMODE,
+    &g_GsPriv.SMODE2,
+    &g_GsPriv.DISPFB1,
+    &g_GsPriv.DISPLAY1,
+    &g_GsPriv.DISPFB2,
+    &g_GsPriv.DISPLAY2,
+    &g_GsPriv.EXTBUF,
+    &g_GsPriv.EXTDATA,
+    &g_GsPriv.EXTWRITE,
+    &g_GsPriv.BGCOLOR,
+    &g_GsPriv.CSR,
+    &g_GsPriv.IMR,
+    &g_GsPriv.BUSDIR,
+    &g_GsPriv.SIGLBLID,
 };
 #undef C
 
@@ -135,7 +233,8 @@ std::uint32_t ConsoleDmaPacketQwc(const DmaChannel* record) {
 
 void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
   // Only the ten channel records can be started; any other record would index past them.
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(record) - reinterpret_cast<std::uintptr_t>(g_Channels);
+  const std::uintptr_t offset =
+      reinterpret_cast<std::uintptr_t>(record) - reinterpret_cast<std::uintptr_t>(g_Channels);
   if (offset >= sizeof g_Channels || offset % sizeof(DmaChannel) != 0) {
     LogOnce(g_LoggedNoChannel, "ConsoleDmaSend: record is not a DMA channel, nothing sent");
     return;
@@ -195,8 +294,9 @@ void ConsoleDmaRunChain(int n) {
       break;
     }
     if ((ch.MADR.value & 15) != 0 || ConsoleResolve(ch.MADR.value, tag.Qwc() * 16u) == nullptr) {
-      LogOnce(g_LoggedDataOutside, "ConsoleDmaRunChain: data at %08X (%u quadwords) outside memory ends the chain",
-              ch.MADR.value, tag.Qwc());
+      LogOnce(g_LoggedDataOutside,
+              "ConsoleDmaRunChain: data at %08X (%u quadwords) outside memory ends the chain", ch.MADR.value,
+              tag.Qwc());
       EndChain(ch);
       break;
     }

@@ -37,7 +37,9 @@ std::uint64_t Xyz2(int x, int y, std::uint32_t z) {
 // One frame's pages: 64 x 32 pixels each.
 int FramePages(int w, int h) { return (h + 31) / 32 * ((w + 63) / 64); }
 
-GifTag HalfTag(bool clear) { return GifTag{MakeGifTagLo(clear ? 14 : 8, true, false, 0, GIF_PACKED, 1), GIF_REG_AD}; }
+GifTag HalfTag(bool clear) {
+  return GifTag{MakeGifTagLo(clear ? 14 : 8, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ int GsFillDrawEnv(GsDrawEnv* record, int psm, int width, int height, int ztest, 
   const std::uint64_t ofy = static_cast<std::uint64_t>((2048 - (h >> 1)) * 16) & 0xFFFF;
   Ad(record->xyoffset1, GS_XYOFFSET_1, ofx | (ofy << 32));
   Ad(record->scissor1, GS_SCISSOR_1,
-     (static_cast<std::uint64_t>((w - 1) & 0x7FF) << 16) | (static_cast<std::uint64_t>((h - 1) & 0x7FF) << 48));
+     (static_cast<std::uint64_t>((w - 1) & 0x7FF) << 16) |
+         (static_cast<std::uint64_t>((h - 1) & 0x7FF) << 48));
   Ad(record->prmodecont, GS_PRMODECONT, 1);
   Ad(record->colclamp, GS_COLCLAMP, 1);
   Ad(record->dthe, GS_DTHE, 0);
@@ -97,7 +100,8 @@ int GsFillClear(GsClear* record, int ztest, int x, int y, int width, int height,
   return 6;
 }
 
-void GsFillDoubleBuffer(GsDoubleBuffer* record, int psm, int width, int height, int ztest, int zpsm, int clear) {
+void GsFillDoubleBuffer(GsDoubleBuffer* record, int psm, int width, int height, int ztest, int zpsm,
+                        int clear) {
   const int w = static_cast<std::int16_t>(width);
   const int h = static_cast<std::int16_t>(height);
   const auto pages = static_cast<std::uint64_t>(FramePages(w, h));
@@ -125,7 +129,8 @@ int sceGsSwapDBuff(GsDoubleBuffer* record, int half) {
   bool fits = false;
   const std::uint32_t address = addr32::ToAddr(tag, &fits);
   if (!fits) {
-    LogOnce(g_LoggedSwapOutside, "sceGsSwapDBuff: double buffer outside console memory, swap packet not armed");
+    LogOnce(g_LoggedSwapOutside,
+            "sceGsSwapDBuff: double buffer outside console memory, swap packet not armed");
     return 0;
   }
   g_SwapTagQwc = (tag->Nloop() + 1) & 0xFFFF;
@@ -139,8 +144,8 @@ namespace {
 
 // The destination fields of a transfer lie in the upper words of BITBLTBUF and TRXPOS, the source
 // fields in the lower words, at the same places.
-void FillImageRecord(GsImageRecord* record, int half, int block, int bufferWidth, int psm, int x, int y, int width,
-                     int height) {
+void FillImageRecord(GsImageRecord* record, int half, int block, int bufferWidth, int psm, int x, int y,
+                     int width, int height) {
   SetBits(record->bitbltbuf.data, half, 14, static_cast<std::uint64_t>(block & 0x3FFF));
   SetBits(record->bitbltbuf.data, half + 16, 6, static_cast<std::uint64_t>(bufferWidth & 0x3F));
   SetBits(record->bitbltbuf.data, half + 24, 6, static_cast<std::uint64_t>(psm & 0x3F));
@@ -152,7 +157,8 @@ void FillImageRecord(GsImageRecord* record, int half, int block, int bufferWidth
 
 }  // namespace
 
-int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width, int height) {
+int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width,
+                    int height) {
   FillImageRecord(record, 32, block, bufferWidth, psm, x, y, width, height);
   return 6;
 }

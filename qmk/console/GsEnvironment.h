@@ -49,9 +49,11 @@ void GsFillDisplayEnv(GsDisplayEnv* record, int psm, int width, int height, int 
 int GsFillDrawEnv(GsDrawEnv* record, int psm, int width, int height, int ztest, int zpsm);
 int GsFillClear(GsClear* record, int ztest, int x, int y, int width, int height, int r, int g, int b, int a,
                 std::uint32_t z);
-void GsFillDoubleBuffer(GsDoubleBuffer* record, int psm, int width, int height, int ztest, int zpsm, int clear);
+void GsFillDoubleBuffer(GsDoubleBuffer* record, int psm, int width, int height, int ztest, int zpsm,
+                        int clear);
 int sceGsSwapDBuff(GsDoubleBuffer* record, int half);
-int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width, int height);
+int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, int x, int y, int width,
+                    int height);
 int GsFillStoreImage(GsStoreImage* record, int block, int bufferWidth, int psm, int x, int y, int width,
                      int height);
 int GsExecStoreImage(const GsStoreImage* record, void* destination);

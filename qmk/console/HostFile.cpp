@@ -116,7 +116,7 @@ int sceGetstat(const char* path, ConsoleStat* out) {
   struct statx sx;
   if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return -1;
   std::memset(out, 0, sizeof *out);
-  std::uint32_t mode = S_ISDIR(sx.stx_mode) ? CONSOLE_STAT_DIRECTORY
+  std::uint32_t mode = S_ISDIR(sx.stx_mode)   ? CONSOLE_STAT_DIRECTORY
                        : S_ISREG(sx.stx_mode) ? CONSOLE_STAT_FILE
                                               : CONSOLE_STAT_OTHER;
   if (sx.stx_mode & S_IRUSR) mode |= CONSOLE_STAT_READ;

@@ -12,9 +12,9 @@ struct ConsoleTime {
   std::uint8_t minute;
   std::uint8_t hour;
   std::uint8_t day;
-  std::uint8_t month;       // 1-12
-  std::uint8_t yearLow;     // year modulo 100
-  std::uint8_t yearHigh;    // year divided by 100
+  std::uint8_t month;     // 1-12
+  std::uint8_t yearLow;   // year modulo 100
+  std::uint8_t yearHigh;  // year divided by 100
 };
 static_assert(sizeof(ConsoleTime) == 8);
 

@@ -113,7 +113,8 @@ int McGetInfo(int /*port*/, int /*slot*/, int* type, int* free, int* format) {
   return 0;
 }
 
-int McGetDir(int /*port*/, int /*slot*/, const char* path, unsigned /*mode*/, int maxEntries, SaveDirEntry* table) {
+int McGetDir(int /*port*/, int /*slot*/, const char* path, unsigned /*mode*/, int maxEntries,
+             SaveDirEntry* table) {
   McResult = ListSaveDirectory(path, maxEntries, table);
   return 0;
 }

@@ -30,7 +30,8 @@ int Ramp(int axis, int target) {
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // One stick from its four keys, or from the mouse while the stick's mouse button is held.
-void Stick(std::uint8_t* report, int first, bool mouseHeld, int keyLeft, int keyRight, int keyUp, int keyDown) {
+void Stick(std::uint8_t* report, int first, bool mouseHeld, int keyLeft, int keyRight, int keyUp,
+           int keyDown) {
   if (!mouseHeld) {
     g_mouse[first] = g_mouse[first + 1] = 128;
     const int tx = Down(keyLeft) ? 0 : Down(keyRight) ? 255 : 128;
@@ -77,7 +78,9 @@ int KeyboardReport(std::uint8_t* report) {
 }
 
 // Hat directions in hundredths of a degree; the boundaries belong to both neighbours.
-bool HatIn(DWORD pov, DWORD from, DWORD to) { return pov != 0xFFFFFFFFu && (pov & 0xFFFF) != 0xFFFF && pov >= from && pov <= to; }
+bool HatIn(DWORD pov, DWORD from, DWORD to) {
+  return pov != 0xFFFFFFFFu && (pov & 0xFFFF) != 0xFFFF && pov >= from && pov <= to;
+}
 
 int DeviceReport(std::uint8_t* report) {
   if (!CInput::ReadDevice(CInput::ENTRY_PAD)) return 0;

@@ -9,7 +9,8 @@ namespace {
 bool Fits(std::uint64_t offset, std::uint64_t bytes, std::uint32_t size) { return offset + bytes <= size; }
 
 std::uint32_t U32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
 }
 
 }  // namespace
@@ -61,8 +62,8 @@ bool WaveFindBlock(const std::uint8_t* whd, std::uint32_t size, WaveBlock* block
   return true;
 }
 
-ToneInfo WaveFindTone(const std::uint8_t* whd, std::uint32_t size, const WaveBlock& block, int set, int program,
-                      int tone) {
+ToneInfo WaveFindTone(const std::uint8_t* whd, std::uint32_t size, const WaveBlock& block, int set,
+                      int program, int tone) {
   const ToneInfo none{-1, 0, 64, 0, 0};
   if (set < 0 || program < 0 || tone < 0) return none;
   const std::uint64_t a = block.toneArea;

@@ -39,8 +39,8 @@ struct ToneInfo {
 };
 // Tone t of program p of tone set s; a lookup that would leave the data gives sample -1, volume 0,
 // pan 64, coarse 0 and fine 0.
-ToneInfo WaveFindTone(const std::uint8_t* whd, std::uint32_t size, const WaveBlock& block, int set, int program,
-                      int tone);
+ToneInfo WaveFindTone(const std::uint8_t* whd, std::uint32_t size, const WaveBlock& block, int set,
+                      int program, int tone);
 
 // True for a relative path that stays inside the data folder (no root, drive or device prefix, no
 // ".." component).

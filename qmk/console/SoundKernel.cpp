@@ -333,11 +333,14 @@ bool VoiceStreamIsReady() { return CSound::RecordState(g_voiceList[0]) != SAMPLE
 bool VoiceStreamStart(bool loop, int* endFlag) {
   CSample* sample = CSound::RecordSample(g_voiceList[0]);
   if (!sample) return false;
-  return CSound::StreamAttach(SK_VOICE_CHANNEL, sample, loop ? 1 : 0) && CSound::StreamPlay(SK_VOICE_CHANNEL, endFlag);
+  return CSound::StreamAttach(SK_VOICE_CHANNEL, sample, loop ? 1 : 0) &&
+         CSound::StreamPlay(SK_VOICE_CHANNEL, endFlag);
 }
 
 bool VoiceStreamStop() { return CSound::StreamStop(SK_VOICE_CHANNEL); }
 
 void VoiceStreamRelease() { CSound::UnloadSampleList(g_voiceList); }
 
-bool VoiceStreamSetVolume(int left, int right) { return CSound::StreamSetVolume(SK_VOICE_CHANNEL, left, right); }
+bool VoiceStreamSetVolume(int left, int right) {
+  return CSound::StreamSetVolume(SK_VOICE_CHANNEL, left, right);
+}

@@ -11,7 +11,8 @@ HANDLE g_hMovieEvent = nullptr;
 
 namespace {
 
-const CLSID CLSID_TextureRenderer = {0x71771540, 0x2017, 0x11CF, {0xAE, 0x26, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x67}};
+const CLSID CLSID_TextureRenderer = {
+    0x71771540, 0x2017, 0x11CF, {0xAE, 0x26, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x67}};
 
 // The slot of the texture manager that TEX0 names once the texture is made.
 std::uint32_t Slot(const GsTexDesc& tex) { return static_cast<std::uint32_t>(*tex.pTex0 & 0x3FFF); }
@@ -97,7 +98,8 @@ HRESULT CTextureRenderer::DoRenderSample(IMediaSample* pSample) {
     } else {
       auto* dst = reinterpret_cast<std::uint16_t*>(pDstRow);
       for (int x = 0; x < w; ++x, src += 3 * nDivX)
-        dst[x] = static_cast<std::uint16_t>(0x8000 | (src[2] & 0xF8) << 7 | (src[1] & 0xF8) << 2 | src[0] >> 3);
+        dst[x] =
+            static_cast<std::uint16_t>(0x8000 | (src[2] & 0xF8) << 7 | (src[1] & 0xF8) << 2 | src[0] >> 3);
     }
   }
   if (!DXCHECK(g_pMovieTexture->UnlockRect(0))) {

@@ -37,10 +37,20 @@ std::uint64_t WithCpsmCbp(std::uint64_t t, std::uint32_t cpsm, std::uint32_t cbp
 
 D3DFORMAT PsmFormat(std::uint32_t psm) {
   switch (psm & 0x3F) {
-    case 0x00: case 0x01: return D3DFMT_A8R8G8B8;
-    case 0x02: case 0x0A: return D3DFMT_A4R4G4B4;
-    case 0x13: case 0x1B: case 0x14: case 0x24: case 0x2C: return CGraphic::m_nTextureFormat;
-    default: return D3DFMT_UNKNOWN;
+    case 0x00:
+    case 0x01:
+      return D3DFMT_A8R8G8B8;
+    case 0x02:
+    case 0x0A:
+      return D3DFMT_A4R4G4B4;
+    case 0x13:
+    case 0x1B:
+    case 0x14:
+    case 0x24:
+    case 0x2C:
+      return CGraphic::m_nTextureFormat;
+    default:
+      return D3DFMT_UNKNOWN;
   }
 }
 
@@ -61,12 +71,13 @@ struct StockEntry {
   std::uint32_t w, h, count;
 };
 const StockEntry kManagedTextureFormat[] = {
-    {8, 8, 6},     {32, 8, 1},    {2, 16, 3},    {8, 16, 6},     {16, 16, 15},  {32, 16, 9},    {64, 16, 10},
-    {128, 16, 17}, {256, 16, 2},  {16, 32, 2},   {32, 32, 64},   {64, 32, 27},  {128, 32, 16},  {256, 32, 21},
-    {8, 64, 1},    {16, 64, 3},   {32, 64, 28},  {64, 64, 96},   {128, 64, 42}, {256, 64, 11},  {32, 128, 4},
-    {64, 128, 26}, {128, 128, 120}, {256, 128, 6}, {32, 256, 2}, {64, 256, 3},  {128, 256, 7},  {256, 256, 32}};
-const StockEntry kManagedA8R8G8B8[] = {{32, 8, 1},   {256, 16, 1},  {32, 32, 4},   {64, 32, 1},  {64, 64, 3},
-                                       {128, 64, 3}, {64, 128, 1},  {128, 128, 4}, {256, 128, 1}};
+    {8, 8, 6},     {32, 8, 1},    {2, 16, 3},    {8, 16, 6},    {16, 16, 15},    {32, 16, 9},
+    {64, 16, 10},  {128, 16, 17}, {256, 16, 2},  {16, 32, 2},   {32, 32, 64},    {64, 32, 27},
+    {128, 32, 16}, {256, 32, 21}, {8, 64, 1},    {16, 64, 3},   {32, 64, 28},    {64, 64, 96},
+    {128, 64, 42}, {256, 64, 11}, {32, 128, 4},  {64, 128, 26}, {128, 128, 120}, {256, 128, 6},
+    {32, 256, 2},  {64, 256, 3},  {128, 256, 7}, {256, 256, 32}};
+const StockEntry kManagedA8R8G8B8[] = {{32, 8, 1},   {256, 16, 1}, {32, 32, 4},   {64, 32, 1},  {64, 64, 3},
+                                       {128, 64, 3}, {64, 128, 1}, {128, 128, 4}, {256, 128, 1}};
 const StockEntry kTargetOne[] = {{128, 128, 1}};
 
 struct StockList {
@@ -83,8 +94,11 @@ std::uint32_t StockCount(const StockList& list, std::uint32_t w, std::uint32_t h
 }  // namespace
 
 int CTexture::BucketOf(D3DFORMAT format, bool renderTarget, std::uint32_t h, std::uint32_t w) {
-  int kind = format == D3DFMT_P8 ? 1 : format == D3DFMT_A4R4G4B4 ? 2 : format == D3DFMT_R8G8B8 ? 3
-           : format == D3DFMT_A8R8G8B8 ? 4 : 0;
+  int kind = format == D3DFMT_P8         ? 1
+             : format == D3DFMT_A4R4G4B4 ? 2
+             : format == D3DFMT_R8G8B8   ? 3
+             : format == D3DFMT_A8R8G8B8 ? 4
+                                         : 0;
   if (renderTarget) kind += 5;
   return kind * 121 + Log2Ceil(h) * 11 + Log2Ceil(w);
 }
@@ -114,10 +128,10 @@ void CTexture::EnsurePools() {
 
 bool CTexture::ReadOption() {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) ==
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
     DWORD value = 0, size = sizeof value;
-    if (RegQueryValueExA(key, "mipmap", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExA(key, "mipmap", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size) ==
+            ERROR_SUCCESS &&
         size == sizeof value)
       s_nMipmap = value;
     RegCloseKey(key);
@@ -130,7 +144,8 @@ TexInfo* CTexture::CreateD3DTexture(std::uint32_t w, std::uint32_t h, D3DFORMAT 
   IDirect3DTexture8* pD3DT = nullptr;
   bool ok;
   if (mode & kUploadRenderTarget)
-    ok = DXCHECK(CGraphic::m_pD3DD->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, nD3DF, D3DPOOL_DEFAULT, &pD3DT));
+    ok = DXCHECK(
+        CGraphic::m_pD3DD->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, nD3DF, D3DPOOL_DEFAULT, &pD3DT));
   else if (s_nMipmap == 0 || nD3DF == D3DFMT_P8)
     ok = DXCHECK(CGraphic::m_pD3DD->CreateTexture(w, h, 1, 0L, nD3DF, D3DPOOL_MANAGED, &pD3DT));
   else
@@ -187,10 +202,11 @@ void CTexture::Return(TexInfo* record) {
 bool CTexture::Create() {
   EnsurePools();
   const D3DFORMAT formats[4] = {CGraphic::m_nTextureFormat, D3DFMT_A4R4G4B4, D3DFMT_R8G8B8, D3DFMT_A8R8G8B8};
-  const StockList stock[2][4] = {
-      {{kManagedTextureFormat, std::size(kManagedTextureFormat)}, {nullptr, 0}, {nullptr, 0},
-       {kManagedA8R8G8B8, std::size(kManagedA8R8G8B8)}},
-      {{nullptr, 0}, {kTargetOne, 1}, {nullptr, 0}, {kTargetOne, 1}}};
+  const StockList stock[2][4] = {{{kManagedTextureFormat, std::size(kManagedTextureFormat)},
+                                  {nullptr, 0},
+                                  {nullptr, 0},
+                                  {kManagedA8R8G8B8, std::size(kManagedA8R8G8B8)}},
+                                 {{nullptr, 0}, {kTargetOne, 1}, {nullptr, 0}, {kTargetOne, 1}}};
   for (int pass = 0; pass < 2; ++pass) {
     DWORD usage = pass ? D3DUSAGE_RENDERTARGET : 0;
     D3DPOOL pool = pass ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
@@ -202,7 +218,8 @@ bool CTexture::Create() {
         for (std::uint32_t width = 2; width <= 256; width *= 2) {
           std::uint32_t count = StockCount(stock[pass][fi], width, height);
           if (count == 0 || count == 0xFFFFFFFF) continue;
-          UINT w = std::min(width, CGraphic::m_nMaxTextureWidth), h = std::min(height, CGraphic::m_nMaxTextureHeight);
+          UINT w = std::min(width, CGraphic::m_nMaxTextureWidth),
+               h = std::min(height, CGraphic::m_nMaxTextureHeight);
           D3DFORMAT f = requested;
           D3DXCheckTextureRequirements(CGraphic::m_pD3DD, &w, &h, nullptr, usage, &f, pool);
           adjusted = f;
@@ -218,8 +235,8 @@ bool CTexture::Create() {
           m_nResideCount[b] += count;
         }
       if (adjusted != requested) {
-        bool known = adjusted == D3DFMT_R8G8B8 || adjusted == D3DFMT_A8R8G8B8 || adjusted == D3DFMT_A4R4G4B4 ||
-                     adjusted == D3DFMT_P8;
+        bool known = adjusted == D3DFMT_R8G8B8 || adjusted == D3DFMT_A8R8G8B8 ||
+                     adjusted == D3DFMT_A4R4G4B4 || adjusted == D3DFMT_P8;
         const char* from = CGraphic::GetFormatName(requested);
         const char* to = CGraphic::GetFormatName(adjusted);
         AppLog("%sCTexture::Create: tu = %d, nD3DF = %s -> %s\n", known ? "" : "[ERROR] ", pass, from, to);
@@ -272,15 +289,16 @@ bool CTexture::CreateSlot(GsTexDesc* desc, std::uint32_t mode) {
   UINT h = std::min<std::uint32_t>(static_cast<std::uint16_t>(desc->nHeight), CGraphic::m_nMaxTextureHeight);
   D3DFORMAT format = PsmFormat(psm);
   bool target = mode & kUploadRenderTarget;
-  D3DXCheckTextureRequirements(CGraphic::m_pD3DD, &w, &h, nullptr, target ? D3DUSAGE_RENDERTARGET : 0, &format,
-                               target ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
+  D3DXCheckTextureRequirements(CGraphic::m_pD3DD, &w, &h, nullptr, target ? D3DUSAGE_RENDERTARGET : 0,
+                               &format, target ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED);
   if (m_TexPool.GetFreeCount() == 0) {
     AppLog("CTexture::CreateSlot: no free texture slot\n");
     return false;
   }
   TexInfo* record = Acquire(w, h, format, mode);
   if (!record) return false;
-  std::uint32_t width = static_cast<std::uint16_t>(desc->nWidth), height = static_cast<std::uint16_t>(desc->nHeight);
+  std::uint32_t width = static_cast<std::uint16_t>(desc->nWidth),
+                height = static_cast<std::uint16_t>(desc->nHeight);
   if (width > record->w) {
     record->nDivX = static_cast<std::uint16_t>(NextPow2(width) / record->w);
     record->w *= record->nDivX;
@@ -304,8 +322,8 @@ bool CTexture::CreateSlot(GsTexDesc* desc, std::uint32_t mode) {
       for (UINT level = 0; ok && level < levels; ++level)
         ok = ConvertLevel(record->Record(), level, desc->pImage, 0, 0, width, height, b, palette);
     } else {
-      ok = ConvertRect(record->pD3DT, record->nD3DF, record->nDivX, record->nDivY, desc->pImage, 0, 0, width, height,
-                       b, palette);
+      ok = ConvertRect(record->pD3DT, record->nD3DF, record->nDivX, record->nDivY, desc->pImage, 0, 0, width,
+                       height, b, palette);
     }
     if (!ok) {
       Return(record);
@@ -424,13 +442,14 @@ bool CTexture::Reset() {
 
 bool CTexture::RestorePalette(std::uint32_t nID) {
   PALETTEENTRY pe[256] = {};
-  std::memcpy(pe, m_PalTable[nID]->pEntries, std::min<int>(m_PalTable[nID]->nCount, 256) * sizeof(PALETTEENTRY));
+  std::memcpy(pe, m_PalTable[nID]->pEntries,
+              std::min<int>(m_PalTable[nID]->nCount, 256) * sizeof(PALETTEENTRY));
   return DXCHECK_FATAL(CGraphic::m_pD3DD->SetPaletteEntries(m_PalTable[nID]->nD3DP, pe));
 }
 
 void CTexture::Term() {
-  for (std::uint32_t slot = 0;
-       slot < kSlotCount && (m_TexPool.GetFreeCount() < m_TexPool.GetSize() || m_PalPool.GetFreeCount() < m_PalPool.GetSize());
+  for (std::uint32_t slot = 0; slot < kSlotCount && (m_TexPool.GetFreeCount() < m_TexPool.GetSize() ||
+                                                     m_PalPool.GetFreeCount() < m_PalPool.GetSize());
        ++slot) {
     ReleaseSlot(slot);
     ReleasePalette(slot);
@@ -451,7 +470,8 @@ bool CTexture::ReadBack(std::uint32_t slot, void* buffer) {
   if (!pDst) return false;
   IDirect3DSurface8* pD3DSS = nullptr;
   IDirect3DSurface8* pD3DSD = nullptr;
-  bool ok = DXCHECK(pSrc->pD3DT->GetSurfaceLevel(0, &pD3DSS)) && DXCHECK(pDst->pD3DT->GetSurfaceLevel(0, &pD3DSD)) &&
+  bool ok = DXCHECK(pSrc->pD3DT->GetSurfaceLevel(0, &pD3DSS)) &&
+            DXCHECK(pDst->pD3DT->GetSurfaceLevel(0, &pD3DSD)) &&
             DXCHECK(CGraphic::m_pD3DD->CopyRects(pD3DSS, NULL, 0, pD3DSD, NULL));
   if (ok && buffer) {
     D3DLOCKED_RECT lr;

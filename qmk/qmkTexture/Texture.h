@@ -89,8 +89,9 @@ class CTexture {
 
   // Conversions of console images and CLUTs.
   static PALETTEENTRY* ConvertClut(const void* clut, int count, int bits, PALETTEENTRY* out);
-  static bool ConvertRect(IDirect3DTexture8* texture, D3DFORMAT format, std::uint16_t nDivX, std::uint16_t nDivY,
-                          const void* image, int x, int y, int w, int h, int bits, const PALETTEENTRY* palette);
+  static bool ConvertRect(IDirect3DTexture8* texture, D3DFORMAT format, std::uint16_t nDivX,
+                          std::uint16_t nDivY, const void* image, int x, int y, int w, int h, int bits,
+                          const PALETTEENTRY* palette);
   static bool ConvertLevel(TextureRecord* record, UINT level, const void* image, int x, int y, int w, int h,
                            int bits, const PALETTEENTRY* palette);
   static PALETTEENTRY* SharedPalette();
@@ -103,7 +104,8 @@ class CTexture {
   bool RestorePalette(std::uint32_t slot);
   TexInfo* Acquire(std::uint32_t w, std::uint32_t h, D3DFORMAT format, std::uint32_t mode);
   void Return(TexInfo* record);
-  TexInfo* CreateD3DTexture(std::uint32_t w, std::uint32_t h, D3DFORMAT format, std::uint32_t mode, TexInfo* record);
+  TexInfo* CreateD3DTexture(std::uint32_t w, std::uint32_t h, D3DFORMAT format, std::uint32_t mode,
+                            TexInfo* record);
   static void DeleteRecord(TexInfo* record, bool keep);
   void EnsurePools();
 

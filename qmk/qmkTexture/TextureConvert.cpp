@@ -73,8 +73,8 @@ bool Converts(D3DFORMAT format, int bits) {
 }
 
 // Writes the texel of the image block at (c, r), dx x dy texels, clipped to the w x h image.
-void WriteTexel(std::uint8_t* dst, D3DFORMAT format, const std::uint8_t* image, int w, int h, int c, int r, int dx,
-                int dy, int bits, const PALETTEENTRY* palette) {
+void WriteTexel(std::uint8_t* dst, D3DFORMAT format, const std::uint8_t* image, int w, int h, int c, int r,
+                int dx, int dy, int bits, const PALETTEENTRY* palette) {
   if (format == D3DFMT_P8) {
     *dst = static_cast<std::uint8_t>(IndexAt(image, bits, r * w + c));
     return;
@@ -117,8 +117,10 @@ PALETTEENTRY* CTexture::ConvertClut(const void* clut, int count, int bits, PALET
     if (count >= 256) {
       // The console stores each group of 32 entries with its second and third runs of 8 swapped.
       int g = (i / 8) % 4;
-      if (g == 1) s = i + 8;
-      else if (g == 2) s = i - 8;
+      if (g == 1)
+        s = i + 8;
+      else if (g == 2)
+        s = i - 8;
     }
     const std::uint8_t* e = src + s * 4;
     out[i].peRed = e[0];
@@ -129,8 +131,9 @@ PALETTEENTRY* CTexture::ConvertClut(const void* clut, int count, int bits, PALET
   return out;
 }
 
-bool CTexture::ConvertRect(IDirect3DTexture8* pD3DT, D3DFORMAT format, std::uint16_t nDivX, std::uint16_t nDivY,
-                           const void* image, int x, int y, int w, int h, int bits, const PALETTEENTRY* palette) {
+bool CTexture::ConvertRect(IDirect3DTexture8* pD3DT, D3DFORMAT format, std::uint16_t nDivX,
+                           std::uint16_t nDivY, const void* image, int x, int y, int w, int h, int bits,
+                           const PALETTEENTRY* palette) {
   if (!pD3DT) return false;
   int dx = nDivX ? nDivX : 1, dy = nDivY ? nDivY : 1;
   RECT rc{x / dx, y / dy, (x + w) / dx, (y + h) / dy};
@@ -167,7 +170,7 @@ bool CTexture::ConvertLevel(TextureRecord* pTex, UINT nLevel, const void* image,
   D3DSURFACE_DESC desc;
   if (!DXCHECK(pTex->pD3DT->GetLevelDesc(nLevel, &desc))) return false;
   D3DLOCKED_RECT lr;
-  if (!DXCHECK(pTex->pD3DT->LockRect(nLevel, &lr, NULL , 0L))) return false;
+  if (!DXCHECK(pTex->pD3DT->LockRect(nLevel, &lr, NULL, 0L))) return false;
   if (!palette) palette = g_SharedPalette;
   D3DFORMAT format = pTex->nD3DF;
   if (Converts(format, bits) && image) {
@@ -194,11 +197,21 @@ bool CTexture::ConvertLevel(TextureRecord* pTex, UINT nLevel, const void* image,
 
 int GetPsmBits(std::uint32_t psm) {
   switch (psm & 0x3F) {
-    case 0x00: return 32;
-    case 0x01: return 24;
-    case 0x02: case 0x0A: return 16;
-    case 0x13: case 0x1B: return 8;
-    case 0x14: case 0x24: case 0x2C: return 4;
-    default: return 0;
+    case 0x00:
+      return 32;
+    case 0x01:
+      return 24;
+    case 0x02:
+    case 0x0A:
+      return 16;
+    case 0x13:
+    case 0x1B:
+      return 8;
+    case 0x14:
+    case 0x24:
+    case 0x2C:
+      return 4;
+    default:
+      return 0;
   }
 }

@@ -96,7 +96,8 @@ TEST_F(FileWorker, PiecesRemainderFirst) {
 TEST_F(FileWorker, SaveDataReadAndWrite) {
   Bytes save = Pattern(197944);
   fs::path file = m_data / "QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094";
-  FileWorkerRequest w{"/DOZIDI-61094/DOZIDI-61094", save.data(), std::uint32_t(save.size()), nullptr, nullptr};
+  FileWorkerRequest w{"/DOZIDI-61094/DOZIDI-61094", save.data(), std::uint32_t(save.size()), nullptr,
+                      nullptr};
   EXPECT_EQ(qmk::CFile::WriteForMC(&w), 0);  // the file must exist: writing does not create it
   fixtures::WriteBytes(file, Bytes(10, 1));
   Taken();
@@ -107,12 +108,14 @@ TEST_F(FileWorker, SaveDataReadAndWrite) {
   EXPECT_EQ(fixtures::ReadBytes(file), save);
 
   Bytes back(save.size());
-  FileWorkerRequest r{"/DOZIDI-61094/DOZIDI-61094", back.data(), std::uint32_t(back.size()), nullptr, nullptr};
+  FileWorkerRequest r{"/DOZIDI-61094/DOZIDI-61094", back.data(), std::uint32_t(back.size()), nullptr,
+                      nullptr};
   EXPECT_EQ(qmk::CFile::ReadForMC(&r), 1);
   EXPECT_EQ(back, save);
   // More than the file holds: a short piece fails.
   Bytes more(save.size() + 100);
-  FileWorkerRequest longer{"/DOZIDI-61094/DOZIDI-61094", more.data(), std::uint32_t(more.size()), nullptr, nullptr};
+  FileWorkerRequest longer{"/DOZIDI-61094/DOZIDI-61094", more.data(), std::uint32_t(more.size()), nullptr,
+                           nullptr};
   EXPECT_EQ(qmk::CFile::ReadForMC(&longer), 0);
 }
 

@@ -68,14 +68,16 @@ TEST_F(SampleTest, ModeTwoChoosesStaticOrStreamFromMemory) {
 
   CSample looped(1);
   ASSERT_TRUE(looped.Create(
-      nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(44100, 5).Loop(100, 200), "l.wav").c_str(), 2));
+      nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(44100, 5).Loop(100, 200), "l.wav").c_str(),
+      2));
   EXPECT_TRUE(looped.m_bStream);
   EXPECT_TRUE(looped.m_Wave.IsReadingFromMemory());
   EXPECT_EQ(looped.m_dwStartLoopPos, 200u);
   EXPECT_EQ(looped.m_dwEndLoopPos, 400u);
 
   CSample longer(1);
-  ASSERT_TRUE(longer.Create(nullptr, Write(fixtures::WaveFile(1, 8000, 8).Constant(8000 * 4, 0), "4s.wav").c_str(), 2));
+  ASSERT_TRUE(longer.Create(
+      nullptr, Write(fixtures::WaveFile(1, 8000, 8).Constant(8000 * 4, 0), "4s.wav").c_str(), 2));
   EXPECT_TRUE(longer.m_bStream);
   EXPECT_FALSE(longer.m_Wave.IsReadingFromMemory());
 }
@@ -94,12 +96,14 @@ TEST_F(SampleTest, LoopPointsAreKeptInsideTheData) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
     CSample s(1);
-    ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(1000, 3).Loop(c.start, c.end)).c_str(), 0));
+    ASSERT_TRUE(s.Create(
+        nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(1000, 3).Loop(c.start, c.end)).c_str(), 0));
     EXPECT_EQ(s.m_dwStartLoopPos, c.wantStart);
     EXPECT_EQ(s.m_dwEndLoopPos, c.wantEnd);
   }
   CSample none(1);
-  ASSERT_TRUE(none.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 3).SamplerWithoutLoop()).c_str(), 0));
+  ASSERT_TRUE(none.Create(
+      nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 3).SamplerWithoutLoop()).c_str(), 0));
   EXPECT_EQ(none.m_dwEndLoopPos, 0u);
 }
 
@@ -143,12 +147,14 @@ TEST_F(SampleTest, StreamEndsAfterTheEndNotificationPassedOftenEnough) {
   EXPECT_EQ(s.OnEnd(), 3);
 
   CSample loop(0);
-  ASSERT_TRUE(loop.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(110250, 0), "b.wav").c_str(), 2));
+  ASSERT_TRUE(
+      loop.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(110250, 0), "b.wav").c_str(), 2));
   ASSERT_TRUE(loop.SetLoopMode(1, events_[0], events_[1]));
   EXPECT_EQ(loop.OnEnd(), 2);  // looping without an end point: every pass is a loop
 
   CSample once(1);
-  ASSERT_TRUE(once.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 0).Loop(10, 50), "c.wav").c_str(), 0));
+  ASSERT_TRUE(once.Create(
+      nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 0).Loop(10, 50), "c.wav").c_str(), 0));
   ASSERT_TRUE(once.SetLoopMode(2, events_[0], events_[1]));
   ASSERT_TRUE(once.Play());
   MixStereo(10);
@@ -227,7 +233,8 @@ TEST_F(SampleTest, DamagedFilesDoNotOpen) {
   const std::string log = home.Read(home.LogPath());
   EXPECT_NE(log.find("DXLOG"), std::string::npos) << log;
   EXPECT_NE(log.find("file = qmk/Sample("), std::string::npos) << log;
-  EXPECT_NE(log.find("code = DSERR_BADFORMAT(0x88780064)\nfunc = CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL)\n"),
+  EXPECT_NE(log.find("code = DSERR_BADFORMAT(0x88780064)\nfunc = CSound::m_pDS->CreateSoundBuffer(&dsbd, "
+                     "&m_pDSB, NULL)\n"),
             std::string::npos)
       << log;
 }

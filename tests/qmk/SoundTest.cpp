@@ -19,12 +19,8 @@ namespace {
 
 class SoundTest : public testing::Test {
  protected:
-  void SetUp() override {
-    StartManualSound();
-  }
-  void TearDown() override {
-    StopManualSound();
-  }
+  void SetUp() override { StartManualSound(); }
+  void TearDown() override { StopManualSound(); }
   // A list of one record named path, in the state "named".
   void NameList(SoundSampleRecord* list, const std::string& path) {
     names_.push_back(path);
@@ -88,11 +84,12 @@ TEST_F(SoundTest, StreamChannelPlaysALongFileThroughTheRefillAndEndThreads) {
     ASSERT_TRUE(WaitUntil([&] {
       EnterCriticalSection(&CSound::m_Stream[24].cs);
       const CSample* s = CSound::m_Stream[24].pSample;
-      const bool done = s && s->m_dwWriteOffset == (refills * segment) % s->m_dwBufferBytes &&
-                        s->m_dwEndCount == endPasses;
+      const bool done =
+          s && s->m_dwWriteOffset == (refills * segment) % s->m_dwBufferBytes && s->m_dwEndCount == endPasses;
       LeaveCriticalSection(&CSound::m_Stream[24].cs);
       return done;
-    })) << "refill after " << played << " frames";
+    })) << "refill after "
+        << played << " frames";
   }
   MixStereo(frames - played + 48000);
   // The end thread stops the channel once the end notification has passed often enough.
@@ -194,8 +191,8 @@ TEST_F(SoundTest, NotePitchFollowsSemitonesAndFineSteps) {
   struct Case {
     int coarse, fine;
     DWORD hz;
-  } cases[] = {{0, 0, 22050}, {12, 0, 44100}, {-12, 0, 11025}, {7, 0, 33037}, {0, 127, 23361}, {0, -128, 20802},
-               {48, 0, 100000}, {-100, 0, 100}};
+  } cases[] = {{0, 0, 22050},   {12, 0, 44100},   {-12, 0, 11025}, {7, 0, 33037},
+               {0, 127, 23361}, {0, -128, 20802}, {48, 0, 100000}, {-100, 0, 100}};
   for (const Case& c : cases) {
     ASSERT_TRUE(CSound::EffectSetNotePitch(0, c.coarse, c.fine));
     DWORD hz = 0;

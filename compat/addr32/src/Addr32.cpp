@@ -8,7 +8,8 @@ namespace addr32 {
 
 void* ReserveLowArena(std::size_t size) {
   // MAP_32BIT places the mapping in the first 2 GB of the address space on x86-64.
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT | MAP_NORESERVE, -1, 0);
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   if (!Fits(static_cast<char*>(p) + size - 1)) {
     munmap(p, size);

@@ -7,7 +7,7 @@ struct RGNDATA;
 
 typedef DWORD D3DCOLOR;
 #define D3DCOLOR_ARGB(a, r, g, b) \
-  ((D3DCOLOR)((((a) & 0xff) << 24) | (((r) & 0xff) << 16) | (((g) & 0xff) << 8) | ((b) & 0xff)))
+  ((D3DCOLOR)((((a)&0xff) << 24) | (((r)&0xff) << 16) | (((g)&0xff) << 8) | ((b)&0xff)))
 #define D3DCOLOR_RGBA(r, g, b, a) D3DCOLOR_ARGB(a, r, g, b)
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xff, r, g, b)
 
@@ -120,7 +120,11 @@ enum D3DSWAPEFFECT : DWORD {
   D3DSWAPEFFECT_COPY = 3,
   D3DSWAPEFFECT_COPY_VSYNC = 4
 };
-enum D3DBACKBUFFER_TYPE : DWORD { D3DBACKBUFFER_TYPE_MONO = 0, D3DBACKBUFFER_TYPE_LEFT = 1, D3DBACKBUFFER_TYPE_RIGHT = 2 };
+enum D3DBACKBUFFER_TYPE : DWORD {
+  D3DBACKBUFFER_TYPE_MONO = 0,
+  D3DBACKBUFFER_TYPE_LEFT = 1,
+  D3DBACKBUFFER_TYPE_RIGHT = 2
+};
 
 #define D3DPRESENTFLAG_LOCKABLE_BACKBUFFER 0x00000001
 #define D3DPRESENT_BACK_BUFFERS_MAX 3L

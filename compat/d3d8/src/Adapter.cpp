@@ -17,11 +17,13 @@ D3DCAPS8 DefaultCaps() {
   c.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_CANRENDERWINDOWED | D3DCAPS2_CANMANAGERESOURCE |
             D3DCAPS2_DYNAMICTEXTURES;
   c.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_TWO;
-  c.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY |
-              D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP | D3DDEVCAPS_DRAWPRIMITIVES2EX |
-              D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
-  c.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW |
-                        D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_CLIPTLVERTS | D3DPMISCCAPS_BLENDOP;
+  c.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY |
+              D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_DRAWPRIMTLVERTEX | D3DDEVCAPS_CANRENDERAFTERFLIP |
+              D3DDEVCAPS_DRAWPRIMITIVES2EX | D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION |
+              D3DDEVCAPS_PUREDEVICE;
+  c.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
+                        D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_CLIPTLVERTS |
+                        D3DPMISCCAPS_BLENDOP;
   c.RasterCaps = D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_MIPMAPLODBIAS;
   c.ZCmpCaps = c.AlphaCmpCaps = 0xFF;
   c.SrcBlendCaps = c.DestBlendCaps = 0x3FF;
@@ -40,7 +42,8 @@ D3DCAPS8 DefaultCaps() {
   c.GuardBandRight = c.GuardBandBottom = 8192.0f;
   c.FVFCaps = 8;
   c.TextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
-                    D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X | D3DTEXOPCAPS_ADD;
+                    D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X |
+                    D3DTEXOPCAPS_ADD;
   c.MaxTextureBlendStages = 8;
   c.MaxSimultaneousTextures = 1;
   c.VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_DIRECTIONALLIGHTS | D3DVTXPCAPS_POSITIONALLIGHTS;
@@ -64,9 +67,12 @@ void ResetConfig(AdapterConfig& a) {
 
 D3DFORMAT FromSdl(Uint32 f) {
   switch (SDL_BITSPERPIXEL(f)) {
-    case 16: return D3DFMT_R5G6B5;
-    case 15: return D3DFMT_X1R5G5B5;
-    default: return D3DFMT_X8R8G8B8;
+    case 16:
+      return D3DFMT_R5G6B5;
+    case 15:
+      return D3DFMT_X1R5G5B5;
+    default:
+      return D3DFMT_X8R8G8B8;
   }
 }
 
@@ -98,8 +104,10 @@ bool IsDepthFormat(D3DFORMAT f) {
     case D3DFMT_D24S8:
     case D3DFMT_D16:
     case D3DFMT_D24X8:
-    case D3DFMT_D24X4S4: return true;
-    default: return false;
+    case D3DFMT_D24X4S4:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -124,8 +132,8 @@ void EnsureModes() {
       }
       SDL_DisplayMode desk;
       if (SDL_GetDesktopDisplayMode(0, &desk) == 0)
-        a.desktop = {static_cast<UINT>(desk.w), static_cast<UINT>(desk.h), static_cast<UINT>(desk.refresh_rate),
-                     FromSdl(desk.format)};
+        a.desktop = {static_cast<UINT>(desk.w), static_cast<UINT>(desk.h),
+                     static_cast<UINT>(desk.refresh_rate), FromSdl(desk.format)};
       fromSdl = !a.modes.empty();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -172,9 +180,12 @@ HRESULT FormatAnswer(D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE type,
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4: return D3D_OK;
-    case D3DFMT_P8: return (!renderTarget && type == D3DRTYPE_TEXTURE) ? D3D_OK : D3DERR_NOTAVAILABLE;
-    default: return D3DERR_NOTAVAILABLE;
+    case D3DFMT_A4R4G4B4:
+      return D3D_OK;
+    case D3DFMT_P8:
+      return (!renderTarget && type == D3DRTYPE_TEXTURE) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    default:
+      return D3DERR_NOTAVAILABLE;
   }
 }
 
@@ -242,7 +253,8 @@ HRESULT Direct3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DF
   return D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Direct3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT, D3DFORMAT, D3DFORMAT depth) {
+HRESULT Direct3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT, D3DFORMAT,
+                                         D3DFORMAT depth) {
   if (adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
   std::lock_guard<std::mutex> lock(AdapterMutex());
   auto& m = Adapter().depthMatch;
@@ -295,12 +307,18 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD 
 using namespace pelmo_d3d8;
 
 const IID IID_IDirect3D8 = {0x1dd9e8da, 0x1c77, 0x4d40, {0xb0, 0xcf, 0x98, 0xfe, 0xfd, 0xff, 0x95, 0x12}};
-const IID IID_IDirect3DDevice8 = {0x7385e5df, 0x8fe8, 0x41d5, {0x86, 0xb6, 0xd7, 0xb4, 0x85, 0x47, 0xb6, 0xcf}};
-const IID IID_IDirect3DResource8 = {0x1b36bb7b, 0x9b7, 0x410a, {0xb4, 0x45, 0x7d, 0x14, 0x30, 0xd7, 0xb3, 0x3f}};
-const IID IID_IDirect3DBaseTexture8 = {0xb4211cfa, 0x51b9, 0x4a9f, {0xab, 0x78, 0xdb, 0x99, 0xb2, 0xbb, 0x67, 0x8e}};
-const IID IID_IDirect3DTexture8 = {0xe4cdd575, 0x2866, 0x4f01, {0xb1, 0x2e, 0x7e, 0xec, 0xe1, 0xec, 0x93, 0x58}};
-const IID IID_IDirect3DSurface8 = {0xb96eebca, 0xb326, 0x4ea5, {0x88, 0x2f, 0x2f, 0xf5, 0xba, 0xe0, 0x21, 0xdd}};
-const IID IID_IDirect3DVertexBuffer8 = {0x8aeeeac7, 0x05f9, 0x44d4, {0xb5, 0x91, 0x00, 0x0b, 0x0d, 0xf1, 0xcb, 0x95}};
+const IID IID_IDirect3DDevice8 = {
+    0x7385e5df, 0x8fe8, 0x41d5, {0x86, 0xb6, 0xd7, 0xb4, 0x85, 0x47, 0xb6, 0xcf}};
+const IID IID_IDirect3DResource8 = {
+    0x1b36bb7b, 0x9b7, 0x410a, {0xb4, 0x45, 0x7d, 0x14, 0x30, 0xd7, 0xb3, 0x3f}};
+const IID IID_IDirect3DBaseTexture8 = {
+    0xb4211cfa, 0x51b9, 0x4a9f, {0xab, 0x78, 0xdb, 0x99, 0xb2, 0xbb, 0x67, 0x8e}};
+const IID IID_IDirect3DTexture8 = {
+    0xe4cdd575, 0x2866, 0x4f01, {0xb1, 0x2e, 0x7e, 0xec, 0xe1, 0xec, 0x93, 0x58}};
+const IID IID_IDirect3DSurface8 = {
+    0xb96eebca, 0xb326, 0x4ea5, {0x88, 0x2f, 0x2f, 0xf5, 0xba, 0xe0, 0x21, 0xdd}};
+const IID IID_IDirect3DVertexBuffer8 = {
+    0x8aeeeac7, 0x05f9, 0x44d4, {0xb5, 0x91, 0x00, 0x0b, 0x0d, 0xf1, 0xcb, 0x95}};
 
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;

@@ -66,8 +66,10 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT
           break;
         }
     }
-    if (chosen == D3DFMT_UNKNOWN) hr = D3DERR_NOTAVAILABLE;
-    else *format = chosen;
+    if (chosen == D3DFMT_UNKNOWN)
+      hr = D3DERR_NOTAVAILABLE;
+    else
+      *format = chosen;
   }
   d3d->Release();
   return hr;
@@ -78,8 +80,12 @@ HRESULT D3DXDeclaratorFromFVF(DWORD fvf, DWORD decl[MAX_FVF_DECL_SIZE]) {
   int n = 0;
   decl[n++] = D3DVSD_STREAM(0);
   switch (fvf & D3DFVF_POSITION_MASK) {
-    case D3DFVF_XYZ: decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3); break;
-    case D3DFVF_XYZRHW: decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT4); break;
+    case D3DFVF_XYZ:
+      decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3);
+      break;
+    case D3DFVF_XYZRHW:
+      decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT4);
+      break;
     case D3DFVF_XYZB1:
       decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3);
       decl[n++] = D3DVSD_REG(D3DVSDE_BLENDWEIGHT, D3DVSDT_FLOAT1);
@@ -96,7 +102,8 @@ HRESULT D3DXDeclaratorFromFVF(DWORD fvf, DWORD decl[MAX_FVF_DECL_SIZE]) {
       decl[n++] = D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3);
       decl[n++] = D3DVSD_REG(D3DVSDE_BLENDWEIGHT, D3DVSDT_FLOAT4);
       break;
-    default: return D3DERR_INVALIDCALL;
+    default:
+      return D3DERR_INVALIDCALL;
   }
   if (fvf & D3DFVF_NORMAL) decl[n++] = D3DVSD_REG(D3DVSDE_NORMAL, D3DVSDT_FLOAT3);
   if (fvf & D3DFVF_PSIZE) decl[n++] = D3DVSD_REG(D3DVSDE_PSIZE, D3DVSDT_FLOAT1);

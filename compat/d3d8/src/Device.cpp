@@ -19,8 +19,10 @@ bool IsColorTargetFormat(D3DFORMAT f) {
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4: return true;
-    default: return false;
+    case D3DFMT_A4R4G4B4:
+      return true;
+    default:
+      return false;
   }
 }
 bool IsPow2(UINT v) { return v && !(v & (v - 1)); }
@@ -247,7 +249,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
   renderTarget_ = depthStencil_ = nullptr;
-  if (defaultPoolCount > 0 || (backBuffer_ && backBuffer_->refs > 1) || (autoDepth_ && autoDepth_->refs > 1)) {
+  if (defaultPoolCount > 0 || (backBuffer_ && backBuffer_->refs > 1) ||
+      (autoDepth_ && autoDepth_->refs > 1)) {
     renderTarget_ = backBuffer_;
     if (renderTarget_) renderTarget_->AddRef();
     depthStencil_ = autoDepth_;
@@ -342,7 +345,8 @@ HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMA
   return D3D_OK;
 }
 
-HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer8** pp) {
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                   IDirect3DVertexBuffer8** pp) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("CreateVertexBuffer(%u, %u, 0x%X, %u)", length, usage, fvf, static_cast<unsigned>(pool));
   if (!pp) return D3DERR_INVALIDCALL;
@@ -453,7 +457,8 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
-HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                      DWORD stencil) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   if (HRESULT hr = Injected("Clear"); FAILED(hr)) return hr;
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
@@ -472,7 +477,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   for (UINT i = 0; i < n; ++i) {
     const D3DRECT& r = count ? rects[i] : whole;
     LONG x0 = std::max(r.x1, vx0), y0 = std::max(r.y1, vy0);
-    LONG x1 = std::min({r.x2, vx1, static_cast<LONG>(ct.width)}), y1 = std::min({r.y2, vy1, static_cast<LONG>(ct.height)});
+    LONG x1 = std::min({r.x2, vx1, static_cast<LONG>(ct.width)}),
+         y1 = std::min({r.y2, vy1, static_cast<LONG>(ct.height)});
     x0 = std::max<LONG>(x0, 0);
     y0 = std::max<LONG>(y0, 0);
     if (x0 >= x1 || y0 >= y1) continue;

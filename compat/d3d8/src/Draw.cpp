@@ -22,14 +22,29 @@ bool Layout(DWORD fvf, DWORD texIndex, FvfLayout* out) {
   FvfLayout l;
   int off;
   switch (fvf & D3DFVF_POSITION_MASK) {
-    case D3DFVF_XYZRHW: l.rhw = true, off = 16; break;
-    case D3DFVF_XYZ: off = 12; break;
-    case D3DFVF_XYZB1: off = 16; break;
-    case D3DFVF_XYZB2: off = 20; break;
-    case D3DFVF_XYZB3: off = 24; break;
-    case D3DFVF_XYZB4: off = 28; break;
-    case D3DFVF_XYZB5: off = 32; break;
-    default: return false;
+    case D3DFVF_XYZRHW:
+      l.rhw = true, off = 16;
+      break;
+    case D3DFVF_XYZ:
+      off = 12;
+      break;
+    case D3DFVF_XYZB1:
+      off = 16;
+      break;
+    case D3DFVF_XYZB2:
+      off = 20;
+      break;
+    case D3DFVF_XYZB3:
+      off = 24;
+      break;
+    case D3DFVF_XYZB4:
+      off = 28;
+      break;
+    case D3DFVF_XYZB5:
+      off = 32;
+      break;
+    default:
+      return false;
   }
   if (fvf & D3DFVF_NORMAL) off += 12;
   if (fvf & D3DFVF_PSIZE) off += 4;
@@ -48,13 +63,19 @@ bool Layout(DWORD fvf, DWORD texIndex, FvfLayout* out) {
 
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT n) {
   switch (type) {
-    case D3DPT_POINTLIST: return n;
-    case D3DPT_LINELIST: return 2 * n;
-    case D3DPT_LINESTRIP: return n + 1;
-    case D3DPT_TRIANGLELIST: return 3 * n;
+    case D3DPT_POINTLIST:
+      return n;
+    case D3DPT_LINELIST:
+      return 2 * n;
+    case D3DPT_LINESTRIP:
+      return n + 1;
+    case D3DPT_TRIANGLELIST:
+      return 3 * n;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return n + 2;
-    default: return 0;
+    case D3DPT_TRIANGLEFAN:
+      return n + 2;
+    default:
+      return 0;
   }
 }
 
@@ -155,7 +176,9 @@ bool Device::BuildRasterState(RasterState& s) {
 }
 
 void Device::EmitTriangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat) {
-  auto inside = [](const RVertex& v) { return std::fabs(v.x) < kScreenLimit && std::fabs(v.y) < kScreenLimit; };
+  auto inside = [](const RVertex& v) {
+    return std::fabs(v.x) < kScreenLimit && std::fabs(v.y) < kScreenLimit;
+  };
   if (inside(a) && inside(b) && inside(c)) {
     raster.Triangle(a, b, c, flat);
     return;
@@ -164,17 +187,22 @@ void Device::EmitTriangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   RVertex p0[12] = {a, b, c}, p1[12];
   int n = 3;
   const float L = kScreenLimit * 0.5f;
-  n = ClipPolygon(p0, n, p1, [&](const RVertex& v) { return v.x + L; }, LerpScreen);
-  n = ClipPolygon(p1, n, p0, [&](const RVertex& v) { return L - v.x; }, LerpScreen);
-  n = ClipPolygon(p0, n, p1, [&](const RVertex& v) { return v.y + L; }, LerpScreen);
-  n = ClipPolygon(p1, n, p0, [&](const RVertex& v) { return L - v.y; }, LerpScreen);
+  n = ClipPolygon(
+      p0, n, p1, [&](const RVertex& v) { return v.x + L; }, LerpScreen);
+  n = ClipPolygon(
+      p1, n, p0, [&](const RVertex& v) { return L - v.x; }, LerpScreen);
+  n = ClipPolygon(
+      p0, n, p1, [&](const RVertex& v) { return v.y + L; }, LerpScreen);
+  n = ClipPolygon(
+      p1, n, p0, [&](const RVertex& v) { return L - v.y; }, LerpScreen);
   for (int i = 1; i + 1 < n; ++i) raster.Triangle(p0[0], p0[i], p0[i + 1], flat);
 }
 
 HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* data, UINT stride,
                              UINT available) {
   const UINT nv = VertexCount(type, count);
-  if (nv == 0 || count == 0) return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN ? D3D_OK : D3DERR_INVALIDCALL;
+  if (nv == 0 || count == 0)
+    return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN ? D3D_OK : D3DERR_INVALIDCALL;
   if (stride == 0 || static_cast<std::uint64_t>(nv - 1) * stride >= available) return D3DERR_INVALIDCALL;
 
   if (shader_ & 1) {
@@ -189,13 +217,15 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
     // Stream 0 is what the caller gave (a user pointer or the bound buffer from the start vertex on).
     streams[0] = {data, available, stride};
     processed_.resize(nv);
-    if (!backend->Run(shaders_[shader_], constants_, streams, 16, 0, nv, processed_.data())) return D3DERR_INVALIDCALL;
+    if (!backend->Run(shaders_[shader_], constants_, streams, 16, 0, nv, processed_.data()))
+      return D3DERR_INVALIDCALL;
     return DrawProcessed(type, count, processed_.data());
   }
 
   FvfLayout l;
   if (!Layout(shader_, tss_[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF, &l) || !l.rhw) return D3DERR_INVALIDCALL;
-  if (static_cast<std::uint64_t>(nv - 1) * stride + static_cast<UINT>(l.size) > available) return D3DERR_INVALIDCALL;
+  if (static_cast<std::uint64_t>(nv - 1) * stride + static_cast<UINT>(l.size) > available)
+    return D3DERR_INVALIDCALL;
   std::vector<RVertex>& v = screen_;
   v.resize(nv);
   for (UINT i = 0; i < nv; ++i) {
@@ -261,7 +291,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) {
   const UINT stride = strides_[0];
   const std::uint64_t offset = static_cast<std::uint64_t>(start) * stride;
   if (offset >= vb->data.size()) return D3DERR_INVALIDCALL;
-  return DrawVertices(type, count, vb->data.data() + offset, stride, static_cast<UINT>(vb->data.size() - offset));
+  return DrawVertices(type, count, vb->data.data() + offset, stride,
+                      static_cast<UINT>(vb->data.size() - offset));
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
@@ -287,7 +318,8 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
   DepthTarget dt;
   if (depthStencil_) dt = depthStencil_->AsDepthTarget();
   raster.Begin(rs, renderTarget_->AsColorTarget(), depthStencil_ ? &dt : nullptr);
-  const float hw = static_cast<float>(viewport_.Width) * 0.5f, hh = static_cast<float>(viewport_.Height) * 0.5f;
+  const float hw = static_cast<float>(viewport_.Width) * 0.5f,
+              hh = static_cast<float>(viewport_.Height) * 0.5f;
   const float ox = static_cast<float>(viewport_.X), oy = static_cast<float>(viewport_.Y);
   const float zmin = viewport_.MinZ, zrange = viewport_.MaxZ - viewport_.MinZ;
   auto toScreen = [&](const PV& p) {
@@ -307,13 +339,20 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
   auto planes = [](int k, const PV& p) {
     const float x = p.pos[0], y = p.pos[1], z = p.pos[2], w = p.pos[3];
     switch (k) {
-      case 0: return z;
-      case 1: return w - z;
-      case 2: return w - 1e-6f;
-      case 3: return kGuardBand * w - x;
-      case 4: return kGuardBand * w + x;
-      case 5: return kGuardBand * w - y;
-      default: return kGuardBand * w + y;
+      case 0:
+        return z;
+      case 1:
+        return w - z;
+      case 2:
+        return w - 1e-6f;
+      case 3:
+        return kGuardBand * w - x;
+      case 4:
+        return kGuardBand * w + x;
+      case 5:
+        return kGuardBand * w - y;
+      default:
+        return kGuardBand * w + y;
     }
   };
   auto insideAll = [&](const PV& p) {
@@ -330,7 +369,8 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
     PV p0[16] = {a, b, c}, p1[16];
     int n = 3;
     for (int k = 0; k < 7 && n >= 3; ++k) {
-      n = ClipPolygon(p0, n, p1, [&](const PV& p) { return planes(k, p); }, LerpClip);
+      n = ClipPolygon(
+          p0, n, p1, [&](const PV& p) { return planes(k, p); }, LerpClip);
       std::copy(p1, p1 + n, p0);
     }
     if (n < 3) return;
@@ -341,8 +381,10 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
     for (int k = 0; k < 7; ++k) {
       float da = planes(k, a), db = planes(k, b);
       if (da < 0 && db < 0) return;
-      if (da < 0) a = LerpClip(a, b, da / (da - db));
-      else if (db < 0) b = LerpClip(a, b, da / (da - db));
+      if (da < 0)
+        a = LerpClip(a, b, da / (da - db));
+      else if (db < 0)
+        b = LerpClip(a, b, da / (da - db));
     }
     raster.Line(toScreen(a), toScreen(b), rs_[D3DRS_LASTPIXEL] != 0);
   };
@@ -371,7 +413,8 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
     case D3DPT_TRIANGLEFAN:
       for (UINT i = 0; i < count; ++i) triangle(v[0], v[i + 1], v[i + 2], v[i + 1]);
       break;
-    default: return D3DERR_INVALIDCALL;
+    default:
+      return D3DERR_INVALIDCALL;
   }
   raster.Flush();
   ++renderTarget_->version;

@@ -70,12 +70,12 @@ class Direct3D final : public RefCounted<IDirect3D8> {
   UINT GetAdapterModeCount(UINT Adapter) override;
   HRESULT EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override;
   HRESULT GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override;
-  HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat,
-                          BOOL Windowed) override;
+  HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat,
+                          D3DFORMAT BackBufferFormat, BOOL Windowed) override;
   HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage,
                             D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override;
-  HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, BOOL Windowed,
-                                     D3DMULTISAMPLE_TYPE MultiSampleType) override;
+  HRESULT CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat,
+                                     BOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType) override;
   HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
                                  D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat) override;
   HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) override;
@@ -86,8 +86,8 @@ class Direct3D final : public RefCounted<IDirect3D8> {
 class Surface final : public IDirect3DSurface8 {
  public:
   // A surface inside a texture shares the texture's reference count.
-  Surface(Device* device, Texture* container, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
-          bool lockable);
+  Surface(Device* device, Texture* container, UINT width, UINT height, D3DFORMAT format, DWORD usage,
+          D3DPOOL pool, bool lockable);
   ~Surface();
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   ULONG AddRef() override;
@@ -108,8 +108,8 @@ class Surface final : public IDirect3DSurface8 {
   bool locked = false;
   bool lockedReadOnly = false;
   int pitch = 0;
-  std::vector<std::uint8_t> bits;  // colour surfaces
-  std::vector<float> depth;        // depth surfaces
+  std::vector<std::uint8_t> bits;         // colour surfaces
+  std::vector<float> depth;               // depth surfaces
   std::atomic<std::uint32_t> version{1};  // changes whenever the texels change
   std::atomic<ULONG> refs{1};
 
@@ -208,7 +208,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
                         IDirect3DTexture8** ppTexture) override;
   HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                              IDirect3DVertexBuffer8** ppVertexBuffer) override;
-  HRESULT CreateImageSurface(UINT Width, UINT Height, D3DFORMAT Format, IDirect3DSurface8** ppSurface) override;
+  HRESULT CreateImageSurface(UINT Width, UINT Height, D3DFORMAT Format,
+                             IDirect3DSurface8** ppSurface) override;
   HRESULT CopyRects(IDirect3DSurface8* pSourceSurface, const RECT* pSourceRectsArray, UINT cRects,
                     IDirect3DSurface8* pDestinationSurface, const POINT* pDestPointsArray) override;
   HRESULT SetRenderTarget(IDirect3DSurface8* pRenderTarget, IDirect3DSurface8* pNewZStencil) override;
@@ -216,7 +217,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   HRESULT GetDepthStencilSurface(IDirect3DSurface8** ppZStencilSurface) override;
   HRESULT BeginScene() override;
   HRESULT EndScene() override;
-  HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) override;
+  HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                DWORD Stencil) override;
   HRESULT SetViewport(const D3DVIEWPORT8* pViewport) override;
   HRESULT GetViewport(D3DVIEWPORT8* pViewport) override;
   HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
@@ -230,9 +232,10 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   HRESULT SetCurrentTexturePalette(UINT PaletteNumber) override;
   HRESULT GetCurrentTexturePalette(UINT* PaletteNumber) override;
   HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override;
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
-                          UINT VertexStreamZeroStride) override;
-  HRESULT CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction, DWORD* pHandle, DWORD Usage) override;
+  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                          const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) override;
+  HRESULT CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction, DWORD* pHandle,
+                             DWORD Usage) override;
   HRESULT SetVertexShader(DWORD Handle) override;
   HRESULT GetVertexShader(DWORD* pHandle) override;
   HRESULT DeleteVertexShader(DWORD Handle) override;
@@ -270,7 +273,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void SetDefaultStates();
   void DropBindings();
   bool BuildRasterState(RasterState& rs);
-  HRESULT DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* data, UINT stride, UINT available);
+  HRESULT DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* data, UINT stride,
+                       UINT available);
   void EmitTriangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat);
 
   Direct3D* d3d_;
@@ -296,7 +300,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   UINT strides_[16]{};
   bool inScene_ = false;
   std::vector<std::uint32_t> presentBuffer_;
-  std::vector<RVertex> screen_;                       // scratch of one draw
+  std::vector<RVertex> screen_;                         // scratch of one draw
   std::vector<d3d8shader::ProcessedVertex> processed_;  // scratch of one shader draw
   std::mutex childMutex_;
   std::unordered_map<const void*, std::function<void()>> children_;

@@ -91,14 +91,22 @@ int DepthTestLoop(Batch& b, const float* zrow) {
 }
 int DepthTest(DWORD func, Batch& b, const float* zrow) {
   switch (func) {
-    case D3DCMP_NEVER: return DepthTestLoop<D3DCMP_NEVER>(b, zrow);
-    case D3DCMP_LESS: return DepthTestLoop<D3DCMP_LESS>(b, zrow);
-    case D3DCMP_EQUAL: return DepthTestLoop<D3DCMP_EQUAL>(b, zrow);
-    case D3DCMP_LESSEQUAL: return DepthTestLoop<D3DCMP_LESSEQUAL>(b, zrow);
-    case D3DCMP_GREATER: return DepthTestLoop<D3DCMP_GREATER>(b, zrow);
-    case D3DCMP_NOTEQUAL: return DepthTestLoop<D3DCMP_NOTEQUAL>(b, zrow);
-    case D3DCMP_GREATEREQUAL: return DepthTestLoop<D3DCMP_GREATEREQUAL>(b, zrow);
-    default: return DepthTestLoop<D3DCMP_ALWAYS>(b, zrow);
+    case D3DCMP_NEVER:
+      return DepthTestLoop<D3DCMP_NEVER>(b, zrow);
+    case D3DCMP_LESS:
+      return DepthTestLoop<D3DCMP_LESS>(b, zrow);
+    case D3DCMP_EQUAL:
+      return DepthTestLoop<D3DCMP_EQUAL>(b, zrow);
+    case D3DCMP_LESSEQUAL:
+      return DepthTestLoop<D3DCMP_LESSEQUAL>(b, zrow);
+    case D3DCMP_GREATER:
+      return DepthTestLoop<D3DCMP_GREATER>(b, zrow);
+    case D3DCMP_NOTEQUAL:
+      return DepthTestLoop<D3DCMP_NOTEQUAL>(b, zrow);
+    case D3DCMP_GREATEREQUAL:
+      return DepthTestLoop<D3DCMP_GREATEREQUAL>(b, zrow);
+    default:
+      return DepthTestLoop<D3DCMP_ALWAYS>(b, zrow);
   }
 }
 
@@ -114,14 +122,22 @@ int AlphaTestLoop(Batch& b, std::uint32_t ref) {
 }
 int AlphaTest(DWORD func, Batch& b, std::uint32_t ref) {
   switch (func) {
-    case D3DCMP_NEVER: return AlphaTestLoop<D3DCMP_NEVER>(b, ref);
-    case D3DCMP_LESS: return AlphaTestLoop<D3DCMP_LESS>(b, ref);
-    case D3DCMP_EQUAL: return AlphaTestLoop<D3DCMP_EQUAL>(b, ref);
-    case D3DCMP_LESSEQUAL: return AlphaTestLoop<D3DCMP_LESSEQUAL>(b, ref);
-    case D3DCMP_GREATER: return AlphaTestLoop<D3DCMP_GREATER>(b, ref);
-    case D3DCMP_NOTEQUAL: return AlphaTestLoop<D3DCMP_NOTEQUAL>(b, ref);
-    case D3DCMP_GREATEREQUAL: return AlphaTestLoop<D3DCMP_GREATEREQUAL>(b, ref);
-    default: return AlphaTestLoop<D3DCMP_ALWAYS>(b, ref);
+    case D3DCMP_NEVER:
+      return AlphaTestLoop<D3DCMP_NEVER>(b, ref);
+    case D3DCMP_LESS:
+      return AlphaTestLoop<D3DCMP_LESS>(b, ref);
+    case D3DCMP_EQUAL:
+      return AlphaTestLoop<D3DCMP_EQUAL>(b, ref);
+    case D3DCMP_LESSEQUAL:
+      return AlphaTestLoop<D3DCMP_LESSEQUAL>(b, ref);
+    case D3DCMP_GREATER:
+      return AlphaTestLoop<D3DCMP_GREATER>(b, ref);
+    case D3DCMP_NOTEQUAL:
+      return AlphaTestLoop<D3DCMP_NOTEQUAL>(b, ref);
+    case D3DCMP_GREATEREQUAL:
+      return AlphaTestLoop<D3DCMP_GREATEREQUAL>(b, ref);
+    default:
+      return AlphaTestLoop<D3DCMP_ALWAYS>(b, ref);
   }
 }
 
@@ -240,14 +256,18 @@ void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std
     const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
     // Both texel pairs widened to 16-bit lanes: first the rows, then the columns.
     const __m128i z = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[xa])), _mm_cvtsi32_si128(static_cast<int>(r0[xb]))), z);
-    __m128i bot = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[xa])), _mm_cvtsi32_si128(static_cast<int>(r1[xb]))), z);
-    __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                                               _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(fy)))),
-                                 8);
-    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)), _mm_set1_epi16(static_cast<short>(fx)));
+    __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[xa])),
+                                                       _mm_cvtsi32_si128(static_cast<int>(r0[xb]))),
+                                    z);
+    __m128i bot = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[xa])),
+                                                       _mm_cvtsi32_si128(static_cast<int>(r1[xb]))),
+                                    z);
+    __m128i col =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                     _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(fy)))),
+                       8);
+    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
+                                   _mm_set1_epi16(static_cast<short>(fx)));
     __m128i p = _mm_mullo_epi16(col, w);
     p = _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);
     out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, z)));
@@ -258,30 +278,40 @@ using SampleFn = void (*)(const MipLevel&, const float*, const float*, int, std:
 template <int AU>
 SampleFn PickSample2(bool linear, int av) {
   switch (av) {
-    case kWrapPow2: return linear ? SampleLinear<AU, kWrapPow2> : SamplePoint<AU, kWrapPow2>;
-    case kWrapAny: return linear ? SampleLinear<AU, kWrapAny> : SamplePoint<AU, kWrapAny>;
-    case kClamp: return linear ? SampleLinear<AU, kClamp> : SamplePoint<AU, kClamp>;
-    default: return linear ? SampleLinear<AU, kMirror> : SamplePoint<AU, kMirror>;
+    case kWrapPow2:
+      return linear ? SampleLinear<AU, kWrapPow2> : SamplePoint<AU, kWrapPow2>;
+    case kWrapAny:
+      return linear ? SampleLinear<AU, kWrapAny> : SamplePoint<AU, kWrapAny>;
+    case kClamp:
+      return linear ? SampleLinear<AU, kClamp> : SamplePoint<AU, kClamp>;
+    default:
+      return linear ? SampleLinear<AU, kMirror> : SamplePoint<AU, kMirror>;
   }
 }
 SampleFn PickSample(bool linear, int au, int av) {
   switch (au) {
-    case kWrapPow2: return PickSample2<kWrapPow2>(linear, av);
-    case kWrapAny: return PickSample2<kWrapAny>(linear, av);
-    case kClamp: return PickSample2<kClamp>(linear, av);
-    default: return PickSample2<kMirror>(linear, av);
+    case kWrapPow2:
+      return PickSample2<kWrapPow2>(linear, av);
+    case kWrapAny:
+      return PickSample2<kWrapAny>(linear, av);
+    case kClamp:
+      return PickSample2<kClamp>(linear, av);
+    default:
+      return PickSample2<kMirror>(linear, av);
   }
 }
 int AddrKind(DWORD mode, int size) {
   switch (mode) {
     case D3DTADDRESS_CLAMP:
-    case D3DTADDRESS_BORDER: return kClamp;
+    case D3DTADDRESS_BORDER:
+      return kClamp;
     case D3DTADDRESS_MIRROR:
-    case D3DTADDRESS_MIRRORONCE: return kMirror;
-    default: return (size & (size - 1)) == 0 ? kWrapPow2 : kWrapAny;
+    case D3DTADDRESS_MIRRORONCE:
+      return kMirror;
+    default:
+      return (size & (size - 1)) == 0 ? kWrapPow2 : kWrapAny;
   }
 }
-
 
 // ---- SSE2 helpers: four A8R8G8B8 pixels at a time, channels widened to 16 bits -------------
 
@@ -301,12 +331,18 @@ inline __m128i Modulate4(__m128i a, __m128i b, int shift) {
 }
 inline int ModShift(DWORD op) {
   switch (op) {
-    case D3DTOP_MODULATE: return 0;
-    case D3DTOP_MODULATE2X: return 1;
-    case D3DTOP_MODULATE4X: return 2;
-    case D3DTOP_SELECTARG1: return -1;
-    case D3DTOP_SELECTARG2: return -2;
-    default: return -3;
+    case D3DTOP_MODULATE:
+      return 0;
+    case D3DTOP_MODULATE2X:
+      return 1;
+    case D3DTOP_MODULATE4X:
+      return 2;
+    case D3DTOP_SELECTARG1:
+      return -1;
+    case D3DTOP_SELECTARG2:
+      return -2;
+    default:
+      return -3;
   }
 }
 inline __m128i Op4(int kind, __m128i a, __m128i b) {
@@ -320,15 +356,19 @@ void CombineSse(int colorKind, int alphaKind, const std::uint32_t* c1, const std
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    auto ld = [&](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+    auto ld = [&](const std::uint32_t* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    };
     __m128i rgb = Op4(colorKind, ld(c1), ld(c2));
     __m128i a = (a1 == c1 && a2 == c2 && alphaKind == colorKind) ? rgb : Op4(alphaKind, ld(a1), ld(a2));
     __m128i r = _mm_or_si128(_mm_andnot_si128(alphaMask, rgb), _mm_and_si128(alphaMask, a));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
   }
   for (; i < n; ++i) {
-    __m128i rgb = Op4(colorKind, _mm_cvtsi32_si128(static_cast<int>(c1[i])), _mm_cvtsi32_si128(static_cast<int>(c2[i])));
-    __m128i a = Op4(alphaKind, _mm_cvtsi32_si128(static_cast<int>(a1[i])), _mm_cvtsi32_si128(static_cast<int>(a2[i])));
+    __m128i rgb = Op4(colorKind, _mm_cvtsi32_si128(static_cast<int>(c1[i])),
+                      _mm_cvtsi32_si128(static_cast<int>(c2[i])));
+    __m128i a = Op4(alphaKind, _mm_cvtsi32_si128(static_cast<int>(a1[i])),
+                    _mm_cvtsi32_si128(static_cast<int>(a2[i])));
     out[i] = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(rgb)) & 0x00FFFFFFu) |
              (static_cast<std::uint32_t>(_mm_cvtsi128_si32(a)) & 0xFF000000u);
   }
@@ -366,8 +406,8 @@ void OpLoop(const std::uint32_t* a1, const std::uint32_t* a2, std::uint32_t* out
   }
 }
 template <bool Rgb>
-void BlendAlphaLoop(const std::uint32_t* a1, const std::uint32_t* a2, const std::uint32_t* f, std::uint32_t* out,
-                    int n) {
+void BlendAlphaLoop(const std::uint32_t* a1, const std::uint32_t* a2, const std::uint32_t* f,
+                    std::uint32_t* out, int n) {
   for (int i = 0; i < n; ++i) {
     std::uint32_t al = f[i] >> 24, x = a1[i], y = a2[i];
     auto mix = [&](int s) { return (Mul8(x >> s & 255, al) + Mul8(y >> s & 255, 255 - al)) & 255; };
@@ -382,19 +422,45 @@ template <bool Rgb>
 void ApplyOp(DWORD op, const std::uint32_t* a1, const std::uint32_t* a2, const std::uint32_t* tex,
              const std::uint32_t* diffuse, std::uint32_t* out, int n) {
   switch (op) {
-    case D3DTOP_DISABLE: OpLoop<D3DTOP_SELECTARG1, Rgb>(diffuse, diffuse, out, n); break;
-    case D3DTOP_SELECTARG1: OpLoop<D3DTOP_SELECTARG1, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_SELECTARG2: OpLoop<D3DTOP_SELECTARG2, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_MODULATE2X: OpLoop<D3DTOP_MODULATE2X, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_MODULATE4X: OpLoop<D3DTOP_MODULATE4X, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_ADD: OpLoop<D3DTOP_ADD, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_ADDSIGNED: OpLoop<D3DTOP_ADDSIGNED, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_ADDSIGNED2X: OpLoop<D3DTOP_ADDSIGNED2X, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_SUBTRACT: OpLoop<D3DTOP_SUBTRACT, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_ADDSMOOTH: OpLoop<D3DTOP_ADDSMOOTH, Rgb>(a1, a2, out, n); break;
-    case D3DTOP_BLENDDIFFUSEALPHA: BlendAlphaLoop<Rgb>(a1, a2, diffuse, out, n); break;
-    case D3DTOP_BLENDTEXTUREALPHA: BlendAlphaLoop<Rgb>(a1, a2, tex, out, n); break;
-    default: OpLoop<D3DTOP_MODULATE, Rgb>(a1, a2, out, n); break;
+    case D3DTOP_DISABLE:
+      OpLoop<D3DTOP_SELECTARG1, Rgb>(diffuse, diffuse, out, n);
+      break;
+    case D3DTOP_SELECTARG1:
+      OpLoop<D3DTOP_SELECTARG1, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_SELECTARG2:
+      OpLoop<D3DTOP_SELECTARG2, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_MODULATE2X:
+      OpLoop<D3DTOP_MODULATE2X, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_MODULATE4X:
+      OpLoop<D3DTOP_MODULATE4X, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_ADD:
+      OpLoop<D3DTOP_ADD, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_ADDSIGNED:
+      OpLoop<D3DTOP_ADDSIGNED, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_ADDSIGNED2X:
+      OpLoop<D3DTOP_ADDSIGNED2X, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_SUBTRACT:
+      OpLoop<D3DTOP_SUBTRACT, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_ADDSMOOTH:
+      OpLoop<D3DTOP_ADDSMOOTH, Rgb>(a1, a2, out, n);
+      break;
+    case D3DTOP_BLENDDIFFUSEALPHA:
+      BlendAlphaLoop<Rgb>(a1, a2, diffuse, out, n);
+      break;
+    case D3DTOP_BLENDTEXTUREALPHA:
+      BlendAlphaLoop<Rgb>(a1, a2, tex, out, n);
+      break;
+    default:
+      OpLoop<D3DTOP_MODULATE, Rgb>(a1, a2, out, n);
+      break;
   }
 }
 
@@ -452,21 +518,32 @@ void Opaque32(const Batch& b, std::uint32_t* dst) {
 inline std::uint32_t Factor(DWORD f, std::uint32_t s, std::uint32_t d) {
   std::uint32_t sa = s >> 24, da = d >> 24;
   switch (f) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 0xFFFFFFFFu;
-    case D3DBLEND_SRCCOLOR: return s;
-    case D3DBLEND_INVSRCCOLOR: return ~s;
-    case D3DBLEND_SRCALPHA: return sa * 0x01010101u;
-    case D3DBLEND_INVSRCALPHA: return (255 - sa) * 0x01010101u;
-    case D3DBLEND_DESTALPHA: return da * 0x01010101u;
-    case D3DBLEND_INVDESTALPHA: return (255 - da) * 0x01010101u;
-    case D3DBLEND_DESTCOLOR: return d;
-    case D3DBLEND_INVDESTCOLOR: return ~d;
+    case D3DBLEND_ZERO:
+      return 0;
+    case D3DBLEND_ONE:
+      return 0xFFFFFFFFu;
+    case D3DBLEND_SRCCOLOR:
+      return s;
+    case D3DBLEND_INVSRCCOLOR:
+      return ~s;
+    case D3DBLEND_SRCALPHA:
+      return sa * 0x01010101u;
+    case D3DBLEND_INVSRCALPHA:
+      return (255 - sa) * 0x01010101u;
+    case D3DBLEND_DESTALPHA:
+      return da * 0x01010101u;
+    case D3DBLEND_INVDESTALPHA:
+      return (255 - da) * 0x01010101u;
+    case D3DBLEND_DESTCOLOR:
+      return d;
+    case D3DBLEND_INVDESTCOLOR:
+      return ~d;
     case D3DBLEND_SRCALPHASAT: {
       std::uint32_t f8 = std::min(sa, 255 - da);
       return 0xFF000000u | f8 * 0x00010101u;
     }
-    default: return 0xFFFFFFFFu;
+    default:
+      return 0xFFFFFFFFu;
   }
 }
 
@@ -492,11 +569,21 @@ void OutputGeneric(const RasterState& st, const Batch& b, std::uint8_t* row, D3D
         int cd = static_cast<int>(Mul8(d >> sh & 255, fd >> sh & 255));
         int c;
         switch (op) {
-          case D3DBLENDOP_SUBTRACT: c = cs - cd; break;
-          case D3DBLENDOP_REVSUBTRACT: c = cd - cs; break;
-          case D3DBLENDOP_MIN: c = std::min(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255)); break;
-          case D3DBLENDOP_MAX: c = std::max(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255)); break;
-          default: c = cs + cd; break;
+          case D3DBLENDOP_SUBTRACT:
+            c = cs - cd;
+            break;
+          case D3DBLENDOP_REVSUBTRACT:
+            c = cd - cs;
+            break;
+          case D3DBLENDOP_MIN:
+            c = std::min(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255));
+            break;
+          case D3DBLENDOP_MAX:
+            c = std::max(static_cast<int>(s >> sh & 255), static_cast<int>(d >> sh & 255));
+            break;
+          default:
+            c = cs + cd;
+            break;
         }
         out |= Clamp255(c) << sh;
       }
@@ -554,10 +641,18 @@ bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
 const std::uint32_t* Arg(const Pipeline& pl, const Batch& b, DWORD arg, std::uint32_t* scratch) {
   const std::uint32_t* src;
   switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_TEXTURE: src = pl.textured ? b.tex : pl.white; break;
-    case D3DTA_TFACTOR: src = pl.tfactor; break;
-    case D3DTA_SPECULAR: src = pl.zero; break;
-    default: src = b.diffuse; break;  // DIFFUSE, CURRENT (stage 0) and TEMP
+    case D3DTA_TEXTURE:
+      src = pl.textured ? b.tex : pl.white;
+      break;
+    case D3DTA_TFACTOR:
+      src = pl.tfactor;
+      break;
+    case D3DTA_SPECULAR:
+      src = pl.zero;
+      break;
+    default:
+      src = b.diffuse;
+      break;  // DIFFUSE, CURRENT (stage 0) and TEMP
   }
   if (!(arg & (D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE))) return src;
   for (int i = 0; i < b.n; ++i) {
@@ -661,9 +756,15 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   if (st.fog) ApplyFog(b, st.fogColor);
   std::uint8_t* row = pl.ct->bits + static_cast<std::ptrdiff_t>(b.y) * pl.ct->pitch + b.x * pl.bpp;
   switch (pl.out) {
-    case Pipeline::kOpaque32: Opaque32(b, reinterpret_cast<std::uint32_t*>(row)); break;
-    case Pipeline::kBlend32: BlendSrcAlpha32(b, reinterpret_cast<std::uint32_t*>(row)); break;
-    default: OutputGeneric(st, b, row, pl.ct->format, pl.bpp); break;
+    case Pipeline::kOpaque32:
+      Opaque32(b, reinterpret_cast<std::uint32_t*>(row));
+      break;
+    case Pipeline::kBlend32:
+      BlendSrcAlpha32(b, reinterpret_cast<std::uint32_t*>(row));
+      break;
+    default:
+      OutputGeneric(st, b, row, pl.ct->format, pl.bpp);
+      break;
   }
   return static_cast<std::uint64_t>(live);
 }
@@ -695,10 +796,12 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
     for (int g = 0; g < 2; ++g) pl.interp[p][g] = PickInterp(p, g && gouraud, tex, st.fog);
   if (pl.textured) {
     int w0 = st.levels[0].width, h0 = st.levels[0].height;
-    pl.magSample = PickSample(st.magFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w0), AddrKind(st.addressV, h0));
+    pl.magSample =
+        PickSample(st.magFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w0), AddrKind(st.addressV, h0));
     for (int i = 0; i < st.levelCount; ++i) {
       int w = st.levels[i].width, h = st.levels[i].height;
-      pl.minSample[i] = PickSample(st.minFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w), AddrKind(st.addressV, h));
+      pl.minSample[i] =
+          PickSample(st.minFilter == D3DTEXF_LINEAR, AddrKind(st.addressU, w), AddrKind(st.addressV, h));
     }
   }
   pl.colorKind = ModShift(st.colorOp);
@@ -717,7 +820,8 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
     pl.out = Pipeline::kBlend32;
   else
     pl.out = Pipeline::kGeneric;
-  for (int i = 0; i < kBatch; ++i) pl.tfactor[i] = st.textureFactor, pl.white[i] = 0xFFFFFFFFu, pl.zero[i] = 0;
+  for (int i = 0; i < kBatch; ++i)
+    pl.tfactor[i] = st.textureFactor, pl.white[i] = 0xFFFFFFFFu, pl.zero[i] = 0;
 }
 
 }  // namespace
@@ -727,30 +831,41 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
 int BytesPerPixel(D3DFORMAT format) {
   switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: return 4;
-    case D3DFMT_R8G8B8: return 3;
+    case D3DFMT_X8R8G8B8:
+      return 4;
+    case D3DFMT_R8G8B8:
+      return 3;
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
     case D3DFMT_A4R4G4B4:
     case D3DFMT_X4R4G4B4:
     case D3DFMT_A8R3G3B2:
-    case D3DFMT_A8L8: return 2;
+    case D3DFMT_A8L8:
+      return 2;
     case D3DFMT_P8:
     case D3DFMT_A8:
     case D3DFMT_L8:
-    case D3DFMT_R3G3B2: return 1;
-    default: return 0;
+    case D3DFMT_R3G3B2:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 std::uint32_t UnpackPixel(D3DFORMAT format, const std::uint8_t* p) {
   std::uint32_t v;
   switch (format) {
-    case D3DFMT_A8R8G8B8: std::memcpy(&v, p, 4); return v;
-    case D3DFMT_X8R8G8B8: std::memcpy(&v, p, 4); return v | 0xFF000000u;
-    case D3DFMT_R8G8B8: return 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
-    default: break;
+    case D3DFMT_A8R8G8B8:
+      std::memcpy(&v, p, 4);
+      return v;
+    case D3DFMT_X8R8G8B8:
+      std::memcpy(&v, p, 4);
+      return v | 0xFF000000u;
+    case D3DFMT_R8G8B8:
+      return 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+    default:
+      break;
   }
   std::uint16_t h;
   switch (format) {
@@ -769,10 +884,15 @@ std::uint32_t UnpackPixel(D3DFORMAT format, const std::uint8_t* p) {
       std::uint32_t a = format == D3DFMT_X4R4G4B4 ? 255u : Expand4(h >> 12);
       return a << 24 | Expand4(h >> 8 & 15) << 16 | Expand4(h >> 4 & 15) << 8 | Expand4(h & 15);
     }
-    case D3DFMT_A8L8: std::memcpy(&h, p, 2); return static_cast<std::uint32_t>(h >> 8) << 24 | (h & 255) * 0x010101u;
-    case D3DFMT_A8: return static_cast<std::uint32_t>(p[0]) << 24;
-    case D3DFMT_L8: return 0xFF000000u | p[0] * 0x010101u;
-    default: return 0;
+    case D3DFMT_A8L8:
+      std::memcpy(&h, p, 2);
+      return static_cast<std::uint32_t>(h >> 8) << 24 | (h & 255) * 0x010101u;
+    case D3DFMT_A8:
+      return static_cast<std::uint32_t>(p[0]) << 24;
+    case D3DFMT_L8:
+      return 0xFF000000u | p[0] * 0x010101u;
+    default:
+      return 0;
   }
 }
 
@@ -781,17 +901,35 @@ void PackPixel(D3DFORMAT format, std::uint32_t c, std::uint8_t* p) {
   std::uint16_t h;
   switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: std::memcpy(p, &c, 4); return;
-    case D3DFMT_R8G8B8: p[0] = static_cast<std::uint8_t>(b), p[1] = static_cast<std::uint8_t>(g), p[2] = static_cast<std::uint8_t>(r); return;
-    case D3DFMT_R5G6B5: h = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); break;
+    case D3DFMT_X8R8G8B8:
+      std::memcpy(p, &c, 4);
+      return;
+    case D3DFMT_R8G8B8:
+      p[0] = static_cast<std::uint8_t>(b), p[1] = static_cast<std::uint8_t>(g),
+      p[2] = static_cast<std::uint8_t>(r);
+      return;
+    case D3DFMT_R5G6B5:
+      h = static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+      break;
     case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5: h = static_cast<std::uint16_t>((a >= 128 ? 0x8000 : 0) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3); break;
+    case D3DFMT_A1R5G5B5:
+      h = static_cast<std::uint16_t>((a >= 128 ? 0x8000 : 0) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+      break;
     case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4: h = static_cast<std::uint16_t>((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4); break;
-    case D3DFMT_A8L8: h = static_cast<std::uint16_t>(a << 8 | g); break;
-    case D3DFMT_A8: p[0] = static_cast<std::uint8_t>(a); return;
-    case D3DFMT_L8: p[0] = static_cast<std::uint8_t>(g); return;
-    default: return;
+    case D3DFMT_X4R4G4B4:
+      h = static_cast<std::uint16_t>((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+      break;
+    case D3DFMT_A8L8:
+      h = static_cast<std::uint16_t>(a << 8 | g);
+      break;
+    case D3DFMT_A8:
+      p[0] = static_cast<std::uint8_t>(a);
+      return;
+    case D3DFMT_L8:
+      p[0] = static_cast<std::uint8_t>(g);
+      return;
+    default:
+      return;
   }
   std::memcpy(p, &h, 2);
 }
@@ -834,15 +972,31 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
     const RVertex& q = *v[vi];
     float a;
     switch (k) {
-      case kPZ: return q.z;
-      case kPW: return q.rhw;
-      case kPR: a = q.c[0]; break;
-      case kPG: a = q.c[1]; break;
-      case kPB: a = q.c[2]; break;
-      case kPA: a = q.c[3]; break;
-      case kPF: a = q.fog; break;
-      case kPU: a = q.u; break;
-      default: a = q.v; break;
+      case kPZ:
+        return q.z;
+      case kPW:
+        return q.rhw;
+      case kPR:
+        a = q.c[0];
+        break;
+      case kPG:
+        a = q.c[1];
+        break;
+      case kPB:
+        a = q.c[2];
+        break;
+      case kPA:
+        a = q.c[3];
+        break;
+      case kPF:
+        a = q.fog;
+        break;
+      case kPU:
+        a = q.u;
+        break;
+      default:
+        a = q.v;
+        break;
     }
     return pr.perspective ? a * q.rhw : a;
   };
@@ -904,11 +1058,11 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   pr.y1 = static_cast<int>(y1);
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
   SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
-  pr.flatColor = ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
+  pr.flatColor =
+      ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
-  for (int i = 0; i < 4; ++i)
-    pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
+  for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
   estimatedArea_ += static_cast<std::uint64_t>((y1 - y0 + 1) * (x1 - x0 + 1)) / 2;
   prims_.push_back(pr);
 }
@@ -962,15 +1116,33 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
       const RVertex& q = *v[j];
       float val;
       switch (k) {
-        case kPZ: val = q.z; break;
-        case kPW: val = q.rhw; break;
-        case kPR: val = q.c[0]; break;
-        case kPG: val = q.c[1]; break;
-        case kPB: val = q.c[2]; break;
-        case kPA: val = q.c[3]; break;
-        case kPF: val = q.fog; break;
-        case kPU: val = q.u; break;
-        default: val = q.v; break;
+        case kPZ:
+          val = q.z;
+          break;
+        case kPW:
+          val = q.rhw;
+          break;
+        case kPR:
+          val = q.c[0];
+          break;
+        case kPG:
+          val = q.c[1];
+          break;
+        case kPB:
+          val = q.c[2];
+          break;
+        case kPA:
+          val = q.c[3];
+          break;
+        case kPF:
+          val = q.fog;
+          break;
+        case kPU:
+          val = q.u;
+          break;
+        default:
+          val = q.v;
+          break;
       }
       if (pr.perspective && k != kPZ && k != kPW) val *= q.rhw;
       av[j] = val;
@@ -1027,9 +1199,11 @@ void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
         // Coordinates are bounded (clipped to 2^19 pixels), so every value here is below 2^53 and
         // a double division rounds exactly: an integer quotient stays exact, others cannot reach one.
         if (e.a > 0)
-          xl = std::max(xl, static_cast<std::int64_t>(std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
+          xl = std::max(xl, static_cast<std::int64_t>(
+                                std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
         else if (e.a < 0)
-          xr = std::min(xr, static_cast<std::int64_t>(std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
+          xr = std::min(xr, static_cast<std::int64_t>(
+                                std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
         else if (k < 0)
           xr = xl - 1;
       }
@@ -1049,9 +1223,11 @@ void Rasterizer::Flush() {
     bandPrims_.resize(static_cast<std::size_t>(bands));
     for (auto& b : bandPrims_) b.clear();
     for (std::size_t i = 0; i < prims_.size(); ++i) {
-      const int first = std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
+      const int first =
+          std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
       for (int b = first; b < bands && y0 + h * b / bands <= prims_[i].y1; ++b)
-        if (y0 + h * (b + 1) / bands > prims_[i].y0) bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
+        if (y0 + h * (b + 1) / bands > prims_[i].y0)
+          bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
     }
     workers_->Run(bands, [&](int i) {
       RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands, &bandPrims_[static_cast<std::size_t>(i)]);

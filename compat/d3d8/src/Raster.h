@@ -112,7 +112,7 @@ class Rasterizer {
   DepthTarget dt_;
   bool hasDepth_ = false;
   std::vector<Prim> prims_;
-  std::vector<std::int32_t> pix_;  // x, y pairs of pixel-list primitives
+  std::vector<std::int32_t> pix_;            // x, y pairs of pixel-list primitives
   std::vector<std::vector<int>> bandPrims_;  // per band, the primitives that reach it
   std::uint64_t estimatedArea_ = 0;
   std::uint64_t pixels_ = 0;

@@ -86,7 +86,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* lr, const RECT* r, DWORD flags) {
   locked = true;
   lockedReadOnly = flags & D3DLOCK_READONLY;
   lr->Pitch = pitch;
-  lr->pBits = bits.data() + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * BytesPerPixel(format);
+  lr->pBits =
+      bits.data() + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * BytesPerPixel(format);
   return D3D_OK;
 }
 

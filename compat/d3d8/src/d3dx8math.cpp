@@ -18,7 +18,7 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v) {
 
 D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
   const float x = v->x, y = v->y, z = v->z;
-  const float (*a)[4] = m->m;
+  const float(*a)[4] = m->m;
   D3DXVECTOR4 r;
   r.x = x * a[0][0] + y * a[1][0] + z * a[2][0] + a[3][0];
   r.y = x * a[0][1] + y * a[1][1] + z * a[2][1] + a[3][1];
@@ -54,7 +54,7 @@ D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* out, const D3DXMATRIX* m) {
 }
 
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m) {
-  const float (*a)[4] = m->m;
+  const float(*a)[4] = m->m;
   // 2 x 2 minors of the top two rows and of the bottom two rows.
   const float s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
   const float s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];

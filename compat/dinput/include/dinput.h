@@ -100,8 +100,8 @@
 #define DIJOFS_RX 12
 #define DIJOFS_RY 16
 #define DIJOFS_RZ 20
-#define DIJOFS_SLIDER(n) (24 + (n) * 4)
-#define DIJOFS_POV(n) (32 + (n) * 4)
+#define DIJOFS_SLIDER(n) (24 + (n)*4)
+#define DIJOFS_POV(n) (32 + (n)*4)
 #define DIJOFS_BUTTON(n) (48 + (n))
 #define DIMOFS_X 0
 #define DIMOFS_Y 4
@@ -112,7 +112,7 @@ struct DIJOYSTATE {
   LONG lX, lY, lZ;
   LONG lRx, lRy, lRz;
   LONG rglSlider[2];
-  DWORD rgdwPOV[4];  // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
+  DWORD rgdwPOV[4];     // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
   BYTE rgbButtons[32];  // 0x80 while down
 };
 static_assert(sizeof(DIJOYSTATE) == 80);
@@ -261,7 +261,8 @@ struct IDirectInputDevice8 : IUnknown {
   virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;
   virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
   virtual HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) = 0;
-  virtual HRESULT CreateEffect(REFGUID effect, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* out, LPUNKNOWN outer) = 0;
+  virtual HRESULT CreateEffect(REFGUID effect, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* out,
+                               LPUNKNOWN outer) = 0;
   virtual HRESULT EnumEffects(LPDIENUMEFFECTSCALLBACKA callback, LPVOID ref, DWORD effectType) = 0;
   virtual HRESULT Poll() = 0;
 };
@@ -277,4 +278,5 @@ typedef IDirectInput8 IDirectInput8A;
 typedef IDirectInput8* LPDIRECTINPUT8;
 typedef IDirectInput8* LPDIRECTINPUT8A;
 
-HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* out, LPUNKNOWN outer);
+HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* out,
+                                  LPUNKNOWN outer);

@@ -13,9 +13,9 @@ struct ScriptedController {
   std::string name = "Scripted pad";
   WORD vendor = 0x1234;
   WORD product = 0x5678;
-  int axes = 4;  // X, Y, Z, Rx, Ry, Rz, slider 0, slider 1 in that order (at most 8)
+  int axes = 4;      // X, Y, Z, Rx, Ry, Rz, slider 0, slider 1 in that order (at most 8)
   int buttons = 12;  // at most 32
-  int povs = 1;  // at most 4
+  int povs = 1;      // at most 4
   bool forceFeedback = false;
   bool typeSpecificDynamic = true;  // the constant force lists its parameters as changeable in play
 };

@@ -9,13 +9,15 @@ namespace dinput::detail {
 
 namespace {
 
-constexpr const GUID* kAxisGuids[8] = {&GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &GUID_RxAxis,
+constexpr const GUID* kAxisGuids[8] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
                                        &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
 
 void CopyName(CHAR (&out)[260], const char* text) { std::snprintf(out, sizeof out, "%s", text); }
 
 DWORD DevType(DeviceKind kind) {
-  return kind == DeviceKind::kMouse ? DI8DEVTYPE_MOUSE : kind == DeviceKind::kKeyboard ? DI8DEVTYPE_KEYBOARD : DI8DEVTYPE_GAMEPAD;
+  return kind == DeviceKind::kMouse      ? DI8DEVTYPE_MOUSE
+         : kind == DeviceKind::kKeyboard ? DI8DEVTYPE_KEYBOARD
+                                         : DI8DEVTYPE_GAMEPAD;
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ HRESULT Device::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID ref,
     for (int i = 0; i < AxisCount(); ++i) {
       std::snprintf(name, sizeof name, "Axis %d", i);
       DWORD kind = kind_ == DeviceKind::kMouse ? DIDFT_RELAXIS : DIDFT_ABSAXIS;
-      if (!emit(*kAxisGuids[i], kind | DIDFT_MAKEINSTANCE(i), offsetOf(Source::kAxis, i, i * 4), name)) return DI_OK;
+      if (!emit(*kAxisGuids[i], kind | DIDFT_MAKEINSTANCE(i), offsetOf(Source::kAxis, i, i * 4), name))
+        return DI_OK;
     }
   }
   if (wanted(DIDFT_BUTTON)) {
@@ -102,7 +105,8 @@ HRESULT Device::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID ref,
   if (wanted(DIDFT_POV)) {
     for (int i = 0; i < PovCount(); ++i) {
       std::snprintf(name, sizeof name, "POV %d", i);
-      if (!emit(GUID_POV, DIDFT_POV | DIDFT_MAKEINSTANCE(i), offsetOf(Source::kPov, i, DIJOFS_POV(i)), name)) return DI_OK;
+      if (!emit(GUID_POV, DIDFT_POV | DIDFT_MAKEINSTANCE(i), offsetOf(Source::kPov, i, DIJOFS_POV(i)), name))
+        return DI_OK;
     }
   }
   return DI_OK;
@@ -123,7 +127,8 @@ HRESULT Device::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
   } else if (header->dwHow == DIPH_BYOFFSET) {
     bool found = false;
     for (const Mapping& m : mappings_)
-      if (m.source == Source::kAxis && m.offset == header->dwObj && m.index < AxisCount()) chosen[m.index] = found = true;
+      if (m.source == Source::kAxis && m.offset == header->dwObj && m.index < AxisCount())
+        chosen[m.index] = found = true;
     if (!found) return DIERR_OBJECTNOTFOUND;
   } else {
     return DIERR_INVALIDPARAM;
@@ -262,7 +267,8 @@ HRESULT Device::GetDeviceState(DWORD size, LPVOID data) {
     }
     for (const Mapping& m : mappings_) {
       if (m.source == Source::kAxis) {
-        put32(m.offset, m.index < desc_.axes ? static_cast<std::uint32_t>(AxisValue(m.index, raw.axes[m.index])) : 0);
+        put32(m.offset,
+              m.index < desc_.axes ? static_cast<std::uint32_t>(AxisValue(m.index, raw.axes[m.index])) : 0);
       } else if (m.source == Source::kPov) {
         put32(m.offset, m.index < desc_.povs && m.index < 4 ? raw.povs[m.index] : 0xFFFFFFFFu);
       } else if (m.source == Source::kButton) {
@@ -274,7 +280,8 @@ HRESULT Device::GetDeviceState(DWORD size, LPVOID data) {
     CurrentBackend().ReadMouse(raw);
     const LONG motion[3] = {raw.dx, raw.dy, raw.dz};
     for (const Mapping& m : mappings_) {
-      if (m.source == Source::kAxis && m.index < 3) put32(m.offset, static_cast<std::uint32_t>(motion[m.index]));
+      if (m.source == Source::kAxis && m.index < 3)
+        put32(m.offset, static_cast<std::uint32_t>(motion[m.index]));
       if (m.source == Source::kButton && m.index < 4) out[m.offset] = raw.buttons[m.index] ? 0x80 : 0;
     }
   } else {
@@ -289,7 +296,8 @@ HRESULT Device::GetDeviceState(DWORD size, LPVOID data) {
 HRESULT Device::EnumEffects(LPDIENUMEFFECTSCALLBACKA callback, LPVOID ref, DWORD effectType) {
   if (HRESULT hr = CurrentBackend().Failure("EnumEffects"); FAILED(hr)) return hr;
   if (!callback) return DIERR_INVALIDPARAM;
-  if (!desc_.forceFeedback || (effectType != DIEFT_ALL && (effectType & 0xFF) != DIEFT_CONSTANTFORCE)) return DI_OK;
+  if (!desc_.forceFeedback || (effectType != DIEFT_ALL && (effectType & 0xFF) != DIEFT_CONSTANTFORCE))
+    return DI_OK;
   DIEFFECTINFOA info{};
   info.dwSize = sizeof info;
   info.guid = GUID_ConstantForce;

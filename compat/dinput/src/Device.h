@@ -26,7 +26,8 @@ class Device final : public ComObject<IDirectInputDevice8> {
   HRESULT SetDataFormat(LPCDIDATAFORMAT format) override;
   HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) override;
   HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override;
-  HRESULT CreateEffect(REFGUID effect, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* out, LPUNKNOWN outer) override;
+  HRESULT CreateEffect(REFGUID effect, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* out,
+                       LPUNKNOWN outer) override;
   HRESULT EnumEffects(LPDIENUMEFFECTSCALLBACKA callback, LPVOID ref, DWORD effectType) override;
   HRESULT Poll() override;
 

@@ -1,7 +1,8 @@
 #include "Backend.h"
 
 // Our own identifiers: only their distinctness matters to the programs.
-#define PELMO_DI_GUID(name, n) const GUID name = {0x7E1D0000u + (n), 0x5049, 0x4E50, {'P', 'E', 'L', 'M', 'O', 'D', 'I', 0}}
+#define PELMO_DI_GUID(name, n) \
+  const GUID name = {0x7E1D0000u + (n), 0x5049, 0x4E50, {'P', 'E', 'L', 'M', 'O', 'D', 'I', 0}}
 PELMO_DI_GUID(IID_IDirectInput8, 1);
 PELMO_DI_GUID(GUID_SysMouse, 2);
 PELMO_DI_GUID(GUID_SysKeyboard, 3);

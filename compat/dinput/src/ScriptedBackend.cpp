@@ -104,11 +104,15 @@ int ScriptedInput::Plug(const ScriptedController& controller) {
 }
 
 void ScriptedInput::Unplug(int device) { g_script->Get(device).attached = false; }
-void ScriptedInput::SetAxis(int device, int axis, LONG raw) { g_script->Get(device).state.axes[axis & 7] = raw; }
+void ScriptedInput::SetAxis(int device, int axis, LONG raw) {
+  g_script->Get(device).state.axes[axis & 7] = raw;
+}
 void ScriptedInput::SetButton(int device, int button, bool down) {
   g_script->Get(device).state.buttons[button & 31] = down;
 }
-void ScriptedInput::SetPov(int device, int pov, DWORD value) { g_script->Get(device).state.povs[pov & 3] = value; }
+void ScriptedInput::SetPov(int device, int pov, DWORD value) {
+  g_script->Get(device).state.povs[pov & 3] = value;
+}
 std::vector<LONG> ScriptedInput::Forces(int device) const { return g_script->Get(device).forces; }
 void ScriptedInput::MoveMouse(LONG dx, LONG dy) {
   g_script->mouse.dx += dx;
@@ -120,8 +124,10 @@ GUID ScriptedInput::InstanceGuid(int device) const { return g_script->Get(device
 GUID ScriptedInput::ProductGuid(int device) const { return g_script->Get(device).desc.product; }
 
 void ScriptedInput::FailCall(const char* call, HRESULT hr) {
-  if (hr == S_OK) g_script->failures.erase(call);
-  else g_script->failures[call] = hr;
+  if (hr == S_OK)
+    g_script->failures.erase(call);
+  else
+    g_script->failures[call] = hr;
 }
 
 DWORD ScriptedInput::CooperativeLevel(const GUID& instance) const {

@@ -67,8 +67,10 @@ class Sdl final : public Backend {
     SDL_JoystickUpdate();
     if (!SDL_JoystickGetAttached(joy)) return false;
     for (int i = 0; i < std::min(SDL_JoystickNumAxes(joy), 8); ++i) out.axes[i] = SDL_JoystickGetAxis(joy, i);
-    for (int i = 0; i < std::min(SDL_JoystickNumButtons(joy), 32); ++i) out.buttons[i] = SDL_JoystickGetButton(joy, i) != 0;
-    for (int i = 0; i < std::min(SDL_JoystickNumHats(joy), 4); ++i) out.povs[i] = HatToPov(SDL_JoystickGetHat(joy, i));
+    for (int i = 0; i < std::min(SDL_JoystickNumButtons(joy), 32); ++i)
+      out.buttons[i] = SDL_JoystickGetButton(joy, i) != 0;
+    for (int i = 0; i < std::min(SDL_JoystickNumHats(joy), 4); ++i)
+      out.povs[i] = HatToPov(SDL_JoystickGetHat(joy, i));
     return true;
   }
   void ReadMouse(RawMouse& out) override {
@@ -86,7 +88,8 @@ class Sdl final : public Backend {
   bool SetForce(std::uint32_t key, LONG magnitude, DWORD durationUs) override {
     SDL_Joystick* joy = Find(key);
     if (!joy) return false;
-    const Uint16 strength = static_cast<Uint16>(static_cast<std::int64_t>(magnitude) * 65535 / DI_FFNOMINALMAX);
+    const Uint16 strength =
+        static_cast<Uint16>(static_cast<std::int64_t>(magnitude) * 65535 / DI_FFNOMINALMAX);
     const Uint32 ms = durationUs == INFINITE ? SDL_HAPTIC_INFINITY : durationUs / 1000;
     SDL_JoystickRumble(joy, strength, strength, magnitude ? ms : 0);
     return true;
@@ -107,15 +110,24 @@ class Sdl final : public Backend {
   }
   static DWORD HatToPov(Uint8 hat) {
     switch (hat) {
-      case SDL_HAT_UP: return 0;
-      case SDL_HAT_RIGHTUP: return 4500;
-      case SDL_HAT_RIGHT: return 9000;
-      case SDL_HAT_RIGHTDOWN: return 13500;
-      case SDL_HAT_DOWN: return 18000;
-      case SDL_HAT_LEFTDOWN: return 22500;
-      case SDL_HAT_LEFT: return 27000;
-      case SDL_HAT_LEFTUP: return 31500;
-      default: return 0xFFFFFFFFu;
+      case SDL_HAT_UP:
+        return 0;
+      case SDL_HAT_RIGHTUP:
+        return 4500;
+      case SDL_HAT_RIGHT:
+        return 9000;
+      case SDL_HAT_RIGHTDOWN:
+        return 13500;
+      case SDL_HAT_DOWN:
+        return 18000;
+      case SDL_HAT_LEFTDOWN:
+        return 22500;
+      case SDL_HAT_LEFT:
+        return 27000;
+      case SDL_HAT_LEFTUP:
+        return 31500;
+      default:
+        return 0xFFFFFFFFu;
     }
   }
   std::map<std::uint32_t, Opened> opened_;

@@ -25,7 +25,8 @@ class CComPtr {
     if (old) old->Release();
   }
 
-  HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter = nullptr, DWORD dwClsContext = CLSCTX_INPROC) {
+  HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter = nullptr,
+                           DWORD dwClsContext = CLSCTX_INPROC) {
     Release();
     return ::CoCreateInstance(rclsid, pUnkOuter, dwClsContext, IidOf(static_cast<T*>(nullptr)),
                               reinterpret_cast<void**>(&p));

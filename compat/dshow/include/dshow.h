@@ -2,8 +2,8 @@
 // Our own DirectShow-shaped declarations: the filter graph and the interfaces the program asks of it.
 #include <windows.h>
 
-typedef double REFTIME;               // seconds
-typedef LONGLONG REFERENCE_TIME;      // 100-nanosecond units
+typedef double REFTIME;           // seconds
+typedef LONGLONG REFERENCE_TIME;  // 100-nanosecond units
 
 #define CLSCTX_INPROC_SERVER 0x1
 #define CLSCTX_INPROC_HANDLER 0x2

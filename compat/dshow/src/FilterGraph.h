@@ -65,11 +65,11 @@ class FilterGraph final : public IGraphBuilder,
   std::thread m_thread;
   State m_state = State::Stopped;
   bool m_quit = false;
-  bool m_ended = false;        // the source has no more pictures
-  bool m_completed = false;    // EC_COMPLETE reported
+  bool m_ended = false;      // the source has no more pictures
+  bool m_completed = false;  // EC_COMPLETE reported
   bool m_firstDelivered = false;
-  double m_endTime = 0.0;      // end of the last picture, in stream seconds
-  double m_streamBase = 0.0;   // stream time when the clock last stopped
+  double m_endTime = 0.0;     // end of the last picture, in stream seconds
+  double m_streamBase = 0.0;  // stream time when the clock last stopped
   Clock::time_point m_runStart;
   LONG m_volume = 0;
   // The picture waiting for its time; it survives a stop, so a later run shows it.

@@ -24,7 +24,8 @@ void MovieSound::Open(int rate) {
   format.nAvgBytesPerSec = DWORD(rate) * 4;
   DSBUFFERDESC desc{};
   desc.dwSize = sizeof desc;
-  desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_LOCSOFTWARE;
+  desc.dwFlags =
+      DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_LOCSOFTWARE;
   desc.dwBufferBytes = RingBytes(rate);
   desc.lpwfxFormat = &format;
   if (FAILED(m_pDS->CreateSoundBuffer(&desc, &m_pDSB, nullptr))) return;

@@ -73,7 +73,8 @@ HRESULT MovieSource::Open(const std::string& hostPath) {
   if (!m_video) return VFW_E_UNSUPPORTED_STREAM;
   m_width = m_video->width;
   m_height = m_video->height;
-  if (m_width <= 0 || m_height <= 0 || m_width > kMaxSide || m_height > kMaxSide) return VFW_E_UNSUPPORTED_STREAM;
+  if (m_width <= 0 || m_height <= 0 || m_width > kMaxSide || m_height > kMaxSide)
+    return VFW_E_UNSUPPORTED_STREAM;
   AVRational rate = av_guess_frame_rate(m_format, m_format->streams[m_videoStream], nullptr);
   if (rate.num > 0 && rate.den > 0) m_frameDuration = av_q2d(av_inv_q(rate));
 
@@ -82,8 +83,9 @@ HRESULT MovieSource::Open(const std::string& hostPath) {
   if (m_audioStream >= 0) {
     m_audio = OpenDecoder(m_format, m_audioStream);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (m_audio && swr_alloc_set_opts2(&m_swr, &stereo, AV_SAMPLE_FMT_S16, m_audio->sample_rate, &m_audio->ch_layout,
-                                       m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr) == 0 &&
+    if (m_audio &&
+        swr_alloc_set_opts2(&m_swr, &stereo, AV_SAMPLE_FMT_S16, m_audio->sample_rate, &m_audio->ch_layout,
+                            m_audio->sample_fmt, m_audio->sample_rate, 0, nullptr) == 0 &&
         swr_init(m_swr) == 0) {
     } else {
       swr_free(&m_swr);
@@ -182,8 +184,9 @@ bool MovieSource::NextFrame(std::vector<BYTE>& out, double& pts, LONG volume) {
 
   out.resize(static_cast<size_t>(m_pitch) * m_height);
   AVPixelFormat dstFormat = m_bytesPerPixel == 4 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24;
-  m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height, static_cast<AVPixelFormat>(m_frame->format),
-                               m_width, m_height, dstFormat, SWS_POINT, nullptr, nullptr, nullptr);
+  m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height,
+                               static_cast<AVPixelFormat>(m_frame->format), m_width, m_height, dstFormat,
+                               SWS_POINT, nullptr, nullptr, nullptr);
   if (m_sws) {
     // Bottom-up rows: start at the last row and step backwards.
     uint8_t* dst[4] = {out.data() + static_cast<size_t>(m_height - 1) * m_pitch, nullptr, nullptr, nullptr};

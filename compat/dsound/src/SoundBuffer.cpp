@@ -8,7 +8,8 @@
 #include "MixerState.h"
 #include "dsound/Mixer.h"
 
-const IID IID_IDirectSoundNotify = {0xb0210783, 0x89cd, 0x11d0, {0xaf, 0x08, 0x00, 0xa0, 0xc9, 0x25, 0xcd, 0x16}};
+const IID IID_IDirectSoundNotify = {
+    0xb0210783, 0x89cd, 0x11d0, {0xaf, 0x08, 0x00, 0xa0, 0xc9, 0x25, 0xcd, 0x16}};
 
 namespace dsound::detail {
 
@@ -44,9 +45,9 @@ inline void Fetch(const std::uint8_t* data, std::uint32_t i, float& l, float& r)
 // Linear interpolation between neighbouring frames while stepping at the buffer's rate. The cursor
 // is a frame index and a phase in 1/48,000 of a frame, so the rate is exact over any length.
 template <int Bits, int Channels>
-void MixSpan(const std::uint8_t* data, std::uint32_t frames, bool loop, std::uint32_t rate, float gl, float gr,
-             float* acc, std::uint32_t count, std::uint32_t& index, std::uint32_t& phase, std::uint64_t& wraps,
-             bool& ended) {
+void MixSpan(const std::uint8_t* data, std::uint32_t frames, bool loop, std::uint32_t rate, float gl,
+             float gr, float* acc, std::uint32_t count, std::uint32_t& index, std::uint32_t& phase,
+             std::uint64_t& wraps, bool& ended) {
   constexpr float kPhaseScale = 1.0f / float(kMixRate);
   std::uint32_t i = index, ph = phase;
   for (std::uint32_t k = 0; k < count; ++k) {
@@ -79,7 +80,8 @@ void MixSpan(const std::uint8_t* data, std::uint32_t frames, bool loop, std::uin
 
 }  // namespace
 
-SoundBuffer::SoundBuffer(std::shared_ptr<std::vector<std::uint8_t>> data, const WAVEFORMATEX& format, DWORD flags)
+SoundBuffer::SoundBuffer(std::shared_ptr<std::vector<std::uint8_t>> data, const WAVEFORMATEX& format,
+                         DWORD flags)
     : data_(std::move(data)),
       format_(format),
       flags_(flags),
@@ -266,7 +268,8 @@ HRESULT SoundBuffer::Stop() {
 HRESULT SoundBuffer::SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) {
   if (count > 0 && !positions) return DSERR_INVALIDPARAM;
   for (DWORD i = 0; i < count; ++i) {
-    if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= bytes_) return DSERR_INVALIDPARAM;
+    if (positions[i].dwOffset != DSBPN_OFFSETSTOP && positions[i].dwOffset >= bytes_)
+      return DSERR_INVALIDPARAM;
     if (!positions[i].hEventNotify) return DSERR_INVALIDPARAM;
   }
   std::lock_guard<std::mutex> guard(Mixer().lock);
@@ -308,8 +311,8 @@ void SoundBuffer::Mix(float* acc, std::uint32_t frames) {
   std::uint64_t wraps = 0;
   bool ended = false;
   const std::uint8_t* data = data_->data();
-  using Span = void (*)(const std::uint8_t*, std::uint32_t, bool, std::uint32_t, float, float, float*, std::uint32_t,
-                        std::uint32_t&, std::uint32_t&, std::uint64_t&, bool&);
+  using Span = void (*)(const std::uint8_t*, std::uint32_t, bool, std::uint32_t, float, float, float*,
+                        std::uint32_t, std::uint32_t&, std::uint32_t&, std::uint64_t&, bool&);
   Span span = format_.wBitsPerSample == 16 ? (format_.nChannels == 2 ? MixSpan<16, 2> : MixSpan<16, 1>)
                                            : (format_.nChannels == 2 ? MixSpan<8, 2> : MixSpan<8, 1>);
   span(data, frames_, looping_, rate, gainLeft_, gainRight_, acc, frames, index_, phase_, wraps, ended);

@@ -79,7 +79,10 @@ Converter& ToCp932(const char* from) {
 // byte of a malformed one.
 std::size_t Utf8SkipLength(const char* at, std::size_t left) {
   unsigned char c = static_cast<unsigned char>(*at);
-  std::size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 1;
+  std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
+                  : (c >= 0xE0 && c <= 0xEF) ? 3
+                  : (c >= 0xF0 && c <= 0xF4) ? 4
+                                             : 1;
   if (n > left) return 1;
   for (std::size_t i = 1; i < n; ++i)
     if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return 1;
@@ -129,7 +132,8 @@ std::string Utf8ToCp932(std::string_view utf8) {
 
 std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) {
   std::string out;
-  if (!FromCp932("UTF-8").Run(cp932, out, [](std::string&, const char*, std::size_t) { return std::size_t{0}; }))
+  if (!FromCp932("UTF-8").Run(cp932, out,
+                              [](std::string&, const char*, std::size_t) { return std::size_t{0}; }))
     return std::nullopt;
   return out;
 }

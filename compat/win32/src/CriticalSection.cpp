@@ -10,4 +10,6 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section) { new (section->stora
 void DeleteCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).~recursive_mutex(); }
 void EnterCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).lock(); }
 void LeaveCriticalSection(LPCRITICAL_SECTION section) { MutexOf(section).unlock(); }
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) { return MutexOf(section).try_lock() ? TRUE : FALSE; }
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
+  return MutexOf(section).try_lock() ? TRUE : FALSE;
+}

@@ -26,9 +26,8 @@ constexpr std::int64_t kFileTimeUnixEpoch = 116444736000000000LL;
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldAscii(x) == FoldAscii(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 bool Exists(const std::string& path) {
@@ -58,7 +57,7 @@ bool WildcardMatch(const char* p, const char* n) {
     if (*p == '*') {
       while (*p == '*') ++p;
       if (!*p) return true;
-      for (const char* s = n;; ) {
+      for (const char* s = n;;) {
         if (WildcardMatch(p, s)) return true;
         if (!*s) return false;
         s += (win32::IsCp932LeadByte(static_cast<unsigned char>(*s)) && s[1]) ? 2 : 1;
@@ -82,14 +81,16 @@ bool WildcardMatch(const char* p, const char* n) {
 bool PatternMatch(const std::string& pattern, const std::string& name) {
   if (WildcardMatch(pattern.c_str(), name.c_str())) return true;
   // "x*.*" also matches names without a dot, as on Windows.
-  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos)
     return WildcardMatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
   return false;
 }
 
 FILETIME ToFileTime(const timespec& t) {
   std::int64_t v = static_cast<std::int64_t>(t.tv_sec) * 10000000 + t.tv_nsec / 100 + kFileTimeUnixEpoch;
-  return FILETIME{static_cast<DWORD>(v & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(v) >> 32)};
+  return FILETIME{static_cast<DWORD>(v & 0xFFFFFFFF),
+                  static_cast<DWORD>(static_cast<std::uint64_t>(v) >> 32)};
 }
 
 bool Describe(const std::string& path, const std::string& cp932Name, WIN32_FIND_DATAA* d) {
@@ -203,7 +204,8 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
   }
   std::string folderName = cut ? std::string(pattern, cut - pattern + 1) : std::string();
   std::string namePattern = cut ? std::string(cut + 1) : std::string(pattern);
-  std::optional<std::string> folder = folderName.empty() ? std::optional<std::string>("./") : win32::HostPath(folderName.c_str());
+  std::optional<std::string> folder =
+      folderName.empty() ? std::optional<std::string>("./") : win32::HostPath(folderName.c_str());
   if (!folder) {
     SetLastError(ERROR_INVALID_NAME);
     return INVALID_HANDLE_VALUE;
@@ -224,11 +226,14 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
   }
   ::closedir(dir);
   // Listed in name order without regard to case, "." and ".." first, as the original file system does.
-  std::sort(search->found.begin(), search->found.end(), [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
-    auto rank = [](const char* n) { return std::strcmp(n, ".") == 0 ? 0 : std::strcmp(n, "..") == 0 ? 1 : 2; };
-    if (rank(a.cFileName) != rank(b.cFileName)) return rank(a.cFileName) < rank(b.cFileName);
-    return ::strcasecmp(a.cFileName, b.cFileName) < 0;
-  });
+  std::sort(search->found.begin(), search->found.end(),
+            [](const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
+              auto rank = [](const char* n) {
+                return std::strcmp(n, ".") == 0 ? 0 : std::strcmp(n, "..") == 0 ? 1 : 2;
+              };
+              if (rank(a.cFileName) != rank(b.cFileName)) return rank(a.cFileName) < rank(b.cFileName);
+              return ::strcasecmp(a.cFileName, b.cFileName) < 0;
+            });
   if (search->found.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -255,7 +260,8 @@ BOOL SetCurrentDirectoryA(LPCSTR path) {
   std::optional<std::string> host = win32::HostPath(path);
   if (!host) return Fail(ERROR_INVALID_NAME);
   if (host->empty()) return Fail(ERROR_PATH_NOT_FOUND);
-  if (::chdir(host->c_str()) != 0) return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(errno, *host));
+  if (::chdir(host->c_str()) != 0)
+    return Fail(errno == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(errno, *host));
   return TRUE;
 }
 

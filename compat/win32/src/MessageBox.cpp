@@ -48,7 +48,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         flags = SDL_MESSAGEBOX_WARNING;
         break;
     }
-    if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), win32::detail::SdlWindowOf(owner)) == 0)
+    if (SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(),
+                                 win32::detail::SdlWindowOf(owner)) == 0)
       return IDOK;
   }
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());

@@ -64,7 +64,9 @@ std::optional<std::vector<std::string>> SplitKeyPath(const char* path) {
   return parts;
 }
 
-std::string Join(const std::string& base, const std::string& part) { return base.empty() ? part : base + "\\" + part; }
+std::string Join(const std::string& base, const std::string& part) {
+  return base.empty() ? part : base + "\\" + part;
+}
 
 struct Value {
   std::string name;  // code page 932, as first written
@@ -86,8 +88,8 @@ struct FileStamp {
   off_t size = 0;
   timespec mtime{};
   bool operator==(const FileStamp& o) const {
-    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
   }
 };
 
@@ -159,11 +161,20 @@ std::string Quote(const std::string& utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";
@@ -240,10 +251,14 @@ bool ParseValueLine(const std::string& line, Value* v) {
       if (c == '\\') {
         if (++i >= line.size()) return false;
         char e = line[i];
-        if (e == 'n') c = '\n';
-        else if (e == 'r') c = '\r';
-        else if (e == '\\' || e == '"') c = e;
-        else return false;
+        if (e == 'n')
+          c = '\n';
+        else if (e == 'r')
+          c = '\r';
+        else if (e == '\\' || e == '"')
+          c = e;
+        else
+          return false;
       }
       nameUtf8 += c;
     }
@@ -346,13 +361,15 @@ void Sync(Hive& hive) {
   if (!stamp.exists) return;
   std::string text;
   if (stamp.size > static_cast<off_t>(kMaxStoreBytes)) {
-    std::fprintf(stderr, "pelmo21t: the registry store %s is damaged (too large); it reads as empty\n", file.c_str());
+    std::fprintf(stderr, "pelmo21t: the registry store %s is damaged (too large); it reads as empty\n",
+                 file.c_str());
     return;
   }
   if (FILE* f = std::fopen(file.c_str(), "rb")) {
     char buffer[8192];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= kMaxStoreBytes) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= kMaxStoreBytes)
+      text.append(buffer, n);
     std::fclose(f);
   }
   Parse(hive, text);
@@ -559,7 +576,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     auto keyIt = keys.find(k->path);
     if (keyIt == keys.end()) return static_cast<LONG>(ERROR_KEY_DELETED);
     return static_cast<LONG>(keyIt->second.values.erase(Fold(name ? name : "")) ? ERROR_SUCCESS
-                                                                                 : ERROR_FILE_NOT_FOUND);
+                                                                                : ERROR_FILE_NOT_FOUND);
   });
 }
 

@@ -62,8 +62,8 @@ bool FromSystemTime(const SYSTEMTIME& st, std::int64_t* ms) {
     return false;
   const bool leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
   if (st.wMonth == 2 && st.wDay == 29 && !leap) return false;
-  *ms = DaysFromCivil(st.wYear, st.wMonth, st.wDay) * kMsPerDay + st.wHour * 3600000LL + st.wMinute * 60000LL +
-        st.wSecond * 1000LL + st.wMilliseconds;
+  *ms = DaysFromCivil(st.wYear, st.wMonth, st.wDay) * kMsPerDay + st.wHour * 3600000LL +
+        st.wMinute * 60000LL + st.wSecond * 1000LL + st.wMilliseconds;
   return true;
 }
 
@@ -92,7 +92,8 @@ std::int64_t FileTimeValue(const FILETIME& ft) {
 }
 
 FILETIME MakeFileTime(std::int64_t value) {
-  return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(value) >> 32)};
+  return FILETIME{static_cast<DWORD>(value & 0xFFFFFFFF),
+                  static_cast<DWORD>(static_cast<std::uint64_t>(value) >> 32)};
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ WORD RegisterClassExA(const WNDCLASSEXA* wc) {
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
   WindowTable& t = Table();
   std::lock_guard<std::mutex> lock(t.lock);
-  auto it = std::find_if(t.classes.begin(), t.classes.end(), [&](auto& c) { return SameName(c.name, className); });
+  auto it =
+      std::find_if(t.classes.begin(), t.classes.end(), [&](auto& c) { return SameName(c.name, className); });
   if (it == t.classes.end()) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -234,13 +235,14 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
   return TRUE;
 }
 
-HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                     HWND, HMENU, HINSTANCE, LPVOID) {
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, LPVOID) {
   auto w = std::make_shared<Window>();
   WindowTable& t = Table();
   {
     std::lock_guard<std::mutex> lock(t.lock);
-    auto it = std::find_if(t.classes.begin(), t.classes.end(), [&](auto& c) { return SameName(c.name, className); });
+    auto it = std::find_if(t.classes.begin(), t.classes.end(),
+                           [&](auto& c) { return SameName(c.name, className); });
     if (it == t.classes.end()) {
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
@@ -463,7 +465,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) { return reinterpret_cast<HCURSOR>(const_cast<char*>(name)); }
 HICON LoadIconA(HINSTANCE, LPCSTR name) { return reinterpret_cast<HICON>(const_cast<char*>(name)); }
-HGDIOBJ GetStockObject(int object) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x1000 + object)); }
+HGDIOBJ GetStockObject(int object) {
+  return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x1000 + object));
+}
 
 BOOL ImmDisableIME(DWORD) {
   if (VideoReady()) SDL_StopTextInput();

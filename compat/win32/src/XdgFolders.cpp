@@ -42,7 +42,8 @@ bool MakeFolders(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   std::string::size_type slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
-  if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   return false;
 }
 

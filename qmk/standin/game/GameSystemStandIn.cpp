@@ -87,7 +87,8 @@ int VBlankStartHandler(int) {
   } else {
     ++g_Counters.serviceOffCount;
     if (++g_nServiceOffBlanks >= 120) {
-      DebugPrintf("VBlankStartHandler() AppEnd[%d] 2sec time out.\n", g_pGameSystem ? g_pGameSystem->m_bVWaiting : 0);
+      DebugPrintf("VBlankStartHandler() AppEnd[%d] 2sec time out.\n",
+                  g_pGameSystem ? g_pGameSystem->m_bVWaiting : 0);
       g_nServiceOffBlanks = 0;
       SetVBlankServiceEnabled(1);
     }

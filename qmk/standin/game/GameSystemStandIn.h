@@ -17,8 +17,8 @@ class CGameSystem {
   void VWait();
   void InitInterrupts();
 
-  std::int32_t m_bQuit;       // never set by the game
-  std::int32_t m_bVWaiting;   // the game thread waits in VWait
+  std::int32_t m_bQuit;      // never set by the game
+  std::int32_t m_bVWaiting;  // the game thread waits in VWait
   std::int32_t m_nFrame;
 };
 
@@ -31,8 +31,8 @@ void SetDrawFinishedFlag(std::uint8_t flag);
 
 // What the stand-in counts, for tests (read by a watching thread while the game runs).
 struct GameStandInCounters {
-  std::atomic<std::int32_t> vblanks{0};      // vertical blanks seen by the handler
-  std::atomic<std::int32_t> gameFrames{0};   // frames run by CGameSystem::Run
+  std::atomic<std::int32_t> vblanks{0};     // vertical blanks seen by the handler
+  std::atomic<std::int32_t> gameFrames{0};  // frames run by CGameSystem::Run
   std::atomic<std::int32_t> voiceSteps{0};
   std::atomic<std::int32_t> drawnFrames{0};  // frames FrameSkipDecide let draw
   std::atomic<std::int32_t> serviceOffCount{0};

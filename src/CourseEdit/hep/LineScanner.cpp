@@ -9,23 +9,40 @@ bool IsLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || c >= 0xE0;
 // Delimiters of the modes that have no bracket or parenthesis tracking.
 const char* Delimiters(int mode) {
   switch (mode) {
-    case 0: return "\t ";
-    case 1: return "\"";
-    case 2: return ">";
-    case 3: return "\t";
-    case 4: return "\t (";
-    case 5: return "\t [;=,(";
-    case 6: return "\t [;=,(-.";
-    case 8: return "\t ,)[";
-    case 10: return ";";
-    case 12: return ",";
-    case 13: return ":";
-    case 14: return "\t [];=.,():+-*/|&^~%!<>?{}";
-    case 15: return "\t ";
-    case 16: return "[ ";
-    case 17: return "]";
-    case 18: return "\t ,";
-    default: return "";
+    case 0:
+      return "\t ";
+    case 1:
+      return "\"";
+    case 2:
+      return ">";
+    case 3:
+      return "\t";
+    case 4:
+      return "\t (";
+    case 5:
+      return "\t [;=,(";
+    case 6:
+      return "\t [;=,(-.";
+    case 8:
+      return "\t ,)[";
+    case 10:
+      return ";";
+    case 12:
+      return ",";
+    case 13:
+      return ":";
+    case 14:
+      return "\t [];=.,():+-*/|&^~%!<>?{}";
+    case 15:
+      return "\t ";
+    case 16:
+      return "[ ";
+    case 17:
+      return "]";
+    case 18:
+      return "\t ,";
+    default:
+      return "";
   }
 }
 
@@ -62,13 +79,16 @@ int32_t CLineScanner::ReadToken(char* out, uint32_t outSize, int mode) {
     }
     if (!quoted) {
       if (mode == 7 || mode == 9) {
-        if (c == '(') ++depth;
+        if (c == '(')
+          ++depth;
         else if (c == ')') {
           if (depth == 0) break;
           --depth;
-        } else if (mode == 9 && c == ',' && depth == 0) break;
+        } else if (mode == 9 && c == ',' && depth == 0)
+          break;
       } else if (mode == 11) {
-        if (c == '[') ++depth;
+        if (c == '[')
+          ++depth;
         else if (c == ']') {
           if (depth == 0) break;
           --depth;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class CLineScanner {
-public:
+ public:
   explicit CLineScanner(const char* line) : m_pLine(line), m_nPos(0) {}
 
   // Skips spaces and tabs (mode 3: tabs only), then copies characters up to one of the mode's

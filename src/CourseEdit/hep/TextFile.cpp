@@ -9,8 +9,7 @@
 #include <cstring>
 
 CTextFile::CTextFile()
-    : m_pData(nullptr), m_nSize(0), m_bOwned(false), m_nPos(0), m_nLine(0), m_bLineCut(false),
-      m_szName{} {}
+    : m_pData(nullptr), m_nSize(0), m_bOwned(false), m_nPos(0), m_nLine(0), m_bLineCut(false), m_szName{} {}
 
 CTextFile::~CTextFile() { FreeData(); }
 
@@ -102,8 +101,10 @@ bool CTextFile::ReadLine(char* out, uint32_t outSize) {
     const char c = m_pData[m_nPos++];
     if (c == '\n' || c == '\0') break;
     if (c == '\r') continue;
-    if (n + 1 < outSize) out[n++] = c;
-    else m_bLineCut = true;
+    if (n + 1 < outSize)
+      out[n++] = c;
+    else
+      m_bLineCut = true;
   }
   if (outSize) out[n] = '\0';
   ++m_nLine;

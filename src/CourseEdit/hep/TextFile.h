@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class CTextFile {
-public:
+ public:
   static constexpr uint32_t kNameSize = 512;  // file name: up to 511 characters
 
   CTextFile();
@@ -34,6 +34,6 @@ public:
   bool m_bLineCut;
   char m_szName[kNameSize];
 
-private:
+ private:
   void FreeData();
 };

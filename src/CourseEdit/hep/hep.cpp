@@ -12,17 +12,15 @@
 namespace {
 
 constexpr const char* kSections[] = {"Volume", "Resource", "Environment", "Design", "EOF"};
-constexpr const char* kItems[] = {"Hep",        "Course",     "Sky",        "Obstacle",
-                                  "Directional Light",        "Tee",        "ShotPoint0",
-                                  "ShotPoint1", "ShotPoint2", "ShotPoint3", "Fine",
-                                  "Cloudy",     "Rain",       "Drizzle"};
+constexpr const char* kItems[] = {"Hep",  "Course",     "Sky",        "Obstacle",   "Directional Light",
+                                  "Tee",  "ShotPoint0", "ShotPoint1", "ShotPoint2", "ShotPoint3",
+                                  "Fine", "Cloudy",     "Rain",       "Drizzle"};
 constexpr const char* kLists[] = {"Object", "OB", "CC"};
 constexpr const char* kResourceKeys[] = {".GPL", ".TPL", ".ACT"};
 constexpr const char* kWeatherSelectors[] = {".Fine", ".Cloudy", ".Rain", ".Drizzle"};
 constexpr const char* kBlockSelectors[] = {".Fog", ".Ambient"};
 constexpr const char* kBlockNames[] = {"Fog", "Ambient"};
-constexpr const char* kAmbientTargets[] = {"Ground", "Ambient_Light", "Tree",
-                                           "Sky",    "Shadow",        "Directional"};
+constexpr const char* kAmbientTargets[] = {"Ground", "Ambient_Light", "Tree", "Sky", "Shadow", "Directional"};
 constexpr const char* kAmbientKeys[] = {".PER", ".COLOR"};
 constexpr const char* kLightKeys[] = {".DIR", ".COLOR", ".POS", ".TARGET"};
 constexpr const char* kFogKeys[] = {".KIND", ".FUNC", ".COLOR", ".Z_START", ".Z_END", ".FAR_PLANE"};
@@ -33,8 +31,16 @@ constexpr const char* kFogFuncs[] = {"NONE", "LINEAR", "EXP", "EXP2"};
 constexpr const char* kExpectedVersion = "2.10";
 
 enum { SEC_VOLUME = 0, SEC_RESOURCE, SEC_ENVIRONMENT, SEC_DESIGN, SEC_EOF };
-enum { ITEM_COURSE = 1, ITEM_OBSTACLE = 3, ITEM_LIGHT = 4, ITEM_TEE = 5, ITEM_SHOTPOINT0 = 6,
-       ITEM_SHOTPOINT3 = 9, ITEM_FINE = 10, ITEM_DRIZZLE = 13 };
+enum {
+  ITEM_COURSE = 1,
+  ITEM_OBSTACLE = 3,
+  ITEM_LIGHT = 4,
+  ITEM_TEE = 5,
+  ITEM_SHOTPOINT0 = 6,
+  ITEM_SHOTPOINT3 = 9,
+  ITEM_FINE = 10,
+  ITEM_DRIZZLE = 13
+};
 enum { LIST_OBJECT = 0, LIST_OB, LIST_CC };
 enum { BLOCK_FOG = 0, BLOCK_AMBIENT = 1 };
 
@@ -116,16 +122,21 @@ int32_t CHep::ParseInt(const char* text) {
   uint32_t value = 0;  // wraps instead of overflowing on absurd texts
   if (std::strlen(text) >= 2 && text[0] == '0' && text[1] == 'x') {
     for (const char* p = text + 2; *p; ++p) {
-      if (*p >= '0' && *p <= '9') value = value * 16 + static_cast<uint32_t>(*p - '0');
-      else if (*p >= 'a' && *p <= 'f') value = value * 16 + static_cast<uint32_t>(*p - 'a' + 10);
-      else if (*p >= 'A' && *p <= 'F') value = value * 16 + static_cast<uint32_t>(*p - 'A' + 10);
+      if (*p >= '0' && *p <= '9')
+        value = value * 16 + static_cast<uint32_t>(*p - '0');
+      else if (*p >= 'a' && *p <= 'f')
+        value = value * 16 + static_cast<uint32_t>(*p - 'a' + 10);
+      else if (*p >= 'A' && *p <= 'F')
+        value = value * 16 + static_cast<uint32_t>(*p - 'A' + 10);
     }
     return static_cast<int32_t>(value);
   }
   bool negative = false;
   for (const char* p = text; *p; ++p) {
-    if (IsDigit(*p)) value = value * 10 + static_cast<uint32_t>(*p - '0');
-    else if (*p == '-') negative = true;
+    if (IsDigit(*p))
+      value = value * 10 + static_cast<uint32_t>(*p - '0');
+    else if (*p == '-')
+      negative = true;
   }
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
@@ -270,9 +281,10 @@ void CHep::ParseResourceKey(Context& ctx, const char* key, CLineScanner& scanner
   if (ctx.item < ITEM_COURSE || ctx.item > ITEM_OBSTACLE) return;
   const int kind = Find(kResourceKeys, key);
   if (kind < 0) {
-    HiErrorPrintf("%s(%d): error C2002: There is a key which is not defined as an environmental "
-                  "section.\n",
-                  ctx.path, ctx.Line());
+    HiErrorPrintf(
+        "%s(%d): error C2002: There is a key which is not defined as an environmental "
+        "section.\n",
+        ctx.path, ctx.Line());
     return;
   }
   if (!SplitKeyValue(ctx, scanner)) return;
@@ -325,7 +337,8 @@ void CHep::ParseEnvironmentKey(Context& ctx, const char* key, CLineScanner& scan
       case 3:
         if (SplitKeyValue(ctx, scanner)) ReadVector(ctx, scanner, m_Light.m_vTarget, true);
         return;
-      default: break;
+      default:
+        break;
     }
   }
   if (ctx.item >= ITEM_FINE && ctx.item <= ITEM_DRIZZLE && env.m_nWeather < 4) {
@@ -349,10 +362,18 @@ void CHep::ParseEnvironmentKey(Context& ctx, const char* key, CLineScanner& scan
               if (func >= 0) fog.m_nFunc = static_cast<uint32_t>(func);
             }
             break;
-          case 2: ReadColor(ctx, scanner, fog.m_Color); break;
-          case 3: ReadFloat(ctx, scanner, fog.m_fStart); break;
-          case 4: ReadFloat(ctx, scanner, fog.m_fEnd); break;
-          default: ReadFloat(ctx, scanner, fog.m_fFar); break;
+          case 2:
+            ReadColor(ctx, scanner, fog.m_Color);
+            break;
+          case 3:
+            ReadFloat(ctx, scanner, fog.m_fStart);
+            break;
+          case 4:
+            ReadFloat(ctx, scanner, fog.m_fEnd);
+            break;
+          default:
+            ReadFloat(ctx, scanner, fog.m_fFar);
+            break;
         }
         return;
       }
@@ -361,8 +382,10 @@ void CHep::ParseEnvironmentKey(Context& ctx, const char* key, CLineScanner& scan
       const int k = Find(kAmbientKeys, key);
       if (k >= 0) {
         if (!SplitKeyValue(ctx, scanner)) return;
-        if (k == 0) ReadFloat(ctx, scanner, ambient.m_fPer);
-        else ReadColor(ctx, scanner, ambient.m_Color);
+        if (k == 0)
+          ReadFloat(ctx, scanner, ambient.m_fPer);
+        else
+          ReadColor(ctx, scanner, ambient.m_Color);
         return;
       }
     }
@@ -407,8 +430,12 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
     auto* object = static_cast<HepObject*>(m_ObjectList.tail);
     if (!object || !SplitKeyValue(ctx, scanner)) return;
     switch (k) {
-      case 0: ReadVector(ctx, scanner, object->m_vPos, true); break;
-      case 5: ReadVector(ctx, scanner, object->m_vScale, true); break;
+      case 0:
+        ReadVector(ctx, scanner, object->m_vPos, true);
+        break;
+      case 5:
+        ReadVector(ctx, scanner, object->m_vScale, true);
+        break;
       case 1:
       case 2:
       case 3: {
@@ -465,7 +492,8 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
       ClosePolygon(ctx, ctx.section, ctx.list);
       ctx.pending = GAME_NEW HepPolygon;
       return;
-    default: break;
+    default:
+      break;
   }
   // Design keys out of their place are ignored; only unknown keys are errors.
   if (k < 0)
@@ -475,9 +503,12 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
 
 void CHep::ClosePolygon(Context& ctx, int32_t section, int32_t list) {
   if (!ctx.pending) return;
-  if (section == SEC_DESIGN && list == LIST_OB) m_OBList.InsertAfter(m_OBList.tail, ctx.pending);
-  else if (section == SEC_DESIGN && list == LIST_CC) m_CCList.InsertAfter(m_CCList.tail, ctx.pending);
-  else delete ctx.pending;
+  if (section == SEC_DESIGN && list == LIST_OB)
+    m_OBList.InsertAfter(m_OBList.tail, ctx.pending);
+  else if (section == SEC_DESIGN && list == LIST_CC)
+    m_CCList.InsertAfter(m_CCList.tail, ctx.pending);
+  else
+    delete ctx.pending;
   ctx.pending = nullptr;
 }
 
@@ -534,8 +565,8 @@ void CHep::Parse(CTextFile& file) {
         HiErrorPrintf("%s(%d): error C5001: An item is in the place which is not in a %s section.\n",
                       ctx.path, ctx.Line(), kSections[ctx.section]);
       } else {
-        HiErrorPrintf("%s(%d): error C5001: An item is in the place which is not in a section.\n",
-                      ctx.path, ctx.Line());
+        HiErrorPrintf("%s(%d): error C5001: An item is in the place which is not in a section.\n", ctx.path,
+                      ctx.Line());
       }
     } else if (std::strcmp(token, ".List") == 0) {
       scanner.ReadBracketName(name, sizeof name);
@@ -545,20 +576,29 @@ void CHep::Parse(CTextFile& file) {
         ctx.list = list;
         ctx.item = -1;
       } else if (ctx.section >= 0) {
-        HiErrorPrintf("%s(%d): error C5002: A list is in the place which is not in a %s section.\n",
-                      ctx.path, ctx.Line(), kSections[ctx.section]);
+        HiErrorPrintf("%s(%d): error C5002: A list is in the place which is not in a %s section.\n", ctx.path,
+                      ctx.Line(), kSections[ctx.section]);
       } else {
-        HiErrorPrintf("%s(%d): error C5002: A list is in the place which is not in a section.\n",
-                      ctx.path, ctx.Line());
+        HiErrorPrintf("%s(%d): error C5002: A list is in the place which is not in a section.\n", ctx.path,
+                      ctx.Line());
       }
     } else {
       // A key before the first section belongs to no section and is dropped.
       switch (ctx.section) {
-        case SEC_VOLUME: ParseVolumeKey(ctx, token, scanner); break;
-        case SEC_RESOURCE: ParseResourceKey(ctx, token, scanner); break;
-        case SEC_ENVIRONMENT: ParseEnvironmentKey(ctx, token, scanner); break;
-        case SEC_DESIGN: ParseDesignKey(ctx, token, scanner); break;
-        default: break;
+        case SEC_VOLUME:
+          ParseVolumeKey(ctx, token, scanner);
+          break;
+        case SEC_RESOURCE:
+          ParseResourceKey(ctx, token, scanner);
+          break;
+        case SEC_ENVIRONMENT:
+          ParseEnvironmentKey(ctx, token, scanner);
+          break;
+        case SEC_DESIGN:
+          ParseDesignKey(ctx, token, scanner);
+          break;
+        default:
+          break;
       }
     }
     if (ctx.section == SEC_EOF) break;

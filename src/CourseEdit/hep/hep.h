@@ -105,7 +105,7 @@ enum HepResourceKind { HEP_RES_GPL = 0, HEP_RES_TPL = 1, HEP_RES_ACT = 2 };
 enum HepWeather { HEP_FINE = 0, HEP_CLOUDY = 1, HEP_RAIN = 2, HEP_DRIZZLE = 3 };
 
 class CHep {
-public:
+ public:
   static constexpr uint32_t kLineSize = 512;  // lines hold at most 511 bytes
 
   CHep();
@@ -124,20 +124,20 @@ public:
   static int32_t ParseInt(const char* text);
   static bool IsFreeSlot(const Vector4& v);
 
-  char m_szFormat[5];   // 4 characters and a terminator
+  char m_szFormat[5];  // 4 characters and a terminator
   char m_szVersion[6];
-  CLinkList m_VolumeList;        // HepStringEntry
-  CLinkList m_Resource[3][3];    // [Course, Sky, Obstacle][HepGplEntry, HepTplEntry, HepActEntry]
+  CLinkList m_VolumeList;      // HepStringEntry
+  CLinkList m_Resource[3][3];  // [Course, Sky, Obstacle][HepGplEntry, HepTplEntry, HepActEntry]
   HepLight m_Light;
-  HepWeatherEnv m_Weather[4];    // Fine, Cloudy, Rain, Drizzle
+  HepWeatherEnv m_Weather[4];  // Fine, Cloudy, Rain, Drizzle
   Vector4 m_vTee[2];
   Vector4 m_vShotPoint[4][8];
-  CLinkList m_OBList;            // HepPolygon of HepOBPoint
-  CLinkList m_CCList;            // HepPolygon of HepCCPoint
-  CLinkList m_ObjectList;        // HepObject
+  CLinkList m_OBList;      // HepPolygon of HepOBPoint
+  CLinkList m_CCList;      // HepPolygon of HepCCPoint
+  CLinkList m_ObjectList;  // HepObject
   int32_t m_nShotPointCount;
 
-private:
+ private:
   struct Context;
 
   bool SplitKeyValue(Context& ctx, CLineScanner& scanner);
@@ -153,5 +153,4 @@ private:
   void ParseEnvironmentKey(Context& ctx, const char* key, CLineScanner& scanner);
   void ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner);
   void ClosePolygon(Context& ctx, int32_t section, int32_t list);
-
 };

@@ -16,584 +16,504 @@ CGameState* g_pGameState = nullptr;
 namespace {
 
 const char* const s_apszModeName[11] = {
-    "ストローク", "マッチプレイ", "ベストボールマッチ", "2ボールフォアサム", "サドンデス", "スキンズマッチモード",
-    "トーナメント", "ミッション", "サバイバル", "トレーニング", "VTR再生",
+    "ストローク",        "マッチプレイ", "ベストボールマッチ",
+    "2ボールフォアサム", "サドンデス",   "スキンズマッチモード",
+    "トーナメント",      "ミッション",   "サバイバル",
+    "トレーニング",      "VTR再生",
 };
 
 // Statistics class of a club: woods 0-2, irons 3-10, wedges 11-12, putter 13.
-int ClubClass(int club)
-{
-    if (club <= 2)
-        return 0;
-    if (club <= 10)
-        return 1;
-    if (club <= 12)
-        return 2;
-    return 3;
+int ClubClass(int club) {
+  if (club <= 2) return 0;
+  if (club <= 10) return 1;
+  if (club <= 12) return 2;
+  return 3;
 }
 
-Vector4 Sub(const Vector4& a, const Vector4& b)
-{
-    return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f};
-}
+Vector4 Sub(const Vector4& a, const Vector4& b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f}; }
 
-float Vec3_Length(const Vector4& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
+float Vec3_Length(const Vector4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-void Vec4_ZeroPoint(Vector4& out)
-{
-    out = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-}
+void Vec4_ZeroPoint(Vector4& out) { out = Vector4{0.0f, 0.0f, 0.0f, 1.0f}; }
 
 }  // namespace
 
-const char* GetGameModeName(int mode)
-{
-    return (mode >= 0 && mode < 11) ? s_apszModeName[mode] : nullptr;
-}
+const char* GetGameModeName(int mode) { return (mode >= 0 && mode < 11) ? s_apszModeName[mode] : nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // HoleInfo
 
 HoleInfo::HoleInfo()
-    : m_nWeather(GameRand() % 4), m_fWindDir(0.0f), m_ucPin(0), m_ucWindSpeed(0), m_ucPar(4), m_usLength(300)
-{
-}
+    : m_nWeather(GameRand() % 4),
+      m_fWindDir(0.0f),
+      m_ucPin(0),
+      m_ucWindSpeed(0),
+      m_ucPar(4),
+      m_usLength(300) {}
 
 // ---------------------------------------------------------------------------------------------
 // CPlayerState
 
-CPlayerState::CPlayerState()
-{
-    std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    Vec4_ZeroPoint(m_vBallPos);
-    MatUnit(m_mBall);
-    Vec4_ZeroPoint(m_vShotStart);
-    Vec4_ZeroPoint(m_vShotEnd);
-    Vec4_ZeroPoint(m_vThirdPos);
-    Reset();
+CPlayerState::CPlayerState() {
+  std::memset(static_cast<void*>(this), 0, sizeof(*this));
+  Vec4_ZeroPoint(m_vBallPos);
+  MatUnit(m_mBall);
+  Vec4_ZeroPoint(m_vShotStart);
+  Vec4_ZeroPoint(m_vShotEnd);
+  Vec4_ZeroPoint(m_vThirdPos);
+  Reset();
 }
 
-void CPlayerState::Reset()
-{
-    m_sCharaId = 0;
-    m_sVariant = 0;
-    m_sPad = 0;
+void CPlayerState::Reset() {
+  m_sCharaId = 0;
+  m_sVariant = 0;
+  m_sPad = 0;
+  m_nLie = 0;
+  m_fGauge = 100.0f;
+  m_fGaugeMax = 100.0f;
+  Vec4_ZeroPoint(m_vBallPos);
+  MatUnit(m_mBall);
+  m_dwCounterA = 0;
+  m_dwCounterB = 0;
+  std::fill(std::begin(m_adwHoleWord), std::end(m_adwHoleWord), 0u);
+  m_dwCounterC = 0;
+  std::fill(std::begin(m_asStrokes), std::end(m_asStrokes), int16_t{0});
+  std::fill(std::begin(m_asResult), std::end(m_asResult), int16_t{0});
+  std::fill(std::begin(m_asPutts), std::end(m_asPutts), int16_t{0});
+  m_ucCounting = 1;
+  m_sTotal = 0;
+  m_sAfterTotal = 0;
+  m_asItem[0] = 1;
+  m_asItem[1] = 40;
+  m_asItem[2] = 0;
+  m_asItem[3] = 0;
+  m_sMinusOne = -1;
+  m_ucOnTee = 1;
+  m_fPinDistance = 0.0f;
+  m_ucHoledOut = 0;
+  m_ucLowScoreClass = 0;
+  m_ucRoundFlag = 0;
+  m_ucByte323 = 0;
+  m_dwWord324 = 0;
+  m_nSkins = 0;
+  std::fill(std::begin(m_adwClubClassShots), std::end(m_adwClubClassShots), 0u);
+  m_fLastShotDistance = 0.0f;
+  m_fPrevDistance = 0.0f;
+  Vec4_ZeroPoint(m_vShotStart);
+  Vec4_ZeroPoint(m_vShotEnd);
+  Vec4_ZeroPoint(m_vThirdPos);
+  ClearStats();
+}
+
+void CPlayerState::UpdateLie() {
+  if (m_ucOnTee) {
     m_nLie = 0;
-    m_fGauge = 100.0f;
-    m_fGaugeMax = 100.0f;
-    Vec4_ZeroPoint(m_vBallPos);
-    MatUnit(m_mBall);
-    m_dwCounterA = 0;
-    m_dwCounterB = 0;
-    std::fill(std::begin(m_adwHoleWord), std::end(m_adwHoleWord), 0u);
-    m_dwCounterC = 0;
-    std::fill(std::begin(m_asStrokes), std::end(m_asStrokes), int16_t{0});
-    std::fill(std::begin(m_asResult), std::end(m_asResult), int16_t{0});
-    std::fill(std::begin(m_asPutts), std::end(m_asPutts), int16_t{0});
-    m_ucCounting = 1;
-    m_sTotal = 0;
-    m_sAfterTotal = 0;
-    m_asItem[0] = 1;
-    m_asItem[1] = 40;
-    m_asItem[2] = 0;
-    m_asItem[3] = 0;
-    m_sMinusOne = -1;
-    m_ucOnTee = 1;
-    m_fPinDistance = 0.0f;
-    m_ucHoledOut = 0;
-    m_ucLowScoreClass = 0;
-    m_ucRoundFlag = 0;
-    m_ucByte323 = 0;
-    m_dwWord324 = 0;
-    m_nSkins = 0;
-    std::fill(std::begin(m_adwClubClassShots), std::end(m_adwClubClassShots), 0u);
-    m_fLastShotDistance = 0.0f;
-    m_fPrevDistance = 0.0f;
-    Vec4_ZeroPoint(m_vShotStart);
-    Vec4_ZeroPoint(m_vShotEnd);
-    Vec4_ZeroPoint(m_vThirdPos);
-    ClearStats();
+    return;
+  }
+  const int lie = MasterData::MapAttributeToLie(m_nAttribute);
+  if (lie != 25)  // 25: the surface has no lie of its own, keep the previous one
+    m_nLie = lie;
+  if (m_nLie > 24) m_nLie = 0;
 }
 
-void CPlayerState::UpdateLie()
-{
-    if (m_ucOnTee) {
-        m_nLie = 0;
-        return;
-    }
-    const int lie = MasterData::MapAttributeToLie(m_nAttribute);
-    if (lie != 25)  // 25: the surface has no lie of its own, keep the previous one
-        m_nLie = lie;
-    if (m_nLie > 24)
-        m_nLie = 0;
+float CPlayerState::GetGaugeRatio() const {
+  const float ratio = m_fGauge / (m_fGaugeMax * 0.7f);
+  return 0.5f + 0.5f * std::min(1.0f, ratio);
 }
 
-float CPlayerState::GetGaugeRatio() const
-{
-    const float ratio = m_fGauge / (m_fGaugeMax * 0.7f);
-    return 0.5f + 0.5f * std::min(1.0f, ratio);
+void CPlayerState::SetHoledOut(uint8_t holed) {
+  m_ucHoledOut = holed;
+  CRoundState& round = g_pGameState->m_Round;
+  if (round.m_aucTeamHoled[round.m_dwCurTeam] == 0) round.m_aucTeamHoled[round.m_dwCurTeam] = holed;
 }
 
-void CPlayerState::SetHoledOut(uint8_t holed)
-{
-    m_ucHoledOut = holed;
-    CRoundState& round = g_pGameState->m_Round;
-    if (round.m_aucTeamHoled[round.m_dwCurTeam] == 0)
-        round.m_aucTeamHoled[round.m_dwCurTeam] = holed;
+void CPlayerState::AddStroke(int hole) {
+  if (!m_ucCounting) return;
+  if (m_asStrokes[hole] < 99) ++m_asStrokes[hole];
+  if (g_pGameState->m_Round.m_nClubKind == 3 && m_asPutts[hole] < 99) ++m_asPutts[hole];
 }
 
-void CPlayerState::AddStroke(int hole)
-{
-    if (!m_ucCounting)
-        return;
-    if (m_asStrokes[hole] < 99)
-        ++m_asStrokes[hole];
-    if (g_pGameState->m_Round.m_nClubKind == 3 && m_asPutts[hole] < 99)
-        ++m_asPutts[hole];
+void CPlayerState::RemoveStroke(int hole) {
+  --m_asStrokes[hole];
+  if (m_nAttribute == 2)  // on the green the stroke was a putt
+    --m_asPutts[hole];
 }
 
-void CPlayerState::RemoveStroke(int hole)
-{
-    --m_asStrokes[hole];
-    if (m_nAttribute == 2)  // on the green the stroke was a putt
-        --m_asPutts[hole];
+void CPlayerState::ClearHoleScore(int hole) {
+  m_asStrokes[hole] = 0;
+  m_asPutts[hole] = 0;
 }
 
-void CPlayerState::ClearHoleScore(int hole)
-{
-    m_asStrokes[hole] = 0;
-    m_asPutts[hole] = 0;
+void CPlayerState::ClearScores() {
+  std::fill(std::begin(m_asStrokes), std::end(m_asStrokes), int16_t{0});
+  std::fill(std::begin(m_asPutts), std::end(m_asPutts), int16_t{0});
+  m_sTotal = 0;
 }
 
-void CPlayerState::ClearScores()
-{
-    std::fill(std::begin(m_asStrokes), std::end(m_asStrokes), int16_t{0});
-    std::fill(std::begin(m_asPutts), std::end(m_asPutts), int16_t{0});
-    m_sTotal = 0;
+int CPlayerState::GetCurrentHoleStrokes() const { return m_asStrokes[g_pGameState->m_Round.m_ucHole]; }
+
+int CPlayerState::GetHoleScoreClass() const {
+  const CRoundState& round = g_pGameState->m_Round;
+  const int par = MasterData::GetHolePar(round.m_ucCourse, round.m_ucHole);
+  const int strokes = m_asStrokes[round.m_ucHole];
+  if (strokes == 1) return 0;  // hole in one
+  const int d = par - strokes;
+  switch (d) {
+    case 3:
+      return 1;
+    case 2:
+      return m_ucLowScoreClass ? 2 : 3;
+    case 1:
+      return m_ucLowScoreClass ? 4 : 5;
+    case 0:
+      return 6;
+    case -1:
+      return 7;
+    case -2:
+      return 8;
+    case -3:
+      return 9;
+    default:
+      return d < -3 ? 7 - d : -1;
+  }
 }
 
-int CPlayerState::GetCurrentHoleStrokes() const
-{
-    return m_asStrokes[g_pGameState->m_Round.m_ucHole];
+void CPlayerState::CountHoleResults() {
+  int total = 0;
+  for (int16_t result : m_asResult) {
+    if (result == 1)
+      ++total;
+    else if (result == -1)
+      --total;
+  }
+  m_sTotal = static_cast<int16_t>(total);
 }
 
-int CPlayerState::GetHoleScoreClass() const
-{
-    const CRoundState& round = g_pGameState->m_Round;
-    const int par = MasterData::GetHolePar(round.m_ucCourse, round.m_ucHole);
-    const int strokes = m_asStrokes[round.m_ucHole];
-    if (strokes == 1)
-        return 0;  // hole in one
-    const int d = par - strokes;
-    switch (d) {
-    case 3: return 1;
-    case 2: return m_ucLowScoreClass ? 2 : 3;
-    case 1: return m_ucLowScoreClass ? 4 : 5;
-    case 0: return 6;
-    case -1: return 7;
-    case -2: return 8;
-    case -3: return 9;
-    default: return d < -3 ? 7 - d : -1;
-    }
+void CPlayerState::SaveShotStart() {
+  m_vShotStart = m_vBallPos;
+  m_nShotStartAttribute = m_nAttribute;
+  m_dwAfterShotStart = 0;
 }
 
-void CPlayerState::CountHoleResults()
-{
-    int total = 0;
-    for (int16_t result : m_asResult) {
-        if (result == 1)
-            ++total;
-        else if (result == -1)
-            --total;
-    }
-    m_sTotal = static_cast<int16_t>(total);
+void CPlayerState::SavePreviousShot() {
+  const CRoundState& round = g_pGameState->m_Round;
+  m_vShotEnd = m_vBallPos;
+  m_nShotEndAttribute = m_nAttribute;
+  m_fLastShotDistance = Vec3_Length(Sub(m_vShotEnd, m_vShotStart));
+  m_fPrevDistance = Vec3_Length(Sub(m_vThirdPos, m_vShotEnd));
+  if (m_asItem[0] != 2) {  // the beginner set keeps no good-shot run
+    if (round.m_nClubKind == 3 || round.m_nAccuracyClass != 0)
+      m_nGoodShotRun = 0;
+    else
+      ++m_nGoodShotRun;
+  }
+  ++m_adwClubClassShots[ClubClass(round.m_nClub)];
 }
 
-void CPlayerState::SaveShotStart()
-{
-    m_vShotStart = m_vBallPos;
-    m_nShotStartAttribute = m_nAttribute;
-    m_dwAfterShotStart = 0;
+void CPlayerState::ClearShotCounts() {
+  std::fill(std::begin(m_adwClubClassShots), std::end(m_adwClubClassShots), 0u);
+  m_fLastShotDistance = 0.0f;
+  m_fPrevDistance = 0.0f;
 }
 
-void CPlayerState::SavePreviousShot()
-{
-    const CRoundState& round = g_pGameState->m_Round;
-    m_vShotEnd = m_vBallPos;
-    m_nShotEndAttribute = m_nAttribute;
-    m_fLastShotDistance = Vec3_Length(Sub(m_vShotEnd, m_vShotStart));
-    m_fPrevDistance = Vec3_Length(Sub(m_vThirdPos, m_vShotEnd));
-    if (m_asItem[0] != 2) {  // the beginner set keeps no good-shot run
-        if (round.m_nClubKind == 3 || round.m_nAccuracyClass != 0)
-            m_nGoodShotRun = 0;
-        else
-            ++m_nGoodShotRun;
-    }
-    ++m_adwClubClassShots[ClubClass(round.m_nClub)];
+void CPlayerState::ClearStats() { std::memset(m_aucStats, 0, sizeof(m_aucStats)); }
+
+void CPlayerState::StoreTo(StoredPlayer* s) const {
+  std::memset(s, 0, sizeof(*s));
+  s->m_sCharaId = m_sCharaId;
+  s->m_sVariant = m_sVariant;
+  s->m_sPad = m_sPad;
+  s->m_nLie = m_nLie;
+  s->m_fGauge = m_fGauge;
+  s->m_fGaugeMax = m_fGaugeMax;
+  std::memcpy(s->m_afBallPos, &m_vBallPos, sizeof(s->m_afBallPos));
+  std::memcpy(s->m_afBallMatrix, m_mBall.m, sizeof(s->m_afBallMatrix));
+  s->m_dwCounterA = m_dwCounterA;
+  s->m_dwCounterB = m_dwCounterB;
+  std::memcpy(s->m_adwHoleWord, m_adwHoleWord, sizeof(m_adwHoleWord));
+  s->m_dwCounterC = m_dwCounterC;
+  std::memcpy(s->m_asStrokes, m_asStrokes, sizeof(m_asStrokes));
+  std::memcpy(s->m_asResult, m_asResult, sizeof(m_asResult));
+  std::memcpy(s->m_asPutts, m_asPutts, sizeof(m_asPutts));
+  s->m_ucCounting = m_ucCounting;
+  s->m_sTotal = m_sTotal;
+  s->m_sAfterTotal = m_sAfterTotal;
+  std::memcpy(s->m_asItem, m_asItem, sizeof(m_asItem));
+  s->m_sMinusOne = m_sMinusOne;
+  s->m_ucOnTee = m_ucOnTee;
+  s->m_ucByte309 = m_ucByte309;
+  s->m_fPinDistance = m_fPinDistance;
+  s->m_nAttribute = m_nAttribute;
+  s->m_ucHoledOut = m_ucHoledOut;
+  s->m_ucLowScoreClass = m_ucLowScoreClass;
+  s->m_ucRoundFlag = m_ucRoundFlag;
+  s->m_ucByte323 = m_ucByte323;
+  s->m_dwWord324 = m_dwWord324;
+  std::memcpy(s->m_aucByte328, m_aucByte328, sizeof(m_aucByte328));
+  s->m_nSkins = m_nSkins;
+  std::memcpy(s->m_asHoleValue, m_asHoleValue, sizeof(m_asHoleValue));
+  s->m_dwLast = m_dwLast;
 }
 
-void CPlayerState::ClearShotCounts()
-{
-    std::fill(std::begin(m_adwClubClassShots), std::end(m_adwClubClassShots), 0u);
-    m_fLastShotDistance = 0.0f;
-    m_fPrevDistance = 0.0f;
-}
-
-void CPlayerState::ClearStats()
-{
-    std::memset(m_aucStats, 0, sizeof(m_aucStats));
-}
-
-void CPlayerState::StoreTo(StoredPlayer* s) const
-{
-    std::memset(s, 0, sizeof(*s));
-    s->m_sCharaId = m_sCharaId;
-    s->m_sVariant = m_sVariant;
-    s->m_sPad = m_sPad;
-    s->m_nLie = m_nLie;
-    s->m_fGauge = m_fGauge;
-    s->m_fGaugeMax = m_fGaugeMax;
-    std::memcpy(s->m_afBallPos, &m_vBallPos, sizeof(s->m_afBallPos));
-    std::memcpy(s->m_afBallMatrix, m_mBall.m, sizeof(s->m_afBallMatrix));
-    s->m_dwCounterA = m_dwCounterA;
-    s->m_dwCounterB = m_dwCounterB;
-    std::memcpy(s->m_adwHoleWord, m_adwHoleWord, sizeof(m_adwHoleWord));
-    s->m_dwCounterC = m_dwCounterC;
-    std::memcpy(s->m_asStrokes, m_asStrokes, sizeof(m_asStrokes));
-    std::memcpy(s->m_asResult, m_asResult, sizeof(m_asResult));
-    std::memcpy(s->m_asPutts, m_asPutts, sizeof(m_asPutts));
-    s->m_ucCounting = m_ucCounting;
-    s->m_sTotal = m_sTotal;
-    s->m_sAfterTotal = m_sAfterTotal;
-    std::memcpy(s->m_asItem, m_asItem, sizeof(m_asItem));
-    s->m_sMinusOne = m_sMinusOne;
-    s->m_ucOnTee = m_ucOnTee;
-    s->m_ucByte309 = m_ucByte309;
-    s->m_fPinDistance = m_fPinDistance;
-    s->m_nAttribute = m_nAttribute;
-    s->m_ucHoledOut = m_ucHoledOut;
-    s->m_ucLowScoreClass = m_ucLowScoreClass;
-    s->m_ucRoundFlag = m_ucRoundFlag;
-    s->m_ucByte323 = m_ucByte323;
-    s->m_dwWord324 = m_dwWord324;
-    std::memcpy(s->m_aucByte328, m_aucByte328, sizeof(m_aucByte328));
-    s->m_nSkins = m_nSkins;
-    std::memcpy(s->m_asHoleValue, m_asHoleValue, sizeof(m_asHoleValue));
-    s->m_dwLast = m_dwLast;
-}
-
-void CPlayerState::LoadFrom(const StoredPlayer* s)
-{
-    m_sCharaId = s->m_sCharaId;
-    m_sVariant = s->m_sVariant;
-    m_sPad = s->m_sPad;
-    m_nLie = s->m_nLie;
-    m_fGauge = s->m_fGauge;
-    m_fGaugeMax = s->m_fGaugeMax;
-    std::memcpy(&m_vBallPos, s->m_afBallPos, sizeof(s->m_afBallPos));
-    std::memcpy(m_mBall.m, s->m_afBallMatrix, sizeof(s->m_afBallMatrix));
-    m_dwCounterA = s->m_dwCounterA;
-    m_dwCounterB = s->m_dwCounterB;
-    std::memcpy(m_adwHoleWord, s->m_adwHoleWord, sizeof(m_adwHoleWord));
-    m_dwCounterC = s->m_dwCounterC;
-    std::memcpy(m_asStrokes, s->m_asStrokes, sizeof(m_asStrokes));
-    std::memcpy(m_asResult, s->m_asResult, sizeof(m_asResult));
-    std::memcpy(m_asPutts, s->m_asPutts, sizeof(m_asPutts));
-    m_ucCounting = s->m_ucCounting;
-    m_sTotal = s->m_sTotal;
-    m_sAfterTotal = s->m_sAfterTotal;
-    std::memcpy(m_asItem, s->m_asItem, sizeof(m_asItem));
-    m_sMinusOne = s->m_sMinusOne;
-    m_ucOnTee = s->m_ucOnTee;
-    m_ucByte309 = s->m_ucByte309;
-    m_fPinDistance = s->m_fPinDistance;
-    m_nAttribute = s->m_nAttribute;
-    m_ucHoledOut = s->m_ucHoledOut;
-    m_ucLowScoreClass = s->m_ucLowScoreClass;
-    m_ucRoundFlag = s->m_ucRoundFlag;
-    m_ucByte323 = s->m_ucByte323;
-    m_dwWord324 = s->m_dwWord324;
-    std::memcpy(m_aucByte328, s->m_aucByte328, sizeof(m_aucByte328));
-    m_nSkins = s->m_nSkins;
-    std::memcpy(m_asHoleValue, s->m_asHoleValue, sizeof(m_asHoleValue));
-    m_dwLast = s->m_dwLast;
+void CPlayerState::LoadFrom(const StoredPlayer* s) {
+  m_sCharaId = s->m_sCharaId;
+  m_sVariant = s->m_sVariant;
+  m_sPad = s->m_sPad;
+  m_nLie = s->m_nLie;
+  m_fGauge = s->m_fGauge;
+  m_fGaugeMax = s->m_fGaugeMax;
+  std::memcpy(&m_vBallPos, s->m_afBallPos, sizeof(s->m_afBallPos));
+  std::memcpy(m_mBall.m, s->m_afBallMatrix, sizeof(s->m_afBallMatrix));
+  m_dwCounterA = s->m_dwCounterA;
+  m_dwCounterB = s->m_dwCounterB;
+  std::memcpy(m_adwHoleWord, s->m_adwHoleWord, sizeof(m_adwHoleWord));
+  m_dwCounterC = s->m_dwCounterC;
+  std::memcpy(m_asStrokes, s->m_asStrokes, sizeof(m_asStrokes));
+  std::memcpy(m_asResult, s->m_asResult, sizeof(m_asResult));
+  std::memcpy(m_asPutts, s->m_asPutts, sizeof(m_asPutts));
+  m_ucCounting = s->m_ucCounting;
+  m_sTotal = s->m_sTotal;
+  m_sAfterTotal = s->m_sAfterTotal;
+  std::memcpy(m_asItem, s->m_asItem, sizeof(m_asItem));
+  m_sMinusOne = s->m_sMinusOne;
+  m_ucOnTee = s->m_ucOnTee;
+  m_ucByte309 = s->m_ucByte309;
+  m_fPinDistance = s->m_fPinDistance;
+  m_nAttribute = s->m_nAttribute;
+  m_ucHoledOut = s->m_ucHoledOut;
+  m_ucLowScoreClass = s->m_ucLowScoreClass;
+  m_ucRoundFlag = s->m_ucRoundFlag;
+  m_ucByte323 = s->m_ucByte323;
+  m_dwWord324 = s->m_dwWord324;
+  std::memcpy(m_aucByte328, s->m_aucByte328, sizeof(m_aucByte328));
+  m_nSkins = s->m_nSkins;
+  std::memcpy(m_asHoleValue, s->m_asHoleValue, sizeof(m_asHoleValue));
+  m_dwLast = s->m_dwLast;
 }
 
 // ---------------------------------------------------------------------------------------------
 // ShotSetting and CRoundState
 
-void ShotSetting::SetAimAngle(float angle)
-{
-    m_fAimAngle = WrapAngleRad(angle);
-    g_pGameState->m_Round.ComputeShot();
+void ShotSetting::SetAimAngle(float angle) {
+  m_fAimAngle = WrapAngleRad(angle);
+  g_pGameState->m_Round.ComputeShot();
 }
 
-CRoundState::CRoundState()
-{
-    std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    m_ucFirstHole = 18;
-    m_ucPlayerCount = 1;
-    Vec4_ZeroPoint(m_vTarget);
-    Vec4_ZeroPoint(m_vSecond);
-    m_fGaugeSpeed = 0.018f;
-    Vec4_ZeroPoint(m_avTeamBall[0]);
-    Vec4_ZeroPoint(m_avTeamBall[1]);
-    MatUnit(m_amTeamBall[0]);
-    MatUnit(m_amTeamBall[1]);
-    m_adwTeamValue[0] = 1;
-    m_adwTeamValue[1] = 1;
-    m_nEpisode = 1;
-    m_nMovie = -1;
-    ClearStrokeLog();
-    ResetHundred();
+CRoundState::CRoundState() {
+  std::memset(static_cast<void*>(this), 0, sizeof(*this));
+  m_ucFirstHole = 18;
+  m_ucPlayerCount = 1;
+  Vec4_ZeroPoint(m_vTarget);
+  Vec4_ZeroPoint(m_vSecond);
+  m_fGaugeSpeed = 0.018f;
+  Vec4_ZeroPoint(m_avTeamBall[0]);
+  Vec4_ZeroPoint(m_avTeamBall[1]);
+  MatUnit(m_amTeamBall[0]);
+  MatUnit(m_amTeamBall[1]);
+  m_adwTeamValue[0] = 1;
+  m_adwTeamValue[1] = 1;
+  m_nEpisode = 1;
+  m_nMovie = -1;
+  ClearStrokeLog();
+  ResetHundred();
 }
 
-bool CRoundState::IsNotInTeam0(int player) const
-{
-    const uint32_t p = static_cast<uint32_t>(player);
-    return m_adwTeam[0][0] != p && m_adwTeam[0][1] != p;
+bool CRoundState::IsNotInTeam0(int player) const {
+  const uint32_t p = static_cast<uint32_t>(player);
+  return m_adwTeam[0][0] != p && m_adwTeam[0][1] != p;
 }
 
-int CRoundState::GetTeamPlayer(int t) const
-{
-    if (t == -1)
-        t = static_cast<int>(m_dwCurTeam);
-    return static_cast<int>(m_adwTeam[t][m_adwCurMember[t]]);
+int CRoundState::GetTeamPlayer(int t) const {
+  if (t == -1) t = static_cast<int>(m_dwCurTeam);
+  return static_cast<int>(m_adwTeam[t][m_adwCurMember[t]]);
 }
 
-int CRoundState::GetTeamNextPlayer(int t) const
-{
-    if (static_cast<uint32_t>(t) == m_dwCurTeam)
-        return static_cast<int>(m_adwTeam[t][m_adwCurMember[t] ^ 1u]);
-    return static_cast<int>(m_adwTeam[t][m_adwCurMember[t]]);
+int CRoundState::GetTeamNextPlayer(int t) const {
+  if (static_cast<uint32_t>(t) == m_dwCurTeam) return static_cast<int>(m_adwTeam[t][m_adwCurMember[t] ^ 1u]);
+  return static_cast<int>(m_adwTeam[t][m_adwCurMember[t]]);
 }
 
-int CRoundState::GetOtherTeamNextPlayer() const
-{
-    const uint32_t other = m_dwCurTeam ^ 1u;
-    return static_cast<int>(m_adwTeam[other][m_adwCurMember[other] ^ 1u]);
+int CRoundState::GetOtherTeamNextPlayer() const {
+  const uint32_t other = m_dwCurTeam ^ 1u;
+  return static_cast<int>(m_adwTeam[other][m_adwCurMember[other] ^ 1u]);
 }
 
-void CRoundState::SwitchTeam()
-{
-    m_adwCurMember[m_dwCurTeam] ^= 1u;
-    if (m_aucTeamHoled[0] && m_aucTeamHoled[1])
-        return;
-    if (m_aucTeamHoled[m_dwCurTeam]) {
-        m_dwCurTeam ^= 1u;
-        return;
+void CRoundState::SwitchTeam() {
+  m_adwCurMember[m_dwCurTeam] ^= 1u;
+  if (m_aucTeamHoled[0] && m_aucTeamHoled[1]) return;
+  if (m_aucTeamHoled[m_dwCurTeam]) {
+    m_dwCurTeam ^= 1u;
+    return;
+  }
+  if (m_aucTeamHoled[m_dwCurTeam ^ 1u]) return;
+  // The team whose ball lies farther from the pin plays.
+  const Vector4 pin = StandIn_GetCurrentPinPosition();
+  const float d0 = Vec3_Length(Sub(m_avTeamBall[0], pin));
+  const float d1 = Vec3_Length(Sub(m_avTeamBall[1], pin));
+  if (d1 > d0)
+    m_dwCurTeam = 1;
+  else if (d1 < d0)
+    m_dwCurTeam = 0;
+  else
+    m_dwCurTeam ^= 1u;
+}
+
+void CRoundState::ShareTeamStroke() {
+  CPlayerState& a = g_pGameState->m_aPlayer[m_adwTeam[m_dwCurTeam][0]];
+  CPlayerState& b = g_pGameState->m_aPlayer[m_adwTeam[m_dwCurTeam][1]];
+  if (!a.m_ucCounting && !b.m_ucCounting) return;
+  const int16_t strokes = static_cast<int16_t>(a.m_asStrokes[m_ucHole] + 1);
+  a.m_asStrokes[m_ucHole] = strokes;
+  b.m_asStrokes[m_ucHole] = strokes;
+}
+
+void CRoundState::SetTeamBalls(const Vector4& a, const Vector4& b) {
+  m_avTeamBall[0] = a;
+  m_avTeamBall[1] = b;
+  m_adwTeamWord[0] = 0;
+  m_adwTeamWord[1] = 0;
+  MatUnit(m_amTeamBall[0]);
+  MatUnit(m_amTeamBall[1]);
+}
+
+void CRoundState::SetTeamBall(int t, float x, float y, float z, float w) {
+  m_avTeamBall[t] = Vector4{x, y, z, w};
+}
+
+void CRoundState::ResetTeamFlags() {
+  m_aucTeamHoled[0] = 0;
+  m_aucTeamHoled[1] = 0;
+  m_adwTeamValue[0] = 1;
+  m_adwTeamValue[1] = 1;
+}
+
+void CRoundState::ClearTeamHoleResults(int t) {
+  std::fill(std::begin(m_adwTeamHoleResult[t]), std::end(m_adwTeamHoleResult[t]), 0u);
+}
+
+void CRoundState::SetTurnOrder(int hole) {
+  m_ucTurnPos = 0;
+  const int count = m_ucPlayerCount;
+  if (count <= 1) {
+    m_aucTurnOrder[0] = 0;
+    return;
+  }
+  for (int i = 0; i < count; ++i) m_aucTurnOrder[i] = static_cast<uint8_t>(i);
+  if (hole < 0) return;
+  const CPlayerState* players = g_pGameState->m_aPlayer;
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      if (players[m_aucTurnOrder[j]].m_asStrokes[hole] < players[m_aucTurnOrder[i]].m_asStrokes[hole])
+        std::swap(m_aucTurnOrder[i], m_aucTurnOrder[j]);
     }
-    if (m_aucTeamHoled[m_dwCurTeam ^ 1u])
-        return;
-    // The team whose ball lies farther from the pin plays.
-    const Vector4 pin = StandIn_GetCurrentPinPosition();
-    const float d0 = Vec3_Length(Sub(m_avTeamBall[0], pin));
-    const float d1 = Vec3_Length(Sub(m_avTeamBall[1], pin));
-    if (d1 > d0)
-        m_dwCurTeam = 1;
-    else if (d1 < d0)
-        m_dwCurTeam = 0;
-    else
-        m_dwCurTeam ^= 1u;
+  }
 }
 
-void CRoundState::ShareTeamStroke()
-{
-    CPlayerState& a = g_pGameState->m_aPlayer[m_adwTeam[m_dwCurTeam][0]];
-    CPlayerState& b = g_pGameState->m_aPlayer[m_adwTeam[m_dwCurTeam][1]];
-    if (!a.m_ucCounting && !b.m_ucCounting)
-        return;
-    const int16_t strokes = static_cast<int16_t>(a.m_asStrokes[m_ucHole] + 1);
-    a.m_asStrokes[m_ucHole] = strokes;
-    b.m_asStrokes[m_ucHole] = strokes;
+void CRoundState::ClearTryResults() {
+  std::fill(std::begin(m_anTryResult), std::end(m_anTryResult), 0);
+  m_nMissionState = 0;
 }
 
-void CRoundState::SetTeamBalls(const Vector4& a, const Vector4& b)
-{
-    m_avTeamBall[0] = a;
-    m_avTeamBall[1] = b;
-    m_adwTeamWord[0] = 0;
-    m_adwTeamWord[1] = 0;
-    MatUnit(m_amTeamBall[0]);
-    MatUnit(m_amTeamBall[1]);
+void CRoundState::SetMission(int id) {
+  ClearTryResults();
+  m_nMissionTries = 0;
+  m_nMission = id;
 }
 
-void CRoundState::SetTeamBall(int t, float x, float y, float z, float w)
-{
-    m_avTeamBall[t] = Vector4{x, y, z, w};
+void CRoundState::SetGatedValue(int v) {
+  if (m_ucGateFlag) m_nGatedValue = v;
 }
 
-void CRoundState::ResetTeamFlags()
-{
-    m_aucTeamHoled[0] = 0;
-    m_aucTeamHoled[1] = 0;
-    m_adwTeamValue[0] = 1;
-    m_adwTeamValue[1] = 1;
+void CRoundState::ClearStrokeLog() {
+  m_nStrokeLogCount = 0;
+  std::memset(m_aucStrokeLog, 0xFF, sizeof(m_aucStrokeLog));
 }
 
-void CRoundState::ClearTeamHoleResults(int t)
-{
-    std::fill(std::begin(m_adwTeamHoleResult[t]), std::end(m_adwTeamHoleResult[t]), 0u);
-}
-
-void CRoundState::SetTurnOrder(int hole)
-{
-    m_ucTurnPos = 0;
-    const int count = m_ucPlayerCount;
-    if (count <= 1) {
-        m_aucTurnOrder[0] = 0;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        m_aucTurnOrder[i] = static_cast<uint8_t>(i);
-    if (hole < 0)
-        return;
-    const CPlayerState* players = g_pGameState->m_aPlayer;
-    for (int i = 0; i < count; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            if (players[m_aucTurnOrder[j]].m_asStrokes[hole] < players[m_aucTurnOrder[i]].m_asStrokes[hole])
-                std::swap(m_aucTurnOrder[i], m_aucTurnOrder[j]);
-        }
-    }
-}
-
-void CRoundState::ClearTryResults()
-{
-    std::fill(std::begin(m_anTryResult), std::end(m_anTryResult), 0);
-    m_nMissionState = 0;
-}
-
-void CRoundState::SetMission(int id)
-{
-    ClearTryResults();
-    m_nMissionTries = 0;
-    m_nMission = id;
-}
-
-void CRoundState::SetGatedValue(int v)
-{
-    if (m_ucGateFlag)
-        m_nGatedValue = v;
-}
-
-void CRoundState::ClearStrokeLog()
-{
-    m_nStrokeLogCount = 0;
-    std::memset(m_aucStrokeLog, 0xFF, sizeof(m_aucStrokeLog));
-}
-
-void CRoundState::AppendStrokeLog(uint8_t value)
-{
-    // A full log (or a count restored from a damaged save) takes no more entries.
-    if (m_nStrokeLogCount < 0 || m_nStrokeLogCount >= static_cast<int>(sizeof(m_aucStrokeLog)))
-        return;
-    m_aucStrokeLog[m_nStrokeLogCount++] = value;
+void CRoundState::AppendStrokeLog(uint8_t value) {
+  // A full log (or a count restored from a damaged save) takes no more entries.
+  if (m_nStrokeLogCount < 0 || m_nStrokeLogCount >= static_cast<int>(sizeof(m_aucStrokeLog))) return;
+  m_aucStrokeLog[m_nStrokeLogCount++] = value;
 }
 
 // ---------------------------------------------------------------------------------------------
 // CGameState
 
-CGameState::CGameState() : m_nLieColumn(0), m_pEditCourseSet(nullptr)
-{
-    // The hole table was constructed with the other members; finish what InitHoles does after that.
-    FinishHoleTable();
-    for (int i = 0; i < 8; ++i)
-        m_anCardWord[i] = i < 4 ? -1 : 0;
-    std::memset(m_aucEditHeader, 0, sizeof(m_aucEditHeader));
+CGameState::CGameState() : m_nLieColumn(0), m_pEditCourseSet(nullptr) {
+  // The hole table was constructed with the other members; finish what InitHoles does after that.
+  FinishHoleTable();
+  for (int i = 0; i < 8; ++i) m_anCardWord[i] = i < 4 ? -1 : 0;
+  std::memset(m_aucEditHeader, 0, sizeof(m_aucEditHeader));
 }
 
-void CGameState::InitHoles()
-{
-    for (HoleInfo& hole : m_aHole)
-        hole = HoleInfo();
-    FinishHoleTable();
+void CGameState::InitHoles() {
+  for (HoleInfo& hole : m_aHole) hole = HoleInfo();
+  FinishHoleTable();
 }
 
-void CGameState::FinishHoleTable()
-{
-    m_nLieColumn = 0;
-    ClearWeather();
-    ClearWind();
-    SetPinVariants(0);
-    SetHolePars(0);
+void CGameState::FinishHoleTable() {
+  m_nLieColumn = 0;
+  ClearWeather();
+  ClearWind();
+  SetPinVariants(0);
+  SetHolePars(0);
 }
 
-void CGameState::ClearWeather()
-{
-    for (HoleInfo& hole : m_aHole)
-        hole.m_nWeather = 0;
+void CGameState::ClearWeather() {
+  for (HoleInfo& hole : m_aHole) hole.m_nWeather = 0;
 }
 
-void CGameState::ClearWind()
-{
-    for (HoleInfo& hole : m_aHole) {
-        hole.m_fWindDir = 0.0f;
-        hole.m_ucWindSpeed = 0;
-    }
+void CGameState::ClearWind() {
+  for (HoleInfo& hole : m_aHole) {
+    hole.m_fWindDir = 0.0f;
+    hole.m_ucWindSpeed = 0;
+  }
 }
 
-void CGameState::SetPinVariants(uint8_t random)
-{
-    for (HoleInfo& hole : m_aHole)
-        hole.m_ucPin = random == 1 ? static_cast<uint8_t>(GameRand() % 3) : 0;
+void CGameState::SetPinVariants(uint8_t random) {
+  for (HoleInfo& hole : m_aHole) hole.m_ucPin = random == 1 ? static_cast<uint8_t>(GameRand() % 3) : 0;
 }
 
-void CGameState::SetHolePars(int course)
-{
-    for (int h = 0; h < 18; ++h)
-        m_aHole[h].m_ucPar = static_cast<uint8_t>(MasterData::GetHolePar(course, h));
+void CGameState::SetHolePars(int course) {
+  for (int h = 0; h < 18; ++h) m_aHole[h].m_ucPar = static_cast<uint8_t>(MasterData::GetHolePar(course, h));
 }
 
-void CGameState::DrawHoleWind(int course, int hole, int table)
-{
-    const WeatherWindRow* row = MasterData::GetWeatherWind(course, hole, table);
-    int r = GameRand() % 100;
-    if (hole == 0)
-        r -= GameRand() % 40;
-    int w = 0;
-    while (w < 3) {
-        r -= row->m_ausChance[w];
-        if (r < 1)
-            break;
-        ++w;
-    }
-    if (hole > 0) {
-        // The weather changes by at most one step from the previous hole.
-        if (w > 0 && GameRand() % 3 == 0)
-            --w;
-        const int c = m_aHole[hole - 1].m_nWeather;
-        if (w > c + 1)
-            w = c + 1;
-        if (w < c - 1)
-            w = c - 1;
-        w = std::clamp(w, 0, 3);
-    }
-    HoleInfo& info = m_aHole[hole];
-    info.m_nWeather = w;
-    info.m_ucWindSpeed = static_cast<uint8_t>(row->m_usSpeedLo + GameRand() % (row->m_usSpeedHi - row->m_usSpeedLo));
-    const int tenths = GameRand() % (row->m_usDirHi - row->m_usDirLo) + row->m_usDirLo;
-    info.m_fWindDir = WrapAngleRad(static_cast<float>(tenths) * 0.1f * 0.017453292f);
+void CGameState::DrawHoleWind(int course, int hole, int table) {
+  const WeatherWindRow* row = MasterData::GetWeatherWind(course, hole, table);
+  int r = GameRand() % 100;
+  if (hole == 0) r -= GameRand() % 40;
+  int w = 0;
+  while (w < 3) {
+    r -= row->m_ausChance[w];
+    if (r < 1) break;
+    ++w;
+  }
+  if (hole > 0) {
+    // The weather changes by at most one step from the previous hole.
+    if (w > 0 && GameRand() % 3 == 0) --w;
+    const int c = m_aHole[hole - 1].m_nWeather;
+    if (w > c + 1) w = c + 1;
+    if (w < c - 1) w = c - 1;
+    w = std::clamp(w, 0, 3);
+  }
+  HoleInfo& info = m_aHole[hole];
+  info.m_nWeather = w;
+  info.m_ucWindSpeed =
+      static_cast<uint8_t>(row->m_usSpeedLo + GameRand() % (row->m_usSpeedHi - row->m_usSpeedLo));
+  const int tenths = GameRand() % (row->m_usDirHi - row->m_usDirLo) + row->m_usDirLo;
+  info.m_fWindDir = WrapAngleRad(static_cast<float>(tenths) * 0.1f * 0.017453292f);
 }
 
-int CGameState::GetItemExp(int id, int item) const
-{
-    if (id >= SAVE_CUSTOM_FIRST_ID)
-        return m_SaveData.IsCustomIdUsed(id) ? m_SaveData.GetCustomExp(id, item) : 0;
-    if (id >= 0)
-        return m_SaveData.GetExp(id, item);
-    return 0;
+int CGameState::GetItemExp(int id, int item) const {
+  if (id >= SAVE_CUSTOM_FIRST_ID)
+    return m_SaveData.IsCustomIdUsed(id) ? m_SaveData.GetCustomExp(id, item) : 0;
+  if (id >= 0) return m_SaveData.GetExp(id, item);
+  return 0;
 }
 
-void CGameState::SetItemExp(int id, int item, int value)
-{
-    if (id >= SAVE_CUSTOM_FIRST_ID) {
-        if (m_SaveData.IsCustomIdUsed(id))
-            m_SaveData.SetCustomExp(id, item, value);
-        return;
-    }
-    if (id >= 0)
-        m_SaveData.SetExp(id, item, value);
+void CGameState::SetItemExp(int id, int item, int value) {
+  if (id >= SAVE_CUSTOM_FIRST_ID) {
+    if (m_SaveData.IsCustomIdUsed(id)) m_SaveData.SetCustomExp(id, item, value);
+    return;
+  }
+  if (id >= 0) m_SaveData.SetExp(id, item, value);
 }

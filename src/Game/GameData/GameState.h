@@ -13,19 +13,19 @@
 
 // Game mode ids (round record's game-mode field).
 enum GameMode {
-    GAMEMODE_STROKE = 0,
-    GAMEMODE_MATCH = 1,
-    GAMEMODE_BESTBALL = 2,
-    GAMEMODE_FOURSOME = 3,
-    GAMEMODE_SUDDENDEATH = 4,
-    GAMEMODE_SKINS = 5,
-    GAMEMODE_TOURNAMENT = 6,
-    GAMEMODE_MISSION = 7,
-    GAMEMODE_SURVIVAL = 8,
-    GAMEMODE_TRAINING = 9,
-    GAMEMODE_REPLAY = 10,
-    GAMEMODE_FINAL_TOURNAMENT = 11,
-    GAMEMODE_TESTPLAY = 12,
+  GAMEMODE_STROKE = 0,
+  GAMEMODE_MATCH = 1,
+  GAMEMODE_BESTBALL = 2,
+  GAMEMODE_FOURSOME = 3,
+  GAMEMODE_SUDDENDEATH = 4,
+  GAMEMODE_SKINS = 5,
+  GAMEMODE_TOURNAMENT = 6,
+  GAMEMODE_MISSION = 7,
+  GAMEMODE_SURVIVAL = 8,
+  GAMEMODE_TRAINING = 9,
+  GAMEMODE_REPLAY = 10,
+  GAMEMODE_FINAL_TOURNAMENT = 11,
+  GAMEMODE_TESTPLAY = 12,
 };
 
 // The name the game shows for modes 0-10 (Shift-JIS); null for the others.
@@ -33,319 +33,319 @@ const char* GetGameModeName(int mode);
 
 // Conditions of one hole of the round.
 struct HoleInfo {
-    int32_t m_nWeather;  // 0 fine, 1 cloudy, 2 light rain, 3 rain
-    float m_fWindDir;    // radians, -pi..pi
-    uint8_t m_ucPin;     // pin variant 0-2
-    uint8_t m_ucWindSpeed;
-    uint8_t m_ucPar;
-    uint16_t m_usLength;  // metres
+  int32_t m_nWeather;  // 0 fine, 1 cloudy, 2 light rain, 3 rain
+  float m_fWindDir;    // radians, -pi..pi
+  uint8_t m_ucPin;     // pin variant 0-2
+  uint8_t m_ucWindSpeed;
+  uint8_t m_ucPar;
+  uint16_t m_usLength;  // metres
 
-    HoleInfo();
-    int GetPar() const { return m_ucPar; }
+  HoleInfo();
+  int GetPar() const { return m_ucPar; }
 };
 
 // One player slot. The fields saved with a suspended round come first, in stored order.
 struct CPlayerState {
-    int16_t m_sCharaId;
-    int16_t m_sVariant;
-    int16_t m_sPad;  // -1 = the computer plays the slot
-    int32_t m_nLie;
-    float m_fGauge;
-    float m_fGaugeMax;
-    Vector4 m_vBallPos;
-    Matrix4 m_mBall;
-    uint32_t m_dwCounterA;
-    uint32_t m_dwCounterB;
-    uint32_t m_adwHoleWord[18];
-    uint32_t m_dwCounterC;
-    int16_t m_asStrokes[18];
-    int16_t m_asResult[18];  // match modes: 1 won, -1 lost, 0 halved
-    int16_t m_asPutts[18];
-    uint8_t m_ucCounting;
-    int16_t m_sTotal;
-    int16_t m_sAfterTotal;
-    int16_t m_asItem[4];  // club set, ball, accessory 1, accessory 2
-    int16_t m_sMinusOne;
-    uint8_t m_ucOnTee;
-    uint8_t m_ucByte309;
-    float m_fPinDistance;
-    int32_t m_nAttribute;  // collision attribute under the ball
-    uint8_t m_ucHoledOut;
-    uint8_t m_ucLowScoreClass;
-    uint8_t m_ucRoundFlag;
-    uint8_t m_ucByte323;
-    uint32_t m_dwWord324;
-    uint8_t m_aucByte328[2];
-    int32_t m_nSkins;
-    int16_t m_asHoleValue[18];
-    uint32_t m_dwLast;
-    // Not saved.
-    uint32_t m_adwClubClassShots[4];  // woods, irons, wedges, putter
-    float m_fLastShotDistance;
-    float m_fPrevDistance;
-    Vector4 m_vShotStart;
-    Vector4 m_vShotEnd;
-    Vector4 m_vThirdPos;
-    int32_t m_nShotStartAttribute;
-    int32_t m_nShotEndAttribute;
-    uint32_t m_dwAfterShotStart;
-    int32_t m_nGoodShotRun;
-    uint8_t m_aucStats[100];
+  int16_t m_sCharaId;
+  int16_t m_sVariant;
+  int16_t m_sPad;  // -1 = the computer plays the slot
+  int32_t m_nLie;
+  float m_fGauge;
+  float m_fGaugeMax;
+  Vector4 m_vBallPos;
+  Matrix4 m_mBall;
+  uint32_t m_dwCounterA;
+  uint32_t m_dwCounterB;
+  uint32_t m_adwHoleWord[18];
+  uint32_t m_dwCounterC;
+  int16_t m_asStrokes[18];
+  int16_t m_asResult[18];  // match modes: 1 won, -1 lost, 0 halved
+  int16_t m_asPutts[18];
+  uint8_t m_ucCounting;
+  int16_t m_sTotal;
+  int16_t m_sAfterTotal;
+  int16_t m_asItem[4];  // club set, ball, accessory 1, accessory 2
+  int16_t m_sMinusOne;
+  uint8_t m_ucOnTee;
+  uint8_t m_ucByte309;
+  float m_fPinDistance;
+  int32_t m_nAttribute;  // collision attribute under the ball
+  uint8_t m_ucHoledOut;
+  uint8_t m_ucLowScoreClass;
+  uint8_t m_ucRoundFlag;
+  uint8_t m_ucByte323;
+  uint32_t m_dwWord324;
+  uint8_t m_aucByte328[2];
+  int32_t m_nSkins;
+  int16_t m_asHoleValue[18];
+  uint32_t m_dwLast;
+  // Not saved.
+  uint32_t m_adwClubClassShots[4];  // woods, irons, wedges, putter
+  float m_fLastShotDistance;
+  float m_fPrevDistance;
+  Vector4 m_vShotStart;
+  Vector4 m_vShotEnd;
+  Vector4 m_vThirdPos;
+  int32_t m_nShotStartAttribute;
+  int32_t m_nShotEndAttribute;
+  uint32_t m_dwAfterShotStart;
+  int32_t m_nGoodShotRun;
+  uint8_t m_aucStats[100];
 
-    CPlayerState();
-    void Reset();
-    void UpdateLie();
-    void SetAttribute(int32_t attribute) { m_nAttribute = attribute; }
-    float GetGauge() const { return m_fGauge; }
-    void SetGauge(float gauge) { m_fGauge = gauge; }
-    float GetGaugeRatio() const;
-    void SetHoledOut(uint8_t holed);
-    void SetLowScoreClass(uint8_t low) { m_ucLowScoreClass = low; }
-    void SetRoundFlag(uint8_t flag) { m_ucRoundFlag = flag; }
-    void AddStroke(int hole);
-    void RemoveStroke(int hole);
-    void ClearHoleScore(int hole);
-    void ClearScores();
-    int GetPutts(int hole) const { return m_asPutts[hole]; }
-    void SetPutts(int hole, int n) { m_asPutts[hole] = static_cast<int16_t>(n); }
-    int GetCurrentHoleStrokes() const;
-    int GetHoleScoreClass() const;
-    void CountHoleResults();
-    void SaveShotStart();
-    void SavePreviousShot();
-    void ClearShotCounts();
-    void ClearStats();
-    void StoreTo(StoredPlayer* stored) const;
-    void LoadFrom(const StoredPlayer* stored);
+  CPlayerState();
+  void Reset();
+  void UpdateLie();
+  void SetAttribute(int32_t attribute) { m_nAttribute = attribute; }
+  float GetGauge() const { return m_fGauge; }
+  void SetGauge(float gauge) { m_fGauge = gauge; }
+  float GetGaugeRatio() const;
+  void SetHoledOut(uint8_t holed);
+  void SetLowScoreClass(uint8_t low) { m_ucLowScoreClass = low; }
+  void SetRoundFlag(uint8_t flag) { m_ucRoundFlag = flag; }
+  void AddStroke(int hole);
+  void RemoveStroke(int hole);
+  void ClearHoleScore(int hole);
+  void ClearScores();
+  int GetPutts(int hole) const { return m_asPutts[hole]; }
+  void SetPutts(int hole, int n) { m_asPutts[hole] = static_cast<int16_t>(n); }
+  int GetCurrentHoleStrokes() const;
+  int GetHoleScoreClass() const;
+  void CountHoleResults();
+  void SaveShotStart();
+  void SavePreviousShot();
+  void ClearShotCounts();
+  void ClearStats();
+  void StoreTo(StoredPlayer* stored) const;
+  void LoadFrom(const StoredPlayer* stored);
 
-    // Golfer parameters (GolferParam.cpp): any golfer with any items, and this player with its own.
-    static int16_t CalcParam(GolferParamKind kind, int chara, const int16_t* items, int count, int inPlay, int lie,
-                             ParamBreakdown* out = nullptr);
-    static int16_t CalcHeight(int chara, const int16_t* items, int count, int inPlay);
-    static float CalcPowerDistance(int chara, const int16_t* items, int count, int inPlay);
-    int16_t CalcParamWithItems(GolferParamKind kind, ParamBreakdown* out = nullptr) const;
-    int16_t CalcHeightParam() const;
-    int16_t CalcCapacity() const;
+  // Golfer parameters (GolferParam.cpp): any golfer with any items, and this player with its own.
+  static int16_t CalcParam(GolferParamKind kind, int chara, const int16_t* items, int count, int inPlay,
+                           int lie, ParamBreakdown* out = nullptr);
+  static int16_t CalcHeight(int chara, const int16_t* items, int count, int inPlay);
+  static float CalcPowerDistance(int chara, const int16_t* items, int count, int inPlay);
+  int16_t CalcParamWithItems(GolferParamKind kind, ParamBreakdown* out = nullptr) const;
+  int16_t CalcHeightParam() const;
+  int16_t CalcCapacity() const;
 
-    // Items: mastery, equipment and growth.
-    int GetItemMastery(int item) const;
-    int GetEquippedItemMastery(int slot) const;
-    int GetEquippedItemWeight(int slot) const;
-    int GetEquippedItemLevels(int slot) const;
-    void AddItemExp(int item, int delta);
-    bool TryGainItemExpAfterSwing(int slot);
-    bool TryGainItemExpAfterStop(int slot);
-    bool TryGainItemExpAtHoleEnd(int slot);
+  // Items: mastery, equipment and growth.
+  int GetItemMastery(int item) const;
+  int GetEquippedItemMastery(int slot) const;
+  int GetEquippedItemWeight(int slot) const;
+  int GetEquippedItemLevels(int slot) const;
+  void AddItemExp(int item, int delta);
+  bool TryGainItemExpAfterSwing(int slot);
+  bool TryGainItemExpAfterStop(int slot);
+  bool TryGainItemExpAtHoleEnd(int slot);
 
-    // Custom golfers.
-    bool RecordBirdie(int customId, int course, int hole, int variant);
-    void SetCustomFlag(int i, uint8_t v);
-    int GetCustomFlag(int i) const;
+  // Custom golfers.
+  bool RecordBirdie(int customId, int course, int hole, int variant);
+  void SetCustomFlag(int i, uint8_t v);
+  int GetCustomFlag(int i) const;
 };
 
 // Swing inputs and aim of the round record.
 struct ShotSetting {
-    float m_fPowerRatio;  // 0.05-1.0 after a swing
-    float m_afSwingA[2];  // back-swing point
-    float m_afSwingB[2];  // highest point while the gauge runs
-    float m_afSwingS[2];  // current point
-    float m_afSwingC[2];  // widest sideways deflection
-    float m_fSideSpin;    // positive = right
-    float m_fTopSpin;     // positive = top
-    float m_fGaugeStepInv;
-    float m_fAimAngle;      // radians, -pi..pi
-    float m_fGestureAngle;  // radians
+  float m_fPowerRatio;  // 0.05-1.0 after a swing
+  float m_afSwingA[2];  // back-swing point
+  float m_afSwingB[2];  // highest point while the gauge runs
+  float m_afSwingS[2];  // current point
+  float m_afSwingC[2];  // widest sideways deflection
+  float m_fSideSpin;    // positive = right
+  float m_fTopSpin;     // positive = top
+  float m_fGaugeStepInv;
+  float m_fAimAngle;      // radians, -pi..pi
+  float m_fGestureAngle;  // radians
 
-    void SetAimAngle(float angle);
+  void SetAimAngle(float angle);
 };
 
 // The round and play settings.
 struct CRoundState {
-    uint8_t m_ucCourse;
-    uint8_t m_ucHole;
-    uint8_t m_ucHoleCount;
-    uint8_t m_ucFirstHole;
-    uint8_t m_ucCourseVariant;
-    uint8_t m_ucTournament;
-    uint8_t m_ucByte6;
-    uint8_t m_ucPlayerCount;
-    uint8_t m_ucByte8;
-    int8_t m_cCurPlayer;
-    uint8_t m_aucTurnOrder[4];
-    uint8_t m_ucTurnPos;
-    uint8_t m_ucTeeChoice;
-    int32_t m_nClub;  // 0-13, 13 = putter
-    ShotSetting m_Shot;
-    int32_t m_nAccuracyClass;
-    uint8_t m_ucShotInputFlag;
-    int32_t m_nClubKind;  // 0 full, 1 full with extra distance, 2 approach, 3 putt
-    int32_t m_nSubKind;
-    uint8_t m_ucDriverFlag;
-    Vector4 m_vTarget;
-    Vector4 m_vSecond;
-    float m_fGaugeSpeed;
-    uint32_t m_adwDriver[5];
-    int32_t m_nPlayStyle;  // 0 single, 1 several players
-    int32_t m_nGameMode;
-    uint8_t m_ucDriverFlag2;
-    int32_t m_nSystemValue;
-    int32_t m_nSkinsPot;
-    int32_t m_nDriverValue;
-    uint32_t m_adwTeam[2][2];  // player numbers of the team members
-    uint32_t m_dwCurTeam;
-    uint32_t m_adwCurMember[2];
-    Vector4 m_avTeamBall[2];
-    uint32_t m_adwTeamWord[2];
-    Matrix4 m_amTeamBall[2];
-    uint32_t m_adwTeamValue[2];
-    uint8_t m_aucTeamHoled[2];
-    uint32_t m_adwTeamScore[2];
-    uint32_t m_adwTeamHoleResult[2][18];
-    int32_t m_nReplaySlot;
-    TournamentEntry m_aField[60];
-    uint8_t m_aucEntrantFlag[60];
-    uint16_t m_usTournamentValue;
-    int32_t m_nStrokeLogCount;
-    uint8_t m_aucStrokeLog[1000];
-    int32_t m_nMission;
-    int32_t m_nMissionTries;
-    int32_t m_nMissionState;
-    int32_t m_anTryResult[20];
-    int32_t m_nGatedValue;
-    uint8_t m_ucGateFlag;
-    int32_t m_nSuddenDeathValue;
-    int32_t m_nEpisode;
-    int32_t m_nEpisodeResult;
-    uint8_t m_ucInstantReplay;
-    uint8_t m_ucResume;
-    int32_t m_nMovie;  // 0 opening, 1 ending
-    int32_t m_nMissKind;
-    float m_fMissAngleA;
-    float m_fMissFactorB;
-    float m_fMissFactorC;
-    float m_fSpreadFactorD;
-    float m_fCurveFactorE;
-    float m_fMissAngleF;
-    int32_t m_nImpactDeviation;
+  uint8_t m_ucCourse;
+  uint8_t m_ucHole;
+  uint8_t m_ucHoleCount;
+  uint8_t m_ucFirstHole;
+  uint8_t m_ucCourseVariant;
+  uint8_t m_ucTournament;
+  uint8_t m_ucByte6;
+  uint8_t m_ucPlayerCount;
+  uint8_t m_ucByte8;
+  int8_t m_cCurPlayer;
+  uint8_t m_aucTurnOrder[4];
+  uint8_t m_ucTurnPos;
+  uint8_t m_ucTeeChoice;
+  int32_t m_nClub;  // 0-13, 13 = putter
+  ShotSetting m_Shot;
+  int32_t m_nAccuracyClass;
+  uint8_t m_ucShotInputFlag;
+  int32_t m_nClubKind;  // 0 full, 1 full with extra distance, 2 approach, 3 putt
+  int32_t m_nSubKind;
+  uint8_t m_ucDriverFlag;
+  Vector4 m_vTarget;
+  Vector4 m_vSecond;
+  float m_fGaugeSpeed;
+  uint32_t m_adwDriver[5];
+  int32_t m_nPlayStyle;  // 0 single, 1 several players
+  int32_t m_nGameMode;
+  uint8_t m_ucDriverFlag2;
+  int32_t m_nSystemValue;
+  int32_t m_nSkinsPot;
+  int32_t m_nDriverValue;
+  uint32_t m_adwTeam[2][2];  // player numbers of the team members
+  uint32_t m_dwCurTeam;
+  uint32_t m_adwCurMember[2];
+  Vector4 m_avTeamBall[2];
+  uint32_t m_adwTeamWord[2];
+  Matrix4 m_amTeamBall[2];
+  uint32_t m_adwTeamValue[2];
+  uint8_t m_aucTeamHoled[2];
+  uint32_t m_adwTeamScore[2];
+  uint32_t m_adwTeamHoleResult[2][18];
+  int32_t m_nReplaySlot;
+  TournamentEntry m_aField[60];
+  uint8_t m_aucEntrantFlag[60];
+  uint16_t m_usTournamentValue;
+  int32_t m_nStrokeLogCount;
+  uint8_t m_aucStrokeLog[1000];
+  int32_t m_nMission;
+  int32_t m_nMissionTries;
+  int32_t m_nMissionState;
+  int32_t m_anTryResult[20];
+  int32_t m_nGatedValue;
+  uint8_t m_ucGateFlag;
+  int32_t m_nSuddenDeathValue;
+  int32_t m_nEpisode;
+  int32_t m_nEpisodeResult;
+  uint8_t m_ucInstantReplay;
+  uint8_t m_ucResume;
+  int32_t m_nMovie;  // 0 opening, 1 ending
+  int32_t m_nMissKind;
+  float m_fMissAngleA;
+  float m_fMissFactorB;
+  float m_fMissFactorC;
+  float m_fSpreadFactorD;
+  float m_fCurveFactorE;
+  float m_fMissAngleF;
+  int32_t m_nImpactDeviation;
 
-    CRoundState();
+  CRoundState();
 
-    int GetFirstHole() const { return m_ucFirstHole; }
-    void SetFirstHole(uint8_t hole) { m_ucFirstHole = hole; }
+  int GetFirstHole() const { return m_ucFirstHole; }
+  void SetFirstHole(uint8_t hole) { m_ucFirstHole = hole; }
 
-    // Teams.
-    void SetTeamPlayer(int t, int m, int player) { m_adwTeam[t][m] = static_cast<uint32_t>(player); }
-    int GetTeamMember(int t, int m) const { return static_cast<int>(m_adwTeam[t][m]); }
-    bool IsNotInTeam0(int player) const;
-    int GetTeamPlayer(int t) const;
-    int GetTeamNextPlayer(int t) const;
-    int GetOtherTeamNextPlayer() const;
-    void SwitchTeam();
-    void ShareTeamStroke();
-    void SetTeamBalls(const Vector4& a, const Vector4& b);
-    void SetTeamBall(int t, float x, float y, float z, float w);
-    void SetTeamValue(uint32_t v) { m_adwTeamValue[m_dwCurTeam] = v; }
-    uint32_t GetTeamValue() const { return m_adwTeamValue[m_dwCurTeam]; }
-    void SetTeamFlag(uint8_t flag) { m_aucTeamHoled[m_dwCurTeam] = flag; }
-    uint8_t GetTeamFlag() const { return m_aucTeamHoled[m_dwCurTeam]; }
-    bool AreTeamFlagsSet() const { return m_aucTeamHoled[0] != 0 && m_aucTeamHoled[1] != 0; }
-    void ResetTeamFlags();
-    void ClearTeamScore(int t) { m_adwTeamScore[t] = 0; }
-    void ClearTeamHoleResults(int t);
+  // Teams.
+  void SetTeamPlayer(int t, int m, int player) { m_adwTeam[t][m] = static_cast<uint32_t>(player); }
+  int GetTeamMember(int t, int m) const { return static_cast<int>(m_adwTeam[t][m]); }
+  bool IsNotInTeam0(int player) const;
+  int GetTeamPlayer(int t) const;
+  int GetTeamNextPlayer(int t) const;
+  int GetOtherTeamNextPlayer() const;
+  void SwitchTeam();
+  void ShareTeamStroke();
+  void SetTeamBalls(const Vector4& a, const Vector4& b);
+  void SetTeamBall(int t, float x, float y, float z, float w);
+  void SetTeamValue(uint32_t v) { m_adwTeamValue[m_dwCurTeam] = v; }
+  uint32_t GetTeamValue() const { return m_adwTeamValue[m_dwCurTeam]; }
+  void SetTeamFlag(uint8_t flag) { m_aucTeamHoled[m_dwCurTeam] = flag; }
+  uint8_t GetTeamFlag() const { return m_aucTeamHoled[m_dwCurTeam]; }
+  bool AreTeamFlagsSet() const { return m_aucTeamHoled[0] != 0 && m_aucTeamHoled[1] != 0; }
+  void ResetTeamFlags();
+  void ClearTeamScore(int t) { m_adwTeamScore[t] = 0; }
+  void ClearTeamHoleResults(int t);
 
-    // Skins pot.
-    void AddHundred() { m_nSkinsPot += 100; }
-    void ResetHundred() { m_nSkinsPot = 100; }
+  // Skins pot.
+  void AddHundred() { m_nSkinsPot += 100; }
+  void ResetHundred() { m_nSkinsPot = 100; }
 
-    void SetTurnOrder(int hole);
+  void SetTurnOrder(int hole);
 
-    // Missions.
-    void ClearTryResults();
-    void SetMission(int id);
-    int GetMissionId() const { return m_nMission; }
-    void SetMissionState(int v) { m_nMissionState = v; }
-    int GetMissionState() const { return m_nMissionState; }
-    bool IsTryDone(int i) const { return m_anTryResult[i] != 0; }
-    void SetTryResult(int i, int v) { m_anTryResult[i] = static_cast<uint8_t>(v); }
+  // Missions.
+  void ClearTryResults();
+  void SetMission(int id);
+  int GetMissionId() const { return m_nMission; }
+  void SetMissionState(int v) { m_nMissionState = v; }
+  int GetMissionState() const { return m_nMissionState; }
+  bool IsTryDone(int i) const { return m_anTryResult[i] != 0; }
+  void SetTryResult(int i, int v) { m_anTryResult[i] = static_cast<uint8_t>(v); }
 
-    void SetGatedValue(int v);
-    int GetGatedValue() const { return m_nGatedValue; }
-    void SetGateFlag(uint8_t flag) { m_ucGateFlag = flag; }
+  void SetGatedValue(int v);
+  int GetGatedValue() const { return m_nGatedValue; }
+  void SetGateFlag(uint8_t flag) { m_ucGateFlag = flag; }
 
-    // Story.
-    void SetEpisode(int n) { m_nEpisode = n; }
-    int GetEpisode() const { return m_nEpisode; }
-    void SetEpisodeResult(int r) { m_nEpisodeResult = r; }
-    int GetEpisodeResult() const { return m_nEpisodeResult; }
+  // Story.
+  void SetEpisode(int n) { m_nEpisode = n; }
+  int GetEpisode() const { return m_nEpisode; }
+  void SetEpisodeResult(int r) { m_nEpisodeResult = r; }
+  int GetEpisodeResult() const { return m_nEpisodeResult; }
 
-    // Stroke log of a survival round.
-    void ClearStrokeLog();
-    void AppendStrokeLog(uint8_t value);
-    int GetStrokeLog(int i) const { return m_aucStrokeLog[i]; }
-    void SetStrokeLog(int i, uint8_t value) { m_aucStrokeLog[i] = value; }
+  // Stroke log of a survival round.
+  void ClearStrokeLog();
+  void AppendStrokeLog(uint8_t value);
+  int GetStrokeLog(int i) const { return m_aucStrokeLog[i]; }
+  void SetStrokeLog(int i, uint8_t value) { m_aucStrokeLog[i] = value; }
 
-    // Shot arithmetic (club, lie and launch), run when the aim changes.
-    void ComputeShot();
+  // Shot arithmetic (club, lie and launch), run when the aim changes.
+  void ComputeShot();
 
-    // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
-    int GetFieldSize() const;
-    void InitTournamentField(int t);
-    void FillTournamentField(int flag);
-    void RankTournamentField(int keepPrevious);
-    void AdvanceTournamentField(int playerDone);
-    void DrawEntrantHole(int i, int t);
-    void SetTournamentEntry(int i, const TournamentEntry* source);
-    int GetPlayerPlace() const;
-    bool UpdateBestPlace();
-    void UnlockNextTournaments();
-    int CheckEpisodeAfterTournament(int id);
-    static bool CheckFinalEpisode();
+  // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
+  int GetFieldSize() const;
+  void InitTournamentField(int t);
+  void FillTournamentField(int flag);
+  void RankTournamentField(int keepPrevious);
+  void AdvanceTournamentField(int playerDone);
+  void DrawEntrantHole(int i, int t);
+  void SetTournamentEntry(int i, const TournamentEntry* source);
+  int GetPlayerPlace() const;
+  bool UpdateBestPlace();
+  void UnlockNextTournaments();
+  int CheckEpisodeAfterTournament(int id);
+  static bool CheckFinalEpisode();
 
-    // Replay playback from the slot named by the replay slot field (SuspendReplay.cpp).
-    void GetReplayHeader(ReplayHeader* header, ReplayCustomCopy* custom) const;
-    const ReplayShot* GetReplayShot(int n) const;
-    const uint16_t* GetReplayShotItems(int n) const;
-    void GetReplayShotValues(int n, uint32_t* a, float* f, uint32_t* b) const;
-    void RestoreReplayShotCustom(int n, int id) const;
+  // Replay playback from the slot named by the replay slot field (SuspendReplay.cpp).
+  void GetReplayHeader(ReplayHeader* header, ReplayCustomCopy* custom) const;
+  const ReplayShot* GetReplayShot(int n) const;
+  const uint16_t* GetReplayShotItems(int n) const;
+  void GetReplayShotValues(int n, uint32_t* a, float* f, uint32_t* b) const;
+  void RestoreReplayShotCustom(int n, int id) const;
 };
 
 class CGameState {
-public:
-    int32_t m_nLieColumn;
-    HoleInfo m_aHole[18];
-    CPlayerState m_aPlayer[4];
-    CRoundState m_Round;
-    EditCourseSet* m_pEditCourseSet;
-    CSaveData m_SaveData;
-    int32_t m_anCardWord[8];
-    uint8_t m_aucEditHeader[144];
+ public:
+  int32_t m_nLieColumn;
+  HoleInfo m_aHole[18];
+  CPlayerState m_aPlayer[4];
+  CRoundState m_Round;
+  EditCourseSet* m_pEditCourseSet;
+  CSaveData m_SaveData;
+  int32_t m_anCardWord[8];
+  uint8_t m_aucEditHeader[144];
 
-    CGameState();
+  CGameState();
 
-    void InitHoles();
-    void ClearWeather();
-    void ClearWind();
-    void SetPinVariants(uint8_t random);
-    void SetHolePars(int course);
-    void DrawHoleWind(int course, int hole, int table);
-    HoleInfo* GetCurrentHoleInfo() { return &m_aHole[m_Round.m_ucHole]; }
-    CRoundState* GetRoundState() { return &m_Round; }
+  void InitHoles();
+  void ClearWeather();
+  void ClearWind();
+  void SetPinVariants(uint8_t random);
+  void SetHolePars(int course);
+  void DrawHoleWind(int course, int hole, int table);
+  HoleInfo* GetCurrentHoleInfo() { return &m_aHole[m_Round.m_ucHole]; }
+  CRoundState* GetRoundState() { return &m_Round; }
 
-    int GetHoleUnderPar(int course, int hole) const;
-    int GetCurrentHoleUnderPar() const;
-    // Suspended rounds (SuspendReplay.cpp).
-    uint8_t HasSuspendedRound(int style, int mode) const;
-    void SuspendRound();
-    void ResumeSuspendedRound();
-    int32_t IsSuspendedRoundValid() const;
-    void StoreRoundState(StoredRoundHeader* header) const;
-    void RestoreRoundState(const StoredRoundHeader* header);
+  int GetHoleUnderPar(int course, int hole) const;
+  int GetCurrentHoleUnderPar() const;
+  // Suspended rounds (SuspendReplay.cpp).
+  uint8_t HasSuspendedRound(int style, int mode) const;
+  void SuspendRound();
+  void ResumeSuspendedRound();
+  int32_t IsSuspendedRoundValid() const;
+  void StoreRoundState(StoredRoundHeader* header) const;
+  void RestoreRoundState(const StoredRoundHeader* header);
 
-    int GetItemExp(int id, int item) const;
-    void SetItemExp(int id, int item, int value);
+  int GetItemExp(int id, int item) const;
+  void SetItemExp(int id, int item, int value);
 
-private:
-    void FinishHoleTable();
+ private:
+  void FinishHoleTable();
 };
 
 // The one game state, set when the game system creates it.

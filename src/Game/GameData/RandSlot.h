@@ -8,10 +8,10 @@
 
 // Slots of the seed table with a fixed user.
 enum RandSlotId {
-    RANDSLOT_MISS = 2,    // swing misses
-    RANDSLOT_GROWTH = 4,  // item growth and the round driver
-    RANDSLOT_CAMERA = 5,  // game camera choices
-    RANDSLOT_EFFECT = 8,  // effects
+  RANDSLOT_MISS = 2,    // swing misses
+  RANDSLOT_GROWTH = 4,  // item growth and the round driver
+  RANDSLOT_CAMERA = 5,  // game camera choices
+  RANDSLOT_EFFECT = 8,  // effects
 };
 
 // Advances seed[slot] and returns its value 0..32767.

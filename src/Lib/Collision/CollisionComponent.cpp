@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t kPoolScale = 2;
 
 bool ArrayInImage(const CImageCursor& cursor, std::size_t offset, std::uint64_t bytes, std::size_t align) {
-    if (!cursor.Holds(offset, bytes)) return false;
-    return reinterpret_cast<std::uintptr_t>(cursor.Base() + offset) % align == 0;
+  if (!cursor.Holds(offset, bytes)) return false;
+  return reinterpret_cast<std::uintptr_t>(cursor.Base() + offset) % align == 0;
 }
 
 }  // namespace
@@ -32,268 +32,271 @@ CCollisionComponent::CCollisionComponent()
       m_instanceMode(0),
       m_image(nullptr),
       m_pool(nullptr) {
-    Vec4Pair_Init(m_boxMin, m_boxMax);
+  Vec4Pair_Init(m_boxMin, m_boxMax);
 }
 
 CCollisionComponent::~CCollisionComponent() {
-    Update();
-    FreeImage(m_image);
-    delete[] m_pool;
+  Update();
+  FreeImage(m_image);
+  delete[] m_pool;
 }
 
 std::uint8_t* CCollisionComponent::AllocImage(std::size_t size) {
-    // Game heap blocks (and the runtime's before the heap exists) are 16-byte aligned.
-    return GAME_NEW std::uint8_t[size == 0 ? 1 : size];
+  // Game heap blocks (and the runtime's before the heap exists) are 16-byte aligned.
+  return GAME_NEW std::uint8_t[size == 0 ? 1 : size];
 }
 
-void CCollisionComponent::FreeImage(std::uint8_t* image) {
-    delete[] image;
-}
+void CCollisionComponent::FreeImage(std::uint8_t* image) { delete[] image; }
 
 bool CCollisionComponent::LoadImage(std::uint8_t* image, std::size_t size) {
-    Update();
-    FreeImage(m_image);
-    m_image = image;
-    return Parse(image, size);
+  Update();
+  FreeImage(m_image);
+  m_image = image;
+  return Parse(image, size);
 }
 
 bool CCollisionComponent::Parse(std::uint8_t* image, std::size_t size) {
-    CImageCursor cursor(image, size);
-    return Parse(cursor);
+  CImageCursor cursor(image, size);
+  return Parse(cursor);
 }
 
 bool CCollisionComponent::Parse(CImageCursor& cursor) {
-    if (ParseBody(cursor)) return true;
-    HiErrorPrintf("collision image refused: %s", cursor.Error() ? cursor.Error() : "damaged");
-    UpdateParts();
-    Vec4Pair_Init(m_boxMin, m_boxMax);
-    return false;
+  if (ParseBody(cursor)) return true;
+  HiErrorPrintf("collision image refused: %s", cursor.Error() ? cursor.Error() : "damaged");
+  UpdateParts();
+  Vec4Pair_Init(m_boxMin, m_boxMax);
+  return false;
 }
 
 bool CCollisionComponent::ParseBody(CImageCursor& cursor) {
-    UpdateParts();
-    if (reinterpret_cast<std::uintptr_t>(cursor.Base()) % 16 != 0) return cursor.Fail("image not 16-byte aligned");
+  UpdateParts();
+  if (reinterpret_cast<std::uintptr_t>(cursor.Base()) % 16 != 0)
+    return cursor.Fail("image not 16-byte aligned");
 
-    col::FileHeader header;
-    if (!cursor.Read(&header, sizeof header, "header past the end")) return false;
-    if (header.version != col::kVersion) HiErrorPrintf("コリジョン情報のバージョンが違います[%d]", header.version);
-    if (!cursor.SkipAlignmentBlock("alignment block past the end")) return false;
-    m_inImage = 1;
-    float box[8];
-    if (!cursor.Read(box, sizeof box, "box past the end")) return false;
-    Vec4_Set(m_boxMin, box[0], box[1], box[2], box[3]);
-    Vec4_Set(m_boxMax, box[4], box[5], box[6], box[7]);
+  col::FileHeader header;
+  if (!cursor.Read(&header, sizeof header, "header past the end")) return false;
+  if (header.version != col::kVersion)
+    HiErrorPrintf("コリジョン情報のバージョンが違います[%d]", header.version);
+  if (!cursor.SkipAlignmentBlock("alignment block past the end")) return false;
+  m_inImage = 1;
+  float box[8];
+  if (!cursor.Read(box, sizeof box, "box past the end")) return false;
+  Vec4_Set(m_boxMin, box[0], box[1], box[2], box[3]);
+  Vec4_Set(m_boxMax, box[4], box[5], box[6], box[7]);
 
-    // Parts: the file reserves room for the part records; it must be there and fit the image.
-    std::uint32_t partCount = 0, partArea = 0;
-    if (!cursor.ReadU32(partCount, "part count past the end") || !cursor.ReadU32(partArea, "part area past the end"))
-        return false;
-    const std::size_t areaStart = cursor.Pos();
-    if (!cursor.Holds(areaStart, partArea)) return cursor.Fail("part area past the end");
-    const std::uint64_t needed =
-        (col::RoundUp16(areaStart) - areaStart) + static_cast<std::uint64_t>(col::kPartRecordSize) * partCount;
-    if (needed > partArea) return cursor.Fail("part area smaller than its records");
-    if (!cursor.Skip(partArea, "part area past the end")) return false;
-    if (partCount > 0) {
-        m_partStore.reset(GAME_NEW CCollisionPart[partCount]);
-        if (!m_partStore) return cursor.Fail("no memory for the parts");
-    }
-    m_parts = m_partStore.get();
-    m_partCount = static_cast<std::int32_t>(partCount);
-    for (std::uint32_t i = 0; i < partCount; ++i) {
-        if (!ParsePart(cursor, m_parts[i])) return false;
-    }
+  // Parts: the file reserves room for the part records; it must be there and fit the image.
+  std::uint32_t partCount = 0, partArea = 0;
+  if (!cursor.ReadU32(partCount, "part count past the end") ||
+      !cursor.ReadU32(partArea, "part area past the end"))
+    return false;
+  const std::size_t areaStart = cursor.Pos();
+  if (!cursor.Holds(areaStart, partArea)) return cursor.Fail("part area past the end");
+  const std::uint64_t needed =
+      (col::RoundUp16(areaStart) - areaStart) + static_cast<std::uint64_t>(col::kPartRecordSize) * partCount;
+  if (needed > partArea) return cursor.Fail("part area smaller than its records");
+  if (!cursor.Skip(partArea, "part area past the end")) return false;
+  if (partCount > 0) {
+    m_partStore.reset(GAME_NEW CCollisionPart[partCount]);
+    if (!m_partStore) return cursor.Fail("no memory for the parts");
+  }
+  m_parts = m_partStore.get();
+  m_partCount = static_cast<std::int32_t>(partCount);
+  for (std::uint32_t i = 0; i < partCount; ++i) {
+    if (!ParsePart(cursor, m_parts[i])) return false;
+  }
 
-    // Attributes.
-    std::uint32_t attrCount = 0, attrArea = 0;
-    if (!cursor.ReadU32(attrCount, "attribute count past the end") ||
-        !cursor.ReadU32(attrArea, "attribute area past the end") ||
-        !cursor.Skip(attrArea, "attribute area past the end"))
-        return false;
-    if (static_cast<std::uint64_t>(attrCount) * sizeof(col::AttrRecord) > cursor.Size())
-        return cursor.Fail("attribute records past the end");
-    if (attrCount > 0) {
-        m_attrStore.reset(GAME_NEW CCollisionAttr[attrCount]);
-        if (!m_attrStore) return cursor.Fail("no memory for the attributes");
+  // Attributes.
+  std::uint32_t attrCount = 0, attrArea = 0;
+  if (!cursor.ReadU32(attrCount, "attribute count past the end") ||
+      !cursor.ReadU32(attrArea, "attribute area past the end") ||
+      !cursor.Skip(attrArea, "attribute area past the end"))
+    return false;
+  if (static_cast<std::uint64_t>(attrCount) * sizeof(col::AttrRecord) > cursor.Size())
+    return cursor.Fail("attribute records past the end");
+  if (attrCount > 0) {
+    m_attrStore.reset(GAME_NEW CCollisionAttr[attrCount]);
+    if (!m_attrStore) return cursor.Fail("no memory for the attributes");
+  }
+  m_attrs = m_attrStore.get();
+  m_attrCount = static_cast<std::int32_t>(attrCount);
+  for (std::uint32_t i = 0; i < attrCount; ++i) {
+    CCollisionAttr& attr = m_attrs[i];
+    attr.Clear();
+    attr.m_inImage = 1;
+    col::AttrRecord record;
+    if (!cursor.Read(&record, sizeof record, "attribute record past the end")) return false;
+    attr.m_reserved0 = record.reserved0;
+    attr.m_reserved4 = record.reserved4;
+    attr.m_value = record.value;
+    attr.m_width = record.width;
+    attr.m_height = record.height;
+    std::memcpy(attr.m_palette, record.palette, sizeof attr.m_palette);
+    const std::uint64_t texels = static_cast<std::uint64_t>(record.width) * record.height;
+    if (texels != 0) {
+      attr.m_colourMap = cursor.Here();
+      if (!cursor.Skip((texels + 3) & ~std::uint64_t{3}, "colour map past the end")) return false;
     }
-    m_attrs = m_attrStore.get();
-    m_attrCount = static_cast<std::int32_t>(attrCount);
-    for (std::uint32_t i = 0; i < attrCount; ++i) {
-        CCollisionAttr& attr = m_attrs[i];
-        attr.Clear();
-        attr.m_inImage = 1;
-        col::AttrRecord record;
-        if (!cursor.Read(&record, sizeof record, "attribute record past the end")) return false;
-        attr.m_reserved0 = record.reserved0;
-        attr.m_reserved4 = record.reserved4;
-        attr.m_value = record.value;
-        attr.m_width = record.width;
-        attr.m_height = record.height;
-        std::memcpy(attr.m_palette, record.palette, sizeof attr.m_palette);
-        const std::uint64_t texels = static_cast<std::uint64_t>(record.width) * record.height;
-        if (texels != 0) {
-            attr.m_colourMap = cursor.Here();
-            if (!cursor.Skip((texels + 3) & ~std::uint64_t{3}, "colour map past the end")) return false;
-        }
-    }
+  }
 
-    // The component's octree lists part indices.
-    m_octree.Reset();
-    if (!m_octree.Parse(cursor, COctreeLimits{~std::uint64_t{0}, partCount})) return false;
+  // The component's octree lists part indices.
+  m_octree.Reset();
+  if (!m_octree.Parse(cursor, COctreeLimits{~std::uint64_t{0}, partCount})) return false;
 
-    // Every triangle names an attribute record; every index names a vertex, whose w becomes 1.0.
-    for (std::uint32_t i = 0; i < partCount; ++i) {
-        CCollisionPart& part = m_parts[i];
-        for (std::uint32_t t = 0; t < part.m_triangleCount; ++t) {
-            if (part.m_triAttrs[t] >= attrCount) return cursor.Fail("triangle attribute without a record");
-        }
+  // Every triangle names an attribute record; every index names a vertex, whose w becomes 1.0.
+  for (std::uint32_t i = 0; i < partCount; ++i) {
+    CCollisionPart& part = m_parts[i];
+    for (std::uint32_t t = 0; t < part.m_triangleCount; ++t) {
+      if (part.m_triAttrs[t] >= attrCount) return cursor.Fail("triangle attribute without a record");
     }
-    for (std::uint32_t i = 0; i < partCount; ++i) {
-        CCollisionPart& part = m_parts[i];
-        for (std::uint32_t k = 0; k < part.m_indexCount; ++k) part.m_vertices[part.m_indices[k]].w = 1.0f;
-    }
-    return true;
+  }
+  for (std::uint32_t i = 0; i < partCount; ++i) {
+    CCollisionPart& part = m_parts[i];
+    for (std::uint32_t k = 0; k < part.m_indexCount; ++k) part.m_vertices[part.m_indices[k]].w = 1.0f;
+  }
+  return true;
 }
 
 bool CCollisionComponent::ParsePart(CImageCursor& cursor, CCollisionPart& part) {
-    part.ResetRecord();
-    const std::size_t block = cursor.Pos();
-    col::PartHeader h;
-    if (!cursor.Read(&h, sizeof h, "part header past the end")) return false;
-    Vec4_Set(part.m_local.m_min, h.localMin[0], h.localMin[1], h.localMin[2], h.localMin[3]);
-    Vec4_Set(part.m_local.m_max, h.localMax[0], h.localMax[1], h.localMax[2], h.localMax[3]);
-    Vec4_Set(part.m_world.m_min, h.worldMin[0], h.worldMin[1], h.worldMin[2], h.worldMin[3]);
-    Vec4_Set(part.m_world.m_max, h.worldMax[0], h.worldMax[1], h.worldMax[2], h.worldMax[3]);
-    part.m_vertexCount = h.vertexCount;
-    part.m_triangleCount = h.triangleCount;
-    part.m_indexCount = h.indexCount;
-    part.m_one = h.one;
-    part.m_hasHeightMap = h.hasHeightMap;
-    part.m_moving = h.moving;
-    part.m_collidable = h.collidable;
-    part.m_inImage = 1;
-    part.m_reserved100 = h.reserved100;
-    part.m_exclusion = (h.exclusion == 0 || h.exclusion == 1) ? h.exclusion : 0;
-    // Addresses of other objects are never taken from a file.
-    part.m_instance = nullptr;
-    part.m_current = nullptr;
-    part.m_previous = nullptr;
-    part.m_reserved116[0] = h.reserved116[0];
-    part.m_reserved116[1] = h.reserved116[1];
-    part.m_runtime = nullptr;
-    part.m_blockSize = h.blockSize;
+  part.ResetRecord();
+  const std::size_t block = cursor.Pos();
+  col::PartHeader h;
+  if (!cursor.Read(&h, sizeof h, "part header past the end")) return false;
+  Vec4_Set(part.m_local.m_min, h.localMin[0], h.localMin[1], h.localMin[2], h.localMin[3]);
+  Vec4_Set(part.m_local.m_max, h.localMax[0], h.localMax[1], h.localMax[2], h.localMax[3]);
+  Vec4_Set(part.m_world.m_min, h.worldMin[0], h.worldMin[1], h.worldMin[2], h.worldMin[3]);
+  Vec4_Set(part.m_world.m_max, h.worldMax[0], h.worldMax[1], h.worldMax[2], h.worldMax[3]);
+  part.m_vertexCount = h.vertexCount;
+  part.m_triangleCount = h.triangleCount;
+  part.m_indexCount = h.indexCount;
+  part.m_one = h.one;
+  part.m_hasHeightMap = h.hasHeightMap;
+  part.m_moving = h.moving;
+  part.m_collidable = h.collidable;
+  part.m_inImage = 1;
+  part.m_reserved100 = h.reserved100;
+  part.m_exclusion = (h.exclusion == 0 || h.exclusion == 1) ? h.exclusion : 0;
+  // Addresses of other objects are never taken from a file.
+  part.m_instance = nullptr;
+  part.m_current = nullptr;
+  part.m_previous = nullptr;
+  part.m_reserved116[0] = h.reserved116[0];
+  part.m_reserved116[1] = h.reserved116[1];
+  part.m_runtime = nullptr;
+  part.m_blockSize = h.blockSize;
 
-    // The arrays: in the image, aligned to their elements, and consistent with the counts.
-    if (static_cast<std::uint64_t>(h.triangleCount) * 3 != h.indexCount)
-        return cursor.Fail("index count is not three per triangle");
-    const std::size_t name = block + h.nameOffset;
-    if (!cursor.Holds(name, 1) || std::memchr(cursor.Base() + name, 0, cursor.Size() - name) == nullptr)
-        return cursor.Fail("part name past the end");
-    const std::size_t vertices = block + h.verticesOffset;
-    const std::size_t uvs = block + h.uvsOffset;
-    const std::size_t indices = block + h.indicesOffset;
-    const std::size_t triAttrs = block + h.triAttrsOffset;
-    if (!ArrayInImage(cursor, vertices, std::uint64_t{16} * h.vertexCount, alignof(Vector4)))
-        return cursor.Fail("vertices past the end");
-    if (!ArrayInImage(cursor, uvs, std::uint64_t{8} * h.vertexCount, alignof(float)))
-        return cursor.Fail("texture coordinates past the end");
-    if (!ArrayInImage(cursor, indices, std::uint64_t{2} * h.indexCount, alignof(std::uint16_t)))
-        return cursor.Fail("indices past the end");
-    if (!ArrayInImage(cursor, triAttrs, std::uint64_t{2} * h.triangleCount, alignof(std::uint16_t)))
-        return cursor.Fail("triangle attributes past the end");
-    std::uint8_t* base = cursor.Base();
-    part.m_name = reinterpret_cast<const char*>(base + name);
-    part.m_vertices = h.vertexCount ? reinterpret_cast<Vector4*>(base + vertices) : nullptr;
-    part.m_uvs = h.vertexCount ? reinterpret_cast<float*>(base + uvs) : nullptr;
-    part.m_indices = h.indexCount ? reinterpret_cast<std::uint16_t*>(base + indices) : nullptr;
-    part.m_triAttrs = h.triangleCount ? reinterpret_cast<std::uint16_t*>(base + triAttrs) : nullptr;
-    part.m_vertexCount = h.vertexCount;
-    part.m_triangleCount = h.triangleCount;
-    part.m_indexCount = h.indexCount;
-    for (std::uint32_t k = 0; k < h.indexCount; ++k) {
-        if (part.m_indices[k] >= h.vertexCount) return cursor.Fail("index past the vertices");
-    }
+  // The arrays: in the image, aligned to their elements, and consistent with the counts.
+  if (static_cast<std::uint64_t>(h.triangleCount) * 3 != h.indexCount)
+    return cursor.Fail("index count is not three per triangle");
+  const std::size_t name = block + h.nameOffset;
+  if (!cursor.Holds(name, 1) || std::memchr(cursor.Base() + name, 0, cursor.Size() - name) == nullptr)
+    return cursor.Fail("part name past the end");
+  const std::size_t vertices = block + h.verticesOffset;
+  const std::size_t uvs = block + h.uvsOffset;
+  const std::size_t indices = block + h.indicesOffset;
+  const std::size_t triAttrs = block + h.triAttrsOffset;
+  if (!ArrayInImage(cursor, vertices, std::uint64_t{16} * h.vertexCount, alignof(Vector4)))
+    return cursor.Fail("vertices past the end");
+  if (!ArrayInImage(cursor, uvs, std::uint64_t{8} * h.vertexCount, alignof(float)))
+    return cursor.Fail("texture coordinates past the end");
+  if (!ArrayInImage(cursor, indices, std::uint64_t{2} * h.indexCount, alignof(std::uint16_t)))
+    return cursor.Fail("indices past the end");
+  if (!ArrayInImage(cursor, triAttrs, std::uint64_t{2} * h.triangleCount, alignof(std::uint16_t)))
+    return cursor.Fail("triangle attributes past the end");
+  std::uint8_t* base = cursor.Base();
+  part.m_name = reinterpret_cast<const char*>(base + name);
+  part.m_vertices = h.vertexCount ? reinterpret_cast<Vector4*>(base + vertices) : nullptr;
+  part.m_uvs = h.vertexCount ? reinterpret_cast<float*>(base + uvs) : nullptr;
+  part.m_indices = h.indexCount ? reinterpret_cast<std::uint16_t*>(base + indices) : nullptr;
+  part.m_triAttrs = h.triangleCount ? reinterpret_cast<std::uint16_t*>(base + triAttrs) : nullptr;
+  part.m_vertexCount = h.vertexCount;
+  part.m_triangleCount = h.triangleCount;
+  part.m_indexCount = h.indexCount;
+  for (std::uint32_t k = 0; k < h.indexCount; ++k) {
+    if (part.m_indices[k] >= h.vertexCount) return cursor.Fail("index past the vertices");
+  }
 
-    // Back to the cursor: the block, the guard word, the part's octree, its height map.
-    if (h.blockSize < sizeof h) return cursor.Fail("part block smaller than its header");
-    if (!cursor.Skip(h.blockSize - sizeof h, "part block past the end") ||
-        !cursor.Skip(4, "guard word past the end"))
-        return false;
-    part.m_octree.m_part = &part;
-    if (!part.m_octree.Parse(cursor, COctreeLimits{h.indexCount, ~std::uint64_t{0}})) return false;
-    if (part.m_hasHeightMap != 0 && !part.m_heightMap.Load(cursor)) return false;
-    if (std::strstr(part.m_name, "IgnoreCol") != nullptr) part.m_collidable = 0;
-    part.m_runtime = nullptr;
-    part.m_previous = nullptr;
-    return true;
+  // Back to the cursor: the block, the guard word, the part's octree, its height map.
+  if (h.blockSize < sizeof h) return cursor.Fail("part block smaller than its header");
+  if (!cursor.Skip(h.blockSize - sizeof h, "part block past the end") ||
+      !cursor.Skip(4, "guard word past the end"))
+    return false;
+  part.m_octree.m_part = &part;
+  if (!part.m_octree.Parse(cursor, COctreeLimits{h.indexCount, ~std::uint64_t{0}})) return false;
+  if (part.m_hasHeightMap != 0 && !part.m_heightMap.Load(cursor)) return false;
+  if (std::strstr(part.m_name, "IgnoreCol") != nullptr) part.m_collidable = 0;
+  part.m_runtime = nullptr;
+  part.m_previous = nullptr;
+  return true;
 }
 
 void CGeometryRoot::Create(CCollisionComponent& component, int count) {
-    component.UpdateParts();
-    if (count <= 0) return;
-    std::unique_ptr<CCollisionPart[]> parts(GAME_NEW CCollisionPart[count]);
-    if (!parts) return;
-    for (int i = 0; i < count; ++i) {
-        parts[i].Zero();
-        parts[i].m_name = "NotCollision";
-    }
-    component.AdoptParts(std::move(parts), count);
+  component.UpdateParts();
+  if (count <= 0) return;
+  std::unique_ptr<CCollisionPart[]> parts(GAME_NEW CCollisionPart[count]);
+  if (!parts) return;
+  for (int i = 0; i < count; ++i) {
+    parts[i].Zero();
+    parts[i].m_name = "NotCollision";
+  }
+  component.AdoptParts(std::move(parts), count);
 }
 
 void CCollisionComponent::AdoptParts(std::unique_ptr<CCollisionPart[]> parts, int count) {
-    m_partStore = std::move(parts);
-    m_parts = m_partStore.get();
-    m_partCount = count;
+  m_partStore = std::move(parts);
+  m_parts = m_partStore.get();
+  m_partCount = count;
 }
 
 void CCollisionComponent::LoadGeometry(int count) { CGeometryRoot::Create(*this, count); }
 
 void CCollisionComponent::MakeTreePart(int index, CCollisionComponent* component, Matrix4* matrix) {
-    if (component == nullptr || index < 0 || index >= m_partCount) return;
-    CCollisionPart& part = m_parts[index];
-    part.Release();
-    part.ResetRecord();
-    part.m_name = "TreeObj";
-    part.m_instance = component;
-    part.m_current = matrix;
-    const CBox box{component->m_boxMin, component->m_boxMax};
-    if (matrix != nullptr) Box_Transform(part.m_local, box, *matrix);
-    else part.m_local = box;
+  if (component == nullptr || index < 0 || index >= m_partCount) return;
+  CCollisionPart& part = m_parts[index];
+  part.Release();
+  part.ResetRecord();
+  part.m_name = "TreeObj";
+  part.m_instance = component;
+  part.m_current = matrix;
+  const CBox box{component->m_boxMin, component->m_boxMax};
+  if (matrix != nullptr)
+    Box_Transform(part.m_local, box, *matrix);
+  else
+    part.m_local = box;
 }
 
 void CCollisionComponent::SetUserValue(int threshold) { m_octree.m_threshold = threshold; }
 
 void CCollisionComponent::LoadFromMemory(std::uint32_t bytes) {
-    if (bytes == 0) return;
-    const std::int32_t threshold = m_octree.m_threshold;
-    m_octree.Reset();
-    m_octree.m_threshold = threshold;
-    delete[] m_pool;
-    const std::size_t size = static_cast<std::size_t>(bytes) * kPoolScale;
-    m_pool = GAME_NEW std::uint8_t[size];
-    if (m_pool == nullptr) return;
-    NodePool_Set(m_pool, size);
-    m_pooled = 1;
-    m_octree.Build(this);
-    NodePool_Clear();
-    m_instanceMode = 1;
+  if (bytes == 0) return;
+  const std::int32_t threshold = m_octree.m_threshold;
+  m_octree.Reset();
+  m_octree.m_threshold = threshold;
+  delete[] m_pool;
+  const std::size_t size = static_cast<std::size_t>(bytes) * kPoolScale;
+  m_pool = GAME_NEW std::uint8_t[size];
+  if (m_pool == nullptr) return;
+  NodePool_Set(m_pool, size);
+  m_pooled = 1;
+  m_octree.Build(this);
+  NodePool_Clear();
+  m_instanceMode = 1;
 }
 
 void CCollisionComponent::Update() {
-    UpdateParts();
-    m_octree.Reset();
+  UpdateParts();
+  m_octree.Reset();
 }
 
 void CCollisionComponent::UpdateParts() {
-    m_partStore.reset();
-    m_parts = nullptr;
-    if (m_attrStore) {
-        for (std::int32_t i = 0; i < m_attrCount; ++i) m_attrStore[i].Release();
-    }
-    m_attrStore.reset();
-    m_attrs = nullptr;
-    m_partCount = 0;
-    m_attrCount = 0;
-    m_inImage = 0;
-    m_octree.Reset();
+  m_partStore.reset();
+  m_parts = nullptr;
+  if (m_attrStore) {
+    for (std::int32_t i = 0; i < m_attrCount; ++i) m_attrStore[i].Release();
+  }
+  m_attrStore.reset();
+  m_attrs = nullptr;
+  m_partCount = 0;
+  m_attrCount = 0;
+  m_inImage = 0;
+  m_octree.Reset();
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 struct NodePoolState {
-    std::uint8_t* base;      // next free byte
-    std::size_t capacity;    // bytes of the block as set
-    std::size_t used;
-    std::uint32_t blocks;
+  std::uint8_t* base;    // next free byte
+  std::size_t capacity;  // bytes of the block as set
+  std::size_t used;
+  std::uint32_t blocks;
 };
 
 // Uses a caller-owned block as the pool (used bytes 0).

@@ -8,24 +8,24 @@ class CCollisionComponent;
 struct CCollisionPart;
 
 class CPartTable {
-public:
-    static constexpr int kCapacity = 256;
+ public:
+  static constexpr int kCapacity = 256;
 
-    std::int32_t m_count;
-    const char* m_names[kCapacity];
-    std::uint8_t m_moving[kCapacity];
-    CCollisionComponent* m_owner;
+  std::int32_t m_count;
+  const char* m_names[kCapacity];
+  std::uint8_t m_moving[kCapacity];
+  CCollisionComponent* m_owner;
 
-    CPartTable() : m_moving{} { Init(); }
+  CPartTable() : m_moving{} { Init(); }
 
-    void Init();
-    void Fill(CCollisionComponent* component);
-    const char* Get(int n) const { return m_names[n]; }
-    std::uint8_t GetMoving(int n) const { return m_moving[n]; }
-    CCollisionPart* GetPart(int n) const;
-    void SetCurrentMatrix(int n, Matrix4* matrix);
-    Matrix4* GetCurrentMatrix(int n) const;
-    void SetPreviousMatrix(int n, Matrix4* matrix);
-    // First part whose name equals name without regard to case, or none.
-    CCollisionPart* FindPart(const char* name) const;
+  void Init();
+  void Fill(CCollisionComponent* component);
+  const char* Get(int n) const { return m_names[n]; }
+  std::uint8_t GetMoving(int n) const { return m_moving[n]; }
+  CCollisionPart* GetPart(int n) const;
+  void SetCurrentMatrix(int n, Matrix4* matrix);
+  Matrix4* GetCurrentMatrix(int n) const;
+  void SetPreviousMatrix(int n, Matrix4* matrix);
+  // First part whose name equals name without regard to case, or none.
+  CCollisionPart* FindPart(const char* name) const;
 };

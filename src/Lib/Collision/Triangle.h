@@ -6,9 +6,9 @@
 
 // Three vertices in the order of the part's index array.
 struct CTriangle {
-    const Vector4* m_vertex[3];
-    // Vertex k (0, 1, 2); any other index gives V0.
-    const Vector4& Vertex(int k) const { return (k == 1 || k == 2) ? *m_vertex[k] : *m_vertex[0]; }
+  const Vector4* m_vertex[3];
+  // Vertex k (0, 1, 2); any other index gives V0.
+  const Vector4& Vertex(int k) const { return (k == 1 || k == 2) ? *m_vertex[k] : *m_vertex[0]; }
 };
 
 bool Triangle_TestSphere(const CTriangle& triangle, const CSphere& sphere, const CSegment& segment,

@@ -19,8 +19,8 @@ inline float Vec3_Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a
 
 // An axis-aligned box: lower and upper corner.
 struct CBox {
-    Vector4 m_min;
-    Vector4 m_max;
+  Vector4 m_min;
+  Vector4 m_max;
 };
 void Box_GetCenter(const CBox& box, Vector4& out);
 void Box_GetHalfSize(const CBox& box, Vector4& out);

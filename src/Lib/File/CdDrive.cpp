@@ -91,16 +91,27 @@ void CdSetCallback(CdCallback callback) { g_callback = callback; }
 
 const char* CdErrorText(int code) {
   switch (code) {
-    case -1: return "sceCdGetError()関数の発行に失敗した";
-    case 0: return "エラーは発生していない";
-    case 1: return "アボートコマンドを受け取った";
-    case 2: return "コマンドを発行できる状態にある";
-    case 6: return "ドライブはコマンドを受け付けられない";
-    case 19: return "コマンド処理中";
-    case 20: return "ドライブ中のディスクには不適切";
-    case 32: return "セクタ位置が異常";
-    case 48: return "読み出し中問題が発生した";
-    case 49: return "再生中にトレイが開けられた";
-    default: return nullptr;
+    case -1:
+      return "sceCdGetError()関数の発行に失敗した";
+    case 0:
+      return "エラーは発生していない";
+    case 1:
+      return "アボートコマンドを受け取った";
+    case 2:
+      return "コマンドを発行できる状態にある";
+    case 6:
+      return "ドライブはコマンドを受け付けられない";
+    case 19:
+      return "コマンド処理中";
+    case 20:
+      return "ドライブ中のディスクには不適切";
+    case 32:
+      return "セクタ位置が異常";
+    case 48:
+      return "読み出し中問題が発生した";
+    case 49:
+      return "再生中にトレイが開けられた";
+    default:
+      return nullptr;
   }
 }

@@ -19,12 +19,18 @@ namespace {
 // Open modes handed to the host for each access (flags >> 12).
 int OpenModeOf(std::uint32_t access) {
   switch (access >> 12) {
-    case 0: return 0;
-    case 1: return 0x402;
-    case 2: return 0x301;
-    case 3: return 0x208;
-    case 4: return 0x8000;
-    default: return 0;
+    case 0:
+      return 0;
+    case 1:
+      return 0x402;
+    case 2:
+      return 0x301;
+    case 3:
+      return 0x208;
+    case 4:
+      return 0x8000;
+    default:
+      return 0;
   }
 }
 
@@ -122,8 +128,15 @@ int CFilePfs_Write(int handle, const void* buffer, int n) {
 int CFilePfs_Seek(int handle, int offset, int origin) { return HostFileSeek(handle, offset, origin); }
 
 CFile::CFile()
-    : m_nSize(0), m_nFlags(0), m_nAccess(0), m_hHandle(0), m_nPosition(0), m_nProgress(0), m_bReady(1),
-      m_bOwnsImage(0), m_pRequest(nullptr) {}
+    : m_nSize(0),
+      m_nFlags(0),
+      m_nAccess(0),
+      m_hHandle(0),
+      m_nPosition(0),
+      m_nProgress(0),
+      m_bReady(1),
+      m_bOwnsImage(0),
+      m_pRequest(nullptr) {}
 
 // An empty host file has size 0 and so is not "open", yet holds a handle: closing by the handle
 // as well keeps it from leaking.
@@ -198,9 +211,9 @@ bool CFile::Open(const char* path, std::uint32_t flags, bool preload) {
       m_nSize = Archive()->GetEntrySize();
       return true;
     case FILE_HOST: {
-      bool ok = g_FileDevice.m_bHostMode
-                    ? Compose(name, "host:", full)
-                    : std::snprintf(name, sizeof name, "atfile:%s,%s", FileNet_GetHost(), full) < FILE_PATH_MAX;
+      bool ok = g_FileDevice.m_bHostMode ? Compose(name, "host:", full)
+                                         : std::snprintf(name, sizeof name, "atfile:%s,%s", FileNet_GetHost(),
+                                                         full) < FILE_PATH_MAX;
       if (!ok) return false;
       int h = CFilePfs_Open(name, m_nAccess, &m_nSize);
       if (h < 0) return false;

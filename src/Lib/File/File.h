@@ -8,12 +8,12 @@ class CDiskArc;
 
 // Back ends (flags bits 0-7).
 constexpr std::uint32_t FILE_DEFAULT = 0;
-constexpr std::uint32_t FILE_PFS = 2;       // console hard disk ("pfs0:")
-constexpr std::uint32_t FILE_MEMORY = 4;    // memory image
-constexpr std::uint32_t FILE_ARCHIVE = 8;   // disk-archive entry
-constexpr std::uint32_t FILE_HOST = 16;     // host file ("host:")
-constexpr std::uint32_t FILE_NET = 32;      // HTTP transfer
-constexpr std::uint32_t FILE_DISC = 1;      // console disc (any other code)
+constexpr std::uint32_t FILE_PFS = 2;      // console hard disk ("pfs0:")
+constexpr std::uint32_t FILE_MEMORY = 4;   // memory image
+constexpr std::uint32_t FILE_ARCHIVE = 8;  // disk-archive entry
+constexpr std::uint32_t FILE_HOST = 16;    // host file ("host:")
+constexpr std::uint32_t FILE_NET = 32;     // HTTP transfer
+constexpr std::uint32_t FILE_DISC = 1;     // console disc (any other code)
 constexpr std::uint32_t FILE_BACKEND_MASK = 0xFF;
 // Access (flags bits 12-15): 0 read, 1 read and write an existing file, 2 create or empty and write.
 constexpr std::uint32_t FILE_ACCESS_MASK = 0xF000;

@@ -20,8 +20,16 @@ const char* ErrorText(int code) {
 }  // namespace
 
 CFileDevice::CFileDevice()
-    : m_nPollState(0), m_nDefaultFlags(16), m_pHead(nullptr), m_nRingIndex(0), m_nQueued(0),
-      m_pCurPack(nullptr), m_bHostMode(0), m_bDriveDone(0), m_nLastDriveCommand(0), m_nQueueSema(-1),
+    : m_nPollState(0),
+      m_nDefaultFlags(16),
+      m_pHead(nullptr),
+      m_nRingIndex(0),
+      m_nQueued(0),
+      m_pCurPack(nullptr),
+      m_bHostMode(0),
+      m_bDriveDone(0),
+      m_nLastDriveCommand(0),
+      m_nQueueSema(-1),
       m_bPolling(false) {
   std::memset(m_Requests, 0, sizeof m_Requests);
   for (auto& a : m_pArc) a = nullptr;
@@ -106,7 +114,8 @@ void CFileDevice::ExecutePolling() {
         m_nLastDriveCommand = CD_COMMAND_READ;
         while (!CdRead(f->m_nPosition, r->value, r->pBuffer)) {
           int e = CdGetError();
-          DebugPrintf("CFileDevice::ExecutePolling() SCECdFuncRead Error(0x%08x)(%s)\n", unsigned(e), ErrorText(e));
+          DebugPrintf("CFileDevice::ExecutePolling() SCECdFuncRead Error(0x%08x)(%s)\n", unsigned(e),
+                      ErrorText(e));
         }
       } else {
         while (!CdIsReady()) {
@@ -114,7 +123,8 @@ void CFileDevice::ExecutePolling() {
         m_nLastDriveCommand = CD_COMMAND_SEEK;
         while (!CdSeek(r->value)) {
           int e = CdGetError();
-          DebugPrintf("CFileDevice::ExecutePolling() SCECdFuncSeek Error(0x%08x)(%s)\n", unsigned(e), ErrorText(e));
+          DebugPrintf("CFileDevice::ExecutePolling() SCECdFuncSeek Error(0x%08x)(%s)\n", unsigned(e),
+                      ErrorText(e));
         }
       }
       m_nPollState = 1;
@@ -136,8 +146,8 @@ void CFileDevice::ExecutePolling() {
       std::memset(r, 0, sizeof *r);
       --m_nQueued;
     } else {
-      DebugPrintf(r->kind == 0 ? "disc Read Error(0x%08x)(%s)\n" : "disc Seek Error(0x%08x)(%s)\n", unsigned(e),
-                  ErrorText(e));
+      DebugPrintf(r->kind == 0 ? "disc Read Error(0x%08x)(%s)\n" : "disc Seek Error(0x%08x)(%s)\n",
+                  unsigned(e), ErrorText(e));
     }
     m_nPollState = 0;
   }

@@ -13,9 +13,9 @@ constexpr int FILE_ARCHIVE_SLOTS = 20;
 constexpr int FILE_PATH_MAX = 260;
 
 struct FileRequest {
-  CFile* pFile;          // null = free
-  std::uint32_t kind;    // 0 read, 1 seek
-  std::uint32_t value;   // read: sector count; seek: target sector
+  CFile* pFile;         // null = free
+  std::uint32_t kind;   // 0 read, 1 seek
+  std::uint32_t value;  // read: sector count; seek: target sector
   void* pBuffer;
   FileRequest* pNext;
   FileRequest* pPrev;

@@ -33,7 +33,8 @@ bool StartsWithIgnoringCase(const std::string& line, const char* prefix) {
   std::size_t n = std::strlen(prefix);
   if (line.size() < n) return false;
   for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+    if (std::tolower(static_cast<unsigned char>(line[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
@@ -151,8 +152,9 @@ void FileNet_SetHost(const char* host) { g_host = host ? host : ""; }
 
 bool FileNet_OpenRead(FileNetTransfer* transfer, const char* path, std::uint32_t* size) {
   char request[kRequestSize];
-  int n = std::snprintf(request, sizeof request, "GET %s%s HTTP/1.0\r\nHost: %s:%d\r\nUser-Agent: CourseEditor/0.0\r\n\r\n",
-                        "/", path, FileNet_GetHost(), kPort);
+  int n = std::snprintf(request, sizeof request,
+                        "GET %s%s HTTP/1.0\r\nHost: %s:%d\r\nUser-Agent: CourseEditor/0.0\r\n\r\n", "/", path,
+                        FileNet_GetHost(), kPort);
   if (n < 0 || n >= kRequestSize) return false;
   CNetSocket socket;
   if (!socket.Connect(kPort, FileNet_GetHost()) || !socket.Send(request, n)) return false;

@@ -68,7 +68,7 @@ class CPackDir {
 
   const std::uint8_t* m_pImage;
   const std::uint8_t* m_pEntries;  // read through Entry(): images need not be aligned
-  const char* m_pHeaderNames;  // header word 3; kept, lookups use the table behind the entries
+  const char* m_pHeaderNames;      // header word 3; kept, lookups use the table behind the entries
   std::uint32_t m_nCount;
   const char* m_pNames;
   std::uint32_t m_nWord2;

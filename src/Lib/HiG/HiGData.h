@@ -61,23 +61,23 @@ static_assert(sizeof(HiGType) == 8);
 
 // Image header at offset 0, followed by (rows - 1) entries.
 struct HiGDataHeader {
-  std::uint32_t flags;          // 1 in the file; the parser sets the top byte
-  std::uint32_t ownerParsed;    // set to 1 by the model object once it has parsed the image
+  std::uint32_t flags;        // 1 in the file; the parser sets the top byte
+  std::uint32_t ownerParsed;  // set to 1 by the model object once it has parsed the image
   std::uint32_t reserved;
-  std::uint32_t rows;           // header size in rows, this row included
+  std::uint32_t rows;  // header size in rows, this row included
 };
 static_assert(sizeof(HiGDataHeader) == 16);
 
 struct HiGDataEntry {
-  char name[12];                // zero-padded
-  std::uint32_t block;          // byte offset of the plug block (0 = none); an address after parsing
+  char name[12];        // zero-padded
+  std::uint32_t block;  // byte offset of the plug block (0 = none); an address after parsing
 };
 static_assert(sizeof(HiGDataEntry) == 16);
 
 // Reference to a data or plug block.
 struct HiGRef {
-  HiGType type;                 // byte 3 of word 0 is the reference's own parsed flag
-  std::uint32_t block;          // byte offset from the image start; an address after parsing
+  HiGType type;         // byte 3 of word 0 is the reference's own parsed flag
+  std::uint32_t block;  // byte offset from the image start; an address after parsing
   std::uint32_t reserved;
 };
 static_assert(sizeof(HiGRef) == 16);
@@ -85,25 +85,27 @@ static_assert(sizeof(HiGRef) == 16);
 // Plug block; its references (data references first, then plug references) follow the 32 bytes.
 struct HiGPlugBlock {
   HiGType type;
-  std::uint32_t func;           // plug function handle (0 = none), filled from the registry
-  std::uint32_t rows;           // block size in rows, references included
-  std::uint8_t plugRefs;        // number of plug references (children)
-  std::uint8_t dataRefs;        // number of data references
+  std::uint32_t func;     // plug function handle (0 = none), filled from the registry
+  std::uint32_t rows;     // block size in rows, references included
+  std::uint8_t plugRefs;  // number of plug references (children)
+  std::uint8_t dataRefs;  // number of data references
   std::uint16_t pad;
   std::uint32_t reserved;
-  std::uint32_t work;           // plug-in's working record (32-bit address)
-  std::uint32_t args;           // owner's argument record (32-bit address)
+  std::uint32_t work;  // plug-in's working record (32-bit address)
+  std::uint32_t args;  // owner's argument record (32-bit address)
 };
 static_assert(sizeof(HiGPlugBlock) == 32);
 
 inline HiGRef* HiGPlugRefs(HiGPlugBlock* block) { return reinterpret_cast<HiGRef*>(block + 1); }
-inline const HiGRef* HiGPlugRefs(const HiGPlugBlock* block) { return reinterpret_cast<const HiGRef*>(block + 1); }
+inline const HiGRef* HiGPlugRefs(const HiGPlugBlock* block) {
+  return reinterpret_cast<const HiGRef*>(block + 1);
+}
 
 // Data block head; the payload follows.
 struct HiGDataBlock {
   HiGType type;
-  std::uint32_t refCount;       // low byte counts the references resolved to this block
-  std::uint32_t rows;           // block size in rows, head included
+  std::uint32_t refCount;  // low byte counts the references resolved to this block
+  std::uint32_t rows;      // block size in rows, head included
 };
 static_assert(sizeof(HiGDataBlock) == 16);
 

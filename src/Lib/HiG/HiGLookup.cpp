@@ -11,7 +11,8 @@ int HiGFindEntry(void* image, const char* name, HiGPlugBlock** out) {
   const std::size_t length = std::strlen(name);
   const auto* entry = reinterpret_cast<const HiGDataEntry*>(header + 1);
   for (std::uint32_t i = 1; i < header->rows; ++i, ++entry) {
-    if (strnlen(entry->name, sizeof entry->name) != length || std::memcmp(entry->name, name, length) != 0) continue;
+    if (strnlen(entry->name, sizeof entry->name) != length || std::memcmp(entry->name, name, length) != 0)
+      continue;
     // An entry without a block names nothing: the caller treats it as absent.
     if (entry->block == 0) return HIG_FAILURE;
     *out = static_cast<HiGPlugBlock*>(addr32::FromAddr(entry->block));

@@ -93,8 +93,9 @@ class ImageCheck {
 
   const std::uint8_t* base_;
   std::uint32_t size_;
-  std::vector<std::uint32_t> owner_;  // per row: the structure the parse writes there (its first row and kind)
-  std::vector<std::uint8_t> path_;    // per row: plug blocks on the current path / finished
+  std::vector<std::uint32_t>
+      owner_;                       // per row: the structure the parse writes there (its first row and kind)
+  std::vector<std::uint8_t> path_;  // per row: plug blocks on the current path / finished
   std::uint32_t failedAt_ = 0;
 };
 

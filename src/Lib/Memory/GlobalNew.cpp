@@ -86,8 +86,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t alignment) { return RuntimeAllocAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return RuntimeAllocAligned(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return RuntimeAllocAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return RuntimeAllocAligned(size, alignment);
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   try {
     return RuntimeAllocAligned(size, alignment);

@@ -23,10 +23,14 @@ std::uint32_t Align(std::uint32_t value, std::uint32_t alignment) {
 
 bool KindAccepts(std::int32_t kind, std::int32_t psmClass) {
   switch (kind) {
-    case 1: return psmClass != 128 && psmClass != 256 && psmClass != 512;
-    case 4: return psmClass == 128 || psmClass == 256;
-    case 260: return psmClass >= 512;
-    default: return false;
+    case 1:
+      return psmClass != 128 && psmClass != 256 && psmClass != 512;
+    case 4:
+      return psmClass == 128 || psmClass == 256;
+    case 260:
+      return psmClass >= 512;
+    default:
+      return false;
   }
 }
 
@@ -37,7 +41,9 @@ std::uint32_t BlockSpan(const GsMemBlock& block) {
   return block.kind == 4 && IsUpperByteClass(block.psmClass) ? 4 * block.size : block.size;
 }
 
-std::uint32_t RegionSpan(const GsMemBlock& region) { return region.kind == 4 ? 4 * region.size : region.size; }
+std::uint32_t RegionSpan(const GsMemBlock& region) {
+  return region.kind == 4 ? 4 * region.size : region.size;
+}
 
 // Lists are changed with the vertical-blank service off; its previous state comes back on every exit.
 class VBlankServiceOff {
@@ -66,11 +72,20 @@ std::uint32_t GsImageSize(int width, int height, int psm, int full, std::uint32_
   std::uint32_t h = static_cast<std::uint32_t>(height);
   std::uint32_t size = 0;
   switch (psm) {
-    case 0: case 1: case 27: case 36: case 44: case 48: case 49:
+    case 0:
+    case 1:
+    case 27:
+    case 36:
+    case 44:
+    case 48:
+    case 49:
       if (wide && h < 32) h = 32;
       size = h * w * 4;
       break;
-    case 2: case 10: case 50: case 58:
+    case 2:
+    case 10:
+    case 50:
+    case 58:
       if (wide && h < 64) h = 64;
       size = h * w * 2;
       break;
@@ -95,16 +110,26 @@ int Log2Ceil(int n) {
 
 std::int32_t GsPsmClass(int psm) {
   switch (psm) {
-    case 0: return 2;
-    case 1: return 4;
-    case 2: return 8;
-    case 10: return 16;
-    case 19: return 32;
-    case 20: return 64;
-    case 27: return 128;
-    case 36: return 256;
-    case 44: return 512;
-    default: return 0;
+    case 0:
+      return 2;
+    case 1:
+      return 4;
+    case 2:
+      return 8;
+    case 10:
+      return 16;
+    case 19:
+      return 32;
+    case 20:
+      return 64;
+    case 27:
+      return 128;
+    case 36:
+      return 256;
+    case 44:
+      return 512;
+    default:
+      return 0;
   }
 }
 
@@ -113,8 +138,14 @@ std::int32_t GsPsmClass(int psm) {
 void CGsMemoryMgr::BlockList::InsertAfter(GsMemBlock* after, GsMemBlock* node) {
   node->prev = after;
   node->next = after ? after->next : head;
-  if (node->next) node->next->prev = node; else tail = node;
-  if (after) after->next = node; else head = node;
+  if (node->next)
+    node->next->prev = node;
+  else
+    tail = node;
+  if (after)
+    after->next = node;
+  else
+    head = node;
   ++count;
 }
 
@@ -123,8 +154,14 @@ void CGsMemoryMgr::BlockList::InsertBefore(GsMemBlock* before, GsMemBlock* node)
 }
 
 void CGsMemoryMgr::BlockList::Remove(GsMemBlock* node) {
-  if (node->prev) node->prev->next = node->next; else head = node->next;
-  if (node->next) node->next->prev = node->prev; else tail = node->prev;
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    head = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    tail = node->prev;
   node->next = node->prev = nullptr;
   --count;
 }
@@ -211,7 +248,10 @@ GsMemBlock* CGsMemoryMgr::FirstPlainRegion() const {
 void CGsMemoryMgr::QueueLinearTexture(TexRecord* texture) {
   if (mode_ != 1 || !texture || TexRecord_IsQueued(texture)) return;
   TexRecord_SetNext(texture, nullptr);
-  if (linearTexLast_) TexRecord_SetNext(linearTexLast_, texture); else linearTexFirst_ = texture;
+  if (linearTexLast_)
+    TexRecord_SetNext(linearTexLast_, texture);
+  else
+    linearTexFirst_ = texture;
   linearTexLast_ = texture;
   TexRecord_SetQueued(texture, 1);
 }
@@ -232,16 +272,19 @@ GsMemBlock* CGsMemoryMgr::AllocLinear(std::uint32_t size, TexRecord* texture) {
 }
 
 GsMemBlock* CGsMemoryMgr::AllocNormal(std::uint32_t size, int psm, int lock, int direction, int owner,
-                                      TexRecord* texture, std::uint32_t alignment, const char* file, int line) {
+                                      TexRecord* texture, std::uint32_t alignment, const char* file,
+                                      int line) {
   VBlankServiceOff service;
   const std::int32_t psmClass = GsPsmClass(psm);
   const std::uint32_t s = Align(size, alignment);
 
   GsMemBlock* region = nullptr;
   if (direction == 0) {
-    for (region = free_.head; region && !(region->size >= s && KindAccepts(region->kind, psmClass));) region = region->next;
+    for (region = free_.head; region && !(region->size >= s && KindAccepts(region->kind, psmClass));)
+      region = region->next;
   } else if (direction == 1) {
-    for (region = free_.tail; region && !(region->size >= s && KindAccepts(region->kind, psmClass));) region = region->prev;
+    for (region = free_.tail; region && !(region->size >= s && KindAccepts(region->kind, psmClass));)
+      region = region->prev;
   }
   if (!region) return nullptr;
 
@@ -274,16 +317,17 @@ GsMemBlock* CGsMemoryMgr::AllocNormal(std::uint32_t size, int psm, int lock, int
   return block;
 }
 
-GsMemBlock* CGsMemoryMgr::AllocN(std::uint32_t size, int psm, int lock, int direction, int owner, TexRecord* texture,
-                                 std::uint32_t alignment, const char* file, int line, int) {
+GsMemBlock* CGsMemoryMgr::AllocN(std::uint32_t size, int psm, int lock, int direction, int owner,
+                                 TexRecord* texture, std::uint32_t alignment, const char* file, int line,
+                                 int) {
   if (linear_ && (lock & 0xFF) == 0) return AllocLinear(size, texture);
   return AllocNormal(size, psm, lock, direction, owner, texture, alignment, file, line);
 }
 
 GsMemBlock* CGsMemoryMgr::Alloc(int width, int height, int psm, int lock, int direction, int owner,
                                 TexRecord* texture, std::uint32_t alignment) {
-  return AllocN(GsImageSize(width, height, psm, 1, alignment), psm, lock, direction, owner, texture, alignment,
-                __FILE__, __LINE__, 0);
+  return AllocN(GsImageSize(width, height, psm, 1, alignment), psm, lock, direction, owner, texture,
+                alignment, __FILE__, __LINE__, 0);
 }
 
 GsMemBlock* CGsMemoryMgr::AddEmptyBlock(int lock, int owner, TexRecord* texture) {
@@ -333,7 +377,8 @@ void CGsMemoryMgr::FreeBlock(GsMemBlock* block) {
 
   const std::uint32_t end = block->address + BlockSpan(*block);
   GsMemBlock* r = free_.head;
-  while (r && !(r->address >= end || (r->kind == block->kind && r->address + RegionSpan(*r) == block->address))) {
+  while (r &&
+         !(r->address >= end || (r->kind == block->kind && r->address + RegionSpan(*r) == block->address))) {
     r = r->next;
   }
 
@@ -417,10 +462,23 @@ int CGsMemoryMgr::GetAllocTypeChoice(std::uint32_t size, int psm, int direction)
   const int* candidates = nullptr;
   int count = 0;
   switch (psm) {
-    case 0: case 1: case 2: case 10: candidates = single; count = 1; break;
-    case 19: candidates = kChoices8; count = 2; break;
-    case 20: candidates = kChoices4; count = 3; break;
-    default: break;
+    case 0:
+    case 1:
+    case 2:
+    case 10:
+      candidates = single;
+      count = 1;
+      break;
+    case 19:
+      candidates = kChoices8;
+      count = 2;
+      break;
+    case 20:
+      candidates = kChoices4;
+      count = 3;
+      break;
+    default:
+      break;
   }
   int chosen = -1;
   std::uint32_t chosenAddress = 0;
@@ -435,7 +493,8 @@ int CGsMemoryMgr::GetAllocTypeChoice(std::uint32_t size, int psm, int direction)
       chosenAddress = address;
     }
   }
-  if (chosen < 0) HiErrorPrintf("CGsMemoryMgr::GetAllocTypeChoice(nSize %d, nPsm %d)", static_cast<int>(size), psm);
+  if (chosen < 0)
+    HiErrorPrintf("CGsMemoryMgr::GetAllocTypeChoice(nSize %d, nPsm %d)", static_cast<int>(size), psm);
   return chosen;
 }
 

@@ -9,14 +9,14 @@ struct TexRecord;
 struct GsMemBlock {
   GsMemBlock* next = nullptr;
   GsMemBlock* prev = nullptr;
-  std::uint32_t address = 0;   // byte address in GS memory
-  std::uint32_t size = 0;      // bytes
-  std::int32_t kind = 0;       // 1 plain memory, 4 upper-byte space of the 24-bit buffers
-  std::int32_t psm = 0;        // pixel storage mode of an allocated block
-  std::int32_t owner = 0;      // caller's tag
-  std::int32_t psmClass = 0;   // pixel-mode class bit; 1 in a free region
+  std::uint32_t address = 0;  // byte address in GS memory
+  std::uint32_t size = 0;     // bytes
+  std::int32_t kind = 0;      // 1 plain memory, 4 upper-byte space of the 24-bit buffers
+  std::int32_t psm = 0;       // pixel storage mode of an allocated block
+  std::int32_t owner = 0;     // caller's tag
+  std::int32_t psmClass = 0;  // pixel-mode class bit; 1 in a free region
   TexRecord* texture = nullptr;
-  std::uint8_t lock = 0;       // non-zero: kept by FreeUnlocked
+  std::uint8_t lock = 0;  // non-zero: kept by FreeUnlocked
 };
 
 // Bytes of an image of w x h pixels in a pixel storage mode, rounded up to the alignment (a power of two).

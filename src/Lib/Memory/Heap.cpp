@@ -50,7 +50,8 @@ void CHeap::Init(void* area, std::uint32_t size) {
   m_pfnUsedPrinter = nullptr;
 }
 
-void* CHeap::Alloc(std::size_t size, const char* file, int line, std::int32_t allocId, std::uint32_t alignment) {
+void* CHeap::Alloc(std::size_t size, const char* file, int line, std::int32_t allocId,
+                   std::uint32_t alignment) {
   // Sizes near the top of the 32-bit range would wrap in the rounding below and corrupt the heap.
   if (size > m_nAreaSize) return nullptr;
   // Headers hold pointers: sizes stay multiples of 8 so that every header is aligned for them.
@@ -161,7 +162,8 @@ void* CHeap::Realloc(void* data, std::size_t size, const char* file, int line) {
   if (!fresh) return nullptr;
   if (data) {
     const HeapBlock* old = reinterpret_cast<const HeapBlock*>(static_cast<char*>(data) - kHeaderSize);
-    const std::size_t newSize = reinterpret_cast<const HeapBlock*>(static_cast<char*>(fresh) - kHeaderSize)->size;
+    const std::size_t newSize =
+        reinterpret_cast<const HeapBlock*>(static_cast<char*>(fresh) - kHeaderSize)->size;
     std::memcpy(fresh, data, old->size < newSize ? old->size : newSize);
     Free(data);
   }
@@ -227,7 +229,8 @@ std::uint32_t CHeap::GetFreeMax() const {
 
 std::uint32_t CHeap::GetUsedTotal() const {
   std::uint32_t total = 0;
-  for (const HeapBlock* b = static_cast<const HeapBlock*>(m_UsedList.head); b; b = b->Next()) total += b->size;
+  for (const HeapBlock* b = static_cast<const HeapBlock*>(m_UsedList.head); b; b = b->Next())
+    total += b->size;
   return total;
 }
 

@@ -18,11 +18,11 @@ struct HeapBlock : public CLinkNode {
   HeapBlock* Next() const { return static_cast<HeapBlock*>(next); }
   HeapBlock* Prev() const { return static_cast<HeapBlock*>(prev); }
 
-  char* data;               // header address + 64
-  std::uint32_t size;       // bytes of data
-  std::uint16_t fileId;     // kNoFile without a file, else 0 (there is no table of file names)
-  std::uint16_t line;       // source line, when a file was given
-  std::int32_t allocId;     // tag in force at allocation (-1 = none)
+  char* data;                 // header address + 64
+  std::uint32_t size;         // bytes of data
+  std::uint16_t fileId;       // kNoFile without a file, else 0 (there is no table of file names)
+  std::uint16_t line;         // source line, when a file was given
+  std::int32_t allocId;       // tag in force at allocation (-1 = none)
   char fileName[kNameBytes];  // the last characters of the file text, for the report
 };
 static_assert(sizeof(HeapBlock) == 64);

@@ -61,7 +61,8 @@ void InitMemory() {
   size -= static_cast<std::uint32_t>((areaStart + size) % 1024);
   size -= size % 262144;
   const std::uintptr_t end = areaStart + size;
-  DebugPrintf("InitMemory addr      [%d][%d]KB\n", static_cast<int>(areaStart), static_cast<int>(areaStart / 1024));
+  DebugPrintf("InitMemory addr      [%d][%d]KB\n", static_cast<int>(areaStart),
+              static_cast<int>(areaStart / 1024));
   DebugPrintf("InitMemory heap_size [%d][%d]KB\n", static_cast<int>(size), static_cast<int>(size / 1024));
   DebugPrintf("InitMemory a + h     [%d][%d]KB\n", static_cast<int>(end), static_cast<int>(end / 1024));
 
@@ -119,7 +120,9 @@ void ApplyAllocSite(const char*& file, int& line) {
   if (g_nAllocSiteLine >= 1) line = g_nAllocSiteLine;
 }
 
-std::int32_t SetHeapAllocMode(std::int32_t mode) { return g_pMainHeap ? g_pMainHeap->SetAllocMode(mode) : -1; }
+std::int32_t SetHeapAllocMode(std::int32_t mode) {
+  return g_pMainHeap ? g_pMainHeap->SetAllocMode(mode) : -1;
+}
 
 std::int32_t SetHeapReportMode(std::int32_t mode) {
   if (!g_pMainHeap) return -1;

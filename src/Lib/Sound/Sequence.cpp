@@ -15,9 +15,7 @@ namespace {
 
 std::atomic<std::uint8_t> g_soundLock{0};
 
-void ClearPlaySlot(SeqPlaySlot& s) {
-  s = {0, 0, 0, 0, 0, 60, 127.0f, 0, 64};
-}
+void ClearPlaySlot(SeqPlaySlot& s) { s = {0, 0, 0, 0, 0, 60, 127.0f, 0, 64}; }
 
 }  // namespace
 
@@ -139,7 +137,8 @@ int CSeq::BindBank(int n) {
       b.nSeqBank = SoundKernelBindSeqBank(0, -1, d.pSq, d.nSqSize);
       if (d.pWhd && d.nWhdSize && d.pWbd && d.nWbdSize) {
         b.nWaveBank = SoundKernelBindWaveBank(3, -1, d.pWhd, d.nWhdSize, d.pWbd, d.nWbdSize);
-        b.nLink = SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(b.nWaveBank)), 0, nullptr, 0);
+        b.nLink = SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(b.nWaveBank)), 0,
+                                          nullptr, 0);
         SoundKernelBindSeqBank(5, b.nLink, reinterpret_cast<void*>(std::intptr_t(b.nSeqBank)), 0);
         b.nState = 1;
         result = 0;

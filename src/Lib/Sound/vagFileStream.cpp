@@ -6,7 +6,13 @@
 #include "Lib/Memory/GameNew.h"
 
 vagFileStream::vagFileStream()
-    : m_nReadUnit(0), m_nHalfSize(0), m_pBuffer(nullptr), m_nCurrent(0), m_nReadOffset{}, m_nFill{}, m_nPosition(0) {}
+    : m_nReadUnit(0),
+      m_nHalfSize(0),
+      m_pBuffer(nullptr),
+      m_nCurrent(0),
+      m_nReadOffset{},
+      m_nFill{},
+      m_nPosition(0) {}
 
 vagFileStream::~vagFileStream() { delete[] m_pBuffer; }
 

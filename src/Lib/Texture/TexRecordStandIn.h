@@ -4,8 +4,8 @@
 #include <cstdint>
 
 struct TexRecord {
-  std::uint8_t queued = 0;     // 1 while linked in the GS memory manager's upload list
-  TexRecord* next = nullptr;   // next record in that list
+  std::uint8_t queued = 0;    // 1 while linked in the GS memory manager's upload list
+  TexRecord* next = nullptr;  // next record in that list
 };
 
 std::uint8_t TexRecord_IsQueued(const TexRecord* record);

@@ -12,7 +12,8 @@ CJobThread g_JobThread;
 
 CJob::~CJob() {}
 
-CJobThread::CJobThread() : m_nYield(0), m_pJob(nullptr), m_hThread(kNoThread), m_hOwner(kNoThread), m_pStack(nullptr) {}
+CJobThread::CJobThread()
+    : m_nYield(0), m_pJob(nullptr), m_hThread(kNoThread), m_hOwner(kNoThread), m_pStack(nullptr) {}
 
 CJobThread::~CJobThread() {
   if (m_hThread != kNoThread) ConsoleThreadDelete(m_hThread);
@@ -38,7 +39,8 @@ void CJobThread::RunOnce() { ConsoleThreadYield(0); }
 void CJobThread::WakeOwner() { ConsoleThreadWakeup(0); }
 
 void CJobThread::YieldPoint() {
-  if (m_nYield != 0 && m_hThread != kNoThread && ConsoleThreadGetCurrent() == m_hThread) ConsoleThreadYield(0);
+  if (m_nYield != 0 && m_hThread != kNoThread && ConsoleThreadGetCurrent() == m_hThread)
+    ConsoleThreadYield(0);
 }
 
 void CJobThread::Main(void* self) {

@@ -19,7 +19,8 @@ float Pitch(const Vector4& v) { return -std::atan2(v.y, std::sqrt(v.x * v.x + v.
 }  // namespace
 
 float VecAngle(const Vector4& a, const Vector4& b) {
-  const float lengths = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) * std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
+  const float lengths =
+      std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) * std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
   if (lengths == 0.0f) return 0.0f;  // no direction to compare
   float c = (a.x * b.x + a.y * b.y + a.z * b.z) / lengths;
   if (1.0f - c < 1.1920929e-7f) return 0.0f;
@@ -112,13 +113,13 @@ void MatScale(Matrix4& out, const Matrix4& m, const Vector4& s) {
 
 int MatInverseAffine(const Matrix4& m, Matrix4& out) {
   if (&m == &out) return 0;
-  const float (*a)[4] = m.m;
+  const float(*a)[4] = m.m;
   const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
   const float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
   const float c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
   const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
   if (det == 0.0f) return 0;
-  float (*r)[4] = out.m;
+  float(*r)[4] = out.m;
   r[0][0] = c00 / det;
   r[1][0] = c01 / det;
   r[2][0] = c02 / det;

@@ -6,9 +6,9 @@
 
 // How a rotation R is combined with the matrix m.
 enum RotMode {
-    ROTMODE_REPLACE = 0,  // m := R (also any unknown mode)
-    ROTMODE_AFTER = 1,    // m's transform first, then R
-    ROTMODE_BEFORE = 2,   // R first, then m's transform
+  ROTMODE_REPLACE = 0,  // m := R (also any unknown mode)
+  ROTMODE_AFTER = 1,    // m's transform first, then R
+  ROTMODE_BEFORE = 2,   // R first, then m's transform
 };
 
 // Angles in radians.

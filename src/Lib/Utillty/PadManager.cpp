@@ -8,21 +8,24 @@
 
 namespace {
 
-constexpr std::uint32_t kButtonBits[PAD_BUTTON_COUNT] = {0x1000, 0x4000, 0x8000, 0x2000, 0x10,  0x40,
-                                                         0x80,   0x20,   0x200,  0x400,  0x4,   0x1,
-                                                         0x8,    0x2,    0x100,  0x800};
+constexpr std::uint32_t kButtonBits[PAD_BUTTON_COUNT] = {
+    0x1000, 0x4000, 0x8000, 0x2000, 0x10, 0x40, 0x80, 0x20, 0x200, 0x400, 0x4, 0x1, 0x8, 0x2, 0x100, 0x800};
 // The pressure values 4..15 follow right, left, up, down, triangle, circle, cross, square, L1, R1, L2, R2.
-constexpr int kPressureButton[12] = {PAD_RIGHT, PAD_LEFT,  PAD_UP, PAD_DOWN, PAD_TRIANGLE, PAD_CIRCLE,
+constexpr int kPressureButton[12] = {PAD_RIGHT, PAD_LEFT,   PAD_UP, PAD_DOWN, PAD_TRIANGLE, PAD_CIRCLE,
                                      PAD_CROSS, PAD_SQUARE, PAD_L1, PAD_R1,   PAD_L2,       PAD_R2};
 
 // 0 on the first pressed frame, counting up while held; -1 on the first released frame, counting down.
 void Count(std::int32_t& counter, bool down) {
   if (down) {
-    if (counter < 0) counter = 0;
-    else if (counter < INT_MAX) ++counter;
+    if (counter < 0)
+      counter = 0;
+    else if (counter < INT_MAX)
+      ++counter;
   } else {
-    if (counter >= 0) counter = -1;
-    else if (counter > INT_MIN) --counter;
+    if (counter >= 0)
+      counter = -1;
+    else if (counter > INT_MIN)
+      --counter;
   }
 }
 
@@ -79,8 +82,10 @@ int CPad::Read() {
     Count(sticks[i][1], analog[i] > 0.4f);
   }
   for (int i = 0; i < 12; ++i) {
-    if ((mode & 0xF) == 9) analog[4 + i] = report[8 + i] / 255.0f;
-    else analog[4 + i] = buttons[kPressureButton[i]] >= 0 ? 1.0f : 0.0f;
+    if ((mode & 0xF) == 9)
+      analog[4 + i] = report[8 + i] / 255.0f;
+    else
+      analog[4 + i] = buttons[kPressureButton[i]] >= 0 ? 1.0f : 0.0f;
   }
   return mode;
 }
@@ -95,8 +100,10 @@ void CPad::UpdateVibration(float frameTimeMs) {
     const auto part = v->duration > 0.0f ? static_cast<std::uint16_t>(static_cast<int>(
                                                (v->duration - v->elapsed) / v->duration * v->strength))
                                          : std::uint16_t{0};
-    if (v->motor & 0x10) large = static_cast<std::uint16_t>(large + part);
-    else small = static_cast<std::uint16_t>(small + part);
+    if (v->motor & 0x10)
+      large = static_cast<std::uint16_t>(large + part);
+    else
+      small = static_cast<std::uint16_t>(small + part);
     v->elapsed += frameTimeMs;
     if (v->elapsed > v->duration) {
       vibration.active.Remove(node);

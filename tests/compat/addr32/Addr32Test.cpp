@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(Addr32, ArenaIsBelowTwoGigabytesAndRoundTrips) {
   const std::size_t size = 64u << 20;
   auto* base = static_cast<unsigned char*>(addr32::ReserveLowArena(size));

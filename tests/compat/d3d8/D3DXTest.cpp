@@ -49,9 +49,12 @@ TEST_F(D3DXTest, TextureRequirementsRoundToPowersOfTwoAndClamp) {
 TEST(D3DXDeclarator, BuildsTheDeclarationOfTheModelVertex) {
   DWORD decl[MAX_FVF_DECL_SIZE];
   ASSERT_EQ(D3DXDeclaratorFromFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1, decl), D3D_OK);
-  const DWORD expect[] = {D3DVSD_STREAM(0), D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3),
-                          D3DVSD_REG(D3DVSDE_NORMAL, D3DVSDT_FLOAT3), D3DVSD_REG(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR),
-                          D3DVSD_REG(D3DVSDE_TEXCOORD0, D3DVSDT_FLOAT2), D3DVSD_END()};
+  const DWORD expect[] = {D3DVSD_STREAM(0),
+                          D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3),
+                          D3DVSD_REG(D3DVSDE_NORMAL, D3DVSDT_FLOAT3),
+                          D3DVSD_REG(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR),
+                          D3DVSD_REG(D3DVSDE_TEXCOORD0, D3DVSDT_FLOAT2),
+                          D3DVSD_END()};
   EXPECT_EQ(std::memcmp(decl, expect, sizeof expect), 0);
   EXPECT_EQ(expect[1], 0x40020000u);
   EXPECT_EQ(D3DXDeclaratorFromFVF(0x0F00 | D3DFVF_XYZ, decl), D3DERR_INVALIDCALL);

@@ -81,8 +81,8 @@ HRESULT DeviceFixture::Rect(float x0, float y0, float x1, float y1, DWORD color,
   return Draw(D3DPT_TRIANGLESTRIP, 2, v);
 }
 
-IDirect3DTexture8* DeviceFixture::MakeTexture(UINT w, UINT h, D3DFORMAT f, const std::vector<std::uint32_t>& texels,
-                                              UINT levels) {
+IDirect3DTexture8* DeviceFixture::MakeTexture(UINT w, UINT h, D3DFORMAT f,
+                                              const std::vector<std::uint32_t>& texels, UINT levels) {
   IDirect3DTexture8* t = nullptr;
   EXPECT_EQ(device->CreateTexture(w, h, levels, 0, f, D3DPOOL_MANAGED, &t), D3D_OK);
   if (!t) return nullptr;

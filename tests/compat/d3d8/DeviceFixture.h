@@ -24,15 +24,17 @@ class DeviceFixture : public ::testing::Test {
   // Reads the back buffer (or any lockable surface) as A8R8G8B8 / X8R8G8B8 words.
   std::uint32_t Pixel(int x, int y);
   std::vector<std::uint32_t> Pixels();
-  void ClearTo(D3DCOLOR c) { ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c, 1.0f, 0), D3D_OK); }
+  void ClearTo(D3DCOLOR c) {
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, c, 1.0f, 0), D3D_OK);
+  }
   // Everything off that the defaults switch on for a 2D draw: no culling, no depth.
   void Plain2D();
   HRESULT Draw(D3DPRIMITIVETYPE type, UINT count, const std::vector<TLVertex>& v) {
     return device->DrawPrimitiveUP(type, count, v.data(), sizeof(TLVertex));
   }
   // A screen rectangle as a two-triangle strip, edges on pixel boundaries (x0 - 0.5 ...).
-  HRESULT Rect(float x0, float y0, float x1, float y1, DWORD color, float z = 0.5f, float u0 = 0, float v0 = 0,
-               float u1 = 1, float v1 = 1);
+  HRESULT Rect(float x0, float y0, float x1, float y1, DWORD color, float z = 0.5f, float u0 = 0,
+               float v0 = 0, float u1 = 1, float v1 = 1);
   IDirect3DTexture8* MakeTexture(UINT w, UINT h, D3DFORMAT f, const std::vector<std::uint32_t>& texels,
                                  UINT levels = 1);
 

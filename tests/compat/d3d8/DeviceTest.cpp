@@ -64,14 +64,17 @@ TEST_F(AdapterTest, FormatAnswersFollowTheTableAndTheSeam) {
   EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, D3DFMT_X8R8G8B8), D3D_OK);
   EXPECT_EQ(check(D3DFMT_R5G6B5, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, D3DFMT_R5G6B5), D3D_OK);
   // A8R8G8B8 is no display format.
-  EXPECT_EQ(check(D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, D3DFMT_A8R8G8B8), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(check(D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, D3DFMT_A8R8G8B8),
+            D3DERR_NOTAVAILABLE);
   EXPECT_EQ(check(D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_P8), D3D_OK);
   EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8), D3D_OK);
-  EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_X8R8G8B8), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_X8R8G8B8),
+            D3DERR_NOTAVAILABLE);
   // A device without 24-bit depth formats.
   for (D3DFORMAT f : {D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D24X8})
     d3d8seam::SetFormatAnswer(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, f, D3DERR_NOTAVAILABLE);
-  EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8),
+            D3DERR_NOTAVAILABLE);
   EXPECT_EQ(check(D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16), D3D_OK);
   d3d8seam::SetDepthStencilMatch(D3DFMT_D16, D3DERR_NOTAVAILABLE);
   EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D16),
@@ -168,7 +171,8 @@ TEST_F(AdapterTest, LostDeviceWaitsThenResetsOnceDefaultPoolIsReleased) {
   IDirect3DTexture8* rt = nullptr;
   IDirect3DTexture8* managed = nullptr;
   IDirect3DVertexBuffer8* vb = nullptr;
-  ASSERT_EQ(device->CreateTexture(128, 128, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &rt), D3D_OK);
+  ASSERT_EQ(device->CreateTexture(128, 128, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &rt),
+            D3D_OK);
   ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed), D3D_OK);
   ASSERT_EQ(device->CreateVertexBuffer(1024, D3DUSAGE_WRITEONLY, 0x152, D3DPOOL_DEFAULT, &vb), D3D_OK);
   device->SetTexture(0, rt);
@@ -219,11 +223,13 @@ TEST_F(DeviceTest, TextureCreationFollowsTheCaps) {
   EXPECT_EQ(device->CreateTexture(2048, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3DERR_INVALIDCALL);
   EXPECT_EQ(device->CreateTexture(100, 60, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3DERR_INVALIDCALL);
   // A non-power-of-two size is allowed with one level (a screen-sized render target).
-  ASSERT_EQ(device->CreateTexture(640, 480, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &t), D3D_OK);
+  ASSERT_EQ(device->CreateTexture(640, 480, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &t),
+            D3D_OK);
   t->Release();
   EXPECT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t),
             D3DERR_INVALIDCALL);
-  EXPECT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_P8, D3DPOOL_DEFAULT, &t), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_P8, D3DPOOL_DEFAULT, &t),
+            D3DERR_INVALIDCALL);
   d3d8seam::FailCall("CreateTexture", E_OUTOFMEMORY);
   EXPECT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), E_OUTOFMEMORY);
   EXPECT_EQ(t, nullptr);
@@ -254,9 +260,13 @@ TEST_F(DeviceTest, VertexBufferSubRangesFeedDrawPrimitive) {
   Plain2D();
   ClearTo(0);
   IDirect3DVertexBuffer8* vb = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(sizeof(TLVertex) * 8, D3DUSAGE_WRITEONLY, kTLFvf, D3DPOOL_MANAGED, &vb), D3D_OK);
-  TLVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFF00FF00}, {7.5f, -0.5f, 0, 1, 0xFF00FF00},
-                      {-0.5f, 7.5f, 0, 1, 0xFF00FF00}, {7.5f, 7.5f, 0, 1, 0xFF00FF00}};
+  ASSERT_EQ(
+      device->CreateVertexBuffer(sizeof(TLVertex) * 8, D3DUSAGE_WRITEONLY, kTLFvf, D3DPOOL_MANAGED, &vb),
+      D3D_OK);
+  TLVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFF00FF00},
+                      {7.5f, -0.5f, 0, 1, 0xFF00FF00},
+                      {-0.5f, 7.5f, 0, 1, 0xFF00FF00},
+                      {7.5f, 7.5f, 0, 1, 0xFF00FF00}};
   BYTE* p = nullptr;
   ASSERT_EQ(vb->Lock(sizeof(TLVertex) * 4, sizeof(TLVertex) * 4, &p, 0), D3D_OK);
   std::memcpy(p, quad, sizeof quad);
@@ -300,7 +310,9 @@ TEST_F(DeviceTest, ClearRectanglesAreClippedToTheViewport) {
 TEST_F(DeviceTest, RenderToTextureIsReadBackWithCopyRects) {
   IDirect3DTexture8* target = nullptr;
   IDirect3DTexture8* copy = nullptr;
-  ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+  ASSERT_EQ(
+      device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+      D3D_OK);
   ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &copy), D3D_OK);
   IDirect3DSurface8* rt = nullptr;
   IDirect3DSurface8* z = nullptr;
@@ -391,8 +403,11 @@ TEST_F(DeviceTest, CallLogRecordsTheCallsAsText) {
   Rect(0, 0, 4, 4, 0xFFFFFFFF);
   device->EndScene();
   auto log = d3d8seam::TakeCallLog(device);
-  std::vector<std::string> expect = {"SetRenderState(D3DRS_CULLMODE, 1)", "SetTextureStageState(0, D3DTSS_COLOROP, 5)",
-                                     "SetVertexShader(0x144)", "BeginScene()", "DrawPrimitiveUP(5, 2, 28)",
+  std::vector<std::string> expect = {"SetRenderState(D3DRS_CULLMODE, 1)",
+                                     "SetTextureStageState(0, D3DTSS_COLOROP, 5)",
+                                     "SetVertexShader(0x144)",
+                                     "BeginScene()",
+                                     "DrawPrimitiveUP(5, 2, 28)",
                                      "EndScene()"};
   EXPECT_EQ(log, expect);
   EXPECT_TRUE(d3d8seam::TakeCallLog(device).empty());
@@ -444,7 +459,8 @@ TEST_F(DeviceTest, InjectedFailuresReachEachCall) {
       {"GetAdapterDisplayMode", [&] { return d3d->GetAdapterDisplayMode(0, &mode); }},
       {"TestCooperativeLevel", [&] { return device->TestCooperativeLevel(); }},
       {"SetRenderState", [&] { return device->SetRenderState(D3DRS_DITHERENABLE, TRUE); }},
-      {"SetTextureStageState", [&] { return device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE); }},
+      {"SetTextureStageState",
+       [&] { return device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE); }},
       {"SetTexture", [&] { return device->SetTexture(0, t); }},
       {"SetPaletteEntries", [&] { return device->SetPaletteEntries(0, pal); }},
       {"SetCurrentTexturePalette", [&] { return device->SetCurrentTexturePalette(0); }},
@@ -493,7 +509,9 @@ namespace {
 TEST_F(DeviceTest, ScreenSizedTargetCopiesBackPixelForPixel) {
   Create(640, 480, D3DFMT_X8R8G8B8);
   IDirect3DTexture8* target = nullptr;
-  ASSERT_EQ(device->CreateTexture(640, 480, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target), D3D_OK);
+  ASSERT_EQ(
+      device->CreateTexture(640, 480, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target),
+      D3D_OK);
   IDirect3DSurface8* rt = nullptr;
   IDirect3DSurface8* z = nullptr;
   IDirect3DSurface8* bb = nullptr;
@@ -570,7 +588,8 @@ TEST_F(DeviceTest, TextureWrittenFromAnotherThreadWhileDrawing) {
       if (t->LockRect(0, &lr, nullptr, 0) != D3D_OK) break;
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-          static_cast<std::uint16_t*>(lr.pBits)[y * lr.Pitch / 2 + x] = static_cast<std::uint16_t>(0x8000 | (frames & 31));
+          static_cast<std::uint16_t*>(lr.pBits)[y * lr.Pitch / 2 + x] =
+              static_cast<std::uint16_t>(0x8000 | (frames & 31));
       if (t->UnlockRect(0) != D3D_OK) break;
       ++frames;
     }

@@ -20,7 +20,8 @@ TEST_F(RasterTest, FlatTriangleCoversPixelsByTheTopLeftRule) {
   Plain2D();
   ClearTo(0);
   // Vertices on pixel centres: top and left edges are drawn, the slanted right edge is not.
-  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1, {{0, 0, 0, 1, 0xFFFFFFFF}, {4, 0, 0, 1, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}}),
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1,
+                 {{0, 0, 0, 1, 0xFFFFFFFF}, {4, 0, 0, 1, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}}),
             D3D_OK);
   auto px = Pixels();
   for (int y = 0; y < 6; ++y)
@@ -39,7 +40,8 @@ TEST_F(RasterTest, TrianglesSharingEdgesLeaveNoCracksAndNoDoubleDrawnPixels) {
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   // A convex polygon drawn as a fan around an inner point and as a fan from its first corner:
   // the two triangulations must colour exactly the same pixels, each exactly once.
-  const float poly[][2] = {{3.3f, 1.7f}, {20.6f, 2.2f}, {29.1f, 12.75f}, {24.5f, 28.5f}, {6.25f, 27.1f}, {1.2f, 14.9f}};
+  const float poly[][2] = {{3.3f, 1.7f},   {20.6f, 2.2f},  {29.1f, 12.75f},
+                           {24.5f, 28.5f}, {6.25f, 27.1f}, {1.2f, 14.9f}};
   const int n = 6;
   std::vector<TLVertex> fan1 = {{13.37f, 15.11f, 0, 1, 0xFF010101}};
   for (int i = 0; i <= n; ++i) fan1.push_back({poly[i % n][0], poly[i % n][1], 0, 1, 0xFF010101});
@@ -92,7 +94,9 @@ TEST_F(RasterTest, HugeCoordinatesAreClippedNotWrapped) {
   Plain2D();
   ClearTo(0);
   ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1,
-                 {{-1e7f, -1e7f, 0, 1, 0xFFFFFFFF}, {3e7f, -1e7f, 0, 1, 0xFFFFFFFF}, {-1e7f, 3e7f, 0, 1, 0xFFFFFFFF}}),
+                 {{-1e7f, -1e7f, 0, 1, 0xFFFFFFFF},
+                  {3e7f, -1e7f, 0, 1, 0xFFFFFFFF},
+                  {-1e7f, 3e7f, 0, 1, 0xFFFFFFFF}}),
             D3D_OK);
   EXPECT_EQ(CountColor(Pixels(), 0xFFFFFF), 32 * 32);
 }
@@ -113,12 +117,13 @@ TEST_P(DepthFuncTest, ComparesAgainstTheStoredDepth) {
   ASSERT_EQ(Rect(0, 0, 32, 32, 0xFF00FF00, GetParam().z), D3D_OK);
   EXPECT_EQ(Pixel(5, 5), GetParam().drawn ? 0x00FF00u : 0x0000FFu);
 }
-INSTANTIATE_TEST_SUITE_P(Funcs, DepthFuncTest,
-                         ::testing::Values(DepthCase{D3DCMP_LESSEQUAL, 0.5f, true}, DepthCase{D3DCMP_LESS, 0.5f, false},
-                                           DepthCase{D3DCMP_LESS, 0.25f, true}, DepthCase{D3DCMP_GREATER, 0.75f, true},
-                                           DepthCase{D3DCMP_GREATER, 0.25f, false}, DepthCase{D3DCMP_EQUAL, 0.5f, true},
-                                           DepthCase{D3DCMP_NOTEQUAL, 0.5f, false}, DepthCase{D3DCMP_NEVER, 0.0f, false},
-                                           DepthCase{D3DCMP_ALWAYS, 1.0f, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Funcs, DepthFuncTest,
+    ::testing::Values(DepthCase{D3DCMP_LESSEQUAL, 0.5f, true}, DepthCase{D3DCMP_LESS, 0.5f, false},
+                      DepthCase{D3DCMP_LESS, 0.25f, true}, DepthCase{D3DCMP_GREATER, 0.75f, true},
+                      DepthCase{D3DCMP_GREATER, 0.25f, false}, DepthCase{D3DCMP_EQUAL, 0.5f, true},
+                      DepthCase{D3DCMP_NOTEQUAL, 0.5f, false}, DepthCase{D3DCMP_NEVER, 0.0f, false},
+                      DepthCase{D3DCMP_ALWAYS, 1.0f, true}));
 
 TEST_F(RasterTest, DepthWritesCanBeSwitchedOff) {
   Plain2D();
@@ -149,8 +154,10 @@ TEST_F(RasterTest, TextureCoordinatesArePerspectiveCorrect) {
   ClearTo(0);
   // The right edge is four times as far away (rhw 0.25).
   ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2,
-                 {{-0.5f, -0.5f, 0, 1.0f, 0xFFFFFFFF, 0, 0}, {31.5f, -0.5f, 0, 0.25f, 0xFFFFFFFF, 1, 0},
-                  {-0.5f, 31.5f, 0, 1.0f, 0xFFFFFFFF, 0, 1}, {31.5f, 31.5f, 0, 0.25f, 0xFFFFFFFF, 1, 1}}),
+                 {{-0.5f, -0.5f, 0, 1.0f, 0xFFFFFFFF, 0, 0},
+                  {31.5f, -0.5f, 0, 0.25f, 0xFFFFFFFF, 1, 0},
+                  {-0.5f, 31.5f, 0, 1.0f, 0xFFFFFFFF, 0, 1},
+                  {31.5f, 31.5f, 0, 0.25f, 0xFFFFFFFF, 1, 1}}),
             D3D_OK);
   int checked = 0;
   for (int x = 0; x < 32; ++x) {
@@ -169,8 +176,10 @@ TEST_F(RasterTest, GouraudColoursFollowTheVertices) {
   Plain2D();
   ClearTo(0);
   ASSERT_EQ(Draw(D3DPT_TRIANGLESTRIP, 2,
-                 {{-0.5f, -0.5f, 0, 1, 0xFF000000}, {31.5f, -0.5f, 0, 1, 0xFFFF0000},
-                  {-0.5f, 31.5f, 0, 1, 0xFF000000}, {31.5f, 31.5f, 0, 1, 0xFFFF0000}}),
+                 {{-0.5f, -0.5f, 0, 1, 0xFF000000},
+                  {31.5f, -0.5f, 0, 1, 0xFFFF0000},
+                  {-0.5f, 31.5f, 0, 1, 0xFF000000},
+                  {31.5f, 31.5f, 0, 1, 0xFFFF0000}}),
             D3D_OK);
   for (int x : {0, 8, 16, 31}) {
     double expect = (x + 0.5) / 32.0 * 255.0;
@@ -178,7 +187,8 @@ TEST_F(RasterTest, GouraudColoursFollowTheVertices) {
   }
   // Flat shading takes the colour of each triangle's first vertex.
   device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1, {{0, 0, 0, 1, 0xFF123456}, {31, 0, 0, 1, 0xFFFFFFFF}, {0, 31, 0, 1, 0xFF000000}}),
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, 1,
+                 {{0, 0, 0, 1, 0xFF123456}, {31, 0, 0, 1, 0xFFFFFFFF}, {0, 31, 0, 1, 0xFF000000}}),
             D3D_OK);
   EXPECT_EQ(Pixel(10, 10), 0x123456u);
 }
@@ -209,10 +219,12 @@ TEST_F(RasterTest, CullingFollowsTheScreenWinding) {
     device->SetRenderState(D3DRS_CULLMODE, c.cull);
     ClearTo(0);
     // Clockwise on the screen (y grows downwards).
-    Draw(D3DPT_TRIANGLELIST, 1, {{0, 0, 0, 1, 0xFFFFFFFF}, {16, 0, 0, 1, 0xFFFFFFFF}, {0, 16, 0, 1, 0xFFFFFFFF}});
+    Draw(D3DPT_TRIANGLELIST, 1,
+         {{0, 0, 0, 1, 0xFFFFFFFF}, {16, 0, 0, 1, 0xFFFFFFFF}, {0, 16, 0, 1, 0xFFFFFFFF}});
     EXPECT_EQ(Pixel(2, 2) != 0, c.clockwiseDrawn) << c.cull;
     ClearTo(0);
-    Draw(D3DPT_TRIANGLELIST, 1, {{0, 0, 0, 1, 0xFFFFFFFF}, {0, 16, 0, 1, 0xFFFFFFFF}, {16, 0, 0, 1, 0xFFFFFFFF}});
+    Draw(D3DPT_TRIANGLELIST, 1,
+         {{0, 0, 0, 1, 0xFFFFFFFF}, {0, 16, 0, 1, 0xFFFFFFFF}, {16, 0, 0, 1, 0xFFFFFFFF}});
     EXPECT_EQ(Pixel(2, 2) != 0, c.counterDrawn) << c.cull;
   }
 }
@@ -230,8 +242,8 @@ TEST_F(RasterTest, ProcessedVerticesAreClippedAndMappedThroughTheViewport) {
   EXPECT_EQ(CountColor(Pixels(), 0xFFFFFF), 32 * 32);
   // A triangle crossing the near plane keeps only its part with z >= 0 (the top half here).
   ClearTo(0);
-  std::vector<PV> tri = {pv(-1, 1, 1, 1), pv(1, 1, 1, 1), pv(-1, -1, -1, 1), pv(1, 1, 1, 1), pv(1, -1, -1, 1),
-                         pv(-1, -1, -1, 1)};
+  std::vector<PV> tri = {pv(-1, 1, 1, 1), pv(1, 1, 1, 1),   pv(-1, -1, -1, 1),
+                         pv(1, 1, 1, 1),  pv(1, -1, -1, 1), pv(-1, -1, -1, 1)};
   ASSERT_EQ(d3d8shader::DrawProcessed(device, D3DPT_TRIANGLELIST, 2, tri.data()), D3D_OK);
   EXPECT_NE(Pixel(5, 3), 0u);
   EXPECT_EQ(Pixel(5, 28), 0u);

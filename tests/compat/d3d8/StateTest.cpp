@@ -83,9 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Funcs, AlphaTestTest,
                          ::testing::Values(AlphaCase{D3DCMP_GREATEREQUAL, 0x80, 0x80, true},
                                            AlphaCase{D3DCMP_GREATEREQUAL, 0x80, 0x7F, false},
                                            AlphaCase{D3DCMP_GREATER, 0x80, 0x80, false},
-                                           AlphaCase{D3DCMP_LESS, 0x02, 0x01, true}, AlphaCase{D3DCMP_LESS, 0x02, 0x02, false},
-                                           AlphaCase{D3DCMP_LESSEQUAL, 0x02, 0x02, true}, AlphaCase{D3DCMP_EQUAL, 0x33, 0x33, true},
-                                           AlphaCase{D3DCMP_NOTEQUAL, 0x33, 0x33, false}, AlphaCase{D3DCMP_NEVER, 0, 0xFF, false},
+                                           AlphaCase{D3DCMP_LESS, 0x02, 0x01, true},
+                                           AlphaCase{D3DCMP_LESS, 0x02, 0x02, false},
+                                           AlphaCase{D3DCMP_LESSEQUAL, 0x02, 0x02, true},
+                                           AlphaCase{D3DCMP_EQUAL, 0x33, 0x33, true},
+                                           AlphaCase{D3DCMP_NOTEQUAL, 0x33, 0x33, false},
+                                           AlphaCase{D3DCMP_NEVER, 0, 0xFF, false},
                                            AlphaCase{D3DCMP_ALWAYS, 0xFF, 0, true}));
 
 TEST_F(StateTest, AlphaTestFailureKeepsDepthUnwritten) {
@@ -187,8 +190,10 @@ TEST_F(StateTest, SixteenBitTextureFormatsExpandToFullColour) {
     D3DFORMAT format;
     std::uint32_t texel;
     std::uint32_t expect;
-  } cases[] = {{D3DFMT_A4R4G4B4, 0xFF80, 0xFF8800}, {D3DFMT_A1R5G5B5, 0xFC00, 0xFF0000},
-               {D3DFMT_R5G6B5, 0x07E0, 0x00FF00}, {D3DFMT_X8R8G8B8, 0x00ABCDEF, 0xABCDEF}};
+  } cases[] = {{D3DFMT_A4R4G4B4, 0xFF80, 0xFF8800},
+               {D3DFMT_A1R5G5B5, 0xFC00, 0xFF0000},
+               {D3DFMT_R5G6B5, 0x07E0, 0x00FF00},
+               {D3DFMT_X8R8G8B8, 0x00ABCDEF, 0xABCDEF}};
   for (const Case& c : cases) {
     Plain2D();
     IDirect3DTexture8* t = MakeTexture(2, 2, c.format, std::vector<std::uint32_t>(4, c.texel));
@@ -242,7 +247,7 @@ TEST_F(StateTest, BilinearFilteringBlendsNeighbours) {
   Over(0, 0xFFFFFFFF);
   // Texel centres sit at u = 0.25 and 0.75: pixel 15.5 / 32 ~ the middle gives ~50% grey.
   EXPECT_NEAR(static_cast<int>(Pixel(15, 0) & 255), 124, 8);
-  EXPECT_EQ(Pixel(0, 0), 0u);         // clamped left of the first centre
+  EXPECT_EQ(Pixel(0, 0), 0u);          // clamped left of the first centre
   EXPECT_EQ(Pixel(31, 0), 0xFFFFFFu);  // and right of the last
   t->Release();
 }
@@ -252,7 +257,8 @@ TEST_F(StateTest, MipmapsPickTheLevelForTheScreenSize) {
   IDirect3DTexture8* t = nullptr;
   ASSERT_EQ(device->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t), D3D_OK);
   ASSERT_EQ(t->GetLevelCount(), 7u);
-  const std::uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF};
+  const std::uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                   0xFF00FFFF, 0xFFFF00FF, 0xFFFFFFFF};
   for (UINT l = 0; l < 7; ++l) {
     D3DSURFACE_DESC d;
     t->GetLevelDesc(l, &d);
@@ -292,8 +298,10 @@ TEST_F(StateTest, VertexFogMixesTowardsTheFogColour) {
   device->SetRenderState(D3DRS_FOGCOLOR, 0x000000FF);
   ClearTo(0);
   // Fog factor 0x40/255 of the vertex colour, the rest fog.
-  FogVertex v[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000}, {31.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000},
-                    {-0.5f, 31.5f, 0, 1, 0xFFFF0000, 0x40000000}, {31.5f, 31.5f, 0, 1, 0xFFFF0000, 0x40000000}};
+  FogVertex v[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                    {31.5f, -0.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                    {-0.5f, 31.5f, 0, 1, 0xFFFF0000, 0x40000000},
+                    {31.5f, 31.5f, 0, 1, 0xFFFF0000, 0x40000000}};
   ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(FogVertex)), D3D_OK);
   EXPECT_EQ(Pixel(5, 5), 0x4000BFu);
 }

@@ -16,7 +16,8 @@ D3DXMATRIX Rows(std::initializer_list<float> v) {
 
 void ExpectNear(const D3DXMATRIX& a, const D3DXMATRIX& b, float eps = 1e-5f) {
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], eps) << "element [" << i << "][" << j << "]";
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(a.m[i][j], b.m[i][j], eps) << "element [" << i << "][" << j << "]";
 }
 
 D3DXMATRIX Identity() {
@@ -43,8 +44,8 @@ TEST(D3dxVec3Normalize, UnitLengthAndZero) {
 }
 
 TEST(D3dxVec3Transform, RowVectorWithTranslationAndW) {
-  const D3DXMATRIX m = Rows({1, 2, 3, 4,  //
-                             5, 6, 7, 8,  //
+  const D3DXMATRIX m = Rows({1, 2, 3, 4,     //
+                             5, 6, 7, 8,     //
                              9, 10, 11, 12,  //
                              13, 14, 15, 16});
   const D3DXVECTOR3 v(1, 1, 2);

@@ -12,8 +12,8 @@ struct Fixture : ::testing::Test {
   IDirectInput8* di = nullptr;
 
   void SetUp() override {
-    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&di),
-                                 nullptr),
+    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8,
+                                 reinterpret_cast<void**>(&di), nullptr),
               DI_OK);
   }
   void TearDown() override {
@@ -95,7 +95,8 @@ TEST_F(Fixture, CapabilitiesAndAxisObjects) {
 TEST_F(Fixture, AxisRangesAndRawCalibration) {
   int pad = script.Plug({.axes = 2});
   IDirectInputDevice8* dev = Open(pad);
-  DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(0), DIPH_BYID}, 0, 255};
+  DIPROPRANGE range{
+      {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(0), DIPH_BYID}, 0, 255};
   ASSERT_EQ(dev->SetProperty(DIPROP_RANGE, &range.diph), DI_OK);
   range.diph.dwObj = DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(5);
   EXPECT_EQ(dev->SetProperty(DIPROP_RANGE, &range.diph), DIERR_OBJECTNOTFOUND);
@@ -134,8 +135,8 @@ TEST_F(Fixture, RemappedFormatDeliversObjectsAtItsOffsets) {
   int pad = script.Plug({.axes = 6, .buttons = 12, .povs = 1});
   DIOBJECTDATAFORMAT objects[44];
   std::memcpy(objects, c_dfDIJoystick.rgodf, sizeof objects);
-  objects[2].dwOfs = DIJOFS_RX;  // Z into lRx
-  objects[3].dwOfs = DIJOFS_Z;   // Rx into lZ
+  objects[2].dwOfs = DIJOFS_RX;          // Z into lRx
+  objects[3].dwOfs = DIJOFS_Z;           // Rx into lZ
   objects[12].dwOfs = DIJOFS_BUTTON(4);  // button 0 into byte 4
   objects[16].dwOfs = DIJOFS_BUTTON(0);  // button 4 into byte 0
   DIDATAFORMAT format = c_dfDIJoystick;
@@ -278,7 +279,8 @@ TEST_F(Fixture, ScriptFailsNamedCallsAndRecordsLevels) {
   int pad = script.Plug({});
   script.FailCall("DirectInput8Create", DIERR_OUTOFMEMORY);
   void* out = nullptr;
-  EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, &out, nullptr), DIERR_OUTOFMEMORY);
+  EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, &out, nullptr),
+            DIERR_OUTOFMEMORY);
   EXPECT_EQ(out, nullptr);
   script.FailCall("DirectInput8Create", S_OK);
 
@@ -299,7 +301,8 @@ TEST_F(Fixture, ScriptFailsNamedCallsAndRecordsLevels) {
 // Without a script the keyboard device reads the window layer's key table, by DirectInput key code.
 TEST(DirectInputKeyboard, ReadsTheWindowKeyTable) {
   IDirectInput8* di = nullptr;
-  ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&di), nullptr),
+  ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&di),
+                               nullptr),
             DI_OK);
   IDirectInputDevice8* keyboard = nullptr;
   ASSERT_EQ(di->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
@@ -308,14 +311,16 @@ TEST(DirectInputKeyboard, ReadsTheWindowKeyTable) {
   struct Case {
     BYTE vk;
     int code;
-  } const cases[] = {{'A', 0x1E}, {'0', 0x0B}, {VK_SPACE, 0x39}, {VK_RCONTROL, 0x9D}, {VK_NUMPAD0 + 8, 0x48},
-                     {VK_F12, 0x58}, {VK_LEFT, 0xCB}, {VK_ESCAPE, 0x01}};
+  } const cases[] = {
+      {'A', 0x1E},    {'0', 0x0B},     {VK_SPACE, 0x39}, {VK_RCONTROL, 0x9D}, {VK_NUMPAD0 + 8, 0x48},
+      {VK_F12, 0x58}, {VK_LEFT, 0xCB}, {VK_ESCAPE, 0x01}};
   for (const Case& c : cases) {
     win32::SetKeyDownForTest(c.vk, true);
     BYTE keys[256];
     ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
     win32::SetKeyDownForTest(c.vk, false);
-    for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], code == c.code ? 0x80 : 0) << int{c.vk} << " " << code;
+    for (int code = 0; code < 256; ++code)
+      EXPECT_EQ(keys[code], code == c.code ? 0x80 : 0) << int{c.vk} << " " << code;
   }
   keyboard->Release();
   di->Release();
@@ -325,7 +330,8 @@ TEST(DirectInputCreate, RefusesOtherVersionsAndInterfaces) {
   void* out = reinterpret_cast<void*>(1);
   EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8, &out, nullptr), DIERR_INVALIDPARAM);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, GUID_SysMouse, &out, nullptr), DIERR_NOINTERFACE);
+  EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, GUID_SysMouse, &out, nullptr),
+            DIERR_NOINTERFACE);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool WaitFor(F condition) {
 }
 
 const std::vector<ClipFrame> kFrames = {
-    {{255, 0, 0}, {0, 0, 255}},     {{0, 255, 0}, {255, 255, 255}}, {{0, 0, 255}, {0, 0, 0}},
+    {{255, 0, 0}, {0, 0, 255}},     {{0, 255, 0}, {255, 255, 255}},   {{0, 0, 255}, {0, 0, 0}},
     {{255, 255, 0}, {0, 255, 255}}, {{255, 0, 255}, {128, 128, 128}}, {{0, 0, 0}, {255, 0, 0}},
     {{255, 255, 255}, {0, 255, 0}}, {{128, 128, 128}, {255, 255, 0}},
 };
@@ -270,7 +270,11 @@ TEST_F(FilterGraphTest, RenderFileFailsCleanly) {
       {"undecodable file", garbage, {MEDIASUBTYPE_RGB24}, S_OK, S_OK},
       {"empty file", empty, {MEDIASUBTYPE_RGB24}, S_OK, S_OK},
       {"renderer takes no RGB", clip, {}, S_OK, VFW_E_CANNOT_CONNECT},
-      {"renderer's set-up fails", clip, {MEDIASUBTYPE_RGB24}, VFW_E_TYPE_NOT_ACCEPTED, VFW_E_TYPE_NOT_ACCEPTED},
+      {"renderer's set-up fails",
+       clip,
+       {MEDIASUBTYPE_RGB24},
+       VFW_E_TYPE_NOT_ACCEPTED,
+       VFW_E_TYPE_NOT_ACCEPTED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

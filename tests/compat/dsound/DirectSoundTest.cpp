@@ -24,9 +24,8 @@ WAVEFORMATEX Format(WORD channels, DWORD rate, WORD bits) {
   return f;
 }
 
-constexpr DWORD kAllControls =
-    DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN |
-    DSBCAPS_CTRLFREQUENCY | DSBCAPS_LOCSOFTWARE;
+constexpr DWORD kAllControls = DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME |
+                               DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY | DSBCAPS_LOCSOFTWARE;
 
 class ManualMixer : public testing::Test {
  protected:
@@ -89,9 +88,8 @@ TEST_F(ManualMixer, VolumeAndPanGiveDecibelGains) {
     LONG volume, pan;
     int left, right;
   } cases[] = {
-      {0, 0, 10000, 10000},        {-602, 0, 5000, 5000},      {-2000, 0, 1000, 1000},
-      {0, -10000, 10000, 0},       {0, 10000, 0, 10000},       {0, 602, 5000, 10000},
-      {-602, -602, 5000, 2500},    {DSBVOLUME_MIN, 0, 0, 0},
+      {0, 0, 10000, 10000}, {-602, 0, 5000, 5000}, {-2000, 0, 1000, 1000},   {0, -10000, 10000, 0},
+      {0, 10000, 0, 10000}, {0, 602, 5000, 10000}, {-602, -602, 5000, 2500}, {DSBVOLUME_MIN, 0, 0, 0},
   };
   LPDIRECTSOUNDBUFFER b = Make16(1, 48000, 64, [](DWORD, WORD) { return 10000; });
   ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);

@@ -11,7 +11,8 @@ namespace {
 
 struct Opened {
   HMMIO h;
-  explicit Opened(const std::string& path) : h(mmioOpenA(const_cast<char*>(path.c_str()), nullptr, MMIO_READ)) {}
+  explicit Opened(const std::string& path)
+      : h(mmioOpenA(const_cast<char*>(path.c_str()), nullptr, MMIO_READ)) {}
   ~Opened() {
     if (h) mmioClose(h, 0);
   }

@@ -30,9 +30,13 @@ TEST(Codepage, TrailByteThatLooksLikeBackslashStaysInItsCharacter) {
 }
 
 TEST(Codepage, LossyConversionsReplaceWhatDoesNotConvert) {
-  EXPECT_EQ(win32::Cp932ToUtf8("a\x82"), "a?");            // a lead byte without its trail
-  EXPECT_EQ(win32::Utf8ToCp932("a\xC3\xA9\xE2\x82\xAC" "b"), "a??b");  // UTF-8 of "aé€b"  // no code-page-932 form
-  EXPECT_EQ(win32::Utf8ToCp932("a\xFF" "b"), "a?b");      // not UTF-8
+  EXPECT_EQ(win32::Cp932ToUtf8("a\x82"), "a?");  // a lead byte without its trail
+  EXPECT_EQ(win32::Utf8ToCp932("a\xC3\xA9\xE2\x82\xAC"
+                               "b"),
+            "a??b");  // UTF-8 of "aé€b"  // no code-page-932 form
+  EXPECT_EQ(win32::Utf8ToCp932("a\xFF"
+                               "b"),
+            "a?b");  // not UTF-8
   EXPECT_FALSE(win32::Cp932ToUtf8Exact("a\x82").has_value());
   EXPECT_FALSE(win32::Utf8ToCp932Exact("\xC3\xA9").has_value());
 }

@@ -21,20 +21,16 @@ TEST(MulDiv, RoundsHalfAwayFromZeroWithA64BitProduct) {
   };
   const Row rows[] = {
       {64, 255, 128, 128},  // 127.5
-      {0x7F, 255, 128, 253},
-      {0x80, 255, 128, 255},
-      {0, 255, 128, 0},
-      {-64, 255, 128, -128},  // -127.5
-      {5, -1, 2, -3},
-      {7, 1, -2, -4},
-      {-7, -1, 2, 4},
-      {1, 1, 3, 0},
-      {2, 1, 3, 1},
-      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product needs 62 bits
-      {INT_MAX, 2, 1, -1},                   // does not fit 32 bits
-      {1, 1, 0, -1},                         // division by zero
+      {0x7F, 255, 128, 253}, {0x80, 255, 128, 255},
+      {0, 255, 128, 0},      {-64, 255, 128, -128},  // -127.5
+      {5, -1, 2, -3},        {7, 1, -2, -4},
+      {-7, -1, 2, 4},        {1, 1, 3, 0},
+      {2, 1, 3, 1},          {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product needs 62 bits
+      {INT_MAX, 2, 1, -1},                                          // does not fit 32 bits
+      {1, 1, 0, -1},                                                // division by zero
   };
-  for (const Row& r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expected) << r.a << " * " << r.b << " / " << r.c;
+  for (const Row& r : rows)
+    EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expected) << r.a << " * " << r.b << " / " << r.c;
 }
 
 TEST(Errors, SystemMessagesOfKnownCodes) {

@@ -41,7 +41,8 @@ TEST(Messages, ThreadMessagesArriveInOrderAndWakeABlockedReader) {
   Sleep(20);  // let it block in GetMessageA
   ASSERT_TRUE(PostThreadMessageA(id, WM_USER, 1, 2));
   ASSERT_EQ(WaitForSingleObject(r.gotOne, kTestTimeoutMs), WAIT_OBJECT_0);
-  for (UINT i = 1; i <= 200; ++i) ASSERT_TRUE(PostThreadMessageA(id, WM_USER + i, i, -static_cast<LPARAM>(i)));
+  for (UINT i = 1; i <= 200; ++i)
+    ASSERT_TRUE(PostThreadMessageA(id, WM_USER + i, i, -static_cast<LPARAM>(i)));
   ASSERT_TRUE(PostThreadMessageA(id, WM_QUIT, 5, 0));
   ASSERT_EQ(WaitForSingleObject(thread, kTestTimeoutMs), WAIT_OBJECT_0);
   CloseHandle(thread);

@@ -70,7 +70,8 @@ TEST_F(Registry, WrittenValueIsReadBackByAFreshStore) {
   EXPECT_TRUE(read == guid);
   RegCloseKey(key);
   // The file is UTF-8 text naming the key.
-  EXPECT_NE(ReadStore().find(reinterpret_cast<const char*>(u8"[Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版]")),
+  EXPECT_NE(ReadStore().find(reinterpret_cast<const char*>(
+                u8"[Software\\QUELLMARK\\ポルメラ 岬のロングショット！ 体験版]")),
             std::string::npos);
   EXPECT_NE(ReadStore().find("\"framereset\"=dword:0000000b"), std::string::npos);
 }
@@ -221,13 +222,13 @@ TEST_F(Registry, EveryByteAndAwkwardNameSurviveTheFile) {
 TEST_F(Registry, DamagedStoreReadsAsEmptyWithOneLogLine) {
   const char* damaged[] = {
       "garbage",
-      "\"early\"=dword:00000001",        // a value before any key
+      "\"early\"=dword:00000001",         // a value before any key
       "[Software]\n\"a\"=dword:0000001",  // seven digits
       "[Software]\n\"a\"=hex:0g",
       "[Software]\n\"a\"=hex:01,",
       "[Software]\n\"unterminated=dword:00000001",
       "[Software]\n\"\xff\"=dword:00000001",  // not UTF-8
-      "[Software\\\\Twice]",                // an empty key name
+      "[Software\\\\Twice]",                  // an empty key name
   };
   for (const char* text : damaged) {
     ASSERT_TRUE(fixtures::RegistryStore().Line(text).WriteTo(StoreFile()));
@@ -256,7 +257,8 @@ TEST_F(Registry, WriteLeavesNoTemporaryFileBehind) {
   while (dirent* e = readdir(dir))
     if (e->d_name[0] != '.') {
       ++files;
-      EXPECT_TRUE(std::string(e->d_name) == "current_user.reg" || std::string(e->d_name) == "current_user.reg.lock")
+      EXPECT_TRUE(std::string(e->d_name) == "current_user.reg" ||
+                  std::string(e->d_name) == "current_user.reg.lock")
           << e->d_name;
     }
   closedir(dir);
@@ -267,8 +269,8 @@ TEST_F(Registry, FailedWriteChangesNothing) {
   // A file where the store's folder should be: no write can succeed (also for root).
   std::ofstream(home_.path() + "/pelmo21t") << "x";
   HKEY key = nullptr;
-  EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
+  EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }

@@ -73,7 +73,8 @@ TEST_F(BlockTexture, FailedCreateIsLoggedWithItsCallText) {
   std::vector<std::uint8_t> img(16 * 16 * 4, 0);
   d3d8seam::FailCall("CreateTexture", E_OUTOFMEMORY);
   EXPECT_FALSE(CGraphic::UploadTexture(0x10, img.data(), 0, 0, 16, 16, 32));
-  EXPECT_STREQ(g_szDxFunc, "m_pD3DD->CreateTexture(w1, h1, 1, 0L, nD3DFT, D3DPOOL_MANAGED, &m_riTable[nID].pD3DT)");
+  EXPECT_STREQ(g_szDxFunc,
+               "m_pD3DD->CreateTexture(w1, h1, 1, 0L, nD3DFT, D3DPOOL_MANAGED, &m_riTable[nID].pD3DT)");
 }
 
 TEST_F(BlockTexture, PaletteUploadNeedsP8) {
@@ -154,7 +155,8 @@ TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
   ASSERT_EQ(bb->LockRect(&lr, nullptr, 0), D3D_OK);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 64; ++x)
-      static_cast<std::uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] = (x == 1 && y == 0) ? 0xFF112233u : (y == 31 ? 0xFF0000FFu : 0xFF000000u);
+      static_cast<std::uint32_t*>(lr.pBits)[y * lr.Pitch / 4 + x] =
+          (x == 1 && y == 0) ? 0xFF112233u : (y == 31 ? 0xFF0000FFu : 0xFF000000u);
   bb->UnlockRect();
   bb->Release();
   ASSERT_TRUE(CGraphic::Snapshot());
@@ -168,7 +170,9 @@ TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
   ASSERT_NE(rgb, nullptr);
   EXPECT_EQ(rgb->w, 64);
   EXPECT_EQ(rgb->h, 32);
-  auto px = [&](int x, int y) { return static_cast<std::uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF; };
+  auto px = [&](int x, int y) {
+    return static_cast<std::uint32_t*>(rgb->pixels)[y * rgb->pitch / 4 + x] & 0xFFFFFF;
+  };
   EXPECT_EQ(px(1, 0), 0x112233u);
   EXPECT_EQ(px(0, 0), 0u);
   EXPECT_EQ(px(5, 31), 0x0000FFu);
@@ -199,8 +203,14 @@ TEST_F(BlockTexture, FailedSnapshots) {
 
 TEST_F(BlockTexture, SaveSurfaceStrideAndFormats) {
   fixtures::ScratchFolder dir;
-  struct Row { UINT w; D3DFORMAT f; bool ok; std::uintmax_t size; };
-  Row rows[] = {{640, D3DFMT_X8R8G8B8, true, 921654}, {641, D3DFMT_X8R8G8B8, true, 54 + 480 * 1924},
+  struct Row {
+    UINT w;
+    D3DFORMAT f;
+    bool ok;
+    std::uintmax_t size;
+  };
+  Row rows[] = {{640, D3DFMT_X8R8G8B8, true, 921654},
+                {641, D3DFMT_X8R8G8B8, true, 54 + 480 * 1924},
                 {640, D3DFMT_R5G6B5, false, 0}};
   for (const Row& row : rows) {
     IDirect3DSurface8* s = nullptr;

@@ -35,7 +35,8 @@ class GfxDevice : public ::testing::Test {
     pp.Windowed = TRUE;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     IDirect3DDevice8* made = nullptr;
-    EXPECT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp, &made),
+    EXPECT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x1234), 0x44, &pp,
+                                &made),
               D3D_OK);
     return made;
   }
@@ -66,7 +67,8 @@ class GfxDevice : public ::testing::Test {
     return out;
   }
   static std::uint32_t Word(const std::vector<std::uint8_t>& v, std::size_t i) {
-    return v[i * 4] | (v[i * 4 + 1] << 8) | (v[i * 4 + 2] << 16) | (static_cast<std::uint32_t>(v[i * 4 + 3]) << 24);
+    return v[i * 4] | (v[i * 4 + 1] << 8) | (v[i * 4 + 2] << 16) |
+           (static_cast<std::uint32_t>(v[i * 4 + 3]) << 24);
   }
 
   // Application log lines since the last call.

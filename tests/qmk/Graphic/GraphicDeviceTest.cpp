@@ -46,8 +46,10 @@ TEST_F(GraphicDevice, NoSettingsAskForFullScreen640x480At60) {
 
 TEST_F(GraphicDevice, WindowSwitchAndScaledFlag) {
   char prog[] = "Pelmo21t", w1[] = "-w", win[] = "Window", other[] = "-x", w2[] = "w";
-  struct Row { std::vector<char*> args; DWORD windowed; } rows[] = {
-      {{prog, w1}, 1}, {{prog, win}, 1}, {{prog, other, w2}, 0}, {{prog}, 0}};
+  struct Row {
+    std::vector<char*> args;
+    DWORD windowed;
+  } rows[] = {{{prog, w1}, 1}, {{prog, win}, 1}, {{prog, other, w2}, 0}, {{prog}, 0}};
   for (auto& row : rows) {
     CGraphic::m_Option = CGraphic::kDefaultOption;
     CGraphic::m_argc = static_cast<int>(row.args.size());
@@ -68,11 +70,15 @@ TEST_F(GraphicDevice, WindowSwitchAndScaledFlag) {
 
 TEST_F(GraphicDevice, RefreshRateRows) {
   OpenD3D();
-  struct Row { std::vector<UINT> rates; DWORD refrate; UINT best; const char* line; } rows[] = {
-      {{60, 75, 85}, 75, 75, "CGraphic::GetRefreshRate: nRefreshRate = 75\n"},
-      {{60, 75, 85}, 0, 85, "CGraphic::GetRefreshRate: nRefreshRate = 0 -> 85\n"},
-      {{60, 75, 85}, 50, 60, "CGraphic::GetRefreshRate: nRefreshRate = 50 -> 60\n"},
-      {{56}, 60, 56, "[ERROR] CGraphic::GetRefreshRate: nRefreshRate = 60 -> 56\n"}};
+  struct Row {
+    std::vector<UINT> rates;
+    DWORD refrate;
+    UINT best;
+    const char* line;
+  } rows[] = {{{60, 75, 85}, 75, 75, "CGraphic::GetRefreshRate: nRefreshRate = 75\n"},
+              {{60, 75, 85}, 0, 85, "CGraphic::GetRefreshRate: nRefreshRate = 0 -> 85\n"},
+              {{60, 75, 85}, 50, 60, "CGraphic::GetRefreshRate: nRefreshRate = 50 -> 60\n"},
+              {{56}, 60, 56, "[ERROR] CGraphic::GetRefreshRate: nRefreshRate = 60 -> 56\n"}};
   for (const Row& row : rows) {
     std::vector<D3DDISPLAYMODE> modes{{800, 600, 60, D3DFMT_X8R8G8B8}};
     for (UINT r : row.rates) modes.push_back({640, 480, r, D3DFMT_X8R8G8B8});
@@ -108,11 +114,11 @@ TEST_F(GraphicDevice, MultisampleModulateAndTextureSizeFallBack) {
   EXPECT_EQ(CGraphic::GetTextureModulate(), D3DTOP_MODULATE2X);
   EXPECT_EQ(CGraphic::GetMaxTextureWidth(), 512u);
   EXPECT_EQ(CGraphic::GetMaxTextureHeight(), 512u);
-  EXPECT_EQ(TakeLog(),
-            (std::vector<std::string>{"CGraphic::GetMultiSampleType: d3dmst = 4 -> 2\n",
-                                      "CGraphic::GetTextureModulate: d3dtop = D3DTOP_MODULATE4X -> D3DTOP_MODULATE2X\n",
-                                      "CGraphic::GetMaxTextureWidth: width = 1024 -> 512\n",
-                                      "CGraphic::GetMaxTextureHeight: height = 1024 -> 512\n"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                           "CGraphic::GetMultiSampleType: d3dmst = 4 -> 2\n",
+                           "CGraphic::GetTextureModulate: d3dtop = D3DTOP_MODULATE4X -> D3DTOP_MODULATE2X\n",
+                           "CGraphic::GetMaxTextureWidth: width = 1024 -> 512\n",
+                           "CGraphic::GetMaxTextureHeight: height = 1024 -> 512\n"}));
 }
 
 TEST_F(GraphicDevice, GammaRampValues) {
@@ -154,7 +160,8 @@ TEST_F(GraphicDevice, FailedDeviceCreationIsReportedWithItsCallText) {
   TakeLog();
   EXPECT_FALSE(CGraphic::Init(window));
   const char* text =
-      "m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP, &m_pD3DD)";
+      "m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP, "
+      "&m_pD3DD)";
   EXPECT_STREQ(g_szDxFunc, text);
   EXPECT_EQ(g_hrDxResult, D3DERR_NOTAVAILABLE);
   // Only the second call is checked: one DXLOG block, naming this source file and the call's text.
@@ -221,14 +228,21 @@ TEST_F(GraphicDevice, ChoicesFallBackInTheirCandidateOrder) {
   TakeLog();
   EXPECT_EQ(CGraphic::GetAdapterFormat(D3DFMT_R5G6B5), D3DFMT_X8R8G8B8);
   EXPECT_EQ(CGraphic::GetTextureFormat(D3DFMT_X8R8G8B8), D3DFMT_A8R8G8B8);
-  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"CGraphic::GetAdapterFormat: d3df = D3DFMT_A8R8G8B8 -> D3DFMT_X8R8G8B8\n",
-                                                 "CGraphic::GetTextureFormat: d3df = D3DFMT_P8 -> D3DFMT_A8R8G8B8\n"}));
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                           "CGraphic::GetAdapterFormat: d3df = D3DFMT_A8R8G8B8 -> D3DFMT_X8R8G8B8\n",
+                           "CGraphic::GetTextureFormat: d3df = D3DFMT_P8 -> D3DFMT_A8R8G8B8\n"}));
 
-  struct Interval { DWORD setting; UINT chosen; const char* line; } intervals[] = {
-      {1, D3DPRESENT_INTERVAL_IMMEDIATE, "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_IMMEDIATE\n"},
-      {5, D3DPRESENT_INTERVAL_DEFAULT,
-       "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_FOUR -> D3DPRESENT_INTERVAL_DEFAULT\n"},
-      {9, D3DPRESENT_INTERVAL_DEFAULT, "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_DEFAULT\n"}};
+  struct Interval {
+    DWORD setting;
+    UINT chosen;
+    const char* line;
+  } intervals[] = {{1, D3DPRESENT_INTERVAL_IMMEDIATE,
+                    "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_IMMEDIATE\n"},
+                   {5, D3DPRESENT_INTERVAL_DEFAULT,
+                    "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_FOUR -> "
+                    "D3DPRESENT_INTERVAL_DEFAULT\n"},
+                   {9, D3DPRESENT_INTERVAL_DEFAULT,
+                    "CGraphic::GetPresentationInterval: interval = D3DPRESENT_INTERVAL_DEFAULT\n"}};
   for (const Interval& row : intervals) {
     CGraphic::m_Option.nScrInterval = row.setting;
     EXPECT_EQ(CGraphic::GetPresentationInterval(), row.chosen);
@@ -236,10 +250,18 @@ TEST_F(GraphicDevice, ChoicesFallBackInTheirCandidateOrder) {
   }
 
   // A format of the first group never has the arrow, even when it is not the group's first.
-  struct Depth { DWORD zformat; std::vector<D3DFORMAT> refused; D3DFORMAT chosen; const char* line; } depths[] = {
+  struct Depth {
+    DWORD zformat;
+    std::vector<D3DFORMAT> refused;
+    D3DFORMAT chosen;
+    const char* line;
+  } depths[] = {
       {0, {}, D3DFMT_D16, "CGraphic::GetDepthStencilFormat: d3df = D3DFMT_D16\n"},
       {1, {D3DFMT_D24S8}, D3DFMT_D24X4S4, "CGraphic::GetDepthStencilFormat: d3df = D3DFMT_D24X4S4\n"},
-      {2, {D3DFMT_D32}, D3DFMT_D24S8, "CGraphic::GetDepthStencilFormat: d3df = D3DFMT_D32 -> D3DFMT_D24S8\n"}};
+      {2,
+       {D3DFMT_D32},
+       D3DFMT_D24S8,
+       "CGraphic::GetDepthStencilFormat: d3df = D3DFMT_D32 -> D3DFMT_D24S8\n"}};
   for (const Depth& row : depths) {
     d3d8seam::ResetAdapter();
     for (D3DFORMAT f : row.refused) d3d8seam::SetDepthStencilMatch(f, D3DERR_NOTAVAILABLE);
@@ -260,7 +282,8 @@ TEST_F(GraphicDevice, ChoicesWithNothingAcceptedLogAnError) {
   for (D3DFORMAT f : {D3DFMT_D16, D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D24X8, D3DFMT_D32})
     d3d8seam::SetFormatAnswer(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, f, D3DERR_NOTAVAILABLE);
   CGraphic::m_Option.nMultiSample = 0xFFFFFFFF;
-  CGraphic::m_D3DC.TextureOpCaps &= ~(D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X);
+  CGraphic::m_D3DC.TextureOpCaps &=
+      ~(D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X);
   CGraphic::m_D3DC.MaxTextureWidth = 128;
   CGraphic::m_D3DC.MaxTextureHeight = 200;
   TakeLog();
@@ -285,12 +308,16 @@ TEST_F(GraphicDevice, ChoicesWithNothingAcceptedLogAnError) {
 TEST_F(GraphicDevice, BehaviorFlags) {
   OpenD3D();
   const DWORD full = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
-  struct Row { DWORD gpu; DWORD devCaps; DWORD vs; DWORD flags; } rows[] = {
-      {1, full, D3DVS_VERSION(1, 1), 0x54},
-      {1, D3DDEVCAPS_HWTRANSFORMANDLIGHT, D3DVS_VERSION(1, 0), 0x44},
-      {0, full, D3DVS_VERSION(1, 1), 0x24},
-      {1, D3DDEVCAPS_PUREDEVICE, D3DVS_VERSION(1, 1), 0x24},
-      {1, full, D3DVS_VERSION(0, 0), 0x24}};
+  struct Row {
+    DWORD gpu;
+    DWORD devCaps;
+    DWORD vs;
+    DWORD flags;
+  } rows[] = {{1, full, D3DVS_VERSION(1, 1), 0x54},
+              {1, D3DDEVCAPS_HWTRANSFORMANDLIGHT, D3DVS_VERSION(1, 0), 0x44},
+              {0, full, D3DVS_VERSION(1, 1), 0x24},
+              {1, D3DDEVCAPS_PUREDEVICE, D3DVS_VERSION(1, 1), 0x24},
+              {1, full, D3DVS_VERSION(0, 0), 0x24}};
   for (const Row& row : rows) {
     CGraphic::m_Option.nGpu = row.gpu;
     CGraphic::m_D3DC.DevCaps = row.devCaps;
@@ -347,7 +374,13 @@ TEST_F(GraphicDevice, NoDirect3DFailsWithoutTouchingTheCallRecord) {
 }
 
 TEST_F(GraphicDevice, EveryFailedRestoreStepIsFatal) {
-  struct Row { const char* method; HRESULT hr; bool lose; int times; const char* text; } rows[] = {
+  struct Row {
+    const char* method;
+    HRESULT hr;
+    bool lose;
+    int times;
+    const char* text;
+  } rows[] = {
       {"Reset", D3DERR_DRIVERINTERNALERROR, true, 1, "m_pD3DD->Reset(&m_D3DPP)"},
       {"CreateTexture", E_OUTOFMEMORY, true, 1, "m_Texture.Reset()"},
       {"SetRenderState", E_FAIL, true, 1, "m_pD3DD->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)"},

@@ -53,9 +53,12 @@ class GraphicTest : public ::testing::Test {
     TakeCalls();
     TakeLog();
   }
-  static void WriteSetting(const char* name, DWORD value) { ASSERT_TRUE(ScratchHome::WriteSetting(name, value)); }
+  static void WriteSetting(const char* name, DWORD value) {
+    ASSERT_TRUE(ScratchHome::WriteSetting(name, value));
+  }
   void ClearTo(D3DCOLOR color) {
-    ASSERT_EQ(CGraphic::m_pD3DD->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(CGraphic::m_pD3DD->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0),
+              D3D_OK);
   }
   // A pixel of the back buffer (or of the given surface), 0x00RRGGBB.
   std::uint32_t Pixel(int x, int y, IDirect3DSurface8* surface = nullptr) {

@@ -39,15 +39,18 @@ TEST_F(QueueTest, PrimitiveCountsByType) {
     D3DPRIMITIVETYPE type;
     int n;
     const char* call;
-  } rows[] = {{D3DPT_TRIANGLESTRIP, 4, "DrawPrimitiveUP(5, 2, 28)"}, {D3DPT_TRIANGLELIST, 7, "DrawPrimitiveUP(4, 2, 28)"},
-              {D3DPT_POINTLIST, 5, "DrawPrimitiveUP(1, 5, 28)"},     {D3DPT_LINELIST, 7, "DrawPrimitiveUP(2, 3, 28)"},
-              {D3DPT_LINESTRIP, 4, "DrawPrimitiveUP(3, 3, 28)"},     {D3DPT_TRIANGLEFAN, 5, "DrawPrimitiveUP(6, 3, 28)"}};
+  } rows[] = {{D3DPT_TRIANGLESTRIP, 4, "DrawPrimitiveUP(5, 2, 28)"},
+              {D3DPT_TRIANGLELIST, 7, "DrawPrimitiveUP(4, 2, 28)"},
+              {D3DPT_POINTLIST, 5, "DrawPrimitiveUP(1, 5, 28)"},
+              {D3DPT_LINELIST, 7, "DrawPrimitiveUP(2, 3, 28)"},
+              {D3DPT_LINESTRIP, 4, "DrawPrimitiveUP(3, 3, 28)"},
+              {D3DPT_TRIANGLEFAN, 5, "DrawPrimitiveUP(6, 3, 28)"}};
   for (const Row& row : rows) {
     CGraphic::m_nPrimitiveType = row.type;
     CGraphic::m_nVertexCount = row.n;
     ASSERT_TRUE(CGraphic::DrawQueue(false));
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 1)", "SetVertexShader(0x144)",
-                                                     row.call}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 1)",
+                                                     "SetVertexShader(0x144)", row.call}));
   }
   // Too few vertices for one primitive: nothing is drawn.
   CGraphic::m_nVertexCount = 1;
@@ -88,9 +91,10 @@ TEST_F(QueueTest, DepthClearCoversTheSpriteRectangle) {
   QueueSprite(10, 20, 110.7f, 70.2f, kRed);
   TakeCalls();
   ASSERT_TRUE(CGraphic::DrawQueue(true));
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 1)", "SetVertexShader(0x144)",
-                                                   "SetRenderState(D3DRS_ZWRITEENABLE, 0)", "DrawPrimitiveUP(5, 2, 28)",
-                                                   "SetRenderState(D3DRS_ZWRITEENABLE, 1)", "Clear(1, 0x2, 0x00000000, 1, 0)"}));
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{
+                             "SetRenderState(D3DRS_CULLMODE, 1)", "SetVertexShader(0x144)",
+                             "SetRenderState(D3DRS_ZWRITEENABLE, 0)", "DrawPrimitiveUP(5, 2, 28)",
+                             "SetRenderState(D3DRS_ZWRITEENABLE, 1)", "Clear(1, 0x2, 0x00000000, 1, 0)"}));
   // Whatever passes a depth test at 0.5 now shows the cleared rectangle.
   ASSERT_EQ(CGraphic::m_pD3DD->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
   QueueSprite(0, 0, 640, 480, kGreen);
@@ -106,7 +110,8 @@ TEST_F(QueueTest, CountsOutsideTheQueueAreRefused) {
   for (std::int32_t n : {-1, 1821}) {
     CGraphic::m_nVertexCount = n;
     EXPECT_FALSE(CGraphic::DrawQueue(false));
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"CGraphic::DrawQueue: m_nVertexCount = " + std::to_string(n) + "\n"});
+    EXPECT_EQ(TakeLog(),
+              std::vector<std::string>{"CGraphic::DrawQueue: m_nVertexCount = " + std::to_string(n) + "\n"});
   }
   EXPECT_TRUE(TakeCalls("DrawPrimitiveUP").empty());
   CGraphic::m_nVertexCount = 3;

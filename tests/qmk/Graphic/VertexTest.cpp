@@ -27,7 +27,8 @@ class VertexTest : public GraphicTest {
     for (const VertexStrip& s : model->Prim) n += s.nCount;
     std::vector<VSVERTEX> out(n);
     BYTE* p = nullptr;
-    EXPECT_EQ(model->pVertex->pD3DVB->Lock(sizeof(VSVERTEX) * model->nOffset, sizeof(VSVERTEX) * n, &p, 0), D3D_OK);
+    EXPECT_EQ(model->pVertex->pD3DVB->Lock(sizeof(VSVERTEX) * model->nOffset, sizeof(VSVERTEX) * n, &p, 0),
+              D3D_OK);
     if (p) std::copy_n(reinterpret_cast<const VSVERTEX*>(p), n, out.data());
     model->pVertex->pD3DVB->Unlock();
     return out;
@@ -68,10 +69,16 @@ TEST_F(VertexTest, ArraysBecomeStripsWithCarriedVerticesAndTheirWinding) {
     std::vector<std::vector<int>> strips;  // input indices of each stored strip
     std::vector<DWORD> culls;
   } rows[] = {
-      {{kNoKick | kWindingCw, kNoKick, 0, 0, kNoKick, kNoKick, 0, 0}, {{0, 1, 2, 3}, {4, 5, 6, 7}}, {D3DCULL_CW, D3DCULL_CCW}},
-      {{kNoKick, kNoKick, 0, 0, kNoKick, 0, 0, 0}, {{0, 1, 2, 3}, {3, 4, 5, 6, 7}}, {D3DCULL_CCW, D3DCULL_CCW}},
+      {{kNoKick | kWindingCw, kNoKick, 0, 0, kNoKick, kNoKick, 0, 0},
+       {{0, 1, 2, 3}, {4, 5, 6, 7}},
+       {D3DCULL_CW, D3DCULL_CCW}},
+      {{kNoKick, kNoKick, 0, 0, kNoKick, 0, 0, 0},
+       {{0, 1, 2, 3}, {3, 4, 5, 6, 7}},
+       {D3DCULL_CCW, D3DCULL_CCW}},
       // Two vertices between two without a kick make no strip.
-      {{kNoKick, kNoKick, 0, kNoKick | kWindingCw, kNoKick, 0}, {{0, 1, 2}, {3, 4, 5}}, {D3DCULL_CCW, D3DCULL_CW}},
+      {{kNoKick, kNoKick, 0, kNoKick | kWindingCw, kNoKick, 0},
+       {{0, 1, 2}, {3, 4, 5}},
+       {D3DCULL_CCW, D3DCULL_CW}},
       {{0, 0, 0}, {{0, 1, 2}}, {D3DCULL_CCW}},
   };
   for (const Row& row : rows) {
@@ -223,7 +230,8 @@ TEST_F(VertexTest, DefaultPoolFailureFallsBackToManagedOnce) {
     line += "\n";
     if (line.rfind("CVertex::CreateVertexBuffer: nType = 0, nFree = ", 0) == 0) {
       ++lines;
-      EXPECT_NE(line.find("MB, m_nD3DPOOL = D3DPOOL_DEFAULT -> D3DPOOL_MANAGED\n"), std::string::npos) << line;
+      EXPECT_NE(line.find("MB, m_nD3DPOOL = D3DPOOL_DEFAULT -> D3DPOOL_MANAGED\n"), std::string::npos)
+          << line;
     }
   }
   EXPECT_EQ(lines, 1);

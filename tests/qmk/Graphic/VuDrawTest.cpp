@@ -25,21 +25,33 @@ class VuDrawTest : public GraphicTest {
   }
   static bool Draw(Kind kind, VuVertexArray& a, std::uint32_t type = 0, int cull = 0) {
     switch (kind) {
-      case kPoints: return CGraphic::DrawPoints(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
-      case kLines: return CGraphic::DrawLines(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
+      case kPoints:
+        return CGraphic::DrawPoints(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                    cull);
+      case kLines:
+        return CGraphic::DrawLines(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                   cull);
       case kLineStrip:
-        return CGraphic::DrawLineStrip(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
+        return CGraphic::DrawLineStrip(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                       cull);
       case kTriangles:
-        return CGraphic::DrawTriangles(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
-      case kStrip: return CGraphic::DrawStrip(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
-      case kStripAlpha: return CGraphic::DrawStripAlpha(a.Positions(), a.TexCoords(), a.Count(), type, cull);
-      case kSprites: return CGraphic::DrawSprites(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type, cull);
+        return CGraphic::DrawTriangles(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                       cull);
+      case kStrip:
+        return CGraphic::DrawStrip(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                   cull);
+      case kStripAlpha:
+        return CGraphic::DrawStripAlpha(a.Positions(), a.TexCoords(), a.Count(), type, cull);
+      case kSprites:
+        return CGraphic::DrawSprites(a.Positions(), a.Normals(), a.TexCoords(), a.Colors(), a.Count(), type,
+                                     cull);
     }
     return false;
   }
   static VuVertexArray Flagged(const std::vector<std::uint32_t>& flags) {
     VuVertexArray a;
-    for (std::size_t i = 0; i < flags.size(); ++i) a.Vertex(0.1f * static_cast<float>(i), 0.0f, 0.5f, flags[i]);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+      a.Vertex(0.1f * static_cast<float>(i), 0.0f, 0.5f, flags[i]);
     return a;
   }
 };
@@ -58,7 +70,9 @@ TEST_F(VuDrawTest, BatchesFollowTheDrawingKicks) {
       {kStrip, NoKickFlags(2, {}), {}},
       {kPoints, NoKickFlags(5, {}), {"DrawPrimitiveUP(1, 5, 36)"}},
       {kPoints, NoKickFlags(5, {2}), {"DrawPrimitiveUP(1, 2, 36)", "DrawPrimitiveUP(1, 2, 36)"}},
-      {kLines, NoKickFlags(6, {0, 2, 4}), {"DrawPrimitiveUP(2, 1, 36)", "DrawPrimitiveUP(2, 1, 36)", "DrawPrimitiveUP(2, 1, 36)"}},
+      {kLines,
+       NoKickFlags(6, {0, 2, 4}),
+       {"DrawPrimitiveUP(2, 1, 36)", "DrawPrimitiveUP(2, 1, 36)", "DrawPrimitiveUP(2, 1, 36)"}},
       {kLineStrip, NoKickFlags(4, {}), {"DrawPrimitiveUP(3, 3, 36)"}},
       {kTriangles, NoKickFlags(7, {}), {"DrawPrimitiveUP(4, 2, 36)"}},
       {kSprites, NoKickFlags(4, {}), {strip2, strip2}},
@@ -71,11 +85,12 @@ TEST_F(VuDrawTest, BatchesFollowTheDrawingKicks) {
     ASSERT_TRUE(Draw(row.kind, a, 3, 0));
     std::vector<std::string> calls = TakeCalls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls[0], "SetVertexShader(0x" + [] {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(CGraphic::m_Vertex.m_dwShaderTable[3]));
-      return std::string(hex);
-    }() + ")");
+    EXPECT_EQ(
+        calls[0], "SetVertexShader(0x" + [] {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(CGraphic::m_Vertex.m_dwShaderTable[3]));
+          return std::string(hex);
+        }() + ")");
     EXPECT_EQ(calls[1], "SetRenderState(D3DRS_CULLMODE, 1)");
     std::vector<std::string> draws;
     for (const std::string& c : calls)
@@ -88,8 +103,9 @@ TEST_F(VuDrawTest, BatchesFollowTheDrawingKicks) {
 TEST_F(VuDrawTest, WindingBitChoosesTheCullMode) {
   VuVertexArray a = Flagged({kNoKick | kWindingCw, kNoKick, 0, 0, kNoKick, kNoKick, 0, 0});
   ASSERT_TRUE(Draw(kStrip, a, 0, 1));
-  EXPECT_EQ(TakeCalls("SetRenderState(D3DRS_CULLMODE"),
-            (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 2)", "SetRenderState(D3DRS_CULLMODE, 3)"}));
+  EXPECT_EQ(
+      TakeCalls("SetRenderState(D3DRS_CULLMODE"),
+      (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 2)", "SetRenderState(D3DRS_CULLMODE, 3)"}));
 }
 
 // Drawn through the pass-through shader: a strip square, and a sprite from two corners.
@@ -136,8 +152,11 @@ TEST_F(VuDrawTest, ColourConversion) {
   struct Row {
     VuVector color;
     D3DCOLOR diffuse;
-  } rows[] = {{{300, 10, 20, 64}, 0x802C0A14}, {{255, 255, 255, 128}, 0xFFFFFFFF}, {{1.9f, 0, 0, 200}, 0xFF010000},
-              {{huge, -huge, nan, huge}, 0xFFFF0000}, {{-1, 0, 0, -128}, 0x01FF0000}};
+  } rows[] = {{{300, 10, 20, 64}, 0x802C0A14},
+              {{255, 255, 255, 128}, 0xFFFFFFFF},
+              {{1.9f, 0, 0, 200}, 0xFF010000},
+              {{huge, -huge, nan, huge}, 0xFFFF0000},
+              {{-1, 0, 0, -128}, 0x01FF0000}};
   for (const Row& row : rows) {
     VuVertexArray a;
     for (int i = 0; i < 3; ++i) a.Vertex(0, 0).Color(row.color.x, row.color.y, row.color.z, row.color.w);
@@ -198,7 +217,8 @@ TEST_F(VuDrawTest, OversizedBatchesAndUnknownShadersAreRefused) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   VuVertexArray projected = Flagged(std::vector<std::uint32_t>(1821, 0));
   EXPECT_FALSE(CGraphic::DrawStripProjected(projected.Positions(), identity, projected.Count(), 0, 0));
-  EXPECT_EQ(TakeLog(), std::vector<std::string>{"CGraphic::DrawStripProjected: nCount = 1821 -> not drawn\n"});
+  EXPECT_EQ(TakeLog(),
+            std::vector<std::string>{"CGraphic::DrawStripProjected: nCount = 1821 -> not drawn\n"});
 
   VuVertexArray small = Flagged({0, 0, 0});
   EXPECT_FALSE(Draw(kStrip, small, 17));

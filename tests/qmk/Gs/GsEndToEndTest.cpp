@@ -59,8 +59,8 @@ TEST_F(GsEndToEnd, ChannelOneChainClearsUploadsAndDraws) {
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 3);
   EXPECT_TRUE(log.Take().empty());
 
-  EXPECT_EQ(Rgb(5, 5), 0x000000u);      // above the field: the scissor's black border
-  EXPECT_EQ(Rgb(5, 300), 0x000000u);    // the field: blue before, cleared by the swap packet
+  EXPECT_EQ(Rgb(5, 5), 0x000000u);    // above the field: the scissor's black border
+  EXPECT_EQ(Rgb(5, 300), 0x000000u);  // the field: blue before, cleared by the swap packet
   EXPECT_EQ(Rgb(630, 460), 0x000000u);
   EXPECT_EQ(Rgb(130, 150), 0xFF0000u);  // the texture's red
   EXPECT_EQ(Rgb(101, 117), 0xFF0000u);

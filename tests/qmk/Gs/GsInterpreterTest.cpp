@@ -25,11 +25,12 @@ TEST_F(GsInterpreter, OnlyTheTableRegistersReachTheShadow) {
   struct Case {
     int reg;
     bool kept;
-  } cases[] = {{GS_RGBAQ, true},  {GS_TEX0_2, true},  {GS_TEX2_1, true},    {GS_PRMODE, true},  {GS_TEXCLUT, true},
-               {GS_SCANMSK, true}, {GS_MIPTBP2_2, true}, {GS_TEXA, true},   {GS_TEXFLUSH, true}, {GS_DIMX, true},
-               {GS_PABE, true},   {GS_HWREG, true},  {GS_LABEL, true},     {GS_FOG, false},    {0x0B, false},
-               {GS_AD, false},    {GS_NOP, false},   {0x10, false},        {0x1D, false},      {0x23, false},
-               {0x38, false},     {0x3C, false},     {0x3E, false},        {0x55, false},      {0x5F, false}};
+  } cases[] = {
+      {GS_RGBAQ, true},   {GS_TEX0_2, true},    {GS_TEX2_1, true}, {GS_PRMODE, true},   {GS_TEXCLUT, true},
+      {GS_SCANMSK, true}, {GS_MIPTBP2_2, true}, {GS_TEXA, true},   {GS_TEXFLUSH, true}, {GS_DIMX, true},
+      {GS_PABE, true},    {GS_HWREG, true},     {GS_LABEL, true},  {GS_FOG, false},     {0x0B, false},
+      {GS_AD, false},     {GS_NOP, false},      {0x10, false},     {0x1D, false},       {0x23, false},
+      {0x38, false},      {0x3C, false},        {0x3E, false},     {0x55, false},       {0x5F, false}};
   for (const Case& c : cases) {
     Write(c.reg, 0x1234567800000009ull);
     EXPECT_EQ(GsShadow(c.reg), c.kept ? 0x1234567800000009ull : 0u) << std::hex << c.reg;
@@ -74,8 +75,9 @@ TEST_F(GsInterpreter, PrimSetsPrimitiveShadingFogAndBlending) {
   struct Case {
     int kind;
     D3DPRIMITIVETYPE type;
-  } kinds[] = {{0, D3DPT_POINTLIST},    {1, D3DPT_LINELIST},     {2, D3DPT_LINESTRIP}, {3, D3DPT_TRIANGLELIST},
-               {4, D3DPT_TRIANGLESTRIP}, {5, D3DPT_TRIANGLEFAN}, {6, D3DPT_TRIANGLESTRIP}};
+  } kinds[] = {{0, D3DPT_POINTLIST},    {1, D3DPT_LINELIST},      {2, D3DPT_LINESTRIP},
+               {3, D3DPT_TRIANGLELIST}, {4, D3DPT_TRIANGLESTRIP}, {5, D3DPT_TRIANGLEFAN},
+               {6, D3DPT_TRIANGLESTRIP}};
   for (const Case& c : kinds) {
     Write(GS_PRIM, fixtures::GsPrim(c.kind, false, false, false, false));
     EXPECT_EQ(CGraphic::m_nPrimitiveType, c.type) << c.kind;
@@ -110,7 +112,7 @@ TEST_F(GsInterpreter, PrimWithoutTextureUnbindsAndModulates) {
 }
 
 TEST_F(GsInterpreter, TestSetsAlphaAndDepthTests) {
-  const DWORD alphaFunc[8] = {D3DCMP_NEVER, D3DCMP_ALWAYS, D3DCMP_LESS, D3DCMP_LESSEQUAL,
+  const DWORD alphaFunc[8] = {D3DCMP_NEVER, D3DCMP_ALWAYS,       D3DCMP_LESS,    D3DCMP_LESSEQUAL,
                               D3DCMP_EQUAL, D3DCMP_GREATEREQUAL, D3DCMP_GREATER, D3DCMP_NOTEQUAL};
   for (int atst = 0; atst < 8; ++atst) {
     Write(GS_TEST_1, fixtures::GsTest(1, atst, 0x40, 0, 1, atst & 3));

@@ -1,7 +1,7 @@
 #pragma once
-// A 640 x 480 software device (the d3d8 tests' pixel fixture) with a lockable back buffer behind the graphics class, a console
-// memory region registered as packet memory, and every piece of the GS emulation reset: the frame
-// of the GS, DMA and VIF1 tests.
+// A 640 x 480 software device (the d3d8 tests' pixel fixture) with a lockable back buffer behind the graphics
+// class, a console memory region registered as packet memory, and every piece of the GS emulation reset: the
+// frame of the GS, DMA and VIF1 tests.
 #include <d3d8.h>
 #include <d3d8seam.h>
 #include <gtest/gtest.h>
@@ -108,14 +108,19 @@ class GsTestEnv : public DeviceFixture {
     ConsoleDmaSend(ConsoleDmaGetChannel(channel), p.Start());
   }
   template <class F>
-  void SendGif(F body) { SendPacket(2, body); }
+  void SendGif(F body) {
+    SendPacket(2, body);
+  }
   template <class F>
-  void SendVif(F body) { SendPacket(1, body); }
+  void SendVif(F body) {
+    SendPacket(1, body);
+  }
 
   // The call that selects shader `type` of the vertex manager.
   static std::string ShaderCall(int type) {
     char text[64];
-    std::snprintf(text, sizeof text, "SetVertexShader(0x%X)", static_cast<unsigned>(CGraphic::m_Vertex.m_dwShaderTable[type]));
+    std::snprintf(text, sizeof text, "SetVertexShader(0x%X)",
+                  static_cast<unsigned>(CGraphic::m_Vertex.m_dwShaderTable[type]));
     return text;
   }
 

@@ -24,7 +24,8 @@ class VifWalker : public GsTestEnv {
     Unpack(p, at, 2, true);
     p.Gif(nloop, true, GIF_PACKED, 0, 0);
     // the tag's bits 32-34 carry the primitive kind
-    auto* tag = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(addr32::FromAddr(p.Here())) - 16);
+    auto* tag =
+        reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(addr32::FromAddr(p.Here())) - 16);
     tag[1] |= static_cast<std::uint32_t>(primKind);
     p.Reg64(prim);
     p.Reg64(0);
@@ -159,8 +160,8 @@ TEST_F(VifWalker, ProgramTable) {
   struct Row {
     std::uint32_t program;
     int shader, cull;
-  } rows[] = {{0, 5, 1}, {2, 15, 0}, {11, 6, 0}, {12, 3, 0}, {13, 6, 1}, {14, 8, 0}, {16, 1, 0}, {17, 11, 0},
-              {9, 14, 0}, {18, 10, 0}, {19, 9, 0}};
+  } rows[] = {{0, 5, 1},  {2, 15, 0},  {11, 6, 0}, {12, 3, 0},  {13, 6, 1}, {14, 8, 0},
+              {16, 1, 0}, {17, 11, 0}, {9, 14, 0}, {18, 10, 0}, {19, 9, 0}};
   for (const Row& r : rows) {
     SendVif([&](GsPacket& p) {
       p.Vif(VIF_MPG, 0, r.program);
@@ -250,8 +251,9 @@ TEST_F(VifWalker, PrimitiveKindsPickTheirDraw) {
   struct Row {
     int kind;
     const char* draw;
-  } rows[] = {{0, "DrawPrimitiveUP(1, 3, 36)"}, {1, "DrawPrimitiveUP(2, 1, 36)"}, {2, "DrawPrimitiveUP(3, 2, 36)"},
-              {3, "DrawPrimitiveUP(4, 1, 36)"}, {4, "DrawPrimitiveUP(5, 1, 36)"}, {5, nullptr}};
+  } rows[] = {{0, "DrawPrimitiveUP(1, 3, 36)"}, {1, "DrawPrimitiveUP(2, 1, 36)"},
+              {2, "DrawPrimitiveUP(3, 2, 36)"}, {3, "DrawPrimitiveUP(4, 1, 36)"},
+              {4, "DrawPrimitiveUP(5, 1, 36)"}, {5, nullptr}};
   for (const Row& r : rows) {
     Calls();
     SendVif([&](GsPacket& p) {

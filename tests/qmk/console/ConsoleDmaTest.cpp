@@ -16,7 +16,8 @@ class ConsoleDma : public GsTestEnv {
     GsTestEnv::SetUp();
     g_raised.clear();
     for (int slot : {0, 3, 5, 7}) {
-      ConsoleIntcAddHandler(slot, [](int cause) { return g_raised.push_back("intc" + std::to_string(cause)), 0; });
+      ConsoleIntcAddHandler(slot,
+                            [](int cause) { return g_raised.push_back("intc" + std::to_string(cause)), 0; });
       ConsoleIntcEnable(slot);
     }
     // The DMA controller's handler table has no add call of its own here; the interrupt order is
@@ -131,7 +132,7 @@ TEST_F(ConsoleDma, ReglistConsumesItsItemsAndAFiller) {
   SendGif([](GsPacket& p) {
     p.Gif(3, false, GIF_REGLIST, 3, GS_TEX0_2 | GS_CLAMP_2 << 4 | GS_XYZ3 << 8);
     for (int i = 0; i < 9; ++i) p.Reg64(100 + i);
-    p.Reg64(0xDEAD);  // filler to the quadword
+    p.Reg64(0xDEAD);                    // filler to the quadword
     p.Gif(5, false, GIF_PACKED, 0, 0);  // NREG 0: no data
     p.AdPacket({{GS_SIGNAL, 42}});
   });

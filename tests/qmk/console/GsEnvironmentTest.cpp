@@ -27,7 +27,8 @@ TEST_F(GsEnvironment, DrawEnvironmentForTheField) {
   EXPECT_EQ(env.prmodecont.data, 1u);
   EXPECT_EQ(env.colclamp.data, 1u);
   EXPECT_EQ(env.dthe.data, 0u);
-  const int regs[8] = {GS_FRAME_1, GS_ZBUF_1, GS_XYOFFSET_1, GS_SCISSOR_1, GS_PRMODECONT, GS_COLCLAMP, GS_DTHE, GS_TEST_1};
+  const int regs[8] = {GS_FRAME_1,    GS_ZBUF_1,   GS_XYOFFSET_1, GS_SCISSOR_1,
+                       GS_PRMODECONT, GS_COLCLAMP, GS_DTHE,       GS_TEST_1};
   const GsAdQuad* q = &env.frame1;
   for (int i = 0; i < 8; ++i) EXPECT_EQ(q[i].reg, static_cast<std::uint64_t>(regs[i]));
   const auto test = fixtures::DecodeTest(env.test1.data);

@@ -86,9 +86,17 @@ TEST(WaveBank, NamesStayInTheDataFolder) {
   struct Case {
     const char* path;
     bool ok;
-  } cases[] = {{"SE/se_menu/a.wav", true}, {"SE\\a.wav", true}, {"a..b.wav", true}, {"../a.wav", false},
-               {"SE/../../a.wav", false},  {"SE\\..\\a.wav", false}, {"/etc/passwd", false},
-               {"\\a.wav", false},         {"host0:a.wav", false},  {"C:\\a.wav", false}, {"", false}};
+  } cases[] = {{"SE/se_menu/a.wav", true},
+               {"SE\\a.wav", true},
+               {"a..b.wav", true},
+               {"../a.wav", false},
+               {"SE/../../a.wav", false},
+               {"SE\\..\\a.wav", false},
+               {"/etc/passwd", false},
+               {"\\a.wav", false},
+               {"host0:a.wav", false},
+               {"C:\\a.wav", false},
+               {"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsDataFolderPath(c.path), c.ok) << c.path;
 }
 

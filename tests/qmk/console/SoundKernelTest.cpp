@@ -32,9 +32,7 @@ class SoundKernelTest : public testing::Test {
     StartManualSound();
     SoundKernelSetPanVolume(3, 128, 127, 127);
   }
-  void TearDown() override {
-    StopManualSound();
-  }
+  void TearDown() override { StopManualSound(); }
   // Binds sq, whd and wbd the way the sequencer does; returns the link.
   int Bind() {
     const int seq = SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size()));
@@ -42,7 +40,8 @@ class SoundKernelTest : public testing::Test {
     const int wave = SoundKernelBindWaveBank(3, -1, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
                                              std::uint32_t(wbd_.size()));
     EXPECT_GE(wave, 0);
-    const int link = SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(wave)), 0, nullptr, 0);
+    const int link =
+        SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(wave)), 0, nullptr, 0);
     EXPECT_GE(link, 0);
     EXPECT_EQ(SoundKernelBindSeqBank(5, link, reinterpret_cast<void*>(std::intptr_t(seq)), 0), link);
     return link;
@@ -95,9 +94,12 @@ TEST_F(SoundKernelTest, PlaysANotesToneAndReportsTheEnd) {
 }
 
 TEST_F(SoundKernelTest, NotesChainOnFurtherChannelsWithTheirVolumePanAndPitch) {
-  MakeBank(SeqBankFile().Sequence(0, 3, SeqBankFile::Notes({SeqBankFile::Note(0, 0, 0), {0x20},
-                                                            SeqBankFile::Note(0, 0, 1), SeqBankFile::Note(1, 2, 0)})),
-           TwoSounds());
+  MakeBank(
+      SeqBankFile().Sequence(
+          0, 3,
+          SeqBankFile::Notes(
+              {SeqBankFile::Note(0, 0, 0), {0x20}, SeqBankFile::Note(0, 0, 1), SeqBankFile::Note(1, 2, 0)})),
+      TwoSounds());
   const int link = Bind();
   const int handle = sceSkSsPlaySESQ(link, 0, 10, 0, 3);
   ASSERT_EQ(handle, 0);
@@ -106,8 +108,8 @@ TEST_F(SoundKernelTest, NotesChainOnFurtherChannelsWithTheirVolumePanAndPitch) {
   EXPECT_EQ(channels[1], 1);
   EXPECT_EQ(channels[2], 2);
   EXPECT_EQ(Volume(1), CSample::VolumeToDirectSound(8256));  // volume byte 64
-  EXPECT_EQ(Pan(1), -10000);                                  // pan byte 0
-  EXPECT_EQ(Pan(2), 10000);                                   // pan byte 127
+  EXPECT_EQ(Pan(1), -10000);                                 // pan byte 0
+  EXPECT_EQ(Pan(2), 10000);                                  // pan byte 127
   DWORD hz = 0;
   CSound::m_Effect[1].pSample->m_pDSB->GetFrequency(&hz);
   EXPECT_EQ(hz, 48000u);  // 24 kHz an octave up
@@ -174,7 +176,8 @@ TEST_F(SoundKernelTest, EventStreamWithoutItsEndStopsAtTheBankEnd) {
 
 TEST_F(SoundKernelTest, BindingLimitsAndRebinding) {
   MakeBank(SeqBankFile().Sequence(0, 0, SeqBankFile::Notes({SeqBankFile::Note(0, 0, 0)})), TwoSounds());
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size())), i);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size())), i);
   EXPECT_EQ(SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size())), SK_ERROR_BIND);
   EXPECT_EQ(SoundKernelBindSeqBank(0, 3, sq_.data(), std::uint32_t(sq_.size())), SK_ERROR_BIND);
   EXPECT_EQ(SoundKernelBindSeqBank(4, -1, sq_.data(), 0), SK_ERROR_BIND);
@@ -184,7 +187,8 @@ TEST_F(SoundKernelTest, BindingLimitsAndRebinding) {
   const int wave = SoundKernelBindWaveBank(3, -1, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
                                            std::uint32_t(wbd_.size()));
   ASSERT_EQ(wave, 0);
-  const int link = SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(wave)), 0, nullptr, 0);
+  const int link =
+      SoundKernelBindWaveBank(5, -1, reinterpret_cast<void*>(std::intptr_t(wave)), 0, nullptr, 0);
   SoundKernelBindSeqBank(5, link, reinterpret_cast<void*>(std::intptr_t(0)), 0);
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), 0);
   SoundKernelStopAll(link, 31);
@@ -216,7 +220,9 @@ TEST_F(SoundKernelTest, DamagedWaveBanks) {
   std::filesystem::create_directories("SE2");
   fixtures::WaveBankFiles outside;
   outside.Sound("../outside.wav").Tone(0, 0, 0, {0, 127, 64, 0, 0});
-  fixtures::WaveFile(1, 48000, 16).Constant(480, 1).Write((dir_.Path().parent_path() / "outside.wav").string());
+  fixtures::WaveFile(1, 48000, 16)
+      .Constant(480, 1)
+      .Write((dir_.Path().parent_path() / "outside.wav").string());
   MakeBank(SeqBankFile().Sequence(0, 0, SeqBankFile::Notes({SeqBankFile::Note(0, 0, 0)})), outside);
   const int link = Bind();
   auto* list = reinterpret_cast<SoundSampleRecord*>(whd_.data());

@@ -64,8 +64,16 @@ TEST(VuVector, ComponentOperations) {
       {"VecScaleXYZ copies w", [](Vector4& o) { VecScaleXYZ(o, kA, 2); }, {2, 4, 6, 4}},
       {"VecDivScalar", [](Vector4& o) { VecDivScalar(o, kA, 4); }, {0.25f, 0.5f, 0.75f, 1}},
       {"VecOuterProduct", [](Vector4& o) { VecOuterProduct(o, kA, kB); }, {14 + 18, 15 - 7, -6 - 10, 0}},
-      {"VecNormalize", [](Vector4& o) { VecNormalize(o, Vector4{3, 0, 4, 7}); }, {0.6f, 0, 0.8f, 0}},
-      {"VecNormalize of zero", [](Vector4& o) { VecNormalize(o, Vector4{0, 0, 0, 7}); }, {0, 0, 0, 0}},
+      {"VecNormalize",
+       [](Vector4& o) {
+         VecNormalize(o, Vector4{3, 0, 4, 7});
+       },
+       {0.6f, 0, 0.8f, 0}},
+      {"VecNormalize of zero",
+       [](Vector4& o) {
+         VecNormalize(o, Vector4{0, 0, 0, 7});
+       },
+       {0, 0, 0, 0}},
       {"operator+=", [](Vector4& o) { o = kA, o += kB; }, {6, -4, 10, 1}},
       {"operator-=", [](Vector4& o) { o = kA, o -= kB; }, {-4, 8, -4, 1}},
       {"operator*=", [](Vector4& o) { o = kA, o *= 3; }, {3, 6, 9, 1}},

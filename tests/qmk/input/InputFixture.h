@@ -36,5 +36,11 @@ class InputFixture : public ::testing::Test {
 
 // A pad that qualifies as the mapped game pad: 4 axes, 12 buttons, a hat.
 inline dinput::ScriptedController GamePad(WORD vendor = 0x1234, WORD product = 0x5678, bool ff = false) {
-  return {.name = "Pad", .vendor = vendor, .product = product, .axes = 4, .buttons = 12, .povs = 1, .forceFeedback = ff};
+  return {.name = "Pad",
+          .vendor = vendor,
+          .product = product,
+          .axes = 4,
+          .buttons = 12,
+          .povs = 1,
+          .forceFeedback = ff};
 }

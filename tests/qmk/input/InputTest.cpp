@@ -7,7 +7,8 @@ namespace {
 
 using Input = InputFixture;
 
-const char kOfsJoyRefused[] = "ofsjoy: an offset lies outside the joystick state; the default mapping is used.\n";
+const char kOfsJoyRefused[] =
+    "ofsjoy: an offset lies outside the joystick state; the default mapping is used.\n";
 
 TEST_F(Input, ControllerValueChoosesTheInputKind) {
   struct Case {

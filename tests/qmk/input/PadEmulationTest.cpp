@@ -23,10 +23,10 @@ TEST_F(PadEmulation, KeyboardButtonsInBothLayouts) {
     int byte;
     int bit;
   } cases[] = {
-      {0, 0x20, 2, 0x01}, {0, 0xA2, 2, 0x02}, {0, 0xA3, 2, 0x04}, {0, 'S', 2, 0x08}, {1, 0x1B, 2, 0x08},
+      {0, 0x20, 2, 0x01}, {0, 0xA2, 2, 0x02}, {0, 0xA3, 2, 0x04}, {0, 'S', 2, 0x08},  {1, 0x1B, 2, 0x08},
       {0, 0x26, 2, 0x10}, {0, 0x27, 2, 0x20}, {0, 0x28, 2, 0x40}, {0, 0x25, 2, 0x80}, {0, 'Z', 3, 0x01},
-      {0, 'C', 3, 0x02},  {0, 'Q', 3, 0x04},  {0, 'E', 3, 0x08},  {0, 'U', 3, 0x10}, {0, 0x68, 3, 0x10},
-      {0, 0x0D, 3, 0x20}, {0, 'K', 3, 0x20},  {0, 0x1B, 3, 0x40}, {0, 'M', 3, 0x40}, {0, 'H', 3, 0x80},
+      {0, 'C', 3, 0x02},  {0, 'Q', 3, 0x04},  {0, 'E', 3, 0x08},  {0, 'U', 3, 0x10},  {0, 0x68, 3, 0x10},
+      {0, 0x0D, 3, 0x20}, {0, 'K', 3, 0x20},  {0, 0x1B, 3, 0x40}, {0, 'M', 3, 0x40},  {0, 'H', 3, 0x80},
       {1, 'S', 2, 0x00},  {1, 0x62, 3, 0x40},
   };
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(PadEmulation, GamePadReportCombinesWithTheKeyboard) {
   EXPECT_EQ(PadGetState(0, 0), 2);  // no force-feedback effect
   // Circle is state button 5; the default mapping delivers the pad's button 1 there (byte 53).
   script.SetButton(pad, 1, true);
-  Key('K', true);  // circle from the keyboard too
+  Key('K', true);               // circle from the keyboard too
   script.SetPov(pad, 0, 4500);  // up and right
   script.SetAxis(pad, 0, 32767);
   std::uint8_t report[32] = {};
@@ -134,8 +134,8 @@ TEST_F(PadEmulation, HatBoundariesBelongToBothDirections) {
   struct Case {
     DWORD pov;
     int bits;  // up 0x10, right 0x20, down 0x40, left 0x80
-  } cases[] = {{0, 0x10}, {4500, 0x30}, {9000, 0x20}, {13500, 0x60}, {18000, 0x40}, {22500, 0xC0},
-               {27000, 0x80}, {31500, 0x90}, {35999, 0x10}};
+  } cases[] = {{0, 0x10},     {4500, 0x30},  {9000, 0x20},  {13500, 0x60}, {18000, 0x40},
+               {22500, 0xC0}, {27000, 0x80}, {31500, 0x90}, {35999, 0x10}};
   for (const Case& c : cases) {
     script.SetPov(pad, 0, c.pov);
     std::uint8_t report[32] = {};

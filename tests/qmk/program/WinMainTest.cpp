@@ -84,7 +84,8 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     const char* func;
   } const cases[] = {
       {"DirectInput8Create",
-       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, reinterpret_cast<void**>(&m_pDI), nullptr)"},
+       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, "
+       "reinterpret_cast<void**>(&m_pDI), nullptr)"},
       {"SetCooperativeLevel", "dev->SetCooperativeLevel(m_hWnd, level)"},
   };
   for (const Case& c : cases) {
@@ -95,8 +96,9 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
 
     EXPECT_EQ(box.count, 1);
     EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) + "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " +
-                            c.func + "\ndesc = Not enough memory to complete the call.\n");
+    EXPECT_EQ(box.text, std::string(g_szInitFailedClass[2]) +
+                            "\n\ncode = E_OUTOFMEMORY(0x8007000E)\nfunc = " + c.func +
+                            "\ndesc = Not enough memory to complete the call.\n");
     EXPECT_NE(home.Read(home.LogPath()).find(std::string("func = ") + c.func + "\n"), std::string::npos);
     // A device opened before the failing call is released with the class.
     EXPECT_EQ(CInput::m_pDI, nullptr);
@@ -118,7 +120,8 @@ TEST(WinMainStartup, MissingShaderFileFailsWithTheGraphicsMessage) {
   EXPECT_NE(box.text.find("func = ::D3DXAssembleShaderFromFile(vsh_tbl[i], 0, NULL, &pCode, NULL)\n"),
             std::string::npos)
       << box.text;
-  EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"), std::string::npos);
+  EXPECT_NE(home.Read(home.LogPath()).find("CVertex::CreateShaders: 'vsh/base_shadow.vsh'\n"),
+            std::string::npos);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
 }
 
@@ -139,9 +142,10 @@ TEST(WinMainStartup, NoSoundDriverShowsTheSoundClassMessage) {
 
   EXPECT_EQ(box.count, 1);
   EXPECT_EQ(box.type, UINT{MB_ICONERROR});
-  EXPECT_EQ(box.text, std::string(g_szInitFailedClass[1]) +
-                          "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
-                          "desc = No sound driver is available.\n");
+  EXPECT_EQ(box.text,
+            std::string(g_szInitFailedClass[1]) +
+                "\n\ncode = DSERR_NODRIVER(0x88780078)\nfunc = DirectSoundCreate8(NULL, &m_pDS, NULL)\n"
+                "desc = No sound driver is available.\n");
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
   EXPECT_FALSE(IsWindow(g_hWnd));
   const std::string log = home.Read(home.LogPath());
@@ -194,7 +198,8 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   EXPECT_EQ(g_pGB, nullptr);
   EXPECT_EQ(CSound::m_pDS, nullptr);
   EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
-  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}\n"), std::string::npos);
+  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}\n"),
+            std::string::npos);
   // The frame loop read the system mouse, opened exclusive in full screen (no settings); then it was
   // released.
   EXPECT_EQ(CInput::m_MouseState.rgbButtons[0], 0x80);

@@ -71,8 +71,8 @@ TEST_F(WindowProcTest, ActivationPausesAndResumes) {
 }
 
 TEST_F(WindowProcTest, SystemCommandsThatSwitchAwayAreSwallowed) {
-  const WPARAM swallowed[] = {SC_KEYMENU, SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST,
-                              SC_SCREENSAVE, SC_HOTKEY, SC_MONITORPOWER, SC_KEYMENU | 0x5};
+  const WPARAM swallowed[] = {SC_KEYMENU,    SC_NEXTWINDOW, SC_PREVWINDOW,   SC_TASKLIST,
+                              SC_SCREENSAVE, SC_HOTKEY,     SC_MONITORPOWER, SC_KEYMENU | 0x5};
   for (WPARAM w : swallowed) EXPECT_EQ(SendMessageA(g_hWnd, WM_SYSCOMMAND, w, 0), 1) << w;
   EXPECT_EQ(SendMessageA(g_hWnd, WM_SYSCOMMAND, SC_MOVE, 0), 0);
 }
@@ -91,7 +91,8 @@ TEST_F(WindowProcTest, PowerMessagesSuspendAndResume) {
 TEST_F(WindowProcTest, MovieRequestsFromTheGameThread) {
   int done = 0;
   char name[] = "movie.mpg";  // not there
-  EXPECT_EQ(SendMessageA(g_hWnd, WM_USER, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(&done)), 0);
+  EXPECT_EQ(SendMessageA(g_hWnd, WM_USER, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(&done)),
+            0);
   EXPECT_EQ(done, 1);  // whatever the outcome
   EXPECT_EQ(MovieIsOpen(), nullptr);
   EXPECT_EQ(SendMessageA(g_hWnd, WM_USER + 1, 0, 0), 0);

@@ -59,7 +59,8 @@ struct Layout {
 // The texel the renderer must write at (x, y): the frame pixel of every divX-th column of every
 // divY-th row, counted from the top of the picture.
 std::uint32_t ExpectedTexel(const std::vector<BYTE>& frame, const Layout& l, int x, int y) {
-  const BYTE* p = frame.data() + static_cast<std::size_t>(l.videoHeight - 1 - y * l.divY) * l.pitch + 3 * x * l.divX;
+  const BYTE* p =
+      frame.data() + static_cast<std::size_t>(l.videoHeight - 1 - y * l.divY) * l.pitch + 3 * x * l.divX;
   const std::uint32_t b = p[0], g = p[1], r = p[2];
   if (l.format == D3DFMT_A8R8G8B8) return 0xFF000000u | r << 16 | g << 8 | b;
   return 0x8000u | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;

@@ -80,7 +80,8 @@ TEST_F(MovieTest, PlaysWithFrameEventsAndPositionToCompletion) {
 TEST_F(MovieTest, StopPausesAndPlayGoesOn) {
   ASSERT_NE(OpenMovie(kClipName), nullptr);
   EXPECT_FALSE(MovieIsBusy());  // not running yet: the wrong state is logged
-  EXPECT_TRUE(LogHas("func = (g_pME->WaitForCompletion(0, &lEventCode) == VFW_E_WRONG_STATE) ? VFW_E_WRONG_STATE : S_OK"));
+  EXPECT_TRUE(LogHas(
+      "func = (g_pME->WaitForCompletion(0, &lEventCode) == VFW_E_WRONG_STATE) ? VFW_E_WRONG_STATE : S_OK"));
   ASSERT_TRUE(MoviePlay(16383));
   ASSERT_TRUE(PumpUntil([] { return MovieGetPosition() >= 3; }));
   ASSERT_TRUE(MovieStop());
@@ -159,7 +160,9 @@ TEST_F(MovieTest, TextureTheRendererCannotFillIsRefused) {
   };
   const Case cases[] = {
       {"A4R4G4B4", {D3DFMT_A8R8G8B8}, false, "Texture is format we can't handle! Format = 0x1a\n"},
-      {"no texture", {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4}, true,
+      {"no texture",
+       {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
+       true,
        "Could not create the D3DX texture!  hr=0x8876086c\n"},
   };
   const std::uint32_t free = FreeSlots();

@@ -23,8 +23,10 @@ TEST(ConvertClut, UndoesTheInterleavedOrderOf256Entries) {
   auto src = Clut(256);
   PALETTEENTRY out[256];
   ASSERT_EQ(CTexture::ConvertClut(src.data(), 256, 32, out), out);
-  struct { int entry, source; } rows[] = {{0, 0}, {7, 7}, {8, 16}, {15, 23}, {16, 8}, {23, 15}, {24, 24}, {31, 31},
-                                          {40, 48}, {48, 40}, {255, 255}};
+  struct {
+    int entry, source;
+  } rows[] = {{0, 0},   {7, 7},   {8, 16},  {15, 23}, {16, 8},   {23, 15},
+              {24, 24}, {31, 31}, {40, 48}, {48, 40}, {255, 255}};
   for (auto r : rows) {
     EXPECT_EQ(out[r.entry].peRed, r.source) << r.entry;
     EXPECT_EQ(out[r.entry].peGreen, 255 - r.source) << r.entry;
@@ -52,7 +54,10 @@ TEST(ConvertClut, OtherEntrySizesWriteNothing) {
 class Convert : public GfxDevice {};
 
 TEST_F(Convert, ThirtyTwoBitAlphaScale) {
-  struct { std::uint8_t a; std::uint8_t out; } rows[] = {{0, 0}, {0x40, 128}, {0x7F, 253}, {0x80, 255}, {0xFF, 255}};
+  struct {
+    std::uint8_t a;
+    std::uint8_t out;
+  } rows[] = {{0, 0}, {0x40, 128}, {0x7F, 253}, {0x80, 255}, {0xFF, 255}};
   for (auto row : rows) {
     IDirect3DTexture8* t = Texture(1, 1, D3DFMT_A8R8G8B8);
     std::uint8_t img[4] = {10, 20, 30, row.a};
@@ -62,13 +67,16 @@ TEST_F(Convert, ThirtyTwoBitAlphaScale) {
 }
 
 TEST_F(Convert, ThirtyTwoBitIntoA4R4G4B4KeepsTheHighNibbles) {
-  struct { std::uint8_t a; std::uint8_t high; } rows[] = {{0, 0x01}, {0x40, 0x81}, {0x80, 0xF1}};
+  struct {
+    std::uint8_t a;
+    std::uint8_t high;
+  } rows[] = {{0, 0x01}, {0x40, 0x81}, {0x80, 0xF1}};
   for (auto row : rows) {
     IDirect3DTexture8* t = Texture(1, 1, D3DFMT_A4R4G4B4);
     std::uint8_t img[4] = {0x1F, 0x2E, 0x3D, row.a};
     ASSERT_TRUE(CTexture::ConvertRect(t, D3DFMT_A4R4G4B4, 1, 1, img, 0, 0, 1, 1, 32, nullptr));
     auto v = Read(t, 0, 2);
-    EXPECT_EQ(v[0], 0x23) << int(row.a);  // green & 0xF0 | blue >> 4
+    EXPECT_EQ(v[0], 0x23) << int(row.a);      // green & 0xF0 | blue >> 4
     EXPECT_EQ(v[1], row.high) << int(row.a);  // scaled alpha & 0xF0 | red >> 4
   }
 }

@@ -66,7 +66,12 @@ TEST_F(TextureManager, UploadMarksOnceAndReleaseRestoresTex0BitForBit) {
 }
 
 TEST_F(TextureManager, LargeImagesGetWidthClassesUntilReleased) {
-  struct Row { int w, h; std::uint32_t tw, th; std::uint16_t dx, dy; std::uint32_t lw, lh; };
+  struct Row {
+    int w, h;
+    std::uint32_t tw, th;
+    std::uint16_t dx, dy;
+    std::uint32_t lw, lh;
+  };
   Row rows[] = {{512, 512, 256, 256, 2, 2, 512, 512}, {300, 16, 256, 16, 2, 1, 512, 16}};
   for (const Row& row : rows) {
     std::vector<std::uint8_t> img(row.w * row.h * 4, 0);
@@ -131,13 +136,20 @@ TEST_F(TextureManager, StockOfTheDefaultSettingsAndItsWarmPalettes) {
 }
 
 TEST_F(TextureManager, StockFormatsTheDeviceAdjustsAreLogged) {
-  struct Row { DWORD usage; std::vector<D3DFORMAT> refused; std::vector<std::string> lines; } rows[] = {
-      {D3DUSAGE_RENDERTARGET, {D3DFMT_A4R4G4B4}, {"CTexture::Create: tu = 1, nD3DF = D3DFMT_A4R4G4B4 -> D3DFMT_A8R8G8B8\n"}},
-      {0, {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
-       {"[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n",
-        "[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n"}}};
+  struct Row {
+    DWORD usage;
+    std::vector<D3DFORMAT> refused;
+    std::vector<std::string> lines;
+  } rows[] = {{D3DUSAGE_RENDERTARGET,
+               {D3DFMT_A4R4G4B4},
+               {"CTexture::Create: tu = 1, nD3DF = D3DFMT_A4R4G4B4 -> D3DFMT_A8R8G8B8\n"}},
+              {0,
+               {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4},
+               {"[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n",
+                "[ERROR] CTexture::Create: tu = 0, nD3DF = D3DFMT_A8R8G8B8 -> D3DFMT_A1R5G5B5\n"}}};
   for (const Row& row : rows) {
-    for (D3DFORMAT f : row.refused) d3d8seam::SetFormatAnswer(row.usage, D3DRTYPE_TEXTURE, f, D3DERR_NOTAVAILABLE);
+    for (D3DFORMAT f : row.refused)
+      d3d8seam::SetFormatAnswer(row.usage, D3DRTYPE_TEXTURE, f, D3DERR_NOTAVAILABLE);
     TakeLog();
     ASSERT_TRUE(tm->Create());
     EXPECT_EQ(TakeLog(), row.lines);
@@ -149,9 +161,12 @@ TEST_F(TextureManager, StockFormatsTheDeviceAdjustsAreLogged) {
 TEST_F(TextureManager, PalettePoolsRunningOutFailTheUploadWithALogLine) {
   std::vector<std::uint8_t> img(8 * 8, 0);
   std::vector<std::uint8_t> clut(256 * 4, 0);
-  struct Row { D3DFORMAT format; bool numbers; const char* line; } rows[] = {
-      {D3DFMT_A8R8G8B8, false, "CTexture::CreatePalette: no free palette slot\n"},
-      {D3DFMT_P8, true, "CTexture::CreatePalette: no free palette number\n"}};
+  struct Row {
+    D3DFORMAT format;
+    bool numbers;
+    const char* line;
+  } rows[] = {{D3DFMT_A8R8G8B8, false, "CTexture::CreatePalette: no free palette slot\n"},
+              {D3DFMT_P8, true, "CTexture::CreatePalette: no free palette number\n"}};
   for (const Row& row : rows) {
     CGraphic::m_nTextureFormat = row.format;
     CIndexPool& pool = row.numbers ? tm->D3DPalPool() : tm->PalPool();
@@ -272,7 +287,8 @@ TEST_F(TextureManager, EightBitImagesWithTheirInterleavedClut) {
   auto level0 = Read(info->pD3DT, 0, 4);
   EXPECT_EQ(Word(level0, 0), 0xFF990000u);
   EXPECT_EQ(Word(level0, 1), 0x80007700u);
-  EXPECT_EQ(Word(Read(info->pD3DT, 3, 4), 0), 0xFD970200u);  // the rounded mean of 63 texels of one and 1 of the other
+  EXPECT_EQ(Word(Read(info->pD3DT, 3, 4), 0),
+            0xFD970200u);  // the rounded mean of 63 texels of one and 1 of the other
   tm->Unload(&d);
   // With P8 the indices stay, in a texture of one level, and the palette takes the console order.
   CGraphic::m_nTextureFormat = D3DFMT_P8;

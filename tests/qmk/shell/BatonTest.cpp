@@ -198,7 +198,7 @@ TEST_F(IntcTest, FinishedTransferRaisesItsSlotsInOrder) {
     std::vector<int> slots;
   };
   const Case cases[] = {
-      {0, {4, 6, 3}}, {1, {0, 5, 7, 3}}, {2, {0, 3}}, {3, {8, 3}}, {4, {8, 3}},
+      {0, {4, 6, 3}}, {1, {0, 5, 7, 3}}, {2, {0, 3}},    {3, {8, 3}}, {4, {8, 3}},
       {5, {3}},       {8, {1, 1, 3}},    {9, {1, 1, 3}}, {7, {3}},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,8 @@ TEST_F(AppLogTest, ConcurrentLinesNeverInterleave) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t] {
-      for (int i = 0; i < kLines; ++i) AppLog("thread %d line %03d ----------------------------------------\n", t, i);
+      for (int i = 0; i < kLines; ++i)
+        AppLog("thread %d line %03d ----------------------------------------\n", t, i);
     });
   for (auto& th : threads) th.join();
   std::istringstream in(home.Read(home.LogPath()));
@@ -106,9 +107,17 @@ TEST(LogMode, LettersOfTheCommandLine) {
     int mode;
   };
   const Case cases[] = {
-      {"", 0},        {"-W", 0},      {"O", 1},        {"o", 1},       {"L", 2},
-      {"l", 2},       {"-o -L", 1},   {"Lo", 1},       {"/window", 1},  // 'o' inside a word
-      {"C:\\GAMES\\PL", 2},           {"-x 123", 0},
+      {"", 0},
+      {"-W", 0},
+      {"O", 1},
+      {"o", 1},
+      {"L", 2},
+      {"l", 2},
+      {"-o -L", 1},
+      {"Lo", 1},
+      {"/window", 1},  // 'o' inside a word
+      {"C:\\GAMES\\PL", 2},
+      {"-x 123", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(LogModeFromCommandLine(c.line), c.mode) << c.line;
   EXPECT_EQ(LogModeFromCommandLine(nullptr), 0);

@@ -105,8 +105,8 @@ TEST(FrameOption, ReadsTheSettingsKeyAndKeepsDefaultsForMissingValues) {
   ReadFrameOption();  // no key: the initial values stay
   EXPECT_EQ(GetFrameSettings().framereset, 6);
   EXPECT_EQ(GetShadowSetting(), 1);
-  for (auto [name, value] : {std::pair<const char*, DWORD>{"framereset", 3}, {"frameskip", 2}, {"framewait", 10},
-                              {"shadow", 0}})
+  for (auto [name, value] :
+       {std::pair<const char*, DWORD>{"framereset", 3}, {"frameskip", 2}, {"framewait", 10}, {"shadow", 0}})
     ASSERT_TRUE(ScratchHome::WriteSetting(name, value));
   EXPECT_EQ(ReadFrameOption(), 1);
   const FrameSettings& s = GetFrameSettings();

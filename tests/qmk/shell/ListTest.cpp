@@ -44,7 +44,8 @@ struct Task : CPriorityNode {
 
 std::vector<int> Order(const CPriorityList& list) {
   std::vector<int> ids;
-  for (CPriorityNode* n = list.GetFirst(); n != list.GetEnd(); n = n->m_pNext) ids.push_back(static_cast<Task*>(n)->id);
+  for (CPriorityNode* n = list.GetFirst(); n != list.GetEnd(); n = n->m_pNext)
+    ids.push_back(static_cast<Task*>(n)->id);
   return ids;
 }
 

@@ -78,8 +78,8 @@ constexpr int kMaxStreams = 16;
 
 struct DeclElement {
   uint8_t stream;
-  uint8_t reg;   // v0-v15
-  uint8_t type;  // DeclDataType
+  uint8_t reg;      // v0-v15
+  uint8_t type;     // DeclDataType
   uint16_t offset;  // bytes from the vertex start in its stream
 };
 
@@ -90,7 +90,7 @@ struct DeclConstant {
 
 struct Declaration {
   std::vector<DeclElement> elements;
-  std::vector<DeclConstant> constants;  // loaded into the constant registers when the shader is set
+  std::vector<DeclConstant> constants;     // loaded into the constant registers when the shader is set
   uint32_t streamBytes[kMaxStreams] = {};  // bytes of a vertex the declaration covers, per stream
   uint32_t streamMask = 0;                 // streams with at least one element
   uint32_t registerMask = 0;               // input registers the declaration feeds

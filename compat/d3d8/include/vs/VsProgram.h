@@ -29,10 +29,10 @@ struct DestOperand {
 
 struct SourceOperand {
   RegFile file = RegFile::None;
-  uint8_t index = 0;       // register number; for a relative constant, the offset added to a0.x
+  uint8_t index = 0;  // register number; for a relative constant, the offset added to a0.x
   uint8_t swizzle[4] = {0, 1, 2, 3};
   bool negate = false;
-  bool relative = false;   // c[a0.x + index]
+  bool relative = false;  // c[a0.x + index]
 };
 
 struct Instruction {
@@ -49,12 +49,12 @@ struct ConstantDef {
 
 struct Program {
   uint32_t version = 0;
-  std::vector<Instruction> code;    // without def and nop
-  std::vector<ConstantDef> defs;    // def constants: they take the place of the registers' values
-  uint32_t inputsRead = 0;          // bit per input register
-  uint32_t outputsWritten = 0;      // bit per OutputRegister
-  size_t tokenCount = 0;            // tokens read, end token included
-  uint64_t serial = 0;              // unique to each translation (lets an executor keep its binding)
+  std::vector<Instruction> code;  // without def and nop
+  std::vector<ConstantDef> defs;  // def constants: they take the place of the registers' values
+  uint32_t inputsRead = 0;        // bit per input register
+  uint32_t outputsWritten = 0;    // bit per OutputRegister
+  size_t tokenCount = 0;          // tokens read, end token included
+  uint64_t serial = 0;            // unique to each translation (lets an executor keep its binding)
 };
 
 // Number of source operands of an opcode, or -1 for one that is not part of vs.1.x.

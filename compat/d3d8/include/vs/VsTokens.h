@@ -87,8 +87,7 @@ constexpr uint32_t DestToken(uint32_t type, uint32_t num, uint32_t mask) {
   return kParamBit | (type << kRegTypeShift) | (mask << kWriteMaskShift) | num;
 }
 // swizzle: 2 bits per component, x in bits 0-1 ... w in bits 6-7 (0xE4 = .xyzw).
-constexpr uint32_t SourceToken(uint32_t type, uint32_t num, uint32_t swizzle, bool negate,
-                               bool relative) {
+constexpr uint32_t SourceToken(uint32_t type, uint32_t num, uint32_t swizzle, bool negate, bool relative) {
   return kParamBit | (type << kRegTypeShift) | (swizzle << kSwizzleShift) |
          ((negate ? kSrcModNegate : 0u) << kSrcModShift) | (relative ? kRelativeBit : 0u) | num;
 }

@@ -244,10 +244,22 @@ bool Assembler::ParseRegister(int line, const std::string& ident, Reg& reg) {
     return n;
   };
   std::optional<uint32_t> n;
-  if (s == "opos") { reg = Reg{kRegRastOut, kRastPosition, true}; return true; }
-  if (s == "ofog") { reg = Reg{kRegRastOut, kRastFog, true}; return true; }
-  if (s == "opts") { reg = Reg{kRegRastOut, kRastPointSize, true}; return true; }
-  if (s == "a0") { reg = Reg{kRegAddr, 0}; return true; }
+  if (s == "opos") {
+    reg = Reg{kRegRastOut, kRastPosition, true};
+    return true;
+  }
+  if (s == "ofog") {
+    reg = Reg{kRegRastOut, kRastFog, true};
+    return true;
+  }
+  if (s == "opts") {
+    reg = Reg{kRegRastOut, kRastPointSize, true};
+    return true;
+  }
+  if (s == "a0") {
+    reg = Reg{kRegAddr, 0};
+    return true;
+  }
   const int before = errorCount_;
   if (s.rfind("od", 0) == 0 && (n = number(2, kColorOutputs, "colour output"))) {
     reg = Reg{kRegAttrOut, *n, true};
@@ -275,11 +287,20 @@ bool Assembler::ParseRegister(int line, const std::string& ident, Reg& reg) {
 
 int ComponentIndex(char ch) {
   switch (std::tolower(static_cast<unsigned char>(ch))) {
-    case 'x': case 'r': return 0;
-    case 'y': case 'g': return 1;
-    case 'z': case 'b': return 2;
-    case 'w': case 'a': return 3;
-    default: return -1;
+    case 'x':
+    case 'r':
+      return 0;
+    case 'y':
+    case 'g':
+      return 1;
+    case 'z':
+    case 'b':
+      return 2;
+    case 'w':
+    case 'a':
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -384,8 +405,7 @@ bool Assembler::ParseSource(int line, const std::vector<Token>& t, Src& src) {
     ++i;
   }
   if (i == t.size()) return true;
-  if (i + 2 != t.size() || t[i].text != "." || t[i + 1].kind != Token::kIdent ||
-      t[i + 1].text.size() > 4) {
+  if (i + 2 != t.size() || t[i].text != "." || t[i + 1].kind != Token::kIdent || t[i + 1].text.size() > 4) {
     Error(line, "bad source operand");
     return false;
   }
@@ -470,8 +490,10 @@ void Assembler::Statement(int line, const std::vector<Token>& tokens) {
   if (tokens.size() > 1) {
     operands.emplace_back();
     for (size_t i = 1; i < tokens.size(); ++i) {
-      if (tokens[i].text == ",") operands.emplace_back();
-      else operands.back().push_back(tokens[i]);
+      if (tokens[i].text == ",")
+        operands.emplace_back();
+      else
+        operands.back().push_back(tokens[i]);
     }
   }
   for (const auto& op : operands)
@@ -530,8 +552,8 @@ void Assembler::Statement(int line, const std::vector<Token>& tokens) {
   uint32_t mask;
   if (!ParseDest(line, operands[0], dest, mask)) return;
   if (dest.type == kRegInput || dest.type == kRegConst) {
-    Error(line, std::string(dest.type == kRegInput ? "input" : "constant") +
-                    " register '" + operands[0][0].text + "' cannot be written");
+    Error(line, std::string(dest.type == kRegInput ? "input" : "constant") + " register '" +
+                    operands[0][0].text + "' cannot be written");
     return;
   }
   if (dest.type == kRegAddr) {
@@ -559,7 +581,9 @@ void Assembler::Statement(int line, const std::vector<Token>& tokens) {
       return;
     }
     const int rows = s == 1 ? info->rows : 1;
-    const uint32_t limit = r.type == kRegTemp ? kTempRegisters : r.type == kRegInput ? kInputRegisters : kConstRegisters;
+    const uint32_t limit = r.type == kRegTemp    ? kTempRegisters
+                           : r.type == kRegInput ? kInputRegisters
+                                                 : kConstRegisters;
     if (r.num + static_cast<uint32_t>(rows) > limit) {
       Error(line, "matrix rows " + std::to_string(r.num) + "-" + std::to_string(r.num + rows - 1) +
                       " run past the last register");
@@ -589,8 +613,8 @@ void Assembler::Statement(int line, const std::vector<Token>& tokens) {
   out_.tokens.push_back(info->opcode);
   out_.tokens.push_back(DestToken(dest.type, dest.num, mask));
   for (int s = 0; s < info->sources; ++s)
-    out_.tokens.push_back(SourceToken(src[s].reg.type, src[s].reg.num, src[s].swizzle, src[s].negate,
-                                      src[s].relative));
+    out_.tokens.push_back(
+        SourceToken(src[s].reg.type, src[s].reg.num, src[s].swizzle, src[s].negate, src[s].relative));
 }
 
 bool Assembler::Run(std::string_view source) {

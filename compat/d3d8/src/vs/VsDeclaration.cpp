@@ -8,15 +8,24 @@ namespace vs {
 
 uint32_t DeclDataTypeSize(uint32_t type) {
   switch (type) {
-    case kTypeFloat1: return 4;
-    case kTypeFloat2: return 8;
-    case kTypeFloat3: return 12;
-    case kTypeFloat4: return 16;
-    case kTypeColor: return 4;
-    case kTypeUByte4: return 4;
-    case kTypeShort2: return 4;
-    case kTypeShort4: return 8;
-    default: return 0;
+    case kTypeFloat1:
+      return 4;
+    case kTypeFloat2:
+      return 8;
+    case kTypeFloat3:
+      return 12;
+    case kTypeFloat4:
+      return 16;
+    case kTypeColor:
+      return 4;
+    case kTypeUByte4:
+      return 4;
+    case kTypeShort2:
+      return 4;
+    case kTypeShort4:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -41,8 +50,7 @@ bool ParseDeclaration(const uint32_t* tokens, size_t maxTokens, Declaration& out
         break;
       case kDeclStream:
         if (token & kDeclStreamTessBit) return Fail(error, "tessellator streams are not supported");
-        if (token & ~(kDeclTokenTypeMask | kDeclStreamNumberMask))
-          return Fail(error, "bad stream token");
+        if (token & ~(kDeclTokenTypeMask | kDeclStreamNumberMask)) return Fail(error, "bad stream token");
         stream = static_cast<int>(token & kDeclStreamNumberMask);
         break;
       case kDeclStreamData: {
@@ -62,8 +70,7 @@ bool ParseDeclaration(const uint32_t* tokens, size_t maxTokens, Declaration& out
           return Fail(error, "input register v" + std::to_string(reg) + " declared twice");
         if (bytes > 0xFFFF) return Fail(error, "vertex too large");
         out.elements.push_back(DeclElement{static_cast<uint8_t>(stream), static_cast<uint8_t>(reg),
-                                           static_cast<uint8_t>(dataType),
-                                           static_cast<uint16_t>(bytes)});
+                                           static_cast<uint8_t>(dataType), static_cast<uint16_t>(bytes)});
         out.registerMask |= 1u << reg;
         out.streamMask |= 1u << stream;
         bytes += size;

@@ -90,8 +90,16 @@ namespace {
 
 bool IsComponentwise(uint16_t op) {
   switch (op) {
-    case kOpMov: case kOpAdd: case kOpSub: case kOpMad: case kOpMul: case kOpMin: case kOpMax:
-    case kOpSlt: case kOpSge: case kOpFrc:
+    case kOpMov:
+    case kOpAdd:
+    case kOpSub:
+    case kOpMad:
+    case kOpMul:
+    case kOpMin:
+    case kOpMax:
+    case kOpSlt:
+    case kOpSge:
+    case kOpFrc:
       return true;
     default:
       return false;
@@ -101,7 +109,12 @@ bool IsComponentwise(uint16_t op) {
 // Ops whose single result goes to every written component (computed in place, then copied).
 bool IsScalarResult(uint16_t op) {
   switch (op) {
-    case kOpDp3: case kOpDp4: case kOpRcp: case kOpRsq: case kOpExp: case kOpLog:
+    case kOpDp3:
+    case kOpDp4:
+    case kOpRcp:
+    case kOpRsq:
+    case kOpExp:
+    case kOpLog:
       return true;
     default:
       return false;
@@ -110,17 +123,23 @@ bool IsScalarResult(uint16_t op) {
 
 int Rows(uint16_t op) {
   switch (op) {
-    case kOpM4x4: case kOpM3x4: return 4;
-    case kOpM4x3: case kOpM3x3: return 3;
-    case kOpM3x2: return 2;
-    default: return 1;
+    case kOpM4x4:
+    case kOpM3x4:
+      return 4;
+    case kOpM4x3:
+    case kOpM3x3:
+      return 3;
+    case kOpM3x2:
+      return 2;
+    default:
+      return 1;
   }
 }
 
 }  // namespace
 
-bool Executor::Impl::BindSource(const SourceOperand& s, int row, const float* (&comp)[4],
-                                int& scratchNext, const std::vector<int>& slotOf) {
+bool Executor::Impl::BindSource(const SourceOperand& s, int row, const float* (&comp)[4], int& scratchNext,
+                                const std::vector<int>& slotOf) {
   const int index = s.index + row;
   if (s.file == RegFile::Const && !s.relative) {
     const Unit& u = constSlots[slotOf[index * 2 + (s.negate ? 1 : 0)]];
@@ -130,7 +149,7 @@ bool Executor::Impl::BindSource(const SourceOperand& s, int row, const float* (&
   if (s.file == RegFile::Const) {
     Unit* target = &scratch[scratchNext++];
     Prep prep{Prep::kGather, s.negate, {s.swizzle[0], s.swizzle[1], s.swizzle[2], s.swizzle[3]},
-              index, nullptr, target};
+              index,         nullptr,  target};
     preps.push_back(prep);
     for (int c = 0; c < 4; ++c) comp[c] = target->c[c];
     return true;
@@ -256,7 +275,8 @@ void Executor::Impl::Reset(const Program& p, const Declaration& decl) {
     if (!(p.inputsRead >> r & 1)) continue;
     int fetched = 0;
     for (const DeclElement& e : decl.elements)
-      if (e.reg == r) fetched = e.type <= kTypeFloat4 ? e.type - kTypeFloat1 + 1 : e.type == kTypeShort2 ? 2 : 4;
+      if (e.reg == r)
+        fetched = e.type <= kTypeFloat4 ? e.type - kTypeFloat1 + 1 : e.type == kTypeShort2 ? 2 : 4;
     Unit& u = reg[kRegV + r];
     for (int c = fetched; c < 4; ++c)
       for (int i = 0; i < kBatch; ++i) u.c[c][i] = c == 3 ? 1.0f : 0.0f;
@@ -291,7 +311,8 @@ void Executor::Impl::RunBatch() {
       }
     }
     b.kernel(args[n]);
-    for (int k = b.copyBegin; k < b.copyEnd; ++k) std::memcpy(copies[k].dst, copies[k].src, sizeof(float) * kBatch);
+    for (int k = b.copyBegin; k < b.copyEnd; ++k)
+      std::memcpy(copies[k].dst, copies[k].src, sizeof(float) * kBatch);
   }
 }
 
@@ -346,10 +367,18 @@ int Executor::Next() {
     const uint8_t* p = s.data + base * s.stride + e.offset;
     Unit& v = m.reg[kRegV + e.reg];
     switch (e.type) {
-      case kTypeFloat1: FetchFloats<1>(p, s.stride, n, v); break;
-      case kTypeFloat2: FetchFloats<2>(p, s.stride, n, v); break;
-      case kTypeFloat3: FetchFloats<3>(p, s.stride, n, v); break;
-      case kTypeFloat4: FetchFloats<4>(p, s.stride, n, v); break;
+      case kTypeFloat1:
+        FetchFloats<1>(p, s.stride, n, v);
+        break;
+      case kTypeFloat2:
+        FetchFloats<2>(p, s.stride, n, v);
+        break;
+      case kTypeFloat3:
+        FetchFloats<3>(p, s.stride, n, v);
+        break;
+      case kTypeFloat4:
+        FetchFloats<4>(p, s.stride, n, v);
+        break;
       case kTypeColor:
         for (int i = 0; i < n; ++i, p += s.stride) {
           // Bytes b, g, r, a in memory (0xAARRGGBB) become (r, g, b, a) in 0..1.
@@ -363,7 +392,8 @@ int Executor::Next() {
         for (int i = 0; i < n; ++i, p += s.stride)
           for (int c = 0; c < 4; ++c) v.c[c][i] = p[c];
         break;
-      case kTypeShort2: case kTypeShort4: {
+      case kTypeShort2:
+      case kTypeShort4: {
         const int comps = e.type == kTypeShort2 ? 2 : 4;
         for (int i = 0; i < n; ++i, p += s.stride)
           for (int c = 0; c < comps; ++c) {
@@ -386,12 +416,18 @@ namespace {
 constexpr int kVertexOutFloats = sizeof(VertexOut) / sizeof(float);
 int VertexOutIndex(int reg) {
   switch (reg) {
-    case kOutPos: return 0;
-    case kOutD0: return 4;
-    case kOutD1: return 8;
-    case kOutFog: return 44;
-    case kOutPts: return 45;
-    default: return 12 + 4 * (reg - kOutT0);
+    case kOutPos:
+      return 0;
+    case kOutD0:
+      return 4;
+    case kOutD1:
+      return 8;
+    case kOutFog:
+      return 44;
+    case kOutPts:
+      return 45;
+    default:
+      return 12 + 4 * (reg - kOutT0);
   }
 }
 }  // namespace

@@ -43,13 +43,27 @@ void Binary(const KernelArgs& k, F f) {
     }
 }
 
-void Add(const KernelArgs& k) { Binary(k, [](float a, float b) { return a + b; }); }
-void Sub(const KernelArgs& k) { Binary(k, [](float a, float b) { return a - b; }); }
-void Mul(const KernelArgs& k) { Binary(k, [](float a, float b) { return a * b; }); }
-void Min(const KernelArgs& k) { Binary(k, [](float a, float b) { return a < b ? a : b; }); }
-void Max(const KernelArgs& k) { Binary(k, [](float a, float b) { return a >= b ? a : b; }); }
-void Slt(const KernelArgs& k) { Binary(k, [](float a, float b) { return a < b ? 1.0f : 0.0f; }); }
-void Sge(const KernelArgs& k) { Binary(k, [](float a, float b) { return a >= b ? 1.0f : 0.0f; }); }
+void Add(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a + b; });
+}
+void Sub(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a - b; });
+}
+void Mul(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a * b; });
+}
+void Min(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a < b ? a : b; });
+}
+void Max(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a >= b ? a : b; });
+}
+void Slt(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a < b ? 1.0f : 0.0f; });
+}
+void Sge(const KernelArgs& k) {
+  Binary(k, [](float a, float b) { return a >= b ? 1.0f : 0.0f; });
+}
 
 void Mad(const KernelArgs& k) {
   for (int c = 0; c < 4; ++c)
@@ -98,7 +112,9 @@ void Rsq(const KernelArgs& k) {
     return f == 0.0f ? kInf : 1.0f / std::sqrt(f);
   });
 }
-void Exp(const KernelArgs& k) { Scalar(k, [](float f) { return std::exp2(f); }); }
+void Exp(const KernelArgs& k) {
+  Scalar(k, [](float f) { return std::exp2(f); });
+}
 void Log(const KernelArgs& k) {
   Scalar(k, [](float f) {
     f = std::fabs(f);
@@ -151,8 +167,10 @@ void Lit(const KernelArgs& k) {
       // The power is clamped to +-127.9961; the specular term needs both x and y positive.
       constexpr float kMaxPower = 127.9961f;
       float power = w[i];
-      if (power < -kMaxPower) power = -kMaxPower;
-      else if (power > kMaxPower) power = kMaxPower;
+      if (power < -kMaxPower)
+        power = -kMaxPower;
+      else if (power > kMaxPower)
+        power = kMaxPower;
       d[i] = (x[i] > 0.0f && y[i] > 0.0f) ? std::pow(y[i], power) : 0.0f;
     }
   Set(k.d[0], 1.0f);
@@ -180,9 +198,12 @@ float Truncated(float f) {
 
 void Expp(const KernelArgs& k) {
   const float* w = k.a[3];
-  if (float* d = k.d[2]) for (int i = 0; i < kBatch; ++i) d[i] = Truncated(std::exp2(w[i]));
-  if (float* d = k.d[1]) for (int i = 0; i < kBatch; ++i) d[i] = w[i] - std::floor(w[i]);
-  if (float* d = k.d[0]) for (int i = 0; i < kBatch; ++i) d[i] = std::exp2(std::floor(w[i]));
+  if (float* d = k.d[2])
+    for (int i = 0; i < kBatch; ++i) d[i] = Truncated(std::exp2(w[i]));
+  if (float* d = k.d[1])
+    for (int i = 0; i < kBatch; ++i) d[i] = w[i] - std::floor(w[i]);
+  if (float* d = k.d[0])
+    for (int i = 0; i < kBatch; ++i) d[i] = std::exp2(std::floor(w[i]));
   Set(k.d[3], 1.0f);
 }
 
@@ -211,40 +232,68 @@ void Logp(const KernelArgs& k) {
 }
 
 void Dispatch(const KernelArgs& k) {
-  if (k.a0) MovA0(k);
-  else Mov(k);
+  if (k.a0)
+    MovA0(k);
+  else
+    Mov(k);
 }
 
 }  // namespace
 
 Kernel KernelFor(uint16_t opcode) {
   switch (opcode) {
-    case kOpMov: return Dispatch;
-    case kOpAdd: return Add;
-    case kOpSub: return Sub;
-    case kOpMad: return Mad;
-    case kOpMul: return Mul;
-    case kOpRcp: return Rcp;
-    case kOpRsq: return Rsq;
-    case kOpDp3: return Dp3;
-    case kOpDp4: return Dp4;
-    case kOpMin: return Min;
-    case kOpMax: return Max;
-    case kOpSlt: return Slt;
-    case kOpSge: return Sge;
-    case kOpExp: return Exp;
-    case kOpLog: return Log;
-    case kOpLit: return Lit;
-    case kOpDst: return Dst;
-    case kOpFrc: return Frc;
-    case kOpM4x4: return Matrix<4, 4>;
-    case kOpM4x3: return Matrix<4, 3>;
-    case kOpM3x4: return Matrix<3, 4>;
-    case kOpM3x3: return Matrix<3, 3>;
-    case kOpM3x2: return Matrix<3, 2>;
-    case kOpExpp: return Expp;
-    case kOpLogp: return Logp;
-    default: return nullptr;
+    case kOpMov:
+      return Dispatch;
+    case kOpAdd:
+      return Add;
+    case kOpSub:
+      return Sub;
+    case kOpMad:
+      return Mad;
+    case kOpMul:
+      return Mul;
+    case kOpRcp:
+      return Rcp;
+    case kOpRsq:
+      return Rsq;
+    case kOpDp3:
+      return Dp3;
+    case kOpDp4:
+      return Dp4;
+    case kOpMin:
+      return Min;
+    case kOpMax:
+      return Max;
+    case kOpSlt:
+      return Slt;
+    case kOpSge:
+      return Sge;
+    case kOpExp:
+      return Exp;
+    case kOpLog:
+      return Log;
+    case kOpLit:
+      return Lit;
+    case kOpDst:
+      return Dst;
+    case kOpFrc:
+      return Frc;
+    case kOpM4x4:
+      return Matrix<4, 4>;
+    case kOpM4x3:
+      return Matrix<4, 3>;
+    case kOpM3x4:
+      return Matrix<3, 4>;
+    case kOpM3x3:
+      return Matrix<3, 3>;
+    case kOpM3x2:
+      return Matrix<3, 2>;
+    case kOpExpp:
+      return Expp;
+    case kOpLogp:
+      return Logp;
+    default:
+      return nullptr;
   }
 }
 

@@ -8,16 +8,38 @@ namespace vs {
 
 int SourceCount(uint16_t opcode) {
   switch (opcode) {
-    case kOpNop: return 0;
-    case kOpMov: case kOpRcp: case kOpRsq: case kOpExp: case kOpLog: case kOpLit: case kOpFrc:
-    case kOpExpp: case kOpLogp:
+    case kOpNop:
+      return 0;
+    case kOpMov:
+    case kOpRcp:
+    case kOpRsq:
+    case kOpExp:
+    case kOpLog:
+    case kOpLit:
+    case kOpFrc:
+    case kOpExpp:
+    case kOpLogp:
       return 1;
-    case kOpAdd: case kOpSub: case kOpMul: case kOpDp3: case kOpDp4: case kOpMin: case kOpMax:
-    case kOpSlt: case kOpSge: case kOpDst: case kOpM4x4: case kOpM4x3: case kOpM3x4: case kOpM3x3:
+    case kOpAdd:
+    case kOpSub:
+    case kOpMul:
+    case kOpDp3:
+    case kOpDp4:
+    case kOpMin:
+    case kOpMax:
+    case kOpSlt:
+    case kOpSge:
+    case kOpDst:
+    case kOpM4x4:
+    case kOpM4x3:
+    case kOpM3x4:
+    case kOpM3x3:
     case kOpM3x2:
       return 2;
-    case kOpMad: return 3;
-    default: return -1;
+    case kOpMad:
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -26,10 +48,16 @@ namespace {
 // Matrix macros read this many consecutive registers through their second source.
 int MatrixRows(uint16_t opcode) {
   switch (opcode) {
-    case kOpM4x4: case kOpM3x4: return 4;
-    case kOpM4x3: case kOpM3x3: return 3;
-    case kOpM3x2: return 2;
-    default: return 1;
+    case kOpM4x4:
+    case kOpM3x4:
+      return 4;
+    case kOpM4x3:
+    case kOpM3x3:
+      return 3;
+    case kOpM3x2:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -125,12 +153,23 @@ bool ReadSource(Reader& r, int rows, SourceOperand& src) {
   for (int c = 0; c < 4; ++c) src.swizzle[c] = static_cast<uint8_t>((swizzle >> (2 * c)) & 3);
   uint32_t limit;
   switch (type) {
-    case kRegTemp: src.file = RegFile::Temp; limit = kTempRegisters; break;
-    case kRegInput: src.file = RegFile::Input; limit = kInputRegisters; break;
-    case kRegConst: src.file = RegFile::Const; limit = kConstRegisters; break;
-    default: return r.Fail("register type cannot be read");
+    case kRegTemp:
+      src.file = RegFile::Temp;
+      limit = kTempRegisters;
+      break;
+    case kRegInput:
+      src.file = RegFile::Input;
+      limit = kInputRegisters;
+      break;
+    case kRegConst:
+      src.file = RegFile::Const;
+      limit = kConstRegisters;
+      break;
+    default:
+      return r.Fail("register type cannot be read");
   }
-  if (src.relative && src.file != RegFile::Const) return r.Fail("relative addressing needs a constant register");
+  if (src.relative && src.file != RegFile::Const)
+    return r.Fail("relative addressing needs a constant register");
   if (num + static_cast<uint32_t>(rows) > limit) return r.Fail("source register out of range");
   src.index = static_cast<uint8_t>(num);
   return true;

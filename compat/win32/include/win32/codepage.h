@@ -31,6 +31,8 @@ std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8);
 
 // True when byte c starts a two-byte character of code page 932.
-constexpr bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsCp932LeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 }  // namespace win32

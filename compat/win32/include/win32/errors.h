@@ -61,5 +61,5 @@ void SetLastError(DWORD code);
 // Only FORMAT_MESSAGE_FROM_SYSTEM is served: the text of one of the error codes above (also inside
 // an HRESULT of the Win32 facility), ending in "\r\n" as the system's texts do. Returns the length,
 // or 0 with ERROR_MR_MID_NOT_FOUND / ERROR_INSUFFICIENT_BUFFER.
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
-                     DWORD size, va_list* arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     va_list* arguments);

@@ -40,8 +40,8 @@
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
 
-BOOL GetKeyboardState(BYTE* keyState);  // 256 bytes
-SHORT GetAsyncKeyState(int virtualKey);   // 0x8000 while down
+BOOL GetKeyboardState(BYTE* keyState);   // 256 bytes
+SHORT GetAsyncKeyState(int virtualKey);  // 0x8000 while down
 
 namespace win32 {
 // The virtual-key code of an SDL scancode; 0 for a key without one.

@@ -2,6 +2,4 @@
 // replaces this file.
 #include "Game/GameData/GameState.h"
 
-void CRoundState::ComputeShot()
-{
-}
+void CRoundState::ComputeShot() {}

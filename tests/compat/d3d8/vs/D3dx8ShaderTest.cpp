@@ -85,7 +85,8 @@ TEST_F(D3dx8ShaderTest, AssemblesFromFileNamingItInErrors) {
   EXPECT_EQ(code->GetBufferSize(), 6 * sizeof(DWORD));
   code->Release();
 
-  const auto bad = fixtures::WriteVshFile(folder, "vsh/bad.vsh", fixtures::VshText({"mov oPos, v0", "dp3 r0, r1"}));
+  const auto bad =
+      fixtures::WriteVshFile(folder, "vsh/bad.vsh", fixtures::VshText({"mov oPos, v0", "dp3 r0, r1"}));
   EXPECT_EQ(D3DXAssembleShaderFromFileA(bad.c_str(), 0, nullptr, &code, &errors), D3DXERR_INVALIDDATA);
   ASSERT_NE(errors, nullptr);
   EXPECT_EQ(Text(errors), bad.string() + "(3): error: dp3 takes 3 operands, 2 given\n");

@@ -56,14 +56,16 @@ class VsDeviceTest : public ::testing::Test {
 
   DWORD CreateShader(const char* text) {
     LPD3DXBUFFER code = nullptr, errors = nullptr;
-    EXPECT_EQ(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, &errors), D3D_OK)
+    EXPECT_EQ(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, &errors),
+              D3D_OK)
         << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
     if (!code) return 0;
     DWORD decl[MAX_FVF_DECL_SIZE];
     EXPECT_EQ(D3DXDeclaratorFromFVF(kFvf, decl), D3D_OK);
     DWORD handle = 0;
-    EXPECT_EQ(device->CreateVertexShader(decl, static_cast<const DWORD*>(code->GetBufferPointer()), &handle, 0),
-              D3D_OK);
+    EXPECT_EQ(
+        device->CreateVertexShader(decl, static_cast<const DWORD*>(code->GetBufferPointer()), &handle, 0),
+        D3D_OK);
     code->Release();
     return handle;
   }
@@ -146,9 +148,11 @@ TEST_F(VsDeviceTest, StripFromVertexBufferWithPerspectiveDivide) {
   ASSERT_NE(shader, 0u);
   const float w2[4] = {0, 0, 0, 2};
   ASSERT_EQ(device->SetVertexShaderConstant(7, w2, 1), D3D_OK);
-  const auto bytes = fixtures::VsVertexRecords({V(-1, 1, 0.5f, 0), V(1, 1, 0.5f, 0), V(-1, -1, 0.5f, 0), V(1, -1, 0.5f, 0)});
+  const auto bytes =
+      fixtures::VsVertexRecords({V(-1, 1, 0.5f, 0), V(1, 1, 0.5f, 0), V(-1, -1, 0.5f, 0), V(1, -1, 0.5f, 0)});
   IDirect3DVertexBuffer8* vb = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(static_cast<UINT>(bytes.size()), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &vb),
+  ASSERT_EQ(device->CreateVertexBuffer(static_cast<UINT>(bytes.size()), D3DUSAGE_WRITEONLY, kFvf,
+                                       D3DPOOL_MANAGED, &vb),
             D3D_OK);
   BYTE* data = nullptr;
   ASSERT_EQ(vb->Lock(0, static_cast<UINT>(bytes.size()), &data, 0), D3D_OK);
@@ -198,8 +202,9 @@ TEST_F(VsDeviceTest, ClipsAgainstTheViewVolume) {
 
 // oFog reaches the rasterizer: a fog factor of 0 gives the fog colour.
 TEST_F(VsDeviceTest, FogOutputReachesTheRasterizer) {
-  ASSERT_EQ(device->SetVertexShader(CreateShader("vs.1.1\nm4x4 oPos, v0, c4\nmov oD0, v5\nmov oFog.x, c0.x\n")),
-            D3D_OK);
+  ASSERT_EQ(
+      device->SetVertexShader(CreateShader("vs.1.1\nm4x4 oPos, v0, c4\nmov oD0, v5\nmov oFog.x, c0.x\n")),
+      D3D_OK);
   const float zero[4] = {0, 0, 0, 1};
   device->SetVertexShaderConstant(0, zero, 1);
   device->SetRenderState(D3DRS_FOGENABLE, TRUE);

@@ -84,12 +84,14 @@ TEST_F(ExecutorTest, EveryDataTypeExpands) {
   const uint8_t b[8] = {0, 128, 200, 255, 0x33, 0x66, 0x99, 0xCC};  // colour 0xCC996633
   std::memcpy(v + 24, b, 8);
   streams[0] = {v, sizeof v, sizeof v};
-  const Program p = Translate("vs.1.1\nmov oT0, v0\nmov oT1, v1\nmov oT2, v2\nmov oT3, v3\nmov oT4, v4\n"
-                              "mov oT5, v5\nmov oT6, v6\n");
+  const Program p = Translate(
+      "vs.1.1\nmov oT0, v0\nmov oT1, v1\nmov oT2, v2\nmov oT3, v3\nmov oT4, v4\n"
+      "mov oT5, v5\nmov oT6, v6\n");
   VertexOut o{};
   ASSERT_TRUE(executor.Run(p, d, constants, streams, 0, 1, &o));
-  const float want[7][4] = {{1.5f, 0, 0, 1},   {-2, 3, 0, 1},     {-7, 300, 0, 1},
-                            {1, -2, 3, -32768}, {0, 128, 200, 255}, {0x99 / 255.0f, 0x66 / 255.0f, 0x33 / 255.0f, 0xCC / 255.0f},
+  const float want[7][4] = {{1.5f, 0, 0, 1},    {-2, 3, 0, 1},
+                            {-7, 300, 0, 1},    {1, -2, 3, -32768},
+                            {0, 128, 200, 255}, {0x99 / 255.0f, 0x66 / 255.0f, 0x33 / 255.0f, 0xCC / 255.0f},
                             {0, 0, 0, 1}};  // v6 is not declared
   for (int t = 0; t < 7; ++t)
     for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(o.tex[t][c], want[t][c]) << "oT" << t << " component " << c;
@@ -127,7 +129,8 @@ TEST_F(ExecutorTest, FogAndPointSizeTakeX) {
 // a0.x differs per vertex within one batch; addresses outside c0-c95 read zero.
 TEST_F(ExecutorTest, RelativeAddressingPerVertexAcrossBatches) {
   for (int k = 0; k < 96; ++k) SetConstant(k, static_cast<float>(k), 2.0f * k, 0, 1);
-  const Program p = Translate("vs.1.1\nmov a0.x, v0.x\nmov oPos, v0\nmov oT0, c[a0.x + 1]\nmov oT1, -c[a0.x].yx\n");
+  const Program p =
+      Translate("vs.1.1\nmov a0.x, v0.x\nmov oPos, v0\nmov oT0, c[a0.x + 1]\nmov oT1, -c[a0.x].yx\n");
   const int n = 210;  // more than three batches
   std::vector<fixtures::VsVertexFields> in(n);
   for (int i = 0; i < n; ++i) in[i] = {i * 0.5f - 2.25f, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -58,18 +58,14 @@ const float kPow2ClampedNeg = std::pow(2.0f, -127.9961f);
 INSTANTIATE_TEST_SUITE_P(
     Table, InstructionTest,
     ::testing::Values(
-        Case{"mov", "mov oT0, r0", {1, 2, 3, 4}},
-        Case{"add", "add oT0, r0, r1", {3, 1, 3.5f, 7}},
-        Case{"sub", "sub oT0, r0, r1", {-1, 3, 2.5f, 1}},
-        Case{"mul", "mul oT0, r0, r1", {2, -2, 1.5f, 12}},
+        Case{"mov", "mov oT0, r0", {1, 2, 3, 4}}, Case{"add", "add oT0, r0, r1", {3, 1, 3.5f, 7}},
+        Case{"sub", "sub oT0, r0, r1", {-1, 3, 2.5f, 1}}, Case{"mul", "mul oT0, r0, r1", {2, -2, 1.5f, 12}},
         Case{"mad", "mad oT0, r0, r1, c1", {3, 0, 4.5f, 16}},
         Case{"dp3", "dp3 oT0, r0, r1", {1.5f, 1.5f, 1.5f, 1.5f}},
         Case{"dp4", "dp4 oT0, r0, r1", {13.5f, 13.5f, 13.5f, 13.5f}},
         Case{"dp4 masked", "dp4 oT0.y, r0, r1", {0, 13.5f, 0, 1}},
-        Case{"min", "min oT0, r0, r1", {1, -1, 0.5f, 3}},
-        Case{"max", "max oT0, r0, r1", {2, 2, 3, 4}},
-        Case{"slt", "slt oT0, r0, r1", {1, 0, 0, 0}},
-        Case{"sge", "sge oT0, r0, r1", {0, 1, 1, 1}},
+        Case{"min", "min oT0, r0, r1", {1, -1, 0.5f, 3}}, Case{"max", "max oT0, r0, r1", {2, 2, 3, 4}},
+        Case{"slt", "slt oT0, r0, r1", {1, 0, 0, 0}}, Case{"sge", "sge oT0, r0, r1", {0, 1, 1, 1}},
         Case{"slt equal", "slt oT0, r0, r0", {0, 0, 0, 0}},
         Case{"sge equal", "sge oT0, r0, r0", {1, 1, 1, 1}},
         Case{"rcp", "rcp oT0, r0.w", {0.25f, 0.25f, 0.25f, 0.25f}},
@@ -80,11 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"rsq", "rsq oT0, r0.w", {0.5f, 0.5f, 0.5f, 0.5f}},
         Case{"rsq of 0", "rsq oT0, c0.x", {kInf, kInf, kInf, kInf}},
         Case{"rsq of negative", "rsq oT0, c3.x", {0.5f, 0.5f, 0.5f, 0.5f}},
-        Case{"rsq of 1", "rsq oT0, -r1.y", {1, 1, 1, 1}},
-        Case{"exp", "exp oT0, c3.z", {256, 256, 256, 256}},
+        Case{"rsq of 1", "rsq oT0, -r1.y", {1, 1, 1, 1}}, Case{"exp", "exp oT0, c3.z", {256, 256, 256, 256}},
         Case{"exp fraction", "exp oT0, c3.w", {5.656854f, 5.656854f, 5.656854f, 5.656854f}, 1e-6f},
-        Case{"log", "log oT0, c3.z", {3, 3, 3, 3}},
-        Case{"log of negative", "log oT0, c3.x", {2, 2, 2, 2}},
+        Case{"log", "log oT0, c3.z", {3, 3, 3, 3}}, Case{"log of negative", "log oT0, c3.x", {2, 2, 2, 2}},
         Case{"log of 0", "log oT0, c0.x", {-kInf, -kInf, -kInf, -kInf}},
         Case{"expp", "expp oT0, c3.w", {4, 0.5f, 5.656854f, 1}, 1e-4f},
         Case{"expp negative", "expp oT0, c3.x", {0.0625f, 0, 0.0625f, 1}},
@@ -99,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"lit y not positive", "lit oT0, c11", {1, 0.5f, 0, 1}},
         Case{"lit power clamped high", "lit oT0, c12", {1, 0.5f, kPow2Clamped, 1}, 1e-6f},
         Case{"lit power clamped low", "lit oT0, c13", {1, 0.5f, kPow2ClampedNeg, 1}, 1e-3f},
-        Case{"dst", "dst oT0, r0, r1", {1, -2, 3, 3}},
-        Case{"m4x4", "m4x4 oT0, r0, c4", {30, 70, 110, 150}},
+        Case{"dst", "dst oT0, r0, r1", {1, -2, 3, 3}}, Case{"m4x4", "m4x4 oT0, r0, c4", {30, 70, 110, 150}},
         Case{"m4x3", "m4x3 oT0.xyz, r0, c4", {30, 70, 110, 1}},
         Case{"m3x4", "m3x4 oT0, r0, c4", {14, 38, 62, 86}},
         Case{"m3x3", "m3x3 oT0.xyz, r0, c4", {14, 38, 62, 1}},
         Case{"m3x2", "m3x2 oT0.xy, r0, c4", {14, 38, 0, 1}},
-        Case{"m4x4 of temporaries", "mov r4, c4\nmov r5, c5\nmov r6, c6\nmov r7, c7\nm4x4 oT0, r0, r4",
+        Case{"m4x4 of temporaries",
+             "mov r4, c4\nmov r5, c5\nmov r6, c6\nmov r7, c7\nm4x4 oT0, r0, r4",
              {30, 70, 110, 150}},
         // Swizzles, masks and negation.
         Case{"mask and swizzle", "mov oT0.xz, r0.wzyx", {4, 0, 2, 1}},
@@ -127,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"def replaces the register's value", "def c1, 9, 8, 7, 6\nmov oT0, c1", {9, 8, 7, 6}}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name;
-      for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

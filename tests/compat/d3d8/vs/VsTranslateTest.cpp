@@ -18,8 +18,9 @@ std::vector<uint32_t> Assembled(const char* source) {
 }
 
 TEST(VsTranslateTest, DecodesOperandsAndSummaries) {
-  const auto tokens = Assembled("vs.1.1\ndef c3, 1, 2, 3, 4\nm4x4 oPos, v0, c4\nmov a0.x, v3.y\n"
-                                "mad oT2.xw, -c[a0.x + 7].zyxw, r1, v3\nnop\nmov oFog.x, r1.w\n");
+  const auto tokens = Assembled(
+      "vs.1.1\ndef c3, 1, 2, 3, 4\nm4x4 oPos, v0, c4\nmov a0.x, v3.y\n"
+      "mad oT2.xw, -c[a0.x + 7].zyxw, r1, v3\nnop\nmov oFog.x, r1.w\n");
   Program p;
   std::string error;
   ASSERT_TRUE(TranslateShader(tokens.data(), tokens.size(), p, &error)) << error;
@@ -46,9 +47,14 @@ TEST(VsTranslateTest, DecodesOperandsAndSummaries) {
 }
 
 TEST(VsTranslateTest, SkipsComments) {
-  const std::vector<uint32_t> tokens = {kVersionToken11, kCommentOpcode | 2u << kCommentSizeShift, 0x80000001,
-                                        0x12345678, kOpMov, DestToken(kRegRastOut, 0, 0xF),
-                                        SourceToken(kRegInput, 0, 0xE4, false, false), kEndToken};
+  const std::vector<uint32_t> tokens = {kVersionToken11,
+                                        kCommentOpcode | 2u << kCommentSizeShift,
+                                        0x80000001,
+                                        0x12345678,
+                                        kOpMov,
+                                        DestToken(kRegRastOut, 0, 0xF),
+                                        SourceToken(kRegInput, 0, 0xE4, false, false),
+                                        kEndToken};
   Program p;
   std::string error;
   ASSERT_TRUE(TranslateShader(tokens.data(), tokens.size(), p, &error)) << error;
@@ -71,21 +77,31 @@ TEST(VsTranslateTest, RefusesDamagedStreams) {
       {{kVersionToken11, kOpMov, kOpMov, kEndToken}, "missing destination parameter"},
       {{kVersionToken11, v0, kEndToken}, "parameter token where an instruction was expected"},
       {{kVersionToken11, kOpMov, DestToken(kRegInput, 0, 0xF), v0, kEndToken}, "cannot be written"},
-      {{kVersionToken11, kOpMov, DestToken(kRegTemp, 12, 0xF), v0, kEndToken}, "temporary register out of range"},
-      {{kVersionToken11, kOpMov, DestToken(kRegTexCrdOut, 8, 0xF), v0, kEndToken}, "texture output out of range"},
-      {{kVersionToken11, kOpMov, DestToken(kRegAttrOut, 2, 0xF), v0, kEndToken}, "colour output out of range"},
-      {{kVersionToken11, kOpMov, DestToken(kRegRastOut, 3, 0xF), v0, kEndToken}, "rasterizer output out of range"},
+      {{kVersionToken11, kOpMov, DestToken(kRegTemp, 12, 0xF), v0, kEndToken},
+       "temporary register out of range"},
+      {{kVersionToken11, kOpMov, DestToken(kRegTexCrdOut, 8, 0xF), v0, kEndToken},
+       "texture output out of range"},
+      {{kVersionToken11, kOpMov, DestToken(kRegAttrOut, 2, 0xF), v0, kEndToken},
+       "colour output out of range"},
+      {{kVersionToken11, kOpMov, DestToken(kRegRastOut, 3, 0xF), v0, kEndToken},
+       "rasterizer output out of range"},
       {{kVersionToken11, kOpMov, DestToken(kRegTemp, 0, 0), v0, kEndToken}, "empty write mask"},
-      {{kVersionToken11, kOpMov, DestToken(kRegTemp, 0, 0xF) | 1u << 20, v0, kEndToken}, "destination modifier"},
+      {{kVersionToken11, kOpMov, DestToken(kRegTemp, 0, 0xF) | 1u << 20, v0, kEndToken},
+       "destination modifier"},
       {{kVersionToken11, kOpAdd, DestToken(kRegAddr, 0, 1), v0, v0, kEndToken}, "mov a0.x only"},
-      {{kVersionToken11, kOpMov, pos, SourceToken(kRegRastOut, 0, 0xE4, false, false), kEndToken}, "cannot be read"},
-      {{kVersionToken11, kOpMov, pos, SourceToken(kRegInput, 16, 0xE4, false, false), kEndToken}, "source register out of range"},
-      {{kVersionToken11, kOpMov, pos, SourceToken(kRegConst, 96, 0xE4, false, false), kEndToken}, "source register out of range"},
-      {{kVersionToken11, kOpMov, pos, SourceToken(kRegTemp, 0, 0xE4, false, true), kEndToken}, "relative addressing"},
+      {{kVersionToken11, kOpMov, pos, SourceToken(kRegRastOut, 0, 0xE4, false, false), kEndToken},
+       "cannot be read"},
+      {{kVersionToken11, kOpMov, pos, SourceToken(kRegInput, 16, 0xE4, false, false), kEndToken},
+       "source register out of range"},
+      {{kVersionToken11, kOpMov, pos, SourceToken(kRegConst, 96, 0xE4, false, false), kEndToken},
+       "source register out of range"},
+      {{kVersionToken11, kOpMov, pos, SourceToken(kRegTemp, 0, 0xE4, false, true), kEndToken},
+       "relative addressing"},
       {{kVersionToken11, kOpMov, pos, v0 | 2u << kSrcModShift, kEndToken}, "unsupported source modifier"},
       {{kVersionToken11, kOpM4x4, pos, v0, SourceToken(kRegConst, 93, 0xE4, false, false), kEndToken},
        "source register out of range"},
-      {{kVersionToken11, kOpDef, DestToken(kRegTemp, 0, 0xF), 0, 0, 0, 0, kEndToken}, "def needs a constant register"},
+      {{kVersionToken11, kOpDef, DestToken(kRegTemp, 0, 0xF), 0, 0, 0, 0, kEndToken},
+       "def needs a constant register"},
       {{kVersionToken11, kOpDef, DestToken(kRegConst, 0, 0xF), 0, 0}, "no end token"},
   };
   for (const auto& c : cases) {

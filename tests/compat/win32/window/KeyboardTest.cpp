@@ -24,11 +24,21 @@ TEST(Keyboard, ScancodesMapToVirtualKeys) {
     BYTE vk;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_A, 'A'},          {SDL_SCANCODE_Z, 'Z'},           {SDL_SCANCODE_1, '1'},
-      {SDL_SCANCODE_0, '0'},          {SDL_SCANCODE_ESCAPE, VK_ESCAPE}, {SDL_SCANCODE_TAB, VK_TAB},
-      {SDL_SCANCODE_RETURN, VK_RETURN}, {SDL_SCANCODE_F1, VK_F1},        {SDL_SCANCODE_F12, VK_F12},
-      {SDL_SCANCODE_UP, VK_UP},       {SDL_SCANCODE_KP_5, 0x65},       {SDL_SCANCODE_LALT, VK_LMENU},
-      {SDL_SCANCODE_RCTRL, VK_RCONTROL}, {SDL_SCANCODE_LGUI, VK_LWIN},   {SDL_SCANCODE_UNKNOWN, 0},
+      {SDL_SCANCODE_A, 'A'},
+      {SDL_SCANCODE_Z, 'Z'},
+      {SDL_SCANCODE_1, '1'},
+      {SDL_SCANCODE_0, '0'},
+      {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+      {SDL_SCANCODE_TAB, VK_TAB},
+      {SDL_SCANCODE_RETURN, VK_RETURN},
+      {SDL_SCANCODE_F1, VK_F1},
+      {SDL_SCANCODE_F12, VK_F12},
+      {SDL_SCANCODE_UP, VK_UP},
+      {SDL_SCANCODE_KP_5, 0x65},
+      {SDL_SCANCODE_LALT, VK_LMENU},
+      {SDL_SCANCODE_RCTRL, VK_RCONTROL},
+      {SDL_SCANCODE_LGUI, VK_LWIN},
+      {SDL_SCANCODE_UNKNOWN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(win32::VirtualKeyFromScancode(c.scancode), c.vk) << c.scancode;
 }

@@ -70,7 +70,8 @@ TEST_F(WindowTest, ClassNamesAreUniqueWithoutRegardToCase) {
   wc.lpszClassName = "TESTCLASS";
   EXPECT_EQ(RegisterClassExA(&wc), 0);
   EXPECT_EQ(GetLastError(), DWORD{ERROR_CLASS_ALREADY_EXISTS});
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
 }
 
 TEST_F(WindowTest, LifecycleSendsCreateActivatePaintAndDestroy) {

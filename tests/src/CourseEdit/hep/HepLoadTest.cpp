@@ -16,7 +16,7 @@ namespace {
 
 // A device as the game's start-up leaves it, in a scratch working folder.
 class HepLoad : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     if (!GetMainHeap()) InitMemory();
     m_heapInUse = GetMainHeap()->GetUsedTotal();
@@ -38,7 +38,10 @@ TEST_F(HepLoad, ReadsAHostFileAndNamesItInReports) {
   const char* path = "maingame/hep/course01_01_a.hep";
   std::filesystem::create_directories(m_dir / "maingame/hep");
   ASSERT_TRUE(HepText::Volume()
-                  .Section("Design").Item("Tee").Key(".POS", "1, 2, 3").Key(".POS", "1, 2")
+                  .Section("Design")
+                  .Item("Tee")
+                  .Key(".POS", "1, 2, 3")
+                  .Key(".POS", "1, 2")
                   .WriteFile((m_dir / path).string(), true));
   ReportCapture capture;
   CHep hep;
@@ -51,9 +54,15 @@ TEST_F(HepLoad, ReadsAHostFileAndNamesItInReports) {
 
 TEST_F(HepLoad, ReadsFromTheCurrentMemoryPack) {
   fixtures::PackDirBuilder tree;
-  tree.File("hep/stage03_a.hep",
-            HepText::Volume().Section("Design").List("OB").Line(".OB").Key(".POS", "0, 0, 0")
-                .Key(".POS", "4, 0, 0").Key(".POS", "4, 0, 4, 1").Section("EOF").Str(true));
+  tree.File("hep/stage03_a.hep", HepText::Volume()
+                                     .Section("Design")
+                                     .List("OB")
+                                     .Line(".OB")
+                                     .Key(".POS", "0, 0, 0")
+                                     .Key(".POS", "4, 0, 0")
+                                     .Key(".POS", "4, 0, 4, 1")
+                                     .Section("EOF")
+                                     .Str(true));
   const fixtures::Bytes image = tree.BuildPack();
   CPackDir pack(image.data(), image.size());
   ASSERT_TRUE(pack.IsValid());
@@ -70,7 +79,8 @@ TEST_F(HepLoad, ReadsFromTheCurrentMemoryPack) {
 }
 
 TEST_F(HepLoad, MissingFileFailsSilentlyAndLeavesTheDescriptionCleared) {
-  ASSERT_TRUE(HepText().Section("Design").Item("Tee").Key(".POS", "1, 2, 3").WriteFile((m_dir / "a.hep").string()));
+  ASSERT_TRUE(
+      HepText().Section("Design").Item("Tee").Key(".POS", "1, 2, 3").WriteFile((m_dir / "a.hep").string()));
   CHep hep;
   ASSERT_TRUE(hep.Load("a.hep"));
   ASSERT_FALSE(CHep::IsFreeSlot(hep.m_vTee[0]));

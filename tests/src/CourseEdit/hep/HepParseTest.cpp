@@ -82,7 +82,9 @@ const std::string kLong200(200, 'n');
 INSTANTIATE_TEST_SUITE_P(
     Hep, HepParse,
     testing::Values(
-        ParseCase{"DefaultsOfAnEmptyText", "", {},
+        ParseCase{"DefaultsOfAnEmptyText",
+                  "",
+                  {},
                   [](const CHep& h) {
                     EXPECT_STREQ(h.m_szFormat, "HEP");
                     EXPECT_STREQ(h.m_szVersion, "1.0");
@@ -98,8 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FLOAT_EQ(h.m_Weather[0].m_Ambient[5].m_fPer, 100.0f);
                   }},
         ParseCase{"VolumeWithoutEndMarkerIsReadToTheEnd",
-                  HepText::Volume().Key(".AUTHOR", "someone").Key(".FORMAT", "HEPXY")
-                      .Append(Design("Tee")).Key(".POS", "1, 2.5, -3").Str(true),
+                  HepText::Volume()
+                      .Key(".AUTHOR", "someone")
+                      .Key(".FORMAT", "HEPXY")
+                      .Append(Design("Tee"))
+                      .Key(".POS", "1, 2.5, -3")
+                      .Str(true),
                   {},
                   [](const CHep& h) {
                     EXPECT_STREQ(h.m_szFormat, "HEPX");
@@ -110,16 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectVec(h.m_vTee[0], 1.0f, 2.5f, -3.0f);
                     EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[1]));
                   }},
-        ParseCase{"NothingAfterTheEofSectionIsRead",
-                  HepText::Volume().Section("EOF").Line("\t!!").Append(Design("Tee")).Key(".POS", "1, 2, 3").Str(),
-                  {},
-                  [](const CHep& h) { EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[0])); }},
+        ParseCase{
+            "NothingAfterTheEofSectionIsRead",
+            HepText::Volume().Section("EOF").Line("\t!!").Append(Design("Tee")).Key(".POS", "1, 2, 3").Str(),
+            {},
+            [](const CHep& h) { EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[0])); }},
         ParseCase{"KeyGluedToEqualsIsNoKey",
-                  HepText().Section("Resource").Item("Course").Line(".GPL=1,a")
-                      .Section("Environment").Item("Directional Light").Line(".COLOR=1,2,3")
-                      .Section("Design").Item("Tee").Line(".POS=1,2,3")
-                      .List("Object").Line(".Object").Line(".POS=1,2,3")
-                      .Section("Volume").Line(".FORMAT=ABC").Str(),
+                  HepText()
+                      .Section("Resource")
+                      .Item("Course")
+                      .Line(".GPL=1,a")
+                      .Section("Environment")
+                      .Item("Directional Light")
+                      .Line(".COLOR=1,2,3")
+                      .Section("Design")
+                      .Item("Tee")
+                      .Line(".POS=1,2,3")
+                      .List("Object")
+                      .Line(".Object")
+                      .Line(".POS=1,2,3")
+                      .Section("Volume")
+                      .Line(".FORMAT=ABC")
+                      .Str(),
                   {Coded(3, "C2002: There is a key which is not defined as an environmental section."),
                    Coded(12, "C2003: There is a key which is not in a design section."),
                    Coded(14, "C4001: There is no '='")},
@@ -129,14 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[0]));
                     EXPECT_STREQ(h.m_szFormat, "HEP");
                   }},
-        ParseCase{"EqualsGluedToTheValue", HepText().Section("Volume").Line(".FORMAT =ABC").Str(),
+        ParseCase{"EqualsGluedToTheValue",
+                  HepText().Section("Volume").Line(".FORMAT =ABC").Str(),
                   {Coded(2, "C4001: There is no '='")},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szFormat, "HEP"); }},
         ParseCase{"FifthShotPointIsNotStored",
-                  HepText().Section("Design")
-                      .Item("ShotPoint").Key(".POS", "0, 0, 0").Item("ShotPoint").Key(".POS", "1, 0, 0")
-                      .Item("ShotPoint").Key(".POS", "2, 0, 0").Item("ShotPoint").Key(".POS", "3, 0, 0")
-                      .Item("ShotPoint").Key(".POS", "4, 0, 0").Str(),
+                  HepText()
+                      .Section("Design")
+                      .Item("ShotPoint")
+                      .Key(".POS", "0, 0, 0")
+                      .Item("ShotPoint")
+                      .Key(".POS", "1, 0, 0")
+                      .Item("ShotPoint")
+                      .Key(".POS", "2, 0, 0")
+                      .Item("ShotPoint")
+                      .Key(".POS", "3, 0, 0")
+                      .Item("ShotPoint")
+                      .Key(".POS", "4, 0, 0")
+                      .Str(),
                   {},
                   [](const CHep& h) {
                     EXPECT_EQ(h.m_nShotPointCount, 5);
@@ -146,10 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                   }},
         ParseCase{"ThirdTeeAndNinthShotPointAreDropped",
-                  Design("Tee").Key(".POS", "1, 0, 0").Key(".POS", "2, 0, 0").Key(".POS", "3, 0, 0")
-                      .Item("ShotPoint2").Key(".POS", "1, 1, 1").Key(".POS", "2, 1, 1").Key(".POS", "3, 1, 1")
-                      .Key(".POS", "4, 1, 1").Key(".POS", "5, 1, 1").Key(".POS", "6, 1, 1")
-                      .Key(".POS", "7, 1, 1").Key(".POS", "8, 1, 1").Key(".POS", "9, 1, 1").Str(),
+                  Design("Tee")
+                      .Key(".POS", "1, 0, 0")
+                      .Key(".POS", "2, 0, 0")
+                      .Key(".POS", "3, 0, 0")
+                      .Item("ShotPoint2")
+                      .Key(".POS", "1, 1, 1")
+                      .Key(".POS", "2, 1, 1")
+                      .Key(".POS", "3, 1, 1")
+                      .Key(".POS", "4, 1, 1")
+                      .Key(".POS", "5, 1, 1")
+                      .Key(".POS", "6, 1, 1")
+                      .Key(".POS", "7, 1, 1")
+                      .Key(".POS", "8, 1, 1")
+                      .Key(".POS", "9, 1, 1")
+                      .Str(),
                   {},
                   [](const CHep& h) {
                     EXPECT_FLOAT_EQ(h.m_vTee[0].x, 1.0f);
@@ -157,18 +196,31 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FLOAT_EQ(h.m_vShotPoint[2][7].x, 8.0f);
                   }},
         ParseCase{"PositionValueCounts",
-                  Design("Tee").Key(".POS", "1, 2").Key(".POS", "1, 2, 3, 4").Key(".POS", "1 ,2, 3")
-                      .Key(".POS", "1,2\t3").Str(),
+                  Design("Tee")
+                      .Key(".POS", "1, 2")
+                      .Key(".POS", "1, 2, 3, 4")
+                      .Key(".POS", "1 ,2, 3")
+                      .Key(".POS", "1,2\t3")
+                      .Str(),
                   {Lacking(3), TooMany(4), TooMany(5), Damaged(".POS = 1,2\t3")},
                   [](const CHep& h) {
                     ExpectVec(h.m_vTee[0], 1.0f, 2.0f, 3.0f);
                     EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[1]));
                   }},
         ParseCase{"WeatherSelectorDecidesTheRecordNotTheItem",
-                  HepText().Section("Environment").Item("Rain").Line(".Fine [Fog]").Key(".KIND", "Sky")
-                      .Key(".FUNC", "EXP2").Key(".COLOR", "10, 20, 0x1FF").Key(".Z_START", "5.5")
-                      .Key(".Z_END", "600").Key(".FAR_PLANE", "7000").Key(".KIND", "Ground")
-                      .Key(".FUNC", "FAST").Str(),
+                  HepText()
+                      .Section("Environment")
+                      .Item("Rain")
+                      .Line(".Fine [Fog]")
+                      .Key(".KIND", "Sky")
+                      .Key(".FUNC", "EXP2")
+                      .Key(".COLOR", "10, 20, 0x1FF")
+                      .Key(".Z_START", "5.5")
+                      .Key(".Z_END", "600")
+                      .Key(".FAR_PLANE", "7000")
+                      .Key(".KIND", "Ground")
+                      .Key(".FUNC", "FAST")
+                      .Str(),
                   {},
                   [](const CHep& h) {
                     const HepFog& sky = h.m_Weather[HEP_FINE].m_Fog[1];
@@ -181,9 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(h.m_Weather[HEP_RAIN].m_Fog[1].m_nFunc, 0u);
                   }},
         ParseCase{"AmbientTargets",
-                  HepText().Section("Environment").Item("Cloudy").Line(".Drizzle [Ambient]")
-                      .Key(".PER", "50").Line(".Ambient [Tree]").Key(".PER", "40").Key(".COLOR", "1, 2, 3")
-                      .Line(".Fog [Shadow]").Key(".PER", "30, 1").Key(".COLOR", "1, 2").Str(),
+                  HepText()
+                      .Section("Environment")
+                      .Item("Cloudy")
+                      .Line(".Drizzle [Ambient]")
+                      .Key(".PER", "50")
+                      .Line(".Ambient [Tree]")
+                      .Key(".PER", "40")
+                      .Key(".COLOR", "1, 2, 3")
+                      .Line(".Fog [Shadow]")
+                      .Key(".PER", "30, 1")
+                      .Key(".COLOR", "1, 2")
+                      .Str(),
                   {TooMany(9), Lacking(10)},
                   [](const CHep& h) {
                     const HepWeatherEnv& w = h.m_Weather[HEP_DRIZZLE];
@@ -193,13 +254,24 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FLOAT_EQ(w.m_Ambient[0].m_fPer, 100.0f);
                   }},
         ParseCase{"WeatherKeysOutsideWeatherItemsAreIgnored",
-                  HepText().Section("Environment").Item("Tee").Line(".Fine [Fog]").Key(".FUNC", "EXP")
-                      .Line(".UNKNOWN = 1").Str(),
+                  HepText()
+                      .Section("Environment")
+                      .Item("Tee")
+                      .Line(".Fine [Fog]")
+                      .Key(".FUNC", "EXP")
+                      .Line(".UNKNOWN = 1")
+                      .Str(),
                   {},
                   [](const CHep& h) { EXPECT_EQ(h.m_Weather[0].m_Fog[0].m_nFunc, 0u); }},
         ParseCase{"DirectionalLight",
-                  HepText().Section("Environment").Item("Directional Light").Key(".DIR", "0, -2, 0")
-                      .Key(".COLOR", "300, 2, 3").Key(".POS", "1, 2, 3").Key(".TARGET", "4, 5, 6, 7").Str(),
+                  HepText()
+                      .Section("Environment")
+                      .Item("Directional Light")
+                      .Key(".DIR", "0, -2, 0")
+                      .Key(".COLOR", "300, 2, 3")
+                      .Key(".POS", "1, 2, 3")
+                      .Key(".TARGET", "4, 5, 6, 7")
+                      .Str(),
                   {TooMany(6)},
                   [](const CHep& h) {
                     ExpectVec(h.m_Light.m_vDir, 0.0f, -2.0f, 0.0f);
@@ -207,63 +279,96 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectVec(h.m_Light.m_vPos, 1.0f, 2.0f, 3.0f);
                     ExpectVec(h.m_Light.m_vTarget, 0.0f, 0.0f, 0.0f);
                   }},
-        ParseCase{"VersionCutToFourAndCompared", HepText::Volume("2.100").Str(), {},
+        ParseCase{"VersionCutToFourAndCompared",
+                  HepText::Volume("2.100").Str(),
+                  {},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szVersion, "2.10"); }},
-        ParseCase{"OtherVersionIsReportedAndStored", HepText::Volume("1.0").Str(),
+        ParseCase{"OtherVersionIsReportedAndStored",
+                  HepText::Volume("1.0").Str(),
                   {"error: Hepファイルのversion情報が違います[maingame/hep/t.hep] .VERSION=[1.0]\n"},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szVersion, "1.0"); }},
-        ParseCase{"LongVersionNotOfTheFormIsReportedWhole", HepText::Volume("V2.100").Str(),
+        ParseCase{"LongVersionNotOfTheFormIsReportedWhole",
+                  HepText::Volume("V2.100").Str(),
                   {"error: Hepファイルのversion情報が違います[maingame/hep/t.hep] .VERSION=[V2.100]\n"},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szVersion, "V2.1"); }},
         ParseCase{"TabIsReportedButIsABlank",
                   HepText().Section("Volume").Line("\t.FORMAT = ABC").Str(),
                   {Damaged("\t.FORMAT = ABC")},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szFormat, "ABC"); }},
-        ParseCase{"CommentsAndQuotes",
-                  HepText().Section("Volume").Line(".NAME = \"a;b\"").Line(".SEMI = v ; gone")
-                      .Line("/* a comment").Line("over lines */").Line(".FORMAT =").Str(),
-                  {Damaged(".NAME = \"a;b\""), Damaged(".NAME = \"a;b\""), Damaged(".NAME = \"a;b\""),
-                   Lacking(6)},
-                  [](const CHep& h) {
-                    auto values = Entries<HepStringEntry>(h.m_VolumeList);
-                    ASSERT_EQ(values.size(), 2u);
-                    EXPECT_STREQ(values[0]->m_pValue, "\"a;b\"");
-                    EXPECT_STREQ(values[1]->m_pValue, "v");
-                  }},
-        ParseCase{"Resources",
-                  HepText().Section("Resource").Item("Sky").Key(".GPL", "3, sky_a, 7, x12, note")
-                      .Key(".GPL", "0x10, sky_b, 1, 12").Key(".TPL", "2, tex, 9, 5").Key(".ACT", "-1, anim")
-                      .Key(".ACT", "4").Line(".BAD = 1").Item("Hep").Key(".GPL", "1, ignored")
-                      .Item("Obstacle").Key(".TPL", "1, t2").Str(),
-                  {Lacking(7), Coded(8, "C2002: There is a key which is not defined as an environmental section.")},
-                  [](const CHep& h) {
-                    auto gpl = Entries<HepGplEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_GPL]);
-                    ASSERT_EQ(gpl.size(), 2u);
-                    EXPECT_EQ(gpl[0]->m_nId, 3);
-                    EXPECT_EQ(gpl[0]->m_nSubId, 65535);
-                    EXPECT_EQ(gpl[0]->m_nNumber, 7u);
-                    EXPECT_STREQ(gpl[0]->m_szName, "sky_a");
-                    EXPECT_STREQ(gpl[0]->m_szText, "note");
-                    EXPECT_EQ(gpl[1]->m_nId, 16);
-                    EXPECT_EQ(gpl[1]->m_nSubId, 12);
-                    EXPECT_STREQ(gpl[1]->m_szText, "");
-                    auto tpl = Entries<HepTplEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_TPL]);
-                    ASSERT_EQ(tpl.size(), 1u);
-                    EXPECT_EQ(tpl[0]->m_nSubId, 5);
-                    auto act = Entries<HepActEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_ACT]);
-                    ASSERT_EQ(act.size(), 1u);
-                    EXPECT_EQ(act[0]->m_nId, 65535);
-                    EXPECT_EQ(act[0]->m_nNumber, 0u);
-                    EXPECT_EQ(h.m_Resource[HEP_RES_COURSE][HEP_RES_GPL].count, 0);
-                    EXPECT_EQ(h.m_Resource[HEP_RES_OBSTACLE][HEP_RES_TPL].count, 1);
-                  }},
+        ParseCase{
+            "CommentsAndQuotes",
+            HepText()
+                .Section("Volume")
+                .Line(".NAME = \"a;b\"")
+                .Line(".SEMI = v ; gone")
+                .Line("/* a comment")
+                .Line("over lines */")
+                .Line(".FORMAT =")
+                .Str(),
+            {Damaged(".NAME = \"a;b\""), Damaged(".NAME = \"a;b\""), Damaged(".NAME = \"a;b\""), Lacking(6)},
+            [](const CHep& h) {
+              auto values = Entries<HepStringEntry>(h.m_VolumeList);
+              ASSERT_EQ(values.size(), 2u);
+              EXPECT_STREQ(values[0]->m_pValue, "\"a;b\"");
+              EXPECT_STREQ(values[1]->m_pValue, "v");
+            }},
+        ParseCase{
+            "Resources",
+            HepText()
+                .Section("Resource")
+                .Item("Sky")
+                .Key(".GPL", "3, sky_a, 7, x12, note")
+                .Key(".GPL", "0x10, sky_b, 1, 12")
+                .Key(".TPL", "2, tex, 9, 5")
+                .Key(".ACT", "-1, anim")
+                .Key(".ACT", "4")
+                .Line(".BAD = 1")
+                .Item("Hep")
+                .Key(".GPL", "1, ignored")
+                .Item("Obstacle")
+                .Key(".TPL", "1, t2")
+                .Str(),
+            {Lacking(7), Coded(8, "C2002: There is a key which is not defined as an environmental section.")},
+            [](const CHep& h) {
+              auto gpl = Entries<HepGplEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_GPL]);
+              ASSERT_EQ(gpl.size(), 2u);
+              EXPECT_EQ(gpl[0]->m_nId, 3);
+              EXPECT_EQ(gpl[0]->m_nSubId, 65535);
+              EXPECT_EQ(gpl[0]->m_nNumber, 7u);
+              EXPECT_STREQ(gpl[0]->m_szName, "sky_a");
+              EXPECT_STREQ(gpl[0]->m_szText, "note");
+              EXPECT_EQ(gpl[1]->m_nId, 16);
+              EXPECT_EQ(gpl[1]->m_nSubId, 12);
+              EXPECT_STREQ(gpl[1]->m_szText, "");
+              auto tpl = Entries<HepTplEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_TPL]);
+              ASSERT_EQ(tpl.size(), 1u);
+              EXPECT_EQ(tpl[0]->m_nSubId, 5);
+              auto act = Entries<HepActEntry>(h.m_Resource[HEP_RES_SKY][HEP_RES_ACT]);
+              ASSERT_EQ(act.size(), 1u);
+              EXPECT_EQ(act[0]->m_nId, 65535);
+              EXPECT_EQ(act[0]->m_nNumber, 0u);
+              EXPECT_EQ(h.m_Resource[HEP_RES_COURSE][HEP_RES_GPL].count, 0);
+              EXPECT_EQ(h.m_Resource[HEP_RES_OBSTACLE][HEP_RES_TPL].count, 1);
+            }},
         ParseCase{"Objects",
-                  HepText().Section("Design").List("Object").Key(".POS", "9, 9, 9").Line(".Object")
-                      .Key(".POS", "1, 2, 3").Key(".GPL", "4").Key(".ROT", "10, 20, 30").Key(".SCL", "1, 1, 1")
-                      .Line(".Object").Key(".TPL", "5, 6").Key(".ROT", "0, 0, 0.5, 1").Line(".Object")
-                      .Key(".ACT", "").Line(".WHAT = 1").Str(),
-                  {TooMany(10), "error: 回転にクオータニオンを指定しています[maingame/hep/t.hep]\n", Lacking(13),
-                   Coded(14, "C2003: There is a key which is not in a design section.")},
+                  HepText()
+                      .Section("Design")
+                      .List("Object")
+                      .Key(".POS", "9, 9, 9")
+                      .Line(".Object")
+                      .Key(".POS", "1, 2, 3")
+                      .Key(".GPL", "4")
+                      .Key(".ROT", "10, 20, 30")
+                      .Key(".SCL", "1, 1, 1")
+                      .Line(".Object")
+                      .Key(".TPL", "5, 6")
+                      .Key(".ROT", "0, 0, 0.5, 1")
+                      .Line(".Object")
+                      .Key(".ACT", "")
+                      .Line(".WHAT = 1")
+                      .Str(),
+                  {TooMany(10), "error: 回転にクオータニオンを指定しています[maingame/hep/t.hep]\n",
+                   Lacking(13), Coded(14, "C2003: There is a key which is not in a design section.")},
                   [](const CHep& h) {
                     auto objects = Entries<HepObject>(h.m_ObjectList);
                     ASSERT_EQ(objects.size(), 3u);
@@ -282,10 +387,24 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(objects[2]->m_nResId, 0);
                   }},
         ParseCase{"Polygons",
-                  HepText().Section("Design").List("OB").Key(".POS", "9, 9, 9").Line(".OB")
-                      .Key(".POS", "0, 0, 0").Key(".POS", "1, 0, 0, 1").Key(".POS", "1, 0, 1, -0x2")
-                      .Line(".OB").Key(".POS", "5, 0, 5").List("CC").Line(".CC").Key(".POS", "1, 2, 3, 4")
-                      .List("Object").Line(".OB").Key(".POS", "1, 1, 1").Section("EOF").Str(),
+                  HepText()
+                      .Section("Design")
+                      .List("OB")
+                      .Key(".POS", "9, 9, 9")
+                      .Line(".OB")
+                      .Key(".POS", "0, 0, 0")
+                      .Key(".POS", "1, 0, 0, 1")
+                      .Key(".POS", "1, 0, 1, -0x2")
+                      .Line(".OB")
+                      .Key(".POS", "5, 0, 5")
+                      .List("CC")
+                      .Line(".CC")
+                      .Key(".POS", "1, 2, 3, 4")
+                      .List("Object")
+                      .Line(".OB")
+                      .Key(".POS", "1, 1, 1")
+                      .Section("EOF")
+                      .Str(),
                   {},
                   [](const CHep& h) {
                     auto ob = Entries<HepPolygon>(h.m_OBList);
@@ -304,11 +423,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectVec(points[0]->m_vPos, 1.0f, 2.0f, 3.0f);
                   }},
         ParseCase{"PendingPolygonClosedByTheEndOfTheText",
-                  HepText().Section("Design").List("CC").Line(".CC").Key(".POS", "1, 2, 3").Str(), {},
+                  HepText().Section("Design").List("CC").Line(".CC").Key(".POS", "1, 2, 3").Str(),
+                  {},
                   [](const CHep& h) { EXPECT_EQ(h.m_CCList.count, 1); }},
         ParseCase{"UnknownItemsAndLists",
-                  HepText().Item("Nothing").List("Nothing").Section("Bogus").Item("Nothing")
-                      .Section("Design").Item("Nothing").List("Nothing").Line(".FORMAT = key before").Str(),
+                  HepText()
+                      .Item("Nothing")
+                      .List("Nothing")
+                      .Section("Bogus")
+                      .Item("Nothing")
+                      .Section("Design")
+                      .Item("Nothing")
+                      .List("Nothing")
+                      .Line(".FORMAT = key before")
+                      .Str(),
                   {Coded(1, "C5001: An item is in the place which is not in a section."),
                    Coded(2, "C5002: A list is in the place which is not in a section."),
                    Coded(4, "C5001: An item is in the place which is not in a section."),
@@ -316,22 +444,31 @@ INSTANTIATE_TEST_SUITE_P(
                    Coded(7, "C5002: A list is in the place which is not in a Design section."),
                    Coded(8, "C2003: There is a key which is not in a design section.")},
                   nullptr},
-        ParseCase{"KeyBeforeAnySectionIsDropped", HepText().Line(".FORMAT = ABC").Str(), {},
+        ParseCase{"KeyBeforeAnySectionIsDropped",
+                  HepText().Line(".FORMAT = ABC").Str(),
+                  {},
                   [](const CHep& h) { EXPECT_STREQ(h.m_szFormat, "HEP"); }},
-        ParseCase{"OverLongLineIsIgnoredWithAReport",
-                  HepText().Section("Volume").Line(".FORMAT = " + std::string(600, 'L')).Line(".FORMAT = OK").Str(),
-                  {"error: maingame/hep/t.hep(2): error: A line longer than 511 bytes is ignored.\n\n"},
-                  [](const CHep& h) { EXPECT_STREQ(h.m_szFormat, "OK"); }},
+        ParseCase{
+            "OverLongLineIsIgnoredWithAReport",
+            HepText().Section("Volume").Line(".FORMAT = " + std::string(600, 'L')).Line(".FORMAT = OK").Str(),
+            {"error: maingame/hep/t.hep(2): error: A line longer than 511 bytes is ignored.\n\n"},
+            [](const CHep& h) { EXPECT_STREQ(h.m_szFormat, "OK"); }},
         ParseCase{"LineOf511BytesIsRead",
-                  HepText().Section("Volume").Line(".X = " + std::string(506, 'v')).Str(), {},
+                  HepText().Section("Volume").Line(".X = " + std::string(506, 'v')).Str(),
+                  {},
                   [](const CHep& h) {
                     auto values = Entries<HepStringEntry>(h.m_VolumeList);
                     ASSERT_EQ(values.size(), 1u);
                     EXPECT_EQ(std::string(values[0]->m_pValue), std::string(506, 'v'));
                   }},
         ParseCase{"OverLongNamesAndTextsAreCut",
-                  HepText().Section("Resource").Item("Course").Key(".GPL", "1, " + kLong200 + ", 0, 0, " + kLong200)
-                      .Key(".TPL", "1, " + kLong200).Key(".ACT", "1, " + kLong200).Str(),
+                  HepText()
+                      .Section("Resource")
+                      .Item("Course")
+                      .Key(".GPL", "1, " + kLong200 + ", 0, 0, " + kLong200)
+                      .Key(".TPL", "1, " + kLong200)
+                      .Key(".ACT", "1, " + kLong200)
+                      .Str(),
                   {"error: maingame/hep/t.hep(3): error: A value longer than 127 characters is cut.\n\n",
                    "error: maingame/hep/t.hep(3): error: A value longer than 63 characters is cut.\n\n",
                    "error: maingame/hep/t.hep(4): error: A value longer than 127 characters is cut.\n\n",
@@ -353,18 +490,28 @@ struct IntCase {
 };
 
 TEST(Hep, ParseIntForms) {
-  const IntCase cases[] = {{"0x1F", 31}, {"0xff", 255}, {"0x", 0},    {"0xg1", 1},  {"-12", -12},
-                           {"12-", -12}, {"05", 5},     {"1a2", 12},  {"", 0},      {"x12", 12},
+  const IntCase cases[] = {{"0x1F", 31}, {"0xff", 255}, {"0x", 0},        {"0xg1", 1}, {"-12", -12},
+                           {"12-", -12}, {"05", 5},     {"1a2", 12},      {"", 0},     {"x12", 12},
                            {"0X1F", 1},  {"1.5", 15},   {"4294967297", 1}};
   for (const IntCase& c : cases) EXPECT_EQ(CHep::ParseInt(c.text), c.value) << c.text;
 }
 
 TEST(Hep, ParseClearsTheLastDescriptionButKeepsFormatAndWeather) {
   CHep hep;
-  Parse(hep, HepText::Volume("2.10").Key(".EXTRA", "1").Section("Environment").Item("Fine")
-                 .Line(".Fine [Fog]").Key(".FUNC", "LINEAR").Item("Directional Light")
-                 .Key(".TARGET", "1, 1, 1").Key(".POS", "2, 2, 2")
-                 .Append(Design("Tee")).Key(".POS", "1, 1, 1").List("Object").Line(".Object").Str());
+  Parse(hep, HepText::Volume("2.10")
+                 .Key(".EXTRA", "1")
+                 .Section("Environment")
+                 .Item("Fine")
+                 .Line(".Fine [Fog]")
+                 .Key(".FUNC", "LINEAR")
+                 .Item("Directional Light")
+                 .Key(".TARGET", "1, 1, 1")
+                 .Key(".POS", "2, 2, 2")
+                 .Append(Design("Tee"))
+                 .Key(".POS", "1, 1, 1")
+                 .List("Object")
+                 .Line(".Object")
+                 .Str());
   Parse(hep, "");
   EXPECT_EQ(hep.m_VolumeList.count, 0);
   EXPECT_EQ(hep.m_ObjectList.count, 0);

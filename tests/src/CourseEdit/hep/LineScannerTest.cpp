@@ -33,17 +33,15 @@ TEST_P(ReadToken, CutsAtTheModesDelimiters) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineScanner, ReadToken,
-    testing::Values(
-        TokenCase{".Section[Volume]", 16, {".Section", "Volume]"}},
-        TokenCase{"  .POS = 1", 16, {".POS", "=", "1"}},
-        TokenCase{"\tkey\t= 1", 16, {"key\t="}},  // tabs are skipped before a token, not delimiters
-        TokenCase{"1,2 3\t4", 18, {"1", "2", "3", "4"}},
-        TokenCase{"1 ,2", 18, {"1", "", "2"}},
-        TokenCase{"a]b", 17, {"a"}},
-        TokenCase{"\x83[\x83]x[y", 16, {"\x83[\x83]x", "y"}},  // a trail byte never ends a token
-        TokenCase{"f(a,b),c", 9, {"f(a,b)", "c"}},
-        TokenCase{"\"a b\" c", 15, {"\"a b\"", "c"}},
-        TokenCase{" \tx y", 3, {" "}}),
+    testing::Values(TokenCase{".Section[Volume]", 16, {".Section", "Volume]"}},
+                    TokenCase{"  .POS = 1", 16, {".POS", "=", "1"}},
+                    TokenCase{
+                        "\tkey\t= 1", 16, {"key\t="}},  // tabs are skipped before a token, not delimiters
+                    TokenCase{"1,2 3\t4", 18, {"1", "2", "3", "4"}}, TokenCase{"1 ,2", 18, {"1", "", "2"}},
+                    TokenCase{"a]b", 17, {"a"}},
+                    TokenCase{"\x83[\x83]x[y", 16, {"\x83[\x83]x", "y"}},  // a trail byte never ends a token
+                    TokenCase{"f(a,b),c", 9, {"f(a,b)", "c"}}, TokenCase{"\"a b\" c", 15, {"\"a b\"", "c"}},
+                    TokenCase{" \tx y", 3, {" "}}),
     [](const testing::TestParamInfo<TokenCase>& info) {
       return "Mode" + std::to_string(info.param.mode) + "Case" + std::to_string(info.index);
     });

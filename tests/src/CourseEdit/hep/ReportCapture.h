@@ -6,7 +6,7 @@
 #include <vector>
 
 class ReportCapture {
-public:
+ public:
   ReportCapture() {
     Reports().clear();
     m_previous = HiSetErrorCallback([](const char* text) { Reports().push_back(text); });
@@ -17,6 +17,6 @@ public:
     return reports;
   }
 
-private:
+ private:
   HiErrorCallback m_previous;
 };

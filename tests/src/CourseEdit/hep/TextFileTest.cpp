@@ -70,13 +70,12 @@ TEST_P(StripComments, KeepsLinesAndTheirNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextFile, StripComments,
-    testing::Values(
-        StripCase{"LineComments", "a // b\nc ; d\r\ne", {"a ", "c ", "e"}},
-        StripCase{"BlockSpanningLines", "a /* x\ny\nz */ b\nc", {"a ", "", " b", "c"}},
-        StripCase{"QuotedStartersStay", "k = \"a;b//c/*\" ; x\nn", {"k = \"a;b//c/*\" ", "n"}},
-        StripCase{"LineEndClearsQuote", "\"open\nx ; y", {"\"open", "x "}},
-        StripCase{"UnclosedBlockRunsToEnd", "a /* b\nc", {"a "}},
-        StripCase{"SlashAloneStays", "a/b", {"a/b"}}),
+    testing::Values(StripCase{"LineComments", "a // b\nc ; d\r\ne", {"a ", "c ", "e"}},
+                    StripCase{"BlockSpanningLines", "a /* x\ny\nz */ b\nc", {"a ", "", " b", "c"}},
+                    StripCase{"QuotedStartersStay", "k = \"a;b//c/*\" ; x\nn", {"k = \"a;b//c/*\" ", "n"}},
+                    StripCase{"LineEndClearsQuote", "\"open\nx ; y", {"\"open", "x "}},
+                    StripCase{"UnclosedBlockRunsToEnd", "a /* b\nc", {"a "}},
+                    StripCase{"SlashAloneStays", "a/b", {"a/b"}}),
     [](const testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
 
 TEST(TextFile, OpenMissingFileFails) {

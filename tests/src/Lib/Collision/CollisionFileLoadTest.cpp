@@ -9,41 +9,41 @@
 namespace {
 
 class CollisionFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!GetMainHeap()) InitMemory();
-        m_dir.EnterAsWorkingFolder();
-        g_FileDevice.SetDefaultFlags(16);
-        g_FileDevice.m_bHostMode = 1;
-        g_FileDevice.Reset();
-    }
-    fixtures::ScratchFolder m_dir;
+ protected:
+  void SetUp() override {
+    if (!GetMainHeap()) InitMemory();
+    m_dir.EnterAsWorkingFolder();
+    g_FileDevice.SetDefaultFlags(16);
+    g_FileDevice.m_bHostMode = 1;
+    g_FileDevice.Reset();
+  }
+  fixtures::ScratchFolder m_dir;
 };
 
 TEST_F(CollisionFile, LoadKeepsTheImageAndAnswersQueries) {
-    fixtures::WriteBytes(m_dir / "Course/Hole01.col", fixtures::BuildCollisionFile(TwoPartFile()));
-    CCollisionComponent c;
-    ASSERT_TRUE(c.Load("course/HOLE01.col"));
-    ASSERT_NE(c.m_image, nullptr);
-    EXPECT_EQ(c.m_partCount, 2);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c.m_image) % 16, 0u);
-    PreparedResult r;
-    ASSERT_TRUE(c.TestRay(CSegment{V(3, 4, 3), V(3, -4, 3)}, r));
-    EXPECT_EQ(r.m_attribute, 21u);
-    EXPECT_EQ(r.m_hasColour, 1);
-    EXPECT_FLOAT_EQ(c.GetHeightAt(8.5f, 8), 4.25f);
+  fixtures::WriteBytes(m_dir / "Course/Hole01.col", fixtures::BuildCollisionFile(TwoPartFile()));
+  CCollisionComponent c;
+  ASSERT_TRUE(c.Load("course/HOLE01.col"));
+  ASSERT_NE(c.m_image, nullptr);
+  EXPECT_EQ(c.m_partCount, 2);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c.m_image) % 16, 0u);
+  PreparedResult r;
+  ASSERT_TRUE(c.TestRay(CSegment{V(3, 4, 3), V(3, -4, 3)}, r));
+  EXPECT_EQ(r.m_attribute, 21u);
+  EXPECT_EQ(r.m_hasColour, 1);
+  EXPECT_FLOAT_EQ(c.GetHeightAt(8.5f, 8), 4.25f);
 }
 
 TEST_F(CollisionFile, MissingOrDamagedFileLeavesTheComponentEmpty) {
-    CCollisionComponent c;
-    EXPECT_FALSE(c.Load("none.col"));
-    EXPECT_EQ(c.m_partCount, 0);
-    fixtures::ColLayout layout;
-    auto bytes = fixtures::BuildCollisionFile(TwoPartFile(), &layout);
-    fixtures::PutU32(bytes, layout.partAreaSizeAt, 16);
-    fixtures::WriteBytes(m_dir / "bad.col", bytes);
-    EXPECT_FALSE(c.Load("bad.col"));
-    EXPECT_EQ(c.m_partCount, 0);
+  CCollisionComponent c;
+  EXPECT_FALSE(c.Load("none.col"));
+  EXPECT_EQ(c.m_partCount, 0);
+  fixtures::ColLayout layout;
+  auto bytes = fixtures::BuildCollisionFile(TwoPartFile(), &layout);
+  fixtures::PutU32(bytes, layout.partAreaSizeAt, 16);
+  fixtures::WriteBytes(m_dir / "bad.col", bytes);
+  EXPECT_FALSE(c.Load("bad.col"));
+  EXPECT_EQ(c.m_partCount, 0);
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(FileLayer, WriteCreatesOrEmptiesHostFile) {
   f.Write("0123456789", 10);
   EXPECT_EQ(f.GetExactSize(), 10u);
   f.Close();
-  EXPECT_EQ(fixtures::ReadBytes(m_dir / "out.bin"), Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+  EXPECT_EQ(fixtures::ReadBytes(m_dir / "out.bin"),
+            Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
   CFile g;
   ASSERT_TRUE(g.Open("new.bin", 0x2010));  // created
   EXPECT_TRUE(fs::exists(m_dir / "new.bin"));
@@ -313,7 +314,8 @@ TEST_F(FileLayer, HttpTransfers) {
   FileNet_SetHost("server");
   Serve({"HTTP/1.0 200 OK\r\nDate: x\r\nContent-Len", "gth: 10\r\n\r\n0123", "456789EXTRA"});
   ASSERT_TRUE(f.Open("course.bin", FILE_NET));
-  EXPECT_EQ(g_script.sent, "GET /course.bin HTTP/1.0\r\nHost: server:80\r\nUser-Agent: CourseEditor/0.0\r\n\r\n");
+  EXPECT_EQ(g_script.sent,
+            "GET /course.bin HTTP/1.0\r\nHost: server:80\r\nUser-Agent: CourseEditor/0.0\r\n\r\n");
   EXPECT_EQ(f.GetExactSize(), 10u);
   char buf[16] = {};
   EXPECT_EQ(f.ReadSync(buf, -1), 10);

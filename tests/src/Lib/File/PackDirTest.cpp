@@ -44,9 +44,10 @@ TEST(PackDir, FiveEntryTreeResolves) {
     const char* path;
     int entry;
   } cases[] = {
-      {"c.col", 4}, {"sub/b.gom", 3}, {"a.tm2", 1}, {"sub", 2}, {"sub/", 2}, {"/sub/b.gom", 3},
-      {"b.gom", -1}, {"a.tm2/x", -1}, {"", 0}, {".", 0}, {"./c.col", 4}, {"sub/../c.col", 4},
-      {"sub//c.col", 4}, {"SUB/B.GOM", 3}, {"sub/b.go", -1}, {"sub/b.gomx", -1}, {"..", 0},
+      {"c.col", 4},       {"sub/b.gom", 3},    {"a.tm2", 1},      {"sub", 2},       {"sub/", 2},
+      {"/sub/b.gom", 3},  {"b.gom", -1},       {"a.tm2/x", -1},   {"", 0},          {".", 0},
+      {"./c.col", 4},     {"sub/../c.col", 4}, {"sub//c.col", 4}, {"SUB/B.GOM", 3}, {"sub/b.go", -1},
+      {"sub/b.gomx", -1}, {"..", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(view.Lookup(c.path), c.entry) << c.path;
 }
@@ -165,13 +166,15 @@ TEST(PackDir, RandomAndTruncatedImagesStayInBounds) {
   PackDirBuilder t;
   t.File("a.tm2", "1").File("sub/b.gom", "22").File("sub/deep/c", "3").File("d.col", "4").Dir("empty");
   Bytes good = t.BuildPack();
-  const char* paths[] = {"a.tm2", "sub/b.gom", "sub/deep/c", "../x", "/sub/../d.col", "empty/", "sub/deep/../../a.tm2"};
+  const char* paths[] = {"a.tm2",         "sub/b.gom", "sub/deep/c",          "../x",
+                         "/sub/../d.col", "empty/",    "sub/deep/../../a.tm2"};
   std::mt19937 rng(99);
   for (int round = 0; round < 20000; ++round) {
     Bytes image = good;
     if (round % 3 == 0) image.resize(rng() % (good.size() + 1));
     int flips = 1 + int(rng() % 6);
-    for (int k = 0; k < flips && !image.empty(); ++k) image[16 + rng() % (image.size() > 16 ? image.size() - 16 : 1) % image.size()] = std::uint8_t(rng());
+    for (int k = 0; k < flips && !image.empty(); ++k)
+      image[16 + rng() % (image.size() > 16 ? image.size() - 16 : 1) % image.size()] = std::uint8_t(rng());
     Bytes exact(image);  // exactly sized, so that ASan catches any read past the end
     CPackDir view;
     if (!view.Attach(exact.data(), exact.size())) continue;

@@ -12,9 +12,22 @@ using fixtures::Bytes;
 namespace {
 
 Bytes WithHeader(int method, std::uint32_t size, const Bytes& packed) {
-  Bytes b = {'S', 'L', 'Z', std::uint8_t(method), 0, 0, 0, 0,
-             std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16), std::uint8_t(size >> 24),
-             0, 0, 0, 0};
+  Bytes b = {'S',
+             'L',
+             'Z',
+             std::uint8_t(method),
+             0,
+             0,
+             0,
+             0,
+             std::uint8_t(size),
+             std::uint8_t(size >> 8),
+             std::uint8_t(size >> 16),
+             std::uint8_t(size >> 24),
+             0,
+             0,
+             0,
+             0};
   b.resize(16 + packed.size());
   std::copy(packed.begin(), packed.end(), b.begin() + 16);
   return b;
@@ -35,7 +48,8 @@ TEST(Slz, Method1ReferenceRepeatsOverlappingPattern) {
 }
 
 TEST(Slz, Method2StopsWhenOutputIsFull) {
-  Bytes chain = {0x53, 0x4C, 0x5A, 0x02, 0, 0, 0, 0, 0x08, 0, 0, 0, 0, 0, 0, 0, 0x0D, 0x41, 0x42, 0xF2, 0x43, 0x44};
+  Bytes chain = {0x53, 0x4C, 0x5A, 0x02, 0, 0,    0,    0,    0x08, 0,    0,
+                 0,    0,    0,    0,    0, 0x0D, 0x41, 0x42, 0xF2, 0x43, 0x44};
   Bytes out;
   ASSERT_TRUE(Decode(chain, &out));
   EXPECT_EQ(out, (Bytes{0x41, 0x42, 0x42, 0x42, 0x42, 0x42, 0x43, 0x44}));

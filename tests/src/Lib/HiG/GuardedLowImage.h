@@ -12,14 +12,16 @@
 
 class GuardedLowImage {
  public:
-  explicit GuardedLowImage(const std::vector<std::uint8_t>& bytes) : size_(static_cast<std::uint32_t>(bytes.size())) {
+  explicit GuardedLowImage(const std::vector<std::uint8_t>& bytes)
+      : size_(static_cast<std::uint32_t>(bytes.size())) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     length_ = (bytes.size() + 16 + page - 1) / page * page + page;
     base_ = static_cast<std::uint8_t*>(addr32::ReserveLowArena(length_));
     if (!base_) return;
     std::uint8_t* guard = base_ + length_ - page;
     mprotect(guard, page, PROT_NONE);
-    data_ = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(guard - bytes.size()) & ~std::uintptr_t{15});
+    data_ = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(guard - bytes.size()) &
+                                            ~std::uintptr_t{15});
     std::memcpy(data_, bytes.data(), bytes.size());
   }
   ~GuardedLowImage() { addr32::ReleaseLowArena(base_, length_); }

@@ -16,7 +16,9 @@ class HiGLookup : public ::testing::Test {
     ASSERT_NE(image_.data(), nullptr);
     ASSERT_EQ(HiGParseData(image_.data(), image_.size()), HIG_OK);
   }
-  HiGPlugBlock* Plug(int block) const { return reinterpret_cast<HiGPlugBlock*>(image_.data() + model_.image.Offset(block)); }
+  HiGPlugBlock* Plug(int block) const {
+    return reinterpret_cast<HiGPlugBlock*>(image_.data() + model_.image.Offset(block));
+  }
   std::uint8_t* Block(int block) const { return image_.data() + model_.image.Offset(block); }
 
   fixtures::EditorModel model_ = fixtures::MakeEditorModel();
@@ -26,10 +28,15 @@ class HiGLookup : public ::testing::Test {
 }  // namespace
 
 TEST_F(HiGLookup, FindEntryByExactName) {
-  struct Case { const char* name; int block; };  // block -1: not found
-  const Case cases[] = {{"Frame", model_.frame}, {"Micro", model_.micro}, {"Shape", model_.shape},
-                        {"Hrchy", model_.hrchy}, {"Tim2", model_.tim2},   {"Anime", -1},
-                        {"frame", -1},           {"Tim", -1},             {"Tim22", -1}, {"", -1}};
+  struct Case {
+    const char* name;
+    int block;
+  };  // block -1: not found
+  const Case cases[] = {{"Frame", model_.frame}, {"Micro", model_.micro},
+                        {"Shape", model_.shape}, {"Hrchy", model_.hrchy},
+                        {"Tim2", model_.tim2},   {"Anime", -1},
+                        {"frame", -1},           {"Tim", -1},
+                        {"Tim22", -1},           {"", -1}};
   for (const Case& c : cases) {
     HiGPlugBlock* out = reinterpret_cast<HiGPlugBlock*>(0x10);
     const int result = HiGFindEntry(image_.data(), c.name, &out);
@@ -102,7 +109,10 @@ TEST(HiGBlockItem, BlockWithoutReferencesFindsNothing) {
 }
 
 TEST(HiGTypeMatch, IgnoresFlagAndFixedBytes) {
-  struct Case { std::uint32_t a0, a1, b0, b1; bool match; };
+  struct Case {
+    std::uint32_t a0, a1, b0, b1;
+    bool match;
+  };
   const Case cases[] = {
       {0x00010101, 0x01000001, 0x00010101, 0x01000001, true},
       {0x01010101, 0x01000001, 0x00010101, 0x01000001, true},   // parsed micro plug
@@ -111,5 +121,6 @@ TEST(HiGTypeMatch, IgnoresFlagAndFixedBytes) {
       {0x00030101, 0x01000001, 0x00010101, 0x01000001, false},  // another kind
       {0x00010001, 0x01000001, 0x00010101, 0x01000001, false},  // byte 1 counts
   };
-  for (const Case& c : cases) EXPECT_EQ(HiGTypeMatch(c.a0, c.a1, c.b0, c.b1), c.match) << std::hex << c.a0 << " " << c.a1;
+  for (const Case& c : cases)
+    EXPECT_EQ(HiGTypeMatch(c.a0, c.a1, c.b0, c.b1), c.match) << std::hex << c.a0 << " " << c.a1;
 }

@@ -42,7 +42,8 @@ TEST_F(HiGParse, EditorModelResolvesEntriesReferencesAndCounts) {
   EXPECT_EQ(GetU32(p, 4), 0u);  // the owner's flag is not the parser's
   // Entries "Frame", "Micro", "Shape", "Hrchy", "Tim2" now hold addresses.
   const int entryBlocks[] = {m.frame, m.micro, m.shape, m.hrchy, m.tim2};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(GetU32(p, 16 * (i + 1) + 12), image.addr(b.Offset(entryBlocks[i]))) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(GetU32(p, 16 * (i + 1) + 12), image.addr(b.Offset(entryBlocks[i]))) << i;
 
   // Every plug and every reference carries its parsed flag, and references point into the image.
   for (int plug : {m.frame, m.micro, m.tim2, m.shape, m.hrchy}) {
@@ -53,14 +54,18 @@ TEST_F(HiGParse, EditorModelResolvesEntriesReferencesAndCounts) {
   }
   const std::uint32_t frame = b.Offset(m.frame);
   const int children[] = {m.micro, m.tim2, m.shape, m.hrchy};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(GetU32(p, frame + 32 + 16 * k + 8), image.addr(b.Offset(children[k])));
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(GetU32(p, frame + 32 + 16 * k + 8), image.addr(b.Offset(children[k])));
   const std::uint32_t shape = b.Offset(m.shape);
   EXPECT_EQ(GetU32(p, shape + 32 + 8), image.addr(b.Offset(m.shapeData)));
   EXPECT_EQ(GetU32(p, shape + 48 + 8), image.addr(b.Offset(m.baseMatrices)));
   EXPECT_EQ(GetU32(p, shape + 64 + 8), image.addr(b.Offset(m.texEnv)));
 
   // Data blocks: parsed, and the low byte of the count says how many references reached them.
-  struct Count { int block; std::uint32_t refs; };
+  struct Count {
+    int block;
+    std::uint32_t refs;
+  };
   for (Count c : {Count{m.microData, 1}, Count{m.tim2Data, 1}, Count{m.texEnv, 2}, Count{m.shapeData, 1},
                   Count{m.baseMatrices, 2}, Count{m.hrchyData, 1}, Count{m.pivot, 1}}) {
     const std::uint32_t at = b.Offset(c.block);
@@ -150,30 +155,49 @@ using Mdl = fixtures::EditorModel;
 INSTANTIATE_TEST_SUITE_P(
     Cases, HiGParseDamaged,
     ::testing::Values(
-        Damage{"EntryPastEnd", [](Img& b, const Mdl&) { PutU32(b.data(), 16 + 12, static_cast<std::uint32_t>(b.size())); }},
+        Damage{"EntryPastEnd",
+               [](Img& b, const Mdl&) { PutU32(b.data(), 16 + 12, static_cast<std::uint32_t>(b.size())); }},
         Damage{"EntryFarAway", [](Img& b, const Mdl&) { PutU32(b.data(), 16 + 12, 0x7FFFFFF0u); }},
-        Damage{"EntryOffRow", [](Img& b, const Mdl& m) { PutU32(b.data(), 16 + 12, m.image.Offset(m.frame) + 4); }},
+        Damage{"EntryOffRow",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), 16 + 12, m.image.Offset(m.frame) + 4); }},
         Damage{"HeaderRowsPastEnd", [](Img& b, const Mdl&) { PutU32(b.data(), 12, 0x10000000u); }},
         Damage{"TruncatedBeforeLastBlock", [](Img& b, const Mdl& m) { b.resize(m.image.Offset(m.pivot)); }},
         Damage{"TooSmallForHeader", [](Img& b, const Mdl&) { b.resize(8); }},
-        Damage{"PlugRowsPastEnd", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.hrchy) + 12, 0x01000000u); }},
+        Damage{"PlugRowsPastEnd",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.hrchy) + 12, 0x01000000u); }},
         Damage{"PlugRefsBeyondItsRows", [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 17] = 9; }},
-        Damage{"PlugHeadAtImageEnd", [](Img& b, const Mdl&) {
-          PutU32(b.data(), 16 + 12, static_cast<std::uint32_t>(b.size() - 16)); }},
-        Damage{"DataRefPastEnd", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, 0xFFFFFFF0u); }},
-        Damage{"DataRowsPastEnd", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.pivot) + 12, 3); }},
-        Damage{"DataRowsZero", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.texEnv) + 12, 0); }},
-        Damage{"RefToHeader", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.tim2) + 32 + 8, 0); }},
-        Damage{"RefIntoHeaderEntries", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.tim2) + 32 + 8, 32); }},
-        Damage{"PlugReachesItself", [](Img& b, const Mdl& m) {
-          PutU32(b.data(), m.image.Offset(m.frame) + 32 + 3 * 16 + 8, m.image.Offset(m.frame)); }},
-        Damage{"DataHeadInsidePlugRefs", [](Img& b, const Mdl& m) {
-          PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, m.image.Offset(m.frame) + 32); }},
-        Damage{"PlugUsedAsData", [](Img& b, const Mdl& m) {
-          PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, m.image.Offset(m.hrchy)); }},
-        Damage{"FunctionSlotSet", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.frame) + 8, 1); }},
+        Damage{
+            "PlugHeadAtImageEnd",
+            [](Img& b, const Mdl&) { PutU32(b.data(), 16 + 12, static_cast<std::uint32_t>(b.size() - 16)); }},
+        Damage{"DataRefPastEnd",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, 0xFFFFFFF0u); }},
+        Damage{"DataRowsPastEnd",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.pivot) + 12, 3); }},
+        Damage{"DataRowsZero",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.texEnv) + 12, 0); }},
+        Damage{"RefToHeader",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.tim2) + 32 + 8, 0); }},
+        Damage{"RefIntoHeaderEntries",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.tim2) + 32 + 8, 32); }},
+        Damage{
+            "PlugReachesItself",
+            [](Img& b,
+               const Mdl&
+                   m) { PutU32(b.data(), m.image.Offset(m.frame) + 32 + 3 * 16 + 8, m.image.Offset(m.frame)); }},
+        Damage{
+            "DataHeadInsidePlugRefs",
+            [](Img& b,
+               const Mdl&
+                   m) { PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, m.image.Offset(m.frame) + 32); }},
+        Damage{"PlugUsedAsData",
+               [](Img& b,
+                  const Mdl&
+                      m) { PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, m.image.Offset(m.hrchy)); }},
+        Damage{"FunctionSlotSet",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.frame) + 8, 1); }},
         Damage{"PlugAlreadyFlagged", [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 3] = 1; }},
-        Damage{"ReferenceAlreadyFlagged", [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 32 + 3] = 1; }}),
+        Damage{"ReferenceAlreadyFlagged",
+               [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 32 + 3] = 1; }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(HiGParse, ParsedImageWithForeignAddressesIsRefused) {

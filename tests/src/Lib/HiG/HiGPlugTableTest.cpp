@@ -14,7 +14,8 @@ std::vector<std::string> g_calls;
 
 template <int Id>
 int Record(HiGPlugBlock* plug, int code) {
-  g_calls.push_back(std::to_string(Id) + ":" + std::to_string(plug->type.word0 >> 16 & 0xFF) + ":" + std::to_string(code));
+  g_calls.push_back(std::to_string(Id) + ":" + std::to_string(plug->type.word0 >> 16 & 0xFF) + ":" +
+                    std::to_string(code));
   return 0;
 }
 
@@ -59,7 +60,11 @@ TEST_F(HiGPlugTable, ParseBindsRegisteredFunctionsAndTheWalkVisitsChildrenInOrde
 }
 
 TEST_F(HiGPlugTable, RowsMatchByKindAndVariant) {
-  struct Case { std::uint8_t kind; std::uint32_t variant; HiGPlugFunc func; };
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t variant;
+    HiGPlugFunc func;
+  };
   const Case cases[] = {
       {0x01, 1, Record<0>},  {0x01, 2, Record<11>},  // the vertex-array micro plug is row 11, not row 0
       {0x15, 1, Record<10>}, {0x14, 1, Record<9>},  {0x0D, 1, Record<5>},

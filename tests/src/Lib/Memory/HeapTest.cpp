@@ -21,7 +21,9 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Span& s) { return os << "{" << s.offset << ", " << s.size << "}"; }
+std::ostream& operator<<(std::ostream& os, const Span& s) {
+  return os << "{" << s.offset << ", " << s.size << "}";
+}
 
 class HeapTest : public ::testing::Test {
  protected:
@@ -111,12 +113,14 @@ TEST_F(HeapTest, SizesRoundToTheAlignmentAndDataStaysAligned) {
     std::uint32_t alignment;
     std::uint32_t rounded;
   };
-  const Case cases[] = {{0, 16, 0}, {1, 16, 16}, {16, 16, 16}, {17, 16, 32}, {1, 64, 64}, {65, 64, 128}, {100, 4, 104}};
+  const Case cases[] = {{0, 16, 0},  {1, 16, 16},   {16, 16, 16}, {17, 16, 32},
+                        {1, 64, 64}, {65, 64, 128}, {100, 4, 104}};
   for (int mode = 0; mode < 2; ++mode) {
     heap.Init(area, kAreaSize);
     heap.SetAllocMode(mode);
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " size " << c.size << " alignment " << c.alignment);
+      SCOPED_TRACE(testing::Message()
+                   << "mode " << mode << " size " << c.size << " alignment " << c.alignment);
       void* p = heap.Alloc(c.size, nullptr, 0, -1, c.alignment);
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(UsedSpans().back().size, c.rounded);
@@ -129,7 +133,8 @@ TEST_F(HeapTest, SizesRoundToTheAlignmentAndDataStaysAligned) {
 
 TEST_F(HeapTest, HugeRequestsAreRefusedWithoutTouchingTheHeap) {
   // Sizes near the top of the 32-bit range must not wrap in the rounding and header arithmetic.
-  const std::size_t sizes[] = {kAreaSize + 1, 0xFFFFFFC0u, 0xFFFFFFF0u, 0xFFFFFFFFu, 0x100000000ull, SIZE_MAX};
+  const std::size_t sizes[] = {kAreaSize + 1, 0xFFFFFFC0u,    0xFFFFFFF0u,
+                               0xFFFFFFFFu,   0x100000000ull, SIZE_MAX};
   for (int mode = 0; mode < 2; ++mode) {
     heap.SetAllocMode(mode);
     for (std::size_t size : sizes) {
@@ -180,7 +185,8 @@ TEST_F(HeapTest, FreeMergesNeighboursInEveryOrder) {
         expected.back().size += rest + 64;
       else
         expected.push_back({offset, rest});
-      SCOPED_TRACE(testing::Message() << "order " << order[0] << order[1] << order[2] << order[3] << " first " << count);
+      SCOPED_TRACE(testing::Message()
+                   << "order " << order[0] << order[1] << order[2] << order[3] << " first " << count);
       EXPECT_EQ(FreeSpans(), expected);
       EXPECT_EQ(heap.GetUsedList().count, static_cast<int>(4 - count));
       ++checked;
@@ -279,8 +285,8 @@ TEST_F(HeapTest, ReportListsBlocksAndTotals) {
                 "Free    = [%9d]B / [%6d]KB\n"
                 "Alloc   = [%9d]B / [%6d]KB\n"
                 "FreeMax = [%9d]B / [%6d]KB\n\n",
-                static_cast<std::size_t>(base + 64), 32, static_cast<std::size_t>(base + 64 + 96 + 112), S - 272,
-                static_cast<std::size_t>(base + 160), 48, 32 + S - 272, (32 + S - 272) / 1024, 48, 0,
+                static_cast<std::size_t>(base + 64), 32, static_cast<std::size_t>(base + 64 + 96 + 112),
+                S - 272, static_cast<std::size_t>(base + 160), 48, 32 + S - 272, (32 + S - 272) / 1024, 48, 0,
                 S - 272, (S - 272) / 1024);
   EXPECT_EQ(CaptureDebug([&] { heap.Report(); }), expected);
 

@@ -106,7 +106,8 @@ TEST_F(MainHeapTest, EveryDataAddressIsAlignedTo16) {
     for (const auto& c : cases) {
       for (std::size_t size = 0; size < 200; size += 13) {
         void* p = c.allocate(size);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << c.name << " mode " << mode << " size " << size;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u)
+            << c.name << " mode " << mode << " size " << size;
         if (size % 2) {
           MemFree(p);
         } else {
@@ -138,11 +139,11 @@ TEST_F(MainHeapTest, TagsAndSitesAreRecorded) {
     int line;
   };
   const Case cases[] = {
-      {nullptr, 0, "Game.cpp", 10},    // no override
-      {"name", 0, "name", 10},         // only the file
-      {nullptr, 5, "Game.cpp", 5},     // only the line
+      {nullptr, 0, "Game.cpp", 10},  // no override
+      {"name", 0, "name", 10},       // only the file
+      {nullptr, 5, "Game.cpp", 5},   // only the line
       {"Other/Site", 7, "Other/Site", 7},
-      {nullptr, -3, "Game.cpp", 10},   // a line below 1 is no override
+      {nullptr, -3, "Game.cpp", 10},  // a line below 1 is no override
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.siteFile ? c.siteFile : "null") << " " << c.siteLine);
@@ -209,8 +210,7 @@ TEST_F(MainHeapTest, ModesAndQueries) {
   EXPECT_EQ(GetMaxFreeBlock(), kMainHeapSize - 64);
   EXPECT_EQ(SetHeapAllocMode(1), 0);
   void* top = MemAlloc(64, nullptr, 0, 16);
-  EXPECT_EQ(static_cast<char*>(top) + 64,
-            static_cast<char*>(GetMainHeap()->GetArea()) + kMainHeapSize);
+  EXPECT_EQ(static_cast<char*>(top) + 64, static_cast<char*>(GetMainHeap()->GetArea()) + kMainHeapSize);
   EXPECT_EQ(SetHeapAllocMode(0), 1);
   EXPECT_EQ(GetMaxFreeBlock(), kMainHeapSize - 64 - 128);
   MemFree(top);
@@ -284,7 +284,8 @@ TEST_F(MainHeapDeathTest, ExhaustionReportsAndStops) {
   for (const auto& c : cases) {
     for (std::size_t size : sizes) {
       SCOPED_TRACE(testing::Message() << c.name << " " << size);
-      EXPECT_DEATH(c.allocate(size), std::string("Heap :: memory information report\\.\n(.|\n)*") + c.message);
+      EXPECT_DEATH(c.allocate(size),
+                   std::string("Heap :: memory information report\\.\n(.|\n)*") + c.message);
     }
   }
 }

@@ -111,7 +111,8 @@ TEST_F(SequenceTest, ThirtyThirdPlayIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(seq_.Play(1, 7), -1);
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find(Utf8("CSeq::Play    ＳＥの同時再生数オーバー  try to play [7]\n")), std::string::npos) << log;
+  EXPECT_NE(log.find(Utf8("CSeq::Play    ＳＥの同時再生数オーバー  try to play [7]\n")), std::string::npos)
+      << log;
   // Empty sequences count as finished.
   seq_.Update();
   EXPECT_EQ(BusySlots(), 0);

@@ -29,9 +29,7 @@ class VoiceTest : public testing::Test {
     fixtures::WaveFile(1, 48000, 16).Constant(48000, 16000).Loop(0, 48000).Write(name_);
     StartManualSound();
   }
-  void TearDown() override {
-    StopManualSound();
-  }
+  void TearDown() override { StopManualSound(); }
   fixtures::ScratchFolder dir_;
   std::string name_;
 };

@@ -33,12 +33,12 @@ TEST(MathAngles, VecAngle) {
     float angle;
   };
   const Case cases[] = {
-      {{1, 0, 0, 9}, {0, 2, 0, -9}, kPi / 2},      // w ignored
+      {{1, 0, 0, 9}, {0, 2, 0, -9}, kPi / 2},  // w ignored
       {{1, 0, 0, 0}, {1, 1, 0, 0}, kPi / 4},
-      {{1, 2, 3, 0}, {2, 4, 6, 0}, 0},             // parallel: exactly 0
-      {{1, 2, 3, 0}, {-1, -2, -3, 0}, kPi},        // opposite: pi, not NaN
+      {{1, 2, 3, 0}, {2, 4, 6, 0}, 0},       // parallel: exactly 0
+      {{1, 2, 3, 0}, {-1, -2, -3, 0}, kPi},  // opposite: pi, not NaN
       {{0.1f, 0.7f, -0.3f, 0}, {-0.1f, -0.7f, 0.3f, 0}, kPi},
-      {{0, 0, 0, 0}, {1, 0, 0, 0}, 0},             // zero length: 0
+      {{0, 0, 0, 0}, {1, 0, 0, 0}, 0},  // zero length: 0
   };
   for (const auto& c : cases) {
     const float angle = VecAngle(c.a, c.b);
@@ -67,8 +67,14 @@ TEST(MathAngles, Angle2D) {
     float x, y, angle;
   };
   const Case cases[] = {
-      {-1, 0, kPi},          {0, -2, 3 * kPi / 2}, {0, 2, kPi / 2},   {0, 0, 0},
-      {1, 0, 0},             {1, 1, kPi / 4},      {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4},
+      {-1, 0, kPi},
+      {0, -2, 3 * kPi / 2},
+      {0, 2, kPi / 2},
+      {0, 0, 0},
+      {1, 0, 0},
+      {1, 1, kPi / 4},
+      {-1, 1, 3 * kPi / 4},
+      {-1, -1, 5 * kPi / 4},
       {1, -1, 7 * kPi / 4},
   };
   for (const auto& c : cases) {
@@ -83,15 +89,17 @@ TEST(MathAngles, Wrap) {
   struct Case {
     float in, out;
   };
-  const Case radians[] = {{3.5f * kPi, -0.5f * kPi}, {16 * kPi, 0}, {-16 * kPi, 0}, {1e30f, 0},
+  const Case radians[] = {{3.5f * kPi, -0.5f * kPi},  {16 * kPi, 0},           {-16 * kPi, 0}, {1e30f, 0},
                           {15.5f * kPi, -0.5f * kPi}, {-3 * kPi / 2, kPi / 2}, {0.5f, 0.5f}};
   for (const auto& c : radians) EXPECT_NEAR(WrapAngleRad(c.in), c.out, 1e-5f) << c.in;
-  const Case degrees[] = {{-190, 170}, {190, -170}, {2880, 0}, {-2880, 0}, {2879, -1}, {180, 180}, {-180, -180}};
+  const Case degrees[] = {{-190, 170}, {190, -170}, {2880, 0},   {-2880, 0},
+                          {2879, -1},  {180, 180},  {-180, -180}};
   for (const auto& c : degrees) EXPECT_NEAR(WrapAngleDeg(c.in), c.out, 1e-3f) << c.in;
 }
 
 TEST(MathAngles, MatrixToEulerUndoesRotXYZ) {
-  const Vector4 cases[] = {{0.3f, -0.7f, 1.2f, 0}, {-2.5f, 0.1f, -3.0f, 0}, {0, 0, 0, 0}, {1.0f, 1.4f, 0.5f, 0}};
+  const Vector4 cases[] = {
+      {0.3f, -0.7f, 1.2f, 0}, {-2.5f, 0.1f, -3.0f, 0}, {0, 0, 0, 0}, {1.0f, 1.4f, 0.5f, 0}};
   for (const auto& angles : cases) {
     Matrix4 m;
     MatRotXYZ(m, Unit(), angles);

@@ -31,7 +31,8 @@ TEST(Rect16, ClearSetAndElements) {
 }
 
 TEST(RandomSeeds, StartWithTheRuntimeGeneratorsFirstValues) {
-  const std::uint32_t expected[kRandomSeedSlotCount] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+  const std::uint32_t expected[kRandomSeedSlotCount] = {41,    18467, 6334,  26500, 19169,
+                                                        15724, 11478, 29358, 26962, 24464};
   for (int i = 0; i < kRandomSeedSlotCount; ++i) EXPECT_EQ(g_RandomSeedSlots[i], expected[i]) << i;
 }
 

@@ -27,7 +27,7 @@ TEST_F(GsMemoryLinear, TexturesAreLaidOneAfterAnother) {
   GsMemBlock* first = Take(mgr_, 0x4000, 20);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->address, 0x100000u);
-  EXPECT_EQ(first->size, 0xC000u);  // bytes left
+  EXPECT_EQ(first->size, 0xC000u);              // bytes left
   GsMemBlock* second = Take(mgr_, 0x2000, 27);  // any mode: no region search
   EXPECT_EQ(second, first);                     // one block, overwritten by each allocation
   EXPECT_EQ(second->address, 0x104000u);

@@ -47,7 +47,8 @@ TEST_F(GsMemory, FreeingInAnyOrderRestoresTheRegion) {
     mgr.AddRegion(0x100000, kPlain, 1);
     GsMemBlock* blocks[3] = {Take(mgr, 65536), Take(mgr, 4096 * 3), Take(mgr, 65536)};
     for (int i : order) mgr.Free(blocks[i]);
-    EXPECT_EQ(FreeRegions(mgr), (std::vector<Region>{{0x100000, kPlain, 1}})) << order[0] << order[1] << order[2];
+    EXPECT_EQ(FreeRegions(mgr), (std::vector<Region>{{0x100000, kPlain, 1}}))
+        << order[0] << order[1] << order[2];
     EXPECT_TRUE(UsedBlocks(mgr).empty());
   }
 }
@@ -68,13 +69,16 @@ TEST_F(GsMemory, UpperByteBlockSpansFourTimesItsSize) {
 }
 
 TEST_F(GsMemory, RegionKindsAcceptTheirClasses) {
-  struct Case { std::int32_t kind; int psm; bool fits; };
+  struct Case {
+    std::int32_t kind;
+    int psm;
+    bool fits;
+  };
   const Case cases[] = {
-      {1, 0, true},    {1, 1, true},    {1, 2, true},   {1, 10, true},  {1, 19, true},  {1, 20, true},
-      {1, 5, true},    {1, 27, false},  {1, 36, false}, {1, 44, false},
-      {4, 27, true},   {4, 36, true},   {4, 44, false}, {4, 0, false},  {4, 19, false},
-      {260, 44, true}, {260, 27, false}, {260, 0, false},
-      {2, 0, false},   {7, 27, false},
+      {1, 0, true},    {1, 1, true},     {1, 2, true},    {1, 10, true},  {1, 19, true},
+      {1, 20, true},   {1, 5, true},     {1, 27, false},  {1, 36, false}, {1, 44, false},
+      {4, 27, true},   {4, 36, true},    {4, 44, false},  {4, 0, false},  {4, 19, false},
+      {260, 44, true}, {260, 27, false}, {260, 0, false}, {2, 0, false},  {7, 27, false},
   };
   for (const Case& c : cases) {
     CGsMemoryMgr mgr;
@@ -121,7 +125,7 @@ TEST_F(GsMemory, LocksOwnersAndBulkFrees) {
   GsMemBlock* held = Take(mgr_, 4096);
   mgr_.FreeUnlocked(false);  // mode 1: nothing
   EXPECT_EQ(UsedBlocks(mgr_).size(), 2u);
-  mgr_.FreeUnlocked(true);   // the locked block survives
+  mgr_.FreeUnlocked(true);  // the locked block survives
   EXPECT_EQ(UsedBlocks(mgr_), (std::vector<const GsMemBlock*>{locked}));
   (void)held;
   mgr_.Free(locked);
@@ -171,11 +175,13 @@ void CaptureError(const char* text) {
 }  // namespace
 
 TEST_F(GsMemory, AllocTypeChoicePrefersTheWantedSide) {
-  struct Case { std::uint32_t plainAt, upperAt; int psm, direction, chosen; };
+  struct Case {
+    std::uint32_t plainAt, upperAt;
+    int psm, direction, chosen;
+  };
   const Case cases[] = {
-      {0x200000, 0x000000, 19, 0, 27}, {0x000000, 0x200000, 19, 0, 19},
-      {0x000000, 0x200000, 19, 1, 27}, {0x200000, 0x000000, 19, 1, 19},
-      {0x200000, 0x000000, 20, 0, 36}, {0x000000, 0x200000, 20, 0, 20},
+      {0x200000, 0x000000, 19, 0, 27}, {0x000000, 0x200000, 19, 0, 19}, {0x000000, 0x200000, 19, 1, 27},
+      {0x200000, 0x000000, 19, 1, 19}, {0x200000, 0x000000, 20, 0, 36}, {0x000000, 0x200000, 20, 0, 20},
       {0x000000, 0x200000, 0, 0, 0},   {0x000000, 0x200000, 10, 1, 10},
   };
   for (const Case& c : cases) {

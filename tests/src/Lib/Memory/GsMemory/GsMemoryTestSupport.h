@@ -16,7 +16,8 @@ inline std::ostream& operator<<(std::ostream& os, const Region& r) {
 
 inline std::vector<Region> FreeRegions(const CGsMemoryMgr& mgr) {
   std::vector<Region> out;
-  for (const GsMemBlock* r = mgr.FreeListHead(); r; r = r->next) out.push_back({r->address, r->size, r->kind});
+  for (const GsMemBlock* r = mgr.FreeListHead(); r; r = r->next)
+    out.push_back({r->address, r->size, r->kind});
   return out;
 }
 
