@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "qmk/IndexPool.h"
-#include "qmk/TextureRecord.h"
-#include "qmk/Graphic/Vertex.h"
-#include "qmk/Graphic/VsVertex.h"
+#include "qmk/Thread/IndexPool.h"
+#include "qmk/qmkTexture/TextureRecord.h"
+#include "qmk/qmkVertex/Vertex.h"
+#include "qmk/qmkVertex/VsVertex.h"
 #include "qmk/qmkTexture/Texture.h"
 
 class CGraphic {

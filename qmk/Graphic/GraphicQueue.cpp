@@ -1,7 +1,7 @@
 // The 2D queue: pre-transformed vertices queued by the GS register interpreter, drawn in one call.
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Graphic/VuConvert.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
-#include "qmk/Input.h"
+#include "qmk/Input/Input.h"
 
 namespace {
 

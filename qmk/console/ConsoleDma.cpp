@@ -1,6 +1,6 @@
 #include "qmk/console/ConsoleDma.h"
 
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Gs/GifWalker.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/Gs/VifWalker.h"

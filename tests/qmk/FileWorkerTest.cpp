@@ -1,4 +1,4 @@
-#include "qmk/FileWorker.h"
+#include "qmk/qmkApp/FileWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "fixtures/DiskArchive.h"
 #include "fixtures/ScratchFolder.h"
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 #include "qmk/shell/Watchdog.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // CSample over the manual mixer: stream geometry, the static/stream choice, loop regions, the end
 // count, unit conversions and clones.
-#include "qmk/Sample.h"
+#include "qmk/Sample/Sample.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkSound/Sound.h"
 #include "shell/ScratchHome.h"
 
 namespace {

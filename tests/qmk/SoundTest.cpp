@@ -1,7 +1,7 @@
 // CSound with its five real threads over the manual mixer: sample lists loaded by the request
 // thread, streams refilled by the refill thread, ends handled by the end thread. Every wait has a
 // time-out.
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
-#include "qmk/SoundHandle.h"
+#include "qmk/Sample/Sample.h"
+#include "qmk/qmkSound/SoundHandle.h"
 
 namespace {
 

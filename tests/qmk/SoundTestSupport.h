@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsound/Mixer.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 #include "qmk/shell/Watchdog.h"
 
 inline std::vector<std::int16_t> MixStereo(std::uint32_t frames) {

@@ -1,4 +1,4 @@
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Lib/HiG/HiError.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Lib/Memory/Heap.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 #include <cstring>
 #include <new>

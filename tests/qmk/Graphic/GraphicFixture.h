@@ -14,7 +14,7 @@
 #include "ScratchHome.h"
 #include "fixtures/VshFile.h"
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 class GraphicTest : public ::testing::Test {
  protected:

@@ -14,9 +14,9 @@
 #include "SoundTestSupport.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/qmkSound.h"
+#include "qmk/Sample/Sample.h"
+#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

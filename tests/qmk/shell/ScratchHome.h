@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "qmk/qmkSettings.h"
+#include "qmk/qmkBase/qmkSettings.h"
 
 #include "fixtures/VshFile.h"
 

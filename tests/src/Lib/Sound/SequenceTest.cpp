@@ -14,7 +14,7 @@
 #include "Lib/File/FileDevice.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

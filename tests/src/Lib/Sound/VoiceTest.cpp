@@ -11,9 +11,9 @@
 #include "fixtures/ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
+#include "qmk/Sample/Sample.h"
 #include "qmk/console/SoundKernel.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 
