@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkSound/Sound.h"
-#include "shell/ScratchHome.h"
+#include "ScratchHome.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class SampleTest : public testing::Test {
     return out;
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   HANDLE events_[2];
 };
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <list>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample/Sample.h"
@@ -31,7 +31,7 @@ class SoundTest : public testing::Test {
     return WaitUntil([&] { return CSound::RecordState(list[0]) == SAMPLE_LOADED; });
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::list<std::string> names_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "dsound/Mixer.h"
 #include "qmk/qmkSound/Sound.h"
-#include "qmk/shell/Watchdog.h"
+#include "Watchdog.h"
 
 inline std::vector<std::int16_t> MixStereo(std::uint32_t frames) {
   std::vector<std::int16_t> out(std::size_t(frames) * 2);

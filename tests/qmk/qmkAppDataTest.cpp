@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -24,7 +24,7 @@ std::string Backslashed(const fs::path& p) {
 }  // namespace
 
 TEST(AppData, MakePathCreatesTheTwoFolders) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   char out[MAX_PATH];
   ASSERT_EQ(qmkMakeAppDataPath(out, "/DOZIDI-61094/DOZIDI-61094"), 0);
@@ -39,7 +39,7 @@ TEST(AppData, MakePathCreatesTheTwoFolders) {
 }
 
 TEST(AppData, CreateAndListSaveDirectory) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   SaveDirEntry entries[20];
   EXPECT_EQ(ListSaveDirectory("/SAVE", 20, entries), -4);

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <set>
 
-#include "TempFolder.h"
+#include "Watchdog.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
@@ -62,7 +62,7 @@ class SoundKernelTest : public testing::Test {
     return p;
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::vector<std::uint8_t> sq_, whd_, wbd_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScratchHome.h"
+#include "Watchdog.h"
 
 extern char** environ;
 
@@ -43,21 +44,13 @@ int WaitFor(pid_t pid, unsigned timeoutMs) {
   return -1;
 }
 
-bool WaitForFile(const std::string& path, unsigned timeoutMs) {
-  for (unsigned waited = 0; waited < timeoutMs; waited += 10) {
-    if (std::filesystem::exists(path)) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
 // Started headless, the program runs until SIGTERM closes its window, then ends with 0; its log is
 // in the per-user folder, and log mode 2 made the trace file in the starting folder.
 TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
   ScratchHome home;  // the working folder holds datat/
   pid_t pid = StartProgram(home, "-L");
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(WaitForFile(home.LogPath(), 5000));
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(home.LogPath()); }));
   usleep(300000);  // let it run frames
   kill(pid, SIGTERM);
   int status = WaitFor(pid, 10000);

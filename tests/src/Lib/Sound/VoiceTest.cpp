@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample/Sample.h"
@@ -30,7 +30,7 @@ class VoiceTest : public testing::Test {
     StartManualSound();
   }
   void TearDown() override { StopManualSound(); }
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::string name_;
 };
 

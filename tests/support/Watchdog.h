@@ -11,10 +11,12 @@
 #include <thread>
 
 constexpr unsigned kWatchdogMs = 10000;
+// Milliseconds every real-thread wait of the tests allows before it fails.
+constexpr unsigned kTestTimeoutMs = 5000;
 
 // Polls until the condition holds; false when it still does not after ms.
 template <class Pred>
-bool WaitUntil(Pred condition, unsigned ms = 5000) {
+bool WaitUntil(Pred condition, unsigned ms = kTestTimeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
