@@ -15,16 +15,6 @@ char g_szDxFatalFunc[DX_FUNC_TEXT_SIZE];
 
 void PostCloseMessage();  // the application shell
 
-void DebugPrintf(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  // Longer texts are cut at the buffer's end rather than overflowing it.
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  OutputDebugStringA(buffer);
-}
-
 int ErrorMessageBox(UINT flags, const char* format, ...) {
   static char text[512];
   static char caption[128];

@@ -1,19 +1,13 @@
 #pragma once
-// Diagnostics of the game program: the debug print, the application log "/log.txt" in the per-user
-// folder, the log mode, the error message box, system message texts, and the DirectX failure record
-// that every checked DirectX call of the platform layer fills.
+// Diagnostics of the game program: the debug print and the application log "/log.txt" in the
+// per-user folder (DebugPrint.h), the log mode, the error message box, system message texts, and the
+// DirectX failure record that every checked DirectX call of the platform layer fills.
 #include <windows.h>
 
 #include <cstdint>
 
-// Formatted into a 512-byte buffer on the stack (longer texts are cut) and passed to the debugger
-// output. Callable from any thread.
-void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#include "qmk/qmkBase/DebugPrint.h"
 
-// Appends one formatted line to "/log.txt" in the per-user folder; the first line of a run empties
-// the file. The file is opened and closed per line so the log survives a crash. Returns the bytes
-// written, 0 when the file cannot be opened. Safe from any thread: lines never interleave.
-int AppLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The next line is the first of a run again (empties the file), as in a new process; for tests.
 void AppLogRestartForTest();
 // Log mode from the command line: 0, 1, or 2 (also creates the empty trace file "host0:trace.txt").

@@ -7,7 +7,7 @@
 #include "GameSystem/GameEntry.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/VBlankService.h"
-#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 CGameSystem* g_pGameSystem = nullptr;
 std::uint32_t g_uGsStatus = 0;

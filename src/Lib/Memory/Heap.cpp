@@ -1,6 +1,6 @@
 #include "Lib/Memory/Heap.h"
 
-#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <cstring>
 #include <new>

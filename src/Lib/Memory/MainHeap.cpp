@@ -1,7 +1,7 @@
 #include "Lib/Memory/MainHeap.h"
 
 #include "Lib/Memory/MemoryArena.h"
-#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <atomic>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "qmk/console/SoundKernel.h"
-#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "qmk/console/Pad.h"
-#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
