@@ -88,6 +88,11 @@ void CGameSystem::VWait() {
   g_bVBlank = 0;
 }
 
+bool VBlankHoldsPicture() {
+  const bool late = g_nVBlanksSinceVWait >= 2 && !(g_bInVWait && g_bDrawFinished);
+  return !g_bFlipAlways && late && !g_bBusy;
+}
+
 int VBlankStartHandler(int) {
   ++g_nVBlankCount;
   ++g_nVBlanksSinceVWait;
@@ -100,8 +105,7 @@ int VBlankStartHandler(int) {
     DebugPrintf("VBlankStartHandler() AppEnd[%d] 2sec time out.\n", g_bInVWait);
     SetVBlankServiceEnabled(1);
   }
-  const bool late = g_nVBlanksSinceVWait >= 2 && !(g_bInVWait && g_bDrawFinished);
-  if (!g_bFlipAlways && late && !g_bBusy) {
+  if (VBlankHoldsPicture()) {
     g_HiG.OnVBlankKeep();
   } else {
     g_HiG.OnVBlank();

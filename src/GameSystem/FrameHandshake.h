@@ -18,6 +18,9 @@ extern std::uint8_t g_bSkipDraw;         // send no drawing; the frame counts as
 // The frame-handshake flags back to their start values (a new run in the same process, as in tests).
 void ResetFrameHandshake();
 
+// The vertical blank keeps the picture shown: the game thread is late (two or more blanks since its
+// last wait) and not waiting with its drawing finished, unless g_bFlipAlways or g_bBusy is set.
+bool VBlankHoldsPicture();
 int VBlankStartHandler(int cause);
 int DrawFinishedHandler(int cause);
 int MovieVBlankHandler(int cause);

@@ -22,7 +22,7 @@ constexpr int kTournamentCount = 42;
 bool ValidButton(int button) { return button >= 0 && button < PAD_BUTTON_COUNT; }
 
 bool RepeatFires(std::int32_t c, int mode) {
-  if (c < 0) return false;
+  if (c < 0 || mode < 0 || mode > 3) return false;
   if (c == 0) return true;
   switch (mode) {
     case 0:

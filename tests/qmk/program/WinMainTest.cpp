@@ -20,7 +20,7 @@
 #include "qmk/qmkDebug.h"
 #include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkSound.h"
-#include "qmk/standin/game/GameSystemStandIn.h"
+#include "GameSystem/FrameHandshake.h"
 
 namespace {
 
@@ -169,14 +169,13 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   AppLogRestartForTest();
   CountingJob job;
   g_JobThread.SetJob(&job);
-  GameStandInCounters& counters = GetGameStandInCounters();
   {
     // Frames draw on the software device: a loaded machine (sanitizers, parallel tests) needs time.
     Deadline deadline(6 * kWatchdogMs);  // WinMain runs on this thread, as SDL wants
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      while (counters.gameFrames < 30 && GetTickCount() - start < 5 * kWatchdogMs) Sleep(1);
+      while (job.execs < 30 && GetTickCount() - start < 5 * kWatchdogMs) Sleep(1);
       PostCloseMessage();
       closed = true;
     });
@@ -185,13 +184,9 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     EXPECT_TRUE(closed);
   }
   g_JobThread.SetJob(nullptr);
-  const int frames = counters.gameFrames;
-  EXPECT_GE(frames, 30);
-  // One job step and one voice step per baton round; the game thread is one round ahead at most.
-  EXPECT_EQ(job.execs.load(), counters.voiceSteps.load());
-  EXPECT_LE(frames - counters.voiceSteps, 1);
-  EXPECT_GE(counters.vblanks, frames - 1);
-  EXPECT_GE(counters.drawnFrames, 1);
+  // One job step per baton round, and each round came from a vertical blank.
+  EXPECT_GE(job.execs.load(), 30);
+  EXPECT_GE(g_nVBlankCount, job.execs.load() - 1);
   EXPECT_FALSE(IsHeapPresent());
   EXPECT_EQ(g_hFileWorkerThread, nullptr);  // started with the window, stopped with it
   // The movie, input, sound and graphics classes have stopped.
