@@ -1,6 +1,7 @@
 // Load, save and create of the save files on the chosen card slot.
 #include "MemoryCardEx/McFileOps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -263,7 +264,7 @@ void CMcFileOps::LoadStep(McRequest& r, std::int32_t& step) {
 }
 
 void CMcFileOps::SaveStep(McRequest& r, std::int32_t& step) {
-  if (step >= 1) m_nProgress = kProgressMax * step / 4;
+  if (step >= 1) m_nProgress = std::min(kProgressMax, kProgressMax * step / 4);
   switch (step) {
     case 0:
       if (!r.Open(FilePath(), MC_OPEN_WRITE)) return Fail(r, 35);
