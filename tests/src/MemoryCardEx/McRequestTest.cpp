@@ -11,17 +11,17 @@ TEST(McRequest, ResultCodeMapping) {
     int result;
     int code;
   } const rows[] = {
-      {MC_CMD_GET_INFO, 0, 0},   {MC_CMD_GET_INFO, -1, 3},  {MC_CMD_GET_INFO, -2, 2},  {MC_CMD_GET_INFO, -5, 4},
-      {MC_CMD_GET_INFO, -9, 1},  {MC_CMD_OPEN, 3, 0},       {MC_CMD_OPEN, -2, 2},      {MC_CMD_OPEN, -3, 5},
-      {MC_CMD_OPEN, -4, 7},      {MC_CMD_OPEN, -5, 4},      {MC_CMD_OPEN, -7, 6},      {MC_CMD_OPEN, -11, 1},
-      {MC_CMD_CLOSE, 0, 0},      {MC_CMD_CLOSE, -2, 2},     {MC_CMD_CLOSE, -4, 9},     {MC_CMD_CLOSE, -5, 4},
-      {MC_CMD_CLOSE, -11, 1},    {MC_CMD_READ, 100, 0},     {MC_CMD_READ, -2, 2},      {MC_CMD_READ, -3, 8},
-      {MC_CMD_READ, -4, 9},      {MC_CMD_READ, -5, 4},      {MC_CMD_READ, -6, 1},      {MC_CMD_WRITE, 0, 0},
-      {MC_CMD_WRITE, -2, 2},     {MC_CMD_WRITE, -3, 5},     {MC_CMD_WRITE, -4, 9},     {MC_CMD_WRITE, -5, 4},
-      {MC_CMD_WRITE, -8, 9},     {MC_CMD_WRITE, -11, 1},    {MC_CMD_FORMAT, 0, 0},     {MC_CMD_FORMAT, -5, 4},
-      {MC_CMD_FORMAT, -2, 1},    {MC_CMD_MAKE_DIR, 0, 0},   {MC_CMD_MAKE_DIR, -2, 2},  {MC_CMD_MAKE_DIR, -4, 9},
-      {MC_CMD_MAKE_DIR, -5, 4},  {MC_CMD_MAKE_DIR, -11, 1}, {MC_CMD_GET_DIR, 5, 0},    {MC_CMD_GET_DIR, -2, 2},
-      {MC_CMD_GET_DIR, -4, 9},   {MC_CMD_GET_DIR, -5, 4},   {MC_CMD_GET_DIR, -6, 9},   {MC_CMD_GET_DIR, -11, 1},
+      {MC_CMD_GET_INFO, 0, 0},  {MC_CMD_GET_INFO, -1, 3},  {MC_CMD_GET_INFO, -2, 2}, {MC_CMD_GET_INFO, -5, 4},
+      {MC_CMD_GET_INFO, -9, 1}, {MC_CMD_OPEN, 3, 0},       {MC_CMD_OPEN, -2, 2},     {MC_CMD_OPEN, -3, 5},
+      {MC_CMD_OPEN, -4, 7},     {MC_CMD_OPEN, -5, 4},      {MC_CMD_OPEN, -7, 6},     {MC_CMD_OPEN, -11, 1},
+      {MC_CMD_CLOSE, 0, 0},     {MC_CMD_CLOSE, -2, 2},     {MC_CMD_CLOSE, -4, 9},    {MC_CMD_CLOSE, -5, 4},
+      {MC_CMD_CLOSE, -11, 1},   {MC_CMD_READ, 100, 0},     {MC_CMD_READ, -2, 2},     {MC_CMD_READ, -3, 8},
+      {MC_CMD_READ, -4, 9},     {MC_CMD_READ, -5, 4},      {MC_CMD_READ, -6, 1},     {MC_CMD_WRITE, 0, 0},
+      {MC_CMD_WRITE, -2, 2},    {MC_CMD_WRITE, -3, 5},     {MC_CMD_WRITE, -4, 9},    {MC_CMD_WRITE, -5, 4},
+      {MC_CMD_WRITE, -8, 9},    {MC_CMD_WRITE, -11, 1},    {MC_CMD_FORMAT, 0, 0},    {MC_CMD_FORMAT, -5, 4},
+      {MC_CMD_FORMAT, -2, 1},   {MC_CMD_MAKE_DIR, 0, 0},   {MC_CMD_MAKE_DIR, -2, 2}, {MC_CMD_MAKE_DIR, -4, 9},
+      {MC_CMD_MAKE_DIR, -5, 4}, {MC_CMD_MAKE_DIR, -11, 1}, {MC_CMD_GET_DIR, 5, 0},   {MC_CMD_GET_DIR, -2, 2},
+      {MC_CMD_GET_DIR, -4, 9},  {MC_CMD_GET_DIR, -5, 4},   {MC_CMD_GET_DIR, -6, 9},  {MC_CMD_GET_DIR, -11, 1},
   };
   for (const Row& r : rows)
     EXPECT_EQ(McMapResult(r.command, r.result), r.code) << "command " << r.command << " result " << r.result;

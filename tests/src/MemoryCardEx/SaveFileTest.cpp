@@ -135,8 +135,7 @@ TEST_F(SaveFiles, SystemLoadRefusesDamagedFiles) {
   // A suspended round whose tournament is past the table.
   const std::size_t tournamentAt = fixtures::SaveBlock::kSuspend + offsetof(SuspendTournament, m_Header) +
                                    offsetof(StoredRoundHeader, m_ucTournament);
-  Bytes badTournament =
-      fixtures::SystemSaveFile(fixtures::SaveBlock(SampleBlock()).PutU8(tournamentAt, 200));
+  Bytes badTournament = fixtures::SystemSaveFile(fixtures::SaveBlock(SampleBlock()).PutU8(tournamentAt, 200));
   struct Case {
     const char* what;
     Bytes file;
