@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,6 +145,11 @@ TEST_F(SaveFiles, SystemLoadRefusesDamagedFiles) {
                      {"truncated", truncated},
                      {"replay course", badCourse},
                      {"suspended tournament", badTournament}};
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator{});
+  };
+  const auto filesBefore = openFiles();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Write(false, c.file);
@@ -154,6 +160,8 @@ TEST_F(SaveFiles, SystemLoadRefusesDamagedFiles) {
     EXPECT_FALSE(r.m_bLoaded);
     EXPECT_EQ(BlockBytes(state->m_SaveData), before);
   }
+  // A refused file is closed again.
+  EXPECT_EQ(openFiles(), filesBefore);
 }
 
 // Saving with mask 8 when the folder exists but the file does not: the open finds no file, and the
