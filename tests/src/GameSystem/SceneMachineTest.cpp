@@ -173,6 +173,27 @@ TEST_F(SceneMachine, DrawWaitTimesOutAfter180VerticalBlanks) {
   EXPECT_EQ(forms[1].updates, 4);
 }
 
+// In movie mode the vertical blank wakes the emulated threads whatever the service switch says;
+// the normal handlers come back afterwards.
+TEST_F(SceneMachine, MovieHandlersWakeOnEveryVerticalBlank) {
+  forms[1].onUpdate = [](int n) {
+    if (n == 2) SelectVBlankHandlers(1);
+    if (n == 4) SelectVBlankHandlers(0);
+  };
+  auto game = Start();
+  game->VBlank();  // frame 2 switches to the movie handlers
+  SetVBlankServiceEnabled(0);
+  game->VBlank();
+  EXPECT_EQ(forms[1].updates, 3);
+  game->VBlank();  // frame 4 restores the normal ones
+  EXPECT_EQ(forms[1].updates, 4);
+  game->VBlank();  // the service is off: no frame
+  EXPECT_EQ(forms[1].updates, 4);
+  SetVBlankServiceEnabled(1);
+  game->VBlank();
+  EXPECT_EQ(forms[1].updates, 5);
+}
+
 // The empty scene table entries and the table's edges.
 TEST(GameSystem, SceneTableAndFrameRate) {
   CGameSystem system;
