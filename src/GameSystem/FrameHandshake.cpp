@@ -2,10 +2,11 @@
 // thread, and the voice thread's start.
 #include "GameSystem/FrameHandshake.h"
 
-#include "GameSystem/GameSystem.h"
-#include "GameSystem/VoiceThread.h"
 #include <algorithm>
 #include <iterator>
+
+#include "GameSystem/GameSystem.h"
+#include "GameSystem/VoiceThread.h"
 #include "Lib/StandIn/Draw/DrawStandIn.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/console/ConsoleDma.h"
