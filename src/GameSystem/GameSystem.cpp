@@ -57,7 +57,8 @@ int CGameSystem::Init() {
   CreateScenes();
   SetNextScene(SCENE_CORP_LOGO);
   g_PadManager.OpenAll();
-  g_pGameState = GAME_NEW CGameState;
+  // The memory report names the game state by this site.
+  g_pGameState = new ("src/GameSystem", 442) CGameState;
   ResetPlayData();
   m_Seq.Init();
   InitInterrupts();
