@@ -17,8 +17,9 @@
 class ScratchHome {
  public:
   ScratchHome() : folder_(std::in_place), root_(folder_->Path().string()) {
-    folder_->UseAsDataHome();
-    folder_->UseAsConfigHome();
+    // The per-user folders are named but left for the code under test to make.
+    std::filesystem::remove(folder_->UseAsDataHome());
+    std::filesystem::remove(folder_->UseAsConfigHome());
     std::filesystem::create_directories(root_ + "/work/datat");
     // The game's shader set: the program reads it below datat/ (made current by WinMain), a class
     // that a test starts directly reads it from the working folder.
