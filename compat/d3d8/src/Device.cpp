@@ -316,9 +316,11 @@ HWND Device::PresentWindow(HWND overrideWindow) const {
 void Device::HandOver(HWND window) {
   if (!backBuffer_) return;
   const Surface& bb = *backBuffer_;
-  ScreenSource source{bb.bits.data(), static_cast<int>(bb.width), static_cast<int>(bb.height), bb.pitch,
-                      bb.format, &screenRamp_};
-  if (win32::ShowFrame(window, source.width, source.height, &gamma_.red[0], CopyToScreen, &source)) shown_ = true;
+  ScreenSource source{
+      bb.bits.data(), static_cast<int>(bb.width), static_cast<int>(bb.height), bb.pitch, bb.format,
+      &screenRamp_};
+  if (win32::ShowFrame(window, source.width, source.height, &gamma_.red[0], CopyToScreen, &source))
+    shown_ = true;
 }
 
 HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

@@ -55,7 +55,8 @@ std::shared_ptr<Screen> FindScreen(HWND hwnd) {
 }
 
 void Relock(Screen& s) {
-  if (!s.pixels && s.texture && SDL_LockTexture(s.texture, nullptr, &s.pixels, &s.pitch) != 0) s.pixels = nullptr;
+  if (!s.pixels && s.texture && SDL_LockTexture(s.texture, nullptr, &s.pixels, &s.pitch) != 0)
+    s.pixels = nullptr;
 }
 
 // The display applies the ramp only where setting the window's ramp works while it has the focus
@@ -79,7 +80,8 @@ void Prepare(Screen& s, int width, int height) {
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.pixels = nullptr;
   s.hasFrame = s.pending = false;
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  s.texture =
+      SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   s.width = s.texture ? width : 0;
   s.height = s.texture ? height : 0;
   if (!s.texture) return;
@@ -100,7 +102,8 @@ void Show(Screen& s) {
   if (s.pixels) SDL_UnlockTexture(s.texture);
   s.pixels = nullptr;
   int outWidth = 0, outHeight = 0;
-  if (SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight) != 0) outWidth = s.width, outHeight = s.height;
+  if (SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight) != 0)
+    outWidth = s.width, outHeight = s.height;
   RECT fit = win32::FitFrame(s.width, s.height, outWidth, outHeight);
   SDL_Rect dest{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -197,7 +200,8 @@ bool ReadShownPicture(HWND window, std::vector<std::uint32_t>* pixels, int* widt
   std::shared_ptr<Screen> s = FindScreen(window);
   if (!s || !pixels || !width || !height || s->threadId != GetCurrentThreadId()) return false;
   std::lock_guard<std::mutex> lock(s->lock);
-  if (!s->renderer || !s->hasFrame || SDL_GetRendererOutputSize(s->renderer, width, height) != 0) return false;
+  if (!s->renderer || !s->hasFrame || SDL_GetRendererOutputSize(s->renderer, width, height) != 0)
+    return false;
   pixels->assign(static_cast<std::size_t>(*width) * *height, 0);
   return SDL_RenderReadPixels(s->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(), *width * 4) == 0;
 }

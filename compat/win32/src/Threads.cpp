@@ -36,8 +36,8 @@ class ThreadObject : public KernelObject {
   std::condition_variable resumed;
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
-  pid_t tid = 0;       // the system's id of the thread, once it runs
-  int priority = 0;    // asked for by SetThreadPriority
+  pid_t tid = 0;     // the system's id of the thread, once it runs
+  int priority = 0;  // asked for by SetThreadPriority
   bool priorityAsked = false;
 };
 
@@ -65,8 +65,10 @@ void ApplyPriority(pid_t tid, int priority) {
   static std::atomic<bool> refusalSaid{false};
   if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceOf(priority)) == 0) return;
   if (!refusalSaid.exchange(true))
-    std::fprintf(stderr, "SetThreadPriority: the system refused priority %d (%s); the thread runs at normal priority\n",
-                 priority, std::strerror(errno));
+    std::fprintf(
+        stderr,
+        "SetThreadPriority: the system refused priority %d (%s); the thread runs at normal priority\n",
+        priority, std::strerror(errno));
 }
 
 // Marks the thread ended however it leaves: by returning, or by _endthreadex unwinding its stack.

@@ -37,7 +37,8 @@ class PresentTest : public ::testing::Test {
   }
   // A window with a client area of w x h; popup windows are the full-screen kind.
   void MakeWindow(int w, int h, DWORD style = WS_OVERLAPPEDWINDOW) {
-    window = CreateWindowExA(0, "PresentTest", "present", style, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
+    window =
+        CreateWindowExA(0, "PresentTest", "present", style, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
   }
