@@ -85,6 +85,10 @@ void Prepare(Screen& s, int width, int height) {
   s.width = s.texture ? width : 0;
   s.height = s.texture ? height : 0;
   if (!s.texture) return;
+  // Black until the first frame comes.
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderPresent(s.renderer);
   // Scaled screens look smoother filtered; a 1:1 copy is exact either way.
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
   ProbeGamma(s);
