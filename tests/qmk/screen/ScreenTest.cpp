@@ -5,6 +5,10 @@
 // the window is inactive.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <functional>
 
 #include "ScratchHome.h"
@@ -12,6 +16,8 @@
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
+
+extern char** environ;
 
 namespace {
 
@@ -165,6 +171,35 @@ TEST_F(ScreenTest, GammaRampOf1_4ShowsAndDeactivationRestoresTheDesktopRamp) {
   auto back = CaptureUntil([](const auto& i) { return i.At(10, 10) == 0x5F5F5Fu; });
   EXPECT_EQ(back.At(10, 10), 0x5F5F5Fu);
   EXPECT_EQ(back.At(10, 400), 0x9C9C9Cu);
+}
+
+// The program itself on the display: full screen by default, its window covers the desktop and is
+// black until the game's first frame; SIGTERM still ends it cleanly.
+TEST(Program, FullScreenWindowCoversTheDesktopInBlack) {
+  ASSERT_TRUE(g_display && g_display->ok());
+  ScratchHome home;  // the program inherits its folders and settings
+  std::string path = PELMO21T_PATH;
+  char* argv[] = {path.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  VirtualDisplay::Image image;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 10000 &&
+         !(g_display->CaptureTopWindow(&image) && image.width == kDesktopWidth))
+    Sleep(50);
+  kill(pid, SIGTERM);
+  int status = -1;
+  for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) != pid; ++i) Sleep(10);
+  if (!WIFEXITED(status)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_EQ(image.width, kDesktopWidth);
+  ASSERT_EQ(image.height, kDesktopHeight);
+  for (int x : {0, 640, 1279})
+    for (int y : {0, 360, 719}) EXPECT_EQ(image.At(x, y), 0u) << x << ", " << y;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
