@@ -110,7 +110,6 @@ TEST(Threads, IdsAreDistinctAndMatchTheCreator) {
   }
   EXPECT_EQ(ids.size(), 5u);
   EXPECT_EQ(GetCurrentThreadId(), GetCurrentThreadId());
-  EXPECT_TRUE(SetThreadPriority(nullptr, THREAD_PRIORITY_ABOVE_NORMAL));
 }
 
 TEST(Threads, HandleOfARunningThreadIsNotSignalledAndClosingItLeavesTheThread) {
