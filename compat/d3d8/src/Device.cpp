@@ -312,7 +312,8 @@ HWND Device::PresentWindow(HWND overrideWindow) const {
 }
 
 // The back buffer goes to the window layer: one copy into the window's frame (through the gamma
-// ramp when the display cannot apply it). Everything drawn must be in the back buffer by now.
+// ramp when the display cannot apply it). Present and a ramp change both come here, so drawing
+// that is still deferred must be finished into the back buffer before this copy.
 void Device::HandOver(HWND window) {
   if (!backBuffer_) return;
   const Surface& bb = *backBuffer_;
