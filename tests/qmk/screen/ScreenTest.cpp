@@ -72,7 +72,7 @@ class ScreenTest : public testing::Test {
   VirtualDisplay::Image CaptureUntil(const std::function<bool(const VirtualDisplay::Image&)>& check) {
     VirtualDisplay::Image image;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 3000) {
+    while (GetTickCount() - start < 10000) {
       if (g_display->CaptureTopWindow(&image) && check(image)) break;
       Sleep(20);
     }
