@@ -1,17 +1,18 @@
 # Flags every target of the project shares.
 #  -fexec-charset=CP932: narrow literals are Shift-JIS bytes, as the game's texts and fonts expect.
 #  -ffp-contract=off: single-precision results as written (no fused multiply-add).
-add_compile_options(
-  -Wall -Wextra
-  -ffp-contract=off
-  -fno-strict-aliasing)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(
+    -Wall -Wextra
     -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
+    -ffp-contract=off
+    -fno-strict-aliasing
     "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
     "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
-elseif(NOT PELMO_FUZZ)
-  # Only g++ converts literals to code page 932; other compilers build the fuzz targets only.
+elseif(PELMO_FUZZ)
+  # Only g++ converts literals to code page 932; clang builds the fuzz targets only, with UTF-8 literals.
+  add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
+else()
   message(FATAL_ERROR "The game builds with g++; clang builds only the fuzz targets (-DPELMO_FUZZ=ON)")
 endif()
 

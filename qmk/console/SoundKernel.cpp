@@ -240,7 +240,8 @@ int SoundKernelBindWaveBank(int command, int id, void* list, std::uint32_t listS
     rec.wState = SAMPLE_NAMED;
   }
   CSound::LoadSampleList(records, 1, 2);
-  g_wave[r] = {r,        static_cast<std::uint8_t*>(list), listSize, static_cast<std::uint8_t*>(names),
+  g_wave[r] = {r,         static_cast<std::uint8_t*>(list),
+               listSize,  static_cast<std::uint8_t*>(names),
                namesSize, std::move(offsets)};
   WaveBlock block;
   if (WaveFindBlock(g_wave[r].whd, listSize, &block)) {
