@@ -1,6 +1,7 @@
 #include "qmk/console/ConsoleDma.h"
 
-#include <unordered_set>
+#include <set>
+#include <tuple>
 
 #include "qmk/FrameSkip.h"
 #include "qmk/Gs/GifWalker.h"
@@ -280,7 +281,7 @@ void ConsoleDmaRunChain(int n) {
   }
   int tags = 0;
   std::uint64_t work = 0;
-  std::unordered_set<std::uint64_t> visited;
+  std::set<std::tuple<std::uint32_t, int, std::uint32_t, std::uint32_t>> visited;
   while (ch.CHCR.value & CHCR_STR) {
     if (++tags > kMaxChainTags || work > kChainWorkBudget) {
       LogOnce(g_LoggedLongChain, "ConsoleDmaRunChain: chain cut after %d tags", tags - 1);
@@ -289,9 +290,8 @@ void ConsoleDmaRunChain(int n) {
     }
     // The tag address with the return addresses in use: the same again means the same path again.
     const int asp = Asp(ch);
-    const std::uint64_t state = std::uint64_t{ch.TADR.value} | std::uint64_t(asp) << 32 |
-                                std::uint64_t{asp >= 1 ? ch.ASR0.value : 0u} * 0x9E3779B97F4A7C15ull ^
-                                    std::uint64_t{asp >= 2 ? ch.ASR1.value : 0u} << 34;
+    const auto state =
+        std::make_tuple(ch.TADR.value, asp, asp >= 1 ? ch.ASR0.value : 0u, asp >= 2 ? ch.ASR1.value : 0u);
     if (!visited.insert(state).second) {
       LogOnce(g_LoggedLoop, "ConsoleDmaRunChain: chain comes back to its tag at %08X, ended", ch.TADR.value);
       EndChain(ch);

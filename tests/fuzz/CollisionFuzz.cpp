@@ -4,11 +4,27 @@
 
 #include "FuzzSupport.h"
 #include "Lib/Collision/CollisionComponent.h"
+#include "Lib/Collision/CollisionResult.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/Memory/MainHeap.h"
 
 namespace {
+
 void Quiet(const char*) {}
+
+// A query result with the room a query needs.
+struct Result : CCollisionResult {
+  COctreeNode* leaves[kLeafCapacity];
+  CCollisionPart* candidates[kCandidateCapacity];
+  Result() {
+    Init();
+    m_leaves = leaves;
+    m_candidates = candidates;
+    m_name = "fuzz";
+    CollisionHits_Clear(*this);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,11 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::AlignedCopy image(data, size);
   CCollisionComponent component;
   if (component.Parse(image.data(), image.size())) {
-    PreparedResult result;
-    Vector4 a, b;
-    Vec4_Set(a, 3, 40, 3, 1);
-    Vec4_Set(b, 3, -40, 3, 1);
-    component.TestRay(CSegment{a, b}, result);
+    Result result;
+    component.TestRay(CSegment{Vector4{3, 40, 3, 1}, Vector4{3, -40, 3, 1}}, result);
     component.GetHeightAt(3, 3);
   }
   return 0;

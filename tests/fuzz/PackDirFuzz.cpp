@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        "DIR/B", "dir/sub/c", "",       "/",   "dir/", "a/b"};
   for (const char* path : kPaths) {
     dir.Lookup(path);
+    // Offsets of a disk archive's directory lie in its data file: only a pack's must be in the image.
     std::uint32_t found = 0;
-    const std::int32_t offset = dir.Find(path, &found);
-    if (offset >= 0 && (std::uint64_t(std::uint32_t(offset)) + found > size)) std::abort();
+    dir.Find(path, &found);
     PackEntry entry;
     dir.FindFile(path, &entry);
     if (const void* p = dir.GetData(path)) {

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
 
   Seed("model", "editor-model", fixtures::MakeEditorModel().image.Build());
 
-  Seed("hep", "volume", fixtures::HepText::Volume().Str());
+  Seed("hep", "volume", HepText::Volume().Str());
   Seed("hep", "sections",
-       fixtures::HepText::Volume()
+       HepText::Volume()
            .Section("Environment")
            .Key("Fog", "1, 2, 3")
            .Item("Obj")

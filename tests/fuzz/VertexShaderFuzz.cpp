@@ -1,5 +1,5 @@
 // Fuzz target: vertex-shader source text assembled.
-#include <d3dx8.h>
+#include <d3dx8shader.h>
 
 #include <cstdint>
 

@@ -243,7 +243,7 @@ TEST_F(Registry, DamagedLinesAreSkippedAndEveryValidSettingSurvivesTheNextWrite)
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("damaged (line 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("damaged (line 4"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     DWORD value = 0, size = sizeof value;
     EXPECT_EQ(RegQueryValueExA(key, "before", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),

@@ -238,15 +238,6 @@ TEST_F(ConsoleDma, MalformedChainsEndAndLogOnce) {
     std::function<std::uint32_t(GsPacket&)> build;
   } cases[] = {
       {"comes back to its tag", [](GsPacket& p) { return p.Dma(DMA_NEXT, 0, p.Here()); }},  // next to itself
-      // Back to an earlier tag whose packet holds a GIF tag of the largest loop count and no data.
-      {"comes back to its tag",
-       [](GsPacket& p) {
-         const std::uint32_t at = p.Here();
-         p.Dma(DMA_CNT, 1);
-         p.Gif(32767, false, GIF_PACKED, 1, GIF_REG_NOP);
-         p.Dma(DMA_NEXT, 0, at);
-         return at;
-       }},
       {"call nested deeper than two levels",
        [](GsPacket& p) {
          const std::uint32_t at = p.Here();
@@ -269,6 +260,17 @@ TEST_F(ConsoleDma, MalformedChainsEndAndLogOnce) {
     ASSERT_EQ(lines.size(), 1u) << c.line;
     EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
   }
+}
+
+TEST_F(ConsoleDma, LoopOverAGifTagOfTheLargestLoopCountEndsAtOnce) {
+  // Back to an earlier tag whose packet holds a GIF tag of the largest loop count and no data.
+  GsPacket p(memory);
+  const std::uint32_t at = p.Here();
+  p.Dma(DMA_CNT, 1);
+  p.Gif(32767, true, GIF_PACKED, 1, GIF_REG_NOP);
+  p.Dma(DMA_NEXT, 0, at);
+  ConsoleDmaSend(Ch(2), at);
+  EXPECT_EQ(Ch(2)->CHCR.value & CHCR_STR, 0u);
 }
 
 TEST_F(ConsoleDma, SubroutineCalledTwiceIsNoLoop) {

@@ -104,7 +104,12 @@ TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
     std::function<void(const std::string& datat)> damage;
     const char* line;  // a line of standard error that must be there
   } cases[] = {
-      {"no data folder", [](const std::string& d) { std::filesystem::remove_all(d); },
+      // (The scratch folder keeps a shader set beside datat/ for classes that tests start directly.)
+      {"no data folder",
+       [](const std::string& d) {
+         std::filesystem::remove_all(std::filesystem::path(d).parent_path() / "vsh");
+         std::filesystem::remove_all(d);
+       },
        "/datat (start the game"},
       {"missing shader", [](const std::string& d) { std::filesystem::remove(d + "/vsh/base.vsh"); },
        "vsh/base.vsh"},
