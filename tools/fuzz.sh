@@ -21,8 +21,10 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 if [ ! -f "$root/build/build.ninja" ]; then
   cmake -S "$root" -B "$root/build" -G Ninja "${launcher[@]}" >/dev/null
 fi
-cmake --build "$root/build" --target fuzz_seeds -j "$jobs" >/dev/null
-"$root/build/tests/fuzz/fuzz_seeds" "$fuzz/seeds"
+mkdir -p "$fuzz"
+# Several scripts may run at once: one builds and writes the seeds at a time.
+flock "$fuzz/.seeds-lock" sh -c 'cmake --build "$1/build" --target fuzz_seeds -j "$2" >/dev/null &&
+  "$1/build/tests/fuzz/fuzz_seeds" "$3/seeds"' - "$root" "$jobs" "$fuzz"
 
 if [ ! -f "$fuzz/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja "${launcher[@]}" -DPELMO_FUZZ=ON -DPELMO_TESTS=OFF \

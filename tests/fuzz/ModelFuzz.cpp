@@ -1,5 +1,7 @@
 // Fuzz target: model images in the low arena, checked and parsed in place, then their top-level
 // entries looked up and each found plug's references followed.
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -12,20 +14,27 @@ void Quiet(const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > (1u << 20)) return 0;
+  // One low-arena block for every input, ending at an inaccessible page: the image is copied so that
+  // it ends right before it, and a read past its end faults.
+  constexpr std::size_t kMax = 1u << 20, kPage = 4096;
+  static std::uint8_t* const arena = [] {
+    auto* base = static_cast<std::uint8_t*>(addr32::ReserveLowArena(kMax + 2 * kPage));
+    if (base) mprotect(base + kMax + kPage, kPage, PROT_NONE);
+    return base;
+  }();
+  if (!arena || size > kMax) return 0;
   HiSetErrorCallback(Quiet);
-  const std::size_t length = (size + 16 + 4095) / 4096 * 4096;
-  auto* base = static_cast<std::uint8_t*>(addr32::ReserveLowArena(length));
-  if (!base) return 0;
-  std::memcpy(base, data, size);
+  auto* image = reinterpret_cast<std::uint8_t*>(
+      reinterpret_cast<std::uintptr_t>(arena + kMax + kPage - size) & ~std::uintptr_t{15});
+  std::memcpy(image, data, size);
   const auto imageSize = static_cast<std::uint32_t>(size);
-  if (HiGParseData(base, imageSize) == HIG_OK) {
+  if (HiGParseData(image, imageSize) == HIG_OK) {
     // Parsing twice leaves the image as it is.
-    HiGParseData(base, imageSize);
+    HiGParseData(image, imageSize);
     static const char* const kNames[] = {"Frame", "Micro", "Shape", "Hrchy", "Tim2", ""};
     for (const char* name : kNames) {
       HiGPlugBlock* block = nullptr;
-      if (HiGFindEntry(base, name, &block) != HIG_OK || !block) continue;
+      if (HiGFindEntry(image, name, &block) != HIG_OK || !block) continue;
       HiGRef* ref = nullptr;
       HiGFindBlockItem(block, &ref, 0, 0);
       void* payload = nullptr;
@@ -33,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       HiGGetPlugData(block, 0, 0);
     }
   }
-  HiGForgetData(base);
-  addr32::ReleaseLowArena(base, length);
+  HiGForgetData(image);
   return 0;
 }

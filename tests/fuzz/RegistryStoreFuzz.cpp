@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string folder = fuzz::ScratchFolder() + "/pelmo21t";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   std::remove((folder + "/current_user.reg.damaged").c_str());
   fuzz::WriteScratchFile("pelmo21t/current_user.reg", data, size);
   win32::ReloadRegistryForTest();
