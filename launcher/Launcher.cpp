@@ -29,7 +29,8 @@ bool CheckDirectXVersion() {
   }
   if (!passed)
     ShowMessage(MB_ICONEXCLAMATION,
-                "このプログラムの実行には DirectX 8.1 以上が必要です。\nDirectX をインストールした後、実行してください。");
+                "このプログラムの実行には DirectX 8.1 以上が必要です。\nDirectX "
+                "をインストールした後、実行してください。");
   return passed;
 }
 

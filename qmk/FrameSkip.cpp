@@ -9,8 +9,8 @@ const float kWaitMargin[11] = {1.0f / 60,  1.0f / 70,  1.0f / 80,  1.0f / 90,  1
                                1.0f / 120, 1.0f / 130, 1.0f / 140, 1.0f / 150, 0.0f};
 
 constexpr FrameSettings kDefaultFrameSettings = {DefaultSetting("framereset"), DefaultSetting("frameskip"),
-                                                DefaultSetting("framewait"),  DefaultSetting("rendpow"),
-                                                DefaultSetting("showframe"),  DefaultSetting("shadow")};
+                                                 DefaultSetting("framewait"),  DefaultSetting("rendpow"),
+                                                 DefaultSetting("showframe"),  DefaultSetting("shadow")};
 
 FrameSettings g_Settings = kDefaultFrameSettings;
 

@@ -123,7 +123,8 @@ void CConfigDlg::OnExConfig() {
     CConfirmDlg confirm(this);
     confirm.m_strCaption = "確認";
     confirm.m_strText =
-        "この拡張設定は、すべての環境で動作を保証した機能ではありませんのでサポート対象外とさせていただきます。\n"
+        "この拡張設定は、すべての環境で動作を保証した機能ではありませんのでサポート対象外とさせていただきます"
+        "。\n"
         "不具合が発生した場合には、速やかに設定を元に戻してください。\n"
         "使用については、ユーザー様の責任の範囲とさせていただきます。\n\nよろしいですか？";
     if (confirm.DoModal() != IDOK) return;

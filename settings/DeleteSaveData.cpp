@@ -30,8 +30,8 @@ Step Remove(const char* consolePath, bool folder) {
 
 void DeleteSaveData(CWnd* owner) {
   const HWND window = owner ? owner->GetSafeHwnd() : nullptr;
-  if (MessageBoxA(window, "ゲームで保存されている全てのデータを削除します。\nよろしいですか？", "セーブデータ削除",
-                  MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
+  if (MessageBoxA(window, "ゲームで保存されている全てのデータを削除します。\nよろしいですか？",
+                  "セーブデータ削除", MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
     return;
   // The folder is checked before the file in it is touched, so a linked folder stops the deletion.
   const std::pair<const char*, bool> steps[] = {

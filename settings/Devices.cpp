@@ -53,11 +53,16 @@ BOOL CALLBACK FindProduct(LPCDIDEVICEINSTANCEA instance, LPVOID ref) {
 HRESULT TraceDIResult(HRESULT code) {
   if (code == 0 || code == 1) return code;
   static const std::pair<HRESULT, const char*> kNames[] = {
-      {DIERR_ACQUIRED, "DIERR_ACQUIRED"},       {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
-      {DIERR_GENERIC, "DIERR_GENERIC"},         {DIERR_INPUTLOST, "DIERR_INPUTLOST"},
-      {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"}, {DIERR_NOINTERFACE, "DIERR_NOINTERFACE"},
-      {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"}, {DIERR_NOTINITIALIZED, "DIERR_NOTINITIALIZED"},
-      {DIERR_OBJECTNOTFOUND, "DIERR_OBJECTNOTFOUND"}, {DIERR_OUTOFMEMORY, "DIERR_OUTOFMEMORY"},
+      {DIERR_ACQUIRED, "DIERR_ACQUIRED"},
+      {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
+      {DIERR_GENERIC, "DIERR_GENERIC"},
+      {DIERR_INPUTLOST, "DIERR_INPUTLOST"},
+      {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"},
+      {DIERR_NOINTERFACE, "DIERR_NOINTERFACE"},
+      {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"},
+      {DIERR_NOTINITIALIZED, "DIERR_NOTINITIALIZED"},
+      {DIERR_OBJECTNOTFOUND, "DIERR_OBJECTNOTFOUND"},
+      {DIERR_OUTOFMEMORY, "DIERR_OUTOFMEMORY"},
       {DIERR_UNSUPPORTED, "DIERR_UNSUPPORTED"},
   };
   const char* name = "DirectInput UNKNOWN ERROR!!";
@@ -136,7 +141,8 @@ void CConfigDlg::SearchDevices() {
       continue;
     }
     // An unknown product becomes the game controller when none is chosen or the chosen one is gone.
-    if (IsZero(pad.guidProduct) || !IsDeviceKindAttached(1)) pad.guidProduct = g_Controllers[i].instance.guidProduct;
+    if (IsZero(pad.guidProduct) || !IsDeviceKindAttached(1))
+      pad.guidProduct = g_Controllers[i].instance.guidProduct;
     ++pad.count;
   }
   int choice = GetCheckedRadioButton(1027, 1028);

@@ -41,8 +41,11 @@ void EnumDisplayModes() {
     return;
   }
   std::memset(g_DisplayModeTable, 0, sizeof g_DisplayModeTable);
-  g_DisplayModeTable[0] = {static_cast<std::int32_t>(desktop.Width), static_cast<std::int32_t>(desktop.Height),
-                           static_cast<std::int32_t>(desktop.Format), 1, {static_cast<std::int32_t>(desktop.RefreshRate)}};
+  g_DisplayModeTable[0] = {static_cast<std::int32_t>(desktop.Width),
+                           static_cast<std::int32_t>(desktop.Height),
+                           static_cast<std::int32_t>(desktop.Format),
+                           1,
+                           {static_cast<std::int32_t>(desktop.RefreshRate)}};
   int next = 1;
   const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT);
   for (UINT i = 0; i < count; ++i) {
@@ -55,8 +58,11 @@ void EnumDisplayModes() {
       DisplayModeRecord& r = g_DisplayModeTable[found];
       if (r.rateCount < 99) r.rates[r.rateCount++] = static_cast<std::int32_t>(m.RefreshRate);
     } else if (next < kDisplayModeCount - 1) {
-      g_DisplayModeTable[next++] = {static_cast<std::int32_t>(m.Width), static_cast<std::int32_t>(m.Height),
-                                    static_cast<std::int32_t>(m.Format), 1, {static_cast<std::int32_t>(m.RefreshRate)}};
+      g_DisplayModeTable[next++] = {static_cast<std::int32_t>(m.Width),
+                                    static_cast<std::int32_t>(m.Height),
+                                    static_cast<std::int32_t>(m.Format),
+                                    1,
+                                    {static_cast<std::int32_t>(m.RefreshRate)}};
     }
   }
   d3d->Release();

@@ -45,7 +45,8 @@ const Row kRows[] = {
 };
 
 void SetRadioRow(CWnd& dialog, const RadioRow& row, int value) {
-  for (int i = 0; i < row.count; ++i) dialog.CheckDlgButton(row.ids[i], i == value ? BST_CHECKED : BST_UNCHECKED);
+  for (int i = 0; i < row.count; ++i)
+    dialog.CheckDlgButton(row.ids[i], i == value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void ReadRadioRow(CWnd& dialog, const RadioRow& row) {
@@ -178,7 +179,8 @@ void CExConfigDlg::ReadModeSelection(bool windowed) {
   if (windowed) return;
   s["scrformat"] = r.format;
   CComboBox* rates = List(*this, 1044);
-  if (const int rate = rates->GetCurSel(); rate >= 0) s["refrate"] = static_cast<std::int32_t>(rates->GetItemData(rate));
+  if (const int rate = rates->GetCurSel(); rate >= 0)
+    s["refrate"] = static_cast<std::int32_t>(rates->GetItemData(rate));
 }
 
 void CExConfigDlg::OnOK() {

@@ -35,15 +35,18 @@ bool LaunchProgram(const char* folder, const char* program, const char* argument
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   // A command line that does not fit would start a cut program name: refuse it instead.
-  bool ok = written >= 0 && written < static_cast<int>(sizeof commandLine) &&
-            CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
+  bool ok =
+      written >= 0 && written < static_cast<int>(sizeof commandLine) &&
+      CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
   if (ok) {
-    const DWORD wait = waitForExit ? WaitForSingleObject(info.hProcess, INFINITE) : WaitForInputIdle(info.hProcess, INFINITE);
+    const DWORD wait = waitForExit ? WaitForSingleObject(info.hProcess, INFINITE)
+                                   : WaitForInputIdle(info.hProcess, INFINITE);
     ok = wait != WAIT_FAILED;
     if (ok && exitCode) GetExitCodeProcess(info.hProcess, exitCode);
   }
   if (info.hThread) CloseHandle(info.hThread);
   if (info.hProcess) CloseHandle(info.hProcess);
-  if (!ok) ShowMessage(MB_ICONERROR, "プログラムの起動に失敗しました。\n\nファイル: \"%s\\%s\"", folder, program);
+  if (!ok)
+    ShowMessage(MB_ICONERROR, "プログラムの起動に失敗しました。\n\nファイル: \"%s\\%s\"", folder, program);
   return ok;
 }

@@ -92,8 +92,8 @@ DWORD ReadConfigDword(const char* name, DWORD defaultValue) {
   if (RegOpenKeyExA(HKEY_CURRENT_USER, SubkeyPath().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
     return defaultValue;
   DWORD value = 0, size = sizeof value;
-  const bool ok = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
-                  ERROR_SUCCESS;
+  const bool ok =
+      RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
   RegCloseKey(key);
   return ok ? value : defaultValue;
 }

@@ -36,13 +36,15 @@ class ToolHome : public ::testing::Test {
       setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
   }
   // A value of the settings key (or its subkey), as raw bytes; empty when missing.
-  static std::vector<BYTE> Value(const std::string& keyPath, const char* name, HKEY hive = HKEY_CURRENT_USER) {
+  static std::vector<BYTE> Value(const std::string& keyPath, const char* name,
+                                 HKEY hive = HKEY_CURRENT_USER) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(hive, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
     BYTE data[512];
     DWORD size = sizeof data;
     std::vector<BYTE> out;
-    if (RegQueryValueExA(key, name, nullptr, nullptr, data, &size) == ERROR_SUCCESS) out.assign(data, data + size);
+    if (RegQueryValueExA(key, name, nullptr, nullptr, data, &size) == ERROR_SUCCESS)
+      out.assign(data, data + size);
     RegCloseKey(key);
     return out;
   }

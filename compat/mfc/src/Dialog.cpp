@@ -64,7 +64,9 @@ bool IsRadio(const mfc::Control& c) { return c.t.kind == mfc::ControlKind::Radio
 
 namespace mfc {
 
-void RegisterDialogTemplate(const DialogTemplate* dialogTemplate) { Templates()[dialogTemplate->id] = dialogTemplate; }
+void RegisterDialogTemplate(const DialogTemplate* dialogTemplate) {
+  Templates()[dialogTemplate->id] = dialogTemplate;
+}
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
   auto it = Templates().find(id);
@@ -175,7 +177,9 @@ void CDialog::NotifyChanged(mfc::Control& control) {
   if (m_peer) m_peer->ControlChanged(control);
 }
 
-void CDialog::AppendSystemMenu(UINT command, LPCSTR text) { m_systemMenu.emplace_back(command, text ? text : ""); }
+void CDialog::AppendSystemMenu(UINT command, LPCSTR text) {
+  m_systemMenu.emplace_back(command, text ? text : "");
+}
 
 void CDialog::Dispatch(int id, int code) {
   if (OnCommand(id, code)) return;
@@ -191,7 +195,8 @@ void CDialog::UserFocus(int id) {
   const int previous = m_focus;
   m_focus = id;
   if (m_peer) m_peer->FocusChanged(id);
-  if (mfc::Control* old = Find(previous); old && (old->t.style & mfc::kNotify)) Dispatch(previous, BN_KILLFOCUS);
+  if (mfc::Control* old = Find(previous); old && (old->t.style & mfc::kNotify))
+    Dispatch(previous, BN_KILLFOCUS);
   if (mfc::Control* now = Find(id); now && (now->t.style & mfc::kNotify)) Dispatch(id, BN_SETFOCUS);
 }
 
@@ -226,7 +231,8 @@ void CDialog::UserClick(int id) {
       // An automatic radio button unchecks the others of its group.
       auto self = std::find_if(m_controls.begin(), m_controls.end(), [&](auto& p) { return p.get() == c; });
       auto first = self;
-      while (first != m_controls.begin() && !((*first)->t.style & mfc::kGroup) && IsRadio(**(first - 1))) --first;
+      while (first != m_controls.begin() && !((*first)->t.style & mfc::kGroup) && IsRadio(**(first - 1)))
+        --first;
       for (auto it = first; it != m_controls.end() && IsRadio(**it); ++it) {
         if (it != first && ((*it)->t.style & mfc::kGroup)) break;
         const bool on = it->get() == c;

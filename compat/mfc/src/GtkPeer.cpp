@@ -223,7 +223,8 @@ class GtkPeer : public mfc::DialogPeer {
         // The marker's bitmap shows as its colour: blue, yellow or red.
         const char* colour = c.picture == 190 ? "red" : c.picture == 191 ? "yellow" : "blue";
         GtkCssProvider* css = gtk_css_provider_new();
-        const std::string rule = std::string("button { background: ") + colour + "; min-width: 8px; min-height: 8px; padding: 0; }";
+        const std::string rule = std::string("button { background: ") + colour +
+                                 "; min-width: 8px; min-height: 8px; padding: 0; }";
         gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
         gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -283,7 +284,8 @@ class GtkPeer : public mfc::DialogPeer {
     l->peer->ControlChanged(*l->control);
   }
   static void OnComboChanged(GtkWidget* w, Link* l) {
-    if (!l->peer->updating_) l->dialog->UserSelect(l->control->t.id, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    if (!l->peer->updating_)
+      l->dialog->UserSelect(l->control->t.id, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
   }
   static void OnSlide(GtkWidget* w, Link* l) {
     if (!l->peer->updating_)

@@ -106,7 +106,9 @@ CWnd* CWnd::FindChildByText(LPCSTR text) const {
   return nullptr;
 }
 
-int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) { return MessageBoxA(m_hWnd, text, caption, type); }
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+  return MessageBoxA(m_hWnd, text, caption, type);
+}
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) {
   if (!m_pDialog) return 0;
