@@ -41,6 +41,9 @@ BOOL CConfigDlg::OnCommand(int id, int code) {
     case 1000:
       OnDefaults();
       return TRUE;
+    case IDC_CALIBRATION:
+      OnCalibration();
+      return TRUE;
     case 1002:
       OnDeviceSelect();
       return TRUE;

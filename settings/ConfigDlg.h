@@ -28,6 +28,7 @@ class CConfigDlg : public CDialog {
   void SearchDevices();
   void OnDeviceSelect();
   void OnDeviceConfig();
+  void OnCalibration();
 };
 
 // Asks, then deletes the two save files and their folders in the per-user folder.

@@ -2,6 +2,7 @@
 #include <afxwin.h>
 
 #include "ConfigDlg.h"
+#include "DeviceConfigDlg.h"
 #include "Devices.h"
 
 namespace {
@@ -35,5 +36,7 @@ void CConfigDlg::OnDeviceSelect() {
   if (dialog.DoModal() == IDOK) g_DeviceKinds[1].guidProduct = dialog.m_guidProduct;
 }
 
-// The device settings dialog with its live capture is not part of this build; the button does nothing.
-void CConfigDlg::OnDeviceConfig() {}
+void CConfigDlg::OnDeviceConfig() {
+  CDeviceConfigDlg dialog(g_DeviceKinds[1].guidProduct, this);
+  dialog.DoModal();
+}

@@ -108,6 +108,103 @@ int CJoystickDevice::EnumControllers(ControllerEntry* list, int maximum) {
   return ctx.count;
 }
 
+namespace {
+
+// Instances of a product, in DirectInput's order.
+BOOL CALLBACK CollectInstances(LPCDIDEVICEINSTANCEA instance, LPVOID ref) {
+  auto* want = static_cast<std::pair<GUID, std::vector<GUID>>*>(ref);
+  if (instance->guidProduct == want->first) want->second.push_back(instance->guidInstance);
+  return DIENUM_CONTINUE;
+}
+
+std::vector<GUID> InstancesOf(IDirectInput8* di, const GUID& product) {
+  std::pair<GUID, std::vector<GUID>> want{product, {}};
+  TraceDIResult(di->EnumDevices(DI8DEVCLASS_GAMECTRL, CollectInstances, &want, DIEDFL_ATTACHEDONLY));
+  return want.second;
+}
+
+}  // namespace
+
+bool CJoystickDevice::OpenRaw(const GUID& product) {
+  if (!directInput) return false;
+  productGuid = product;
+  for (const GUID& instance : InstancesOf(directInput, product)) {
+    IDirectInputDevice8* dev = nullptr;
+    if (FAILED(TraceDIResult(directInput->CreateDevice(instance, &dev, nullptr)))) continue;
+    DIPROPDWORD mode{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, DIPROPCALIBRATIONMODE_RAW};
+    if (SUCCEEDED(TraceDIResult(dev->SetDataFormat(&c_dfDIJoystick))) &&
+        SUCCEEDED(TraceDIResult(dev->SetCooperativeLevel(owner, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) &&
+        SUCCEEDED(TraceDIResult(dev->SetProperty(DIPROP_CALIBRATIONMODE, &mode.diph))) &&
+        SUCCEEDED(TraceDIResult(dev->Acquire()))) {
+      device = dev;
+      return true;
+    }
+    dev->Release();
+  }
+  return false;
+}
+
+void CJoystickDevice::SetObjectOffsets(const std::int32_t* offsets) {
+  for (int i = 0; i < 44; ++i) objects[i].dwOfs = static_cast<DWORD>(offsets[i]);
+}
+
+void CJoystickDevice::GetObjectOffsets(std::int32_t* offsets) const {
+  for (int i = 0; i < 44; ++i) offsets[i] = static_cast<std::int32_t>(objects[i].dwOfs);
+}
+
+bool CJoystickDevice::ApplyFormat() {
+  if (!device) return false;
+  device->Unacquire();
+  if (FAILED(TraceDIResult(device->SetDataFormat(&dataFormat)))) return false;
+  return SUCCEEDED(TraceDIResult(device->Acquire()));
+}
+
+bool CJoystickDevice::OpenMapped(const GUID& product, const std::int32_t* offsets, HWND window) {
+  Release();
+  if (!Create(window)) return false;
+  productGuid = product;
+  std::vector<GUID> instances = InstancesOf(directInput, product);
+  if (instances.empty() || FAILED(TraceDIResult(directInput->CreateDevice(instances[0], &device, nullptr)))) {
+    device = nullptr;
+    return false;
+  }
+  dataFormat = c_dfDIJoystick;
+  for (DWORD i = 0; i < 44 && i < c_dfDIJoystick.dwNumObjs; ++i) objects[i] = c_dfDIJoystick.rgodf[i];
+  dataFormat.rgodf = objects;
+  SetObjectOffsets(offsets);
+  DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 0, 255};
+  if (FAILED(TraceDIResult(device->SetDataFormat(&dataFormat))) ||
+      FAILED(TraceDIResult(device->SetCooperativeLevel(owner, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) ||
+      FAILED(TraceDIResult(device->SetProperty(DIPROP_RANGE, &range.diph))) ||
+      FAILED(TraceDIResult(device->Acquire()))) {
+    device->Release();
+    device = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool CJoystickDevice::Reacquire() { return device && SUCCEEDED(TraceDIResult(device->Acquire())); }
+
+bool CJoystickDevice::Poll() {
+  if (!device) return false;
+  previousState = state;
+  HRESULT hr;
+  for (;;) {
+    device->Poll();
+    hr = TraceDIResult(device->GetDeviceState(sizeof state, &state));
+    if (hr != DIERR_INPUTLOST && hr != DIERR_NOTACQUIRED) break;
+    if (!Reacquire()) break;
+  }
+  if (FAILED(hr)) return false;
+  for (int i = 0; i < 32; ++i) {
+    const bool down = (state.rgbButtons[i] & 0xF0) != 0;
+    const bool was = (previousState.rgbButtons[i] & 0xF0) != 0;
+    state.rgbButtons[i] = static_cast<BYTE>((state.rgbButtons[i] & 0xF0) | (down && !was ? 8 : 0));
+  }
+  return true;
+}
+
 int GetControllerKind(int i) {
   for (int k = 0; k < 2; ++k)
     if (g_Controllers[i].instance.guidProduct == g_DeviceKinds[k].guidProduct) return k;

@@ -26,3 +26,6 @@
 #define IDS_ABOUTBOX 101
 #define IDS_WIZARD 103
 #define IDS_BRAKE_STEP 2100
+
+// The calibration wizard's command; the main dialog offers it as a button.
+#define IDC_CALIBRATION 1001

@@ -9,7 +9,8 @@ using mfc::ControlKind;
 using K = ControlKind;
 constexpr DWORD G = mfc::kGroup, T = mfc::kTabStop, N = mfc::kNotify;
 
-// The main dialog.
+// The main dialog. The calibration wizard's command 1001 has a button of its own here, so the
+// player can reach it.
 const mfc::DialogTemplate kConfig{
     IDD_CONFIG,
     "環境設定",
@@ -23,6 +24,7 @@ const mfc::DialogTemplate kConfig{
         {1002, K::PushButton, "デバイスの選択", 12, 116, 160, 28, T},
         {1005, K::PushButton, "デバイスの設定", 180, 116, 160, 28, T},
         {1003, K::PushButton, "デバイスの再検索", 12, 150, 160, 28, T},
+        {IDC_CALIBRATION, K::PushButton, "コントローラの調整", 180, 150, 160, 28, T},
         {-1, K::GroupBox, "描画形式", 12, 186, 160, 80, 0},
         {1051, K::RadioButton, "品質優先", 24, 206, 140, 24, G | T},
         {1050, K::RadioButton, "速度優先", 24, 234, 140, 24, 0},

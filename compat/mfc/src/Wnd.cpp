@@ -226,7 +226,12 @@ BOOL CBitmapButton::LoadBitmaps(UINT normal, UINT selected, UINT focus, UINT dis
 }
 
 BOOL CBitmapButton::SubclassDlgItem(UINT id, CWnd* parent) {
-  return parent && parent->GetDlgItem(static_cast<int>(id)) ? TRUE : FALSE;
+  if (!parent || !parent->GetDlgItem(static_cast<int>(id))) return FALSE;
+  // From now on this object speaks for the dialog's control of that id.
+  m_pDialog = parent->Dialog();
+  m_nID = static_cast<int>(id);
+  m_hWnd = parent->GetDlgItem(static_cast<int>(id))->GetSafeHwnd();
+  return TRUE;
 }
 
 void CBitmapButton::SetMarkValue(int mark) {
