@@ -6,13 +6,11 @@
 #include "qmk/qmkApp.h"
 #include "qmk/qmkDebug.h"
 
-const LONG g_DefaultOfsJoy[44] = {0,  4,  12, 8,  20, 16, 24, 28, 32, 36, 40, 44, 52, 53, 54,
-                                  55, 48, 49, 50, 51, 56, 59, 57, 58, 60, 61, 62, 63, 64, 65,
-                                  66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79};
+const LONG (&g_DefaultOfsJoy)[44] = kDefaultOfsJoy;
 
-DWORD CInput::m_dwController = 0;
+DWORD CInput::m_dwController = DefaultSetting("controller");
 GUID CInput::m_guidProduct = {};
-DWORD CInput::m_dwFfb = 1;
+DWORD CInput::m_dwFfb = DefaultSetting("ffb");
 LONG CInput::m_OfsJoy[44];
 DWORD CInput::m_dwInputKind = 0;
 IDirectInput8* CInput::m_pDI = nullptr;

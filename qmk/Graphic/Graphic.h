@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "qmk/IndexPool.h"
+#include "qmk/qmkSettings.h"
 #include "qmk/TextureRecord.h"
 #include "qmk/Graphic/Vertex.h"
 #include "qmk/Graphic/VsVertex.h"
@@ -35,7 +36,13 @@ class CGraphic {
     DWORD bSnapshot;
     DWORD bAFail;
   };
-  static constexpr Option kDefaultOption = {0, 1, 640, 480, 0, 22, 60, 0, 0, 1, 2, 1, 1, 2, 0, 0, 1};
+  static constexpr Option kDefaultOption = {
+      DefaultSetting("windowed"),  DefaultSetting("gpu"),         DefaultSetting("scrwidth"),
+      DefaultSetting("scrheight"), DefaultSetting("bbcount"),     DefaultSetting("scrformat"),
+      DefaultSetting("refrate"),   DefaultSetting("scrinterval"), DefaultSetting("multisample"),
+      DefaultSetting("zformat"),   DefaultSetting("texformat"),   DefaultSetting("texmodulate"),
+      DefaultSetting("fog"),       DefaultSetting("texsize"),     DefaultSetting("screffect"),
+      DefaultSetting("snapshot"),  DefaultSetting("afail")};
 
   static bool ReadOption();
   static bool Init(HWND hWnd);

@@ -61,10 +61,10 @@ CVertex::~CVertex() {
 bool CVertex::ReadOption() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
-  DWORD vbpool = 0;
-  DWORD vbreside = 10;
-  DXUtil_ReadIntRegKey(key, "vbpool", &vbpool, 0);
-  DXUtil_ReadIntRegKey(key, "vbreside", &vbreside, 10);
+  DWORD vbpool = DefaultSetting("vbpool");
+  DWORD vbreside = DefaultSetting("vbreside");
+  DXUtil_ReadIntRegKey(key, "vbpool", &vbpool, vbpool);
+  DXUtil_ReadIntRegKey(key, "vbreside", &vbreside, vbreside);
   RegCloseKey(key);
   m_nOptionPool = vbpool;
   m_nD3DPOOL = static_cast<D3DPOOL>(vbpool);
