@@ -341,11 +341,12 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
 
 VertexModel* CVertex::BuildStrips(int nCount, const VuPosition* pPos, const VuVector* pNormal,
                                   const VuVector* pColor, const VuVector* pTexCoord) {
-  return BuildStripModel("CVertex::BuildStrips", nCount, pPos, VuFill{pNormal, pTexCoord, pColor});
+  return BuildStripModel("CVertex::BuildStrips", nCount, pPos,
+                         VuZeroedFill<VuFill>{{pNormal, pTexCoord, pColor}});
 }
 
 VertexModel* CVertex::BuildStripsAlpha(int nCount, const VuPosition* pPos, const VuVector* pUvAlpha) {
-  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, VuAlphaFill{pUvAlpha});
+  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, VuZeroedFill<VuAlphaFill>{{pUvAlpha}});
 }
 
 bool CVertex::BuildModel(VertexArrayRecord* pArray, int nMode) {
