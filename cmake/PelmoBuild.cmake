@@ -9,6 +9,10 @@ add_compile_options(
   "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
   "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
 
+# For a target whose __FILE__ must name its source relative to the tree ("qmk/Graphic/Graphic.cpp"),
+# whatever folder the tree was built in: the platform layer's DirectX failure blocks in the log.
+set(PELMO_RELATIVE_FILE_NAMES "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+
 if(PELMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

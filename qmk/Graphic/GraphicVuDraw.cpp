@@ -228,8 +228,11 @@ bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, i
       ++p;
     }
     if (j >= 3) {
-      if (cull != 0 && !DXCHECK(m_pD3DD->SetRenderState(
-                           D3DRS_CULLMODE, ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : D3DCULL_CCW))) {
+      if (cull != 0 &&
+          !DXCHECK_TEXT(m_pD3DD->SetRenderState(D3DRS_CULLMODE,
+                                                ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : D3DCULL_CCW),
+                        "m_pD3DD->SetRenderState(D3DRS_CULLMODE, ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : "
+                        "D3DCULL_CCW)")) {
         return false;
       }
       VSVERTEX* pv = m_VB + p;

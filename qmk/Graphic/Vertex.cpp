@@ -194,8 +194,10 @@ bool CVertex::CreateShaders() {
       AppLog("CVertex::CreateShaders: '%s'\n", vsh_tbl[i]);
       return false;
     }
-    const bool created = DXCHECK(CGraphic::m_pD3DD->CreateVertexShader(
-        dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0));
+    const bool created = DXCHECK_TEXT(CGraphic::m_pD3DD->CreateVertexShader(
+                                          dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0),
+                                      "CGraphic::m_pD3DD->CreateVertexShader(dwDecl, "
+                                      "(LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0)");
     pCode->Release();
     if (!created) return false;
   }
