@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       .Item("ShotPoint")
                       .Key(".POS", "4, 0, 0")
                       .Str(),
-                  {},
+                  // The fifth is item 10, Fine, where a ".POS" does not belong.
+                  {Coded(11, "C2003: There is a key which is not in a design section.")},
                   [](const CHep& h) {
                     EXPECT_EQ(h.m_nShotPointCount, 5);
                     for (int r = 0; r < 4; ++r) {
