@@ -23,6 +23,16 @@ if(PELMO_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# For a target whose __FILE__ must name its source relative to the tree ("qmk/Graphic/Graphic.cpp"),
+# whatever folder the tree was built in: the platform layer's DirectX failure blocks in the log. The
+# compiler sees the absolute path, or (through ccache's base folder) the path from the build folder.
+set(PELMO_RELATIVE_FILE_NAMES "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+file(RELATIVE_PATH pelmo_tree_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "/+$" "" pelmo_tree_from_build "${pelmo_tree_from_build}")
+if(pelmo_tree_from_build)
+  list(APPEND PELMO_RELATIVE_FILE_NAMES "-fmacro-prefix-map=${pelmo_tree_from_build}/=")
+endif()
+
 if(PELMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -54,3 +54,6 @@ int DxLogFailure(HRESULT hr, const char* file, int line, const char* func);
 
 #define DXCHECK(call) DxCheck((call), __FILE__, __LINE__, #call)
 #define DXCHECK_FATAL(call) DxCheckFatal((call), __FILE__, __LINE__, #call)
+// For a call whose logged text is not its source text as written (a formatter line break would add
+// a blank, or the source reaches the value another way).
+#define DXCHECK_TEXT(call, text) DxCheck((call), __FILE__, __LINE__, text)

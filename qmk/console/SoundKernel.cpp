@@ -332,7 +332,7 @@ int sceSkSsPlaySESQ(int link, std::uint16_t command, int, int entry, int sequenc
 }
 
 int SoundKernelSeqStatus(int, std::uint16_t command, int, int handle) {
-  if (command != 3) return -1;
+  if (command != 3) return 0;
   for (int i = handle; i >= 0 && i < kChains && g_chain[i].id != -1; i = g_chain[i].next)
     if (CSound::EffectIsPlaying(i)) return 0;
   return SK_STATUS_DONE;

@@ -238,7 +238,9 @@ TEST_F(SampleTest, DamagedFilesDoNotOpen) {
   EXPECT_EQ(floating.m_pDSB, nullptr);
   const std::string log = home.Read(home.LogPath());
   EXPECT_NE(log.find("DXLOG"), std::string::npos) << log;
-  EXPECT_NE(log.find("file = qmk/Sample("), std::string::npos) << log;
+  // The source relative to the tree, whatever folder was built.
+  EXPECT_NE(log.find("\nfile = qmk/Sample"), std::string::npos) << log;
+  EXPECT_EQ(log.find("file = /"), std::string::npos) << log;
   EXPECT_NE(log.find("code = DSERR_BADFORMAT(0x88780064)\nfunc = CSound::m_pDS->CreateSoundBuffer(&dsbd, "
                      "&m_pDSB, NULL)\n"),
             std::string::npos)

@@ -88,8 +88,12 @@ TEST_F(SoundKernelTest, PlaysANotesToneAndReportsTheEnd) {
   EXPECT_EQ(out[0], 10000);
   EXPECT_EQ(out[1], 10000);
   EXPECT_EQ(SoundKernelSeqStatus(link, 3, 10, handle), 0);
+  // Only command 3 asks about the chain; every other command answers 0, playing or not.
+  for (std::uint16_t command : {0, 1, 2, 4, 0xFFFF})
+    EXPECT_EQ(SoundKernelSeqStatus(link, command, 10, handle), 0);
   MixStereo(600);
   ASSERT_TRUE(WaitUntil([&] { return SoundKernelSeqStatus(link, 3, 10, handle) == SK_STATUS_DONE; }));
+  for (std::uint16_t command : {0, 2, 0xFFFF}) EXPECT_EQ(SoundKernelSeqStatus(link, command, 10, handle), 0);
   EXPECT_EQ(sceSkSsPlaySESQ(link, 2, 10, handle), 0);
   EXPECT_EQ(SoundKernelChainChannels(handle, nullptr, 0), 0);
 }
