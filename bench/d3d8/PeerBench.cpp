@@ -117,12 +117,17 @@ int Check() {
     std::printf("peer unavailable: %s\n", error.c_str());
     return 0;
   }
-  peer::OurRenderer ours(1);
-  std::printf("%-22s %10s %10s %8s %10s\n", "scene", "differ>24", "share", "max", "block_max");
+  peer::OurRenderer ours(1), ours8(8);
+  std::printf("%-22s %10s %10s %8s %10s %18s\n", "scene", "differ>24", "share", "max", "block_max", "ours_hash");
   for (const auto& scene : peer::Scenes()) {
     ours.Draw(scene);
     gl->Draw(scene);
+    ours8.Draw(scene);
     const auto a = ours.Pixels(), b = gl->Pixels();
+    // Our picture does not depend on the thread count.
+    const bool sameOnThreads = ours8.Pixels() == a;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (auto p : a) hash = (hash ^ p) * 1099511628211ull;
     int differ = 0, worst = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
       int d = 0;
@@ -133,10 +138,11 @@ int Check() {
     }
     const double share = static_cast<double>(differ) / static_cast<double>(a.size());
     const int block = WorstBlockMean(a, b);
-    const bool ok = share < 0.02 || block <= 32;
+    const bool ok = (share < 0.02 || block <= 32) && sameOnThreads;
     failures += !ok;
-    std::printf("%-22s %10d %9.3f%% %8d %10d %s\n", scene.name.c_str(), differ, share * 100, worst, block,
-                ok ? "ok" : "DIFFERENT");
+    std::printf("%-22s %10d %9.3f%% %8d %10d %18llx %s%s\n", scene.name.c_str(), differ, share * 100, worst,
+                block, static_cast<unsigned long long>(hash), ok ? "ok" : "DIFFERENT",
+                sameOnThreads ? "" : " (8 threads differ from 1)");
   }
   return failures ? 1 : 0;
 }

@@ -40,6 +40,7 @@ Device::Device(Direct3D* d3d, HWND focus, DWORD behavior, const D3DPRESENT_PARAM
 }
 
 Device::~Device() {
+  raster.Flush();  // queued draws still point at the targets and textures released below
   DropBindings();
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
@@ -244,6 +245,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   if (!pp) return D3DERR_INVALIDCALL;
   if (HRESULT hr = Injected("Reset"); FAILED(hr)) return hr;
   if (lostAnswers > 0) return D3DERR_DEVICELOST;
+  raster.Flush();
   // The device lets go of what it holds; anything still alive in the default pool blocks the reset.
   DropBindings();
   if (renderTarget_) renderTarget_->Release();
@@ -293,6 +295,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGN
   Log("Present()");
   if (HRESULT hr = Injected("Present"); FAILED(hr)) return hr;
   if (lostAnswers >= 0) return D3DERR_DEVICELOST;
+  raster.Flush();  // the frame is complete before anyone sees it
   HWND window = overrideWindow ? overrideWindow : (pp_.hDeviceWindow ? pp_.hDeviceWindow : focus_);
   PresentTarget target;
   if (!FindSink(window, &target)) return D3D_OK;
@@ -377,6 +380,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count
   auto* dst = static_cast<Surface*>(dstI);
   if (!src || !dst || src == dst || src->format != dst->format || src->bits.empty() || dst->bits.empty())
     return D3DERR_INVALIDCALL;
+  raster.Flush();
   const RECT whole = {0, 0, static_cast<LONG>(src->width), static_cast<LONG>(src->height)};
   if (!rects) count = 1;
   const int bpp = BytesPerPixel(src->format);
@@ -407,6 +411,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
   Surface* target = rt ? rt : renderTarget_;
   if (z && (!IsDepthFormat(z->format) || z->width < target->width || z->height < target->height))
     return D3DERR_INVALIDCALL;
+  raster.Flush();  // queued draws land in the target they were drawn to
   if (rt) {
     rt->AddRef();
     renderTarget_->Release();
@@ -464,6 +469,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
+  raster.Flush();
   // Every rectangle is clipped to the viewport.
   const LONG vx0 = static_cast<LONG>(viewport_.X), vy0 = static_cast<LONG>(viewport_.Y);
   const LONG vx1 = vx0 + static_cast<LONG>(viewport_.Width), vy1 = vy0 + static_cast<LONG>(viewport_.Height);

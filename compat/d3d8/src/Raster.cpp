@@ -12,6 +12,7 @@ namespace pelmo_d3d8 {
 namespace {
 
 constexpr int kBatch = 64;
+constexpr int kTile = 64;  // tiles of kTile x kTile pixels
 constexpr int kSub = 16;  // sub-pixel steps per pixel (4 bits)
 
 // Float to int without undefined behaviour for huge values or NaN.
@@ -43,8 +44,12 @@ inline std::uint32_t ToByte(float f) {
   return static_cast<std::uint32_t>(f + 0.5f);
 }
 
+// Pixels [x, x + n) of row y. They belong to the span's logical batch that starts at lx and holds
+// ln pixels: values are interpolated from that batch's start, so a batch cut at a tile edge gives
+// the same pixels as the whole one.
 struct Batch {
   int x, y, n;
+  int lx, ln;
   std::uint8_t mask[kBatch];
   float z[kBatch];
   float u[kBatch], v[kBatch];
@@ -147,7 +152,8 @@ inline float PlaneAt(const Plane& p, float dx, float dy) { return p.a0 + p.dx * 
 
 template <bool Persp, bool Gouraud, bool Tex, bool Fog>
 void InterpLoop(const Prim& pr, Batch& b) {
-  const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+  const float dx0 = static_cast<float>(b.lx) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+  const int off = b.x - b.lx;
   const Plane* p = pr.p;
   float w0 = PlaneAt(p[kPW], dx0, dy), wd = p[kPW].dx;
   float r0 = 0, g0 = 0, bl0 = 0, a0 = 0, f0 = 0, u0 = 0, v0 = 0;
@@ -163,7 +169,7 @@ void InterpLoop(const Prim& pr, Batch& b) {
     v0 = PlaneAt(p[kPV], dx0, dy);
   }
   for (int i = 0; i < b.n; ++i) {
-    const float fi = static_cast<float>(i);
+    const float fi = static_cast<float>(i + off);
     float inv = 1.0f;
     if constexpr (Persp) {
       float w = w0 + wd * fi;
@@ -665,7 +671,7 @@ const std::uint32_t* Arg(const Pipeline& pl, const Batch& b, DWORD arg, std::uin
 }
 
 float BatchLod(const RasterState& st, const Prim& pr, const Batch& b) {
-  const float cx = static_cast<float>(b.x) + 0.5f * static_cast<float>(b.n - 1) - pr.xr;
+  const float cx = static_cast<float>(b.lx) + 0.5f * static_cast<float>(b.ln - 1) - pr.xr;
   const float cy = static_cast<float>(b.y) - pr.yr;
   const Plane& U = pr.p[kPU];
   const Plane& V = pr.p[kPV];
@@ -720,9 +726,10 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   int live = b.n;
   if (pl.depthTest || pl.depthWrite) {
     zrow = pl.dt->bits + static_cast<std::ptrdiff_t>(b.y) * pl.dt->pitch + b.x;
-    const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+    const float dx0 = static_cast<float>(b.lx) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
     const float z0 = PlaneAt(pr.p[kPZ], dx0, dy), zd = pr.p[kPZ].dx;
-    for (int i = 0; i < b.n; ++i) b.z[i] = std::clamp(z0 + zd * static_cast<float>(i), 0.0f, 1.0f);
+    const int off = b.x - b.lx;
+    for (int i = 0; i < b.n; ++i) b.z[i] = std::clamp(z0 + zd * static_cast<float>(i + off), 0.0f, 1.0f);
   }
   if (pl.depthTest) {
     live = DepthTest(st.zFunc, b, zrow);
@@ -769,13 +776,16 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   return static_cast<std::uint64_t>(live);
 }
 
-std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr) {
+// The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn.
+std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr, int from, int to) {
   Batch b;
   b.y = y;
   std::uint64_t n = 0;
-  for (int x = xl; x <= xr; x += kBatch) {
-    b.x = x;
-    b.n = std::min(kBatch, xr - x + 1);
+  for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
+    b.lx = x;
+    b.ln = std::min(kBatch, xr - x + 1);
+    b.x = std::max(x, from);
+    b.n = std::min(x + b.ln - 1, to) - b.x + 1;
     n += RunBatch(pl, pr, b);
   }
   return n;
@@ -825,6 +835,15 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
 }
 
 }  // namespace
+
+// One queued draw: its state, targets and the pipeline chosen from them.
+struct DrawState {
+  RasterState st;
+  ColorTarget ct;
+  DepthTarget dt;
+  bool hasDepth = false;
+  Pipeline pl;
+};
 
 // ---- pixel formats ----------------------------------------------------------------------------
 
@@ -942,6 +961,7 @@ Rasterizer::~Rasterizer() { delete workers_; }
 void Rasterizer::SetThreads(int count) {
   count = std::max(1, count);
   if (count == threads_) return;
+  Flush();
   delete workers_;
   workers_ = nullptr;
   threads_ = count;
@@ -950,16 +970,24 @@ void Rasterizer::SetThreads(int count) {
 
 void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth) {
   st_ = state;
-  ct_ = color;
-  hasDepth_ = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
-  if (hasDepth_) dt_ = *depth;
+  const bool hasDepth = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
+  const DepthTarget dt = hasDepth ? *depth : DepthTarget{};
   st_.clipX0 = std::max(st_.clipX0, 0);
   st_.clipY0 = std::max(st_.clipY0, 0);
   st_.clipX1 = std::min(st_.clipX1, color.width);
   st_.clipY1 = std::min(st_.clipY1, color.height);
-  prims_.clear();
-  pix_.clear();
-  estimatedArea_ = 0;
+  // Draws in a row with the same state (sprites, one triangle each) share one snapshot.
+  if (drawCount_ > 0) {
+    const DrawState& last = *draws_[static_cast<std::size_t>(drawCount_ - 1)];
+    if (last.st == st_ && last.ct == color && last.hasDepth == hasDepth && last.dt == dt) return;
+  }
+  if (static_cast<std::size_t>(drawCount_) == draws_.size()) draws_.push_back(std::make_unique<DrawState>());
+  DrawState& d = *draws_[static_cast<std::size_t>(drawCount_++)];
+  d.st = st_;
+  d.ct = color;
+  d.dt = dt;
+  d.hasDepth = hasDepth;
+  BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr);
 }
 
 void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
@@ -1054,8 +1082,11 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st_.clipX0);
   std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st_.clipX1 - 1);
   if (y0 > y1 || x0 > x1) return;
+  pr.draw = drawCount_ - 1;
   pr.y0 = static_cast<int>(y0);
   pr.y1 = static_cast<int>(y1);
+  pr.x0 = static_cast<int>(x0);
+  pr.x1 = static_cast<int>(x1);
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
   SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
   pr.flatColor =
@@ -1063,7 +1094,6 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
   for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
-  estimatedArea_ += static_cast<std::uint64_t>((y1 - y0 + 1) * (x1 - x0 + 1)) / 2;
   prims_.push_back(pr);
 }
 
@@ -1081,7 +1111,9 @@ void Rasterizer::Point(const RVertex& a) {
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
   pr.pixCount = 1;
+  pr.draw = drawCount_ - 1;
   pr.y0 = pr.y1 = y;
+  pr.x0 = pr.x1 = x;
   pix_.push_back(x);
   pix_.push_back(y);
   prims_.push_back(pr);
@@ -1153,7 +1185,7 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
   }
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
-  int count = 0, ymin = 1 << 30, ymax = -(1 << 30);
+  int count = 0, ymin = 1 << 30, ymax = -(1 << 30), xmin = 1 << 30, xmax = -(1 << 30);
   for (int i = i0;; i += step) {
     float t = (static_cast<float>(i) - s0) / len;
     float other = xMajor ? a.y + dy * t : a.x + dx * t;
@@ -1165,34 +1197,39 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
       ++count;
       ymin = std::min(ymin, y);
       ymax = std::max(ymax, y);
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
     }
     if (i == i1) break;
   }
   if (!count) return;
   pr.pixCount = count;
+  pr.draw = drawCount_ - 1;
   pr.y0 = ymin;
   pr.y1 = ymax;
+  pr.x0 = xmin;
+  pr.x1 = xmax;
   prims_.push_back(pr);
 }
 
-void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
-  Pipeline pl;
-  BuildPipeline(pl, st_, ct_, hasDepth_ ? &dt_ : nullptr);
+void Rasterizer::RasterTile(int tile) {
+  const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
+  const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
   std::uint64_t drawn = 0;
-  const std::size_t count = only ? only->size() : prims_.size();
-  for (std::size_t n = 0; n < count; ++n) {
-    const Prim& pr = prims_[only ? static_cast<std::size_t>((*only)[n]) : n];
-    int ya = std::max(pr.y0, yLo), yb = std::min(pr.y1, yHi - 1);
-    if (ya > yb) continue;
+  for (int index : tilePrims_[static_cast<std::size_t>(tile)]) {
+    const Prim& pr = prims_[static_cast<std::size_t>(index)];
+    const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
+    const Pipeline& pl = d.pl;
     if (!pr.triangle) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
-        if (y >= yLo && y < yHi) drawn += DrawSpan(pl, pr, y, x, x);
+        if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) drawn += DrawSpan(pl, pr, y, x, x, x, x);
       }
       continue;
     }
+    const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
     for (int y = ya; y <= yb; ++y) {
-      std::int64_t xl = st_.clipX0, xr = st_.clipX1 - 1;
+      std::int64_t xl = d.st.clipX0, xr = d.st.clipX1 - 1;
       const std::int64_t Y = static_cast<std::int64_t>(y) * kSub;
       for (const Edge& e : pr.e) {
         std::int64_t k = e.b * Y + e.c + e.bias;  // inside when a * X + k >= 0
@@ -1207,37 +1244,56 @@ void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
         else if (k < 0)
           xr = xl - 1;
       }
-      if (xl <= xr) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr));
+      if (xl > xr) continue;
+      const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
+      const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
+      if (from <= to) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
     }
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
 }
 
+void Rasterizer::EndDraw() {
+  // A bounded queue: memory stays small however long nobody looks at the pixels.
+  if (prims_.size() >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
+}
+
 void Rasterizer::Flush() {
-  if (prims_.empty()) return;
-  const int y0 = st_.clipY0, y1 = st_.clipY1;
-  // Threads pay off only for draws that cover a good part of the screen.
-  if (workers_ && estimatedArea_ >= 16384 && y1 - y0 >= 2 * threads_) {
-    const int bands = threads_ * 4, h = y1 - y0;
-    // Each band walks only the primitives that reach it (in drawing order).
-    bandPrims_.resize(static_cast<std::size_t>(bands));
-    for (auto& b : bandPrims_) b.clear();
-    for (std::size_t i = 0; i < prims_.size(); ++i) {
-      const int first =
-          std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
-      for (int b = first; b < bands && y0 + h * b / bands <= prims_[i].y1; ++b)
-        if (y0 + h * (b + 1) / bands > prims_[i].y0)
-          bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
-    }
-    workers_->Run(bands, [&](int i) {
-      RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands, &bandPrims_[static_cast<std::size_t>(i)]);
+  if (prims_.empty()) {
+    drawCount_ = 0;
+    return;
+  }
+  int width = 0, height = 0;
+  for (int i = 0; i < drawCount_; ++i) {
+    width = std::max(width, draws_[static_cast<std::size_t>(i)]->st.clipX1);
+    height = std::max(height, draws_[static_cast<std::size_t>(i)]->st.clipY1);
+  }
+  tilesX_ = (width + kTile - 1) / kTile;
+  const int tilesY = (height + kTile - 1) / kTile;
+  tilePrims_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY));
+  for (auto& t : tilePrims_) t.clear();
+  for (std::size_t i = 0; i < prims_.size(); ++i) {
+    const Prim& pr = prims_[i];
+    for (int ty = pr.y0 / kTile; ty <= pr.y1 / kTile; ++ty)
+      for (int tx = pr.x0 / kTile; tx <= pr.x1 / kTile; ++tx)
+        tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(static_cast<int>(i));
+  }
+  busyTiles_.clear();
+  for (std::size_t t = 0; t < tilePrims_.size(); ++t)
+    if (!tilePrims_[t].empty()) busyTiles_.push_back(static_cast<int>(t));
+  if (workers_ && busyTiles_.size() > 1) {
+    // The busiest tiles first, so that no long tile starts last.
+    std::stable_sort(busyTiles_.begin(), busyTiles_.end(), [&](int a, int b) {
+      return tilePrims_[static_cast<std::size_t>(a)].size() > tilePrims_[static_cast<std::size_t>(b)].size();
     });
+    workers_->Run(static_cast<int>(busyTiles_.size()),
+                  [&](int i) { RasterTile(busyTiles_[static_cast<std::size_t>(i)]); });
   } else {
-    RasterBand(y0, y1, nullptr);
+    for (int t : busyTiles_) RasterTile(t);
   }
   prims_.clear();
   pix_.clear();
-  estimatedArea_ = 0;
+  drawCount_ = 0;
 }
 
 }  // namespace pelmo_d3d8
