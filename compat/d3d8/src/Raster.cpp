@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kBatch = 64;
 constexpr int kTile = 64;  // tiles of kTile x kTile pixels
-constexpr int kSub = 16;  // sub-pixel steps per pixel (4 bits)
+constexpr int kSub = 16;   // sub-pixel steps per pixel (4 bits)
 
 // Float to int without undefined behaviour for huge values or NaN.
 inline int ToInt(float f) {
@@ -1255,7 +1255,7 @@ void Rasterizer::RasterTile(int tile) {
 
 void Rasterizer::EndDraw() {
   // A bounded queue: memory stays small however long nobody looks at the pixels.
-  if (prims_.size() >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
+  if (inOrder_ || prims_.size() >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
 }
 
 void Rasterizer::Flush() {

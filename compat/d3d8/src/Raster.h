@@ -80,7 +80,7 @@ struct Prim {
   bool triangle = true;
   bool perspective = false;
   bool gouraud = true;  // false when every vertex has the same colour
-  int draw = 0;          // the queued draw whose state it uses
+  int draw = 0;         // the queued draw whose state it uses
   int y0 = 0, y1 = -1;  // rows, inclusive
   int x0 = 0, x1 = -1;  // columns, inclusive (the bounding box)
   Edge e[3];
@@ -110,6 +110,11 @@ class Rasterizer {
   // Rasterizes every queued draw, over the tile workers when there are several threads.
   void Flush();
   bool Pending() const { return !prims_.empty(); }
+  // Every draw rasterized at its EndDraw: the in-order reference of the tests.
+  void SetInOrder(bool inOrder) {
+    Flush();
+    inOrder_ = inOrder;
+  }
 
   // Threads that rasterize tiles (0 or 1: all on the calling thread).
   void SetThreads(int count);
@@ -123,16 +128,17 @@ class Rasterizer {
   void SetPlanes(Prim& prim, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
                  const float fy[3]);
 
-  RasterState st_;  // the open draw's state, clip clamped to its target
+  RasterState st_;                                 // the open draw's state, clip clamped to its target
   std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
   int drawCount_ = 0;
   std::vector<Prim> prims_;
-  std::vector<std::int32_t> pix_;           // x, y pairs of pixel-list primitives
+  std::vector<std::int32_t> pix_;            // x, y pairs of pixel-list primitives
   std::vector<std::vector<int>> tilePrims_;  // per tile, the primitives that reach it, in order
   std::vector<int> busyTiles_;
   int tilesX_ = 0;
   std::uint64_t pixels_ = 0;
   int threads_ = 1;
+  bool inOrder_ = false;
   TileWorkers* workers_ = nullptr;
 };
 
