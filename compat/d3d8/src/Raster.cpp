@@ -253,7 +253,42 @@ void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std
   int fus[kBatch], fvs[kBatch];
   FloorArray(u, static_cast<float>(lv.width) * 256.0f, -128.0f, n, fus);
   FloorArray(v, static_cast<float>(lv.height) * 256.0f, -128.0f, n, fvs);
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // Four pixels at a time: the same sums as one at a time (no 16-bit lane can overflow), with the
+  // weights of each pixel spread over its four channels.
+  const __m128i z = _mm_setzero_si128(), m255 = _mm_set1_epi32(255), k256 = _mm_set1_epi16(256);
+  for (; i + 4 <= n; i += 4) {
+    alignas(16) std::uint32_t ta[4], tb[4], ba[4], bb[4];
+    for (int k = 0; k < 4; ++k) {
+      const int x0 = fus[i + k] >> 8, y0 = fvs[i + k] >> 8;
+      const int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
+      const std::uint32_t* r0 = lv.texels + Address<AV>(y0, lv.height) * lv.width;
+      const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
+      ta[k] = r0[xa], tb[k] = r0[xb], ba[k] = r1[xa], bb[k] = r1[xb];
+    }
+    auto spread = [&](const int* f, __m128i* lo, __m128i* hi) {
+      __m128i w = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)), m255);
+      w = _mm_packs_epi32(w, w);
+      w = _mm_unpacklo_epi16(w, w);
+      *lo = _mm_unpacklo_epi32(w, w);
+      *hi = _mm_unpackhi_epi32(w, w);
+    };
+    __m128i fxLo, fxHi, fyLo, fyHi;
+    spread(fus + i, &fxLo, &fxHi);
+    spread(fvs + i, &fyLo, &fyHi);
+    auto ld = [](const std::uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i TA = ld(ta), TB = ld(tb), BA = ld(ba), BB = ld(bb);
+    auto lerp = [&](__m128i a, __m128i b, __m128i f) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, f)), _mm_mullo_epi16(b, f)),
+                            8);
+    };
+    const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(TA, z), _mm_unpacklo_epi8(BA, z), fyLo),
+                            lerp(_mm_unpacklo_epi8(TB, z), _mm_unpacklo_epi8(BB, z), fyLo), fxLo);
+    const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(TA, z), _mm_unpackhi_epi8(BA, z), fyHi),
+                            lerp(_mm_unpackhi_epi8(TB, z), _mm_unpackhi_epi8(BB, z), fyHi), fxHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) {
     const int fu = fus[i], fv = fvs[i];
     const int x0 = fu >> 8, y0 = fv >> 8;
     const std::uint32_t fx = static_cast<std::uint32_t>(fu & 255), fy = static_cast<std::uint32_t>(fv & 255);
@@ -1062,7 +1097,8 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   // Positive area is clockwise on the screen (y grows downwards).
   if (st_.cull == D3DCULL_CCW && area < 0) return;
   if (st_.cull == D3DCULL_CW && area > 0) return;
-  Prim pr;
+  // Built in place: a primitive is a few hundred bytes and small triangles come by the thousand.
+  Prim& pr = prims_.emplace_back();
   pr.triangle = true;
   int order[3] = {0, 1, 2};
   if (area < 0) std::swap(order[1], order[2]);
@@ -1081,7 +1117,10 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSub), st_.clipY1 - 1);
   std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st_.clipX0);
   std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st_.clipX1 - 1);
-  if (y0 > y1 || x0 > x1) return;
+  if (y0 > y1 || x0 > x1) {
+    prims_.pop_back();
+    return;
+  }
   pr.draw = drawCount_ - 1;
   pr.y0 = static_cast<int>(y0);
   pr.y1 = static_cast<int>(y1);
@@ -1094,7 +1133,6 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
   for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
-  prims_.push_back(pr);
 }
 
 void Rasterizer::Point(const RVertex& a) {
@@ -1228,26 +1266,58 @@ void Rasterizer::RasterTile(int tile) {
       continue;
     }
     const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
-    for (int y = ya; y <= yb; ++y) {
+    if (ya > yb) continue;
+    // Each edge bounds the row from the left (a > 0) or the right (a < 0): the bound is
+    // ceil(-k / (a * kSub)) or floor(k / (-a * kSub)), with k = b * Y + c + bias growing by b * kSub
+    // per row. The quotient is stepped row by row with its remainder, exactly as dividing anew.
+    struct Walk {
+      int side;  // 1: left bound, -1: right bound, 0: horizontal edge
+      std::int64_t q, r, d, dq, dr;
+      std::int64_t k, dk;
+    } w[3] = {};
+    const std::int64_t Y0 = static_cast<std::int64_t>(ya) * kSub;
+    for (int j = 0; j < 3; ++j) {
+      const Edge& e = pr.e[j];
+      Walk& t = w[j];
+      t.k = e.b * Y0 + e.c + e.bias;  // inside when a * X + k >= 0
+      t.dk = e.b * kSub;
+      std::int64_t m, dm;
+      if (e.a > 0) {
+        t.side = 1, t.d = e.a * kSub;
+        m = -t.k + t.d - 1, dm = -t.dk;  // ceil(-k / d) == floor((-k + d - 1) / d)
+      } else if (e.a < 0) {
+        t.side = -1, t.d = -e.a * kSub;
+        m = t.k, dm = t.dk;
+      } else {
+        t.side = 0;
+        continue;
+      }
+      t.q = FloorDiv(m, t.d);
+      t.r = m - t.q * t.d;
+      t.dq = FloorDiv(dm, t.d);
+      t.dr = dm - t.dq * t.d;
+    }
+    for (int y = ya;; ++y) {
       std::int64_t xl = d.st.clipX0, xr = d.st.clipX1 - 1;
-      const std::int64_t Y = static_cast<std::int64_t>(y) * kSub;
-      for (const Edge& e : pr.e) {
-        std::int64_t k = e.b * Y + e.c + e.bias;  // inside when a * X + k >= 0
-        // Coordinates are bounded (clipped to 2^19 pixels), so every value here is below 2^53 and
-        // a double division rounds exactly: an integer quotient stays exact, others cannot reach one.
-        if (e.a > 0)
-          xl = std::max(xl, static_cast<std::int64_t>(
-                                std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
-        else if (e.a < 0)
-          xr = std::min(xr, static_cast<std::int64_t>(
-                                std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
-        else if (k < 0)
+      for (const Walk& t : w) {
+        if (t.side > 0)
+          xl = std::max(xl, t.q);
+        else if (t.side < 0)
+          xr = std::min(xr, t.q);
+        else if (t.k < 0)
           xr = xl - 1;
       }
-      if (xl > xr) continue;
       const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
       const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
       if (from <= to) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
+      if (y == yb) break;
+      for (Walk& t : w) {
+        t.k += t.dk;
+        if (!t.side) continue;
+        t.q += t.dq;
+        t.r += t.dr;
+        if (t.r >= t.d) t.r -= t.d, ++t.q;
+      }
     }
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
