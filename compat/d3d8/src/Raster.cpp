@@ -1016,6 +1016,7 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
     const DrawState& last = *draws_[static_cast<std::size_t>(drawCount_ - 1)];
     if (last.st == st_ && last.ct == color && last.hasDepth == hasDepth && last.dt == dt) return;
   }
+  planeMask_ = 1u << kPW;
   if (static_cast<std::size_t>(drawCount_) == draws_.size()) draws_.push_back(std::make_unique<DrawState>());
   DrawState& d = *draws_[static_cast<std::size_t>(drawCount_++)];
   d.st = st_;
@@ -1023,6 +1024,11 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
   d.dt = dt;
   d.hasDepth = hasDepth;
   BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr);
+  // Only the planes that this draw's pixel stages read are set up.
+  if (d.pl.depthTest || d.pl.depthWrite) planeMask_ |= 1u << kPZ;
+  if (!d.st.flat) planeMask_ |= 1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA;
+  if (d.st.fog) planeMask_ |= 1u << kPF;
+  if (d.pl.needTex && d.pl.textured) planeMask_ |= 1u << kPU | 1u << kPV;
 }
 
 void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
@@ -1065,7 +1071,10 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
   };
   const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
   const float inv = det != 0.0f ? 1.0f / det : 0.0f;
+  std::uint32_t used = planeMask_;
+  if (!pr.gouraud) used &= ~(1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA);
   for (int k = 0; k < kPlaneCount; ++k) {
+    if (!(used >> k & 1)) continue;  // never read by this draw's pixel stages
     float a0 = attr(0, k), d1 = attr(1, k) - a0, d2 = attr(2, k) - a0;
     Plane& p = pr.p[k];
     p.a0 = a0;
@@ -1127,12 +1136,12 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   pr.x0 = static_cast<int>(x0);
   pr.x1 = static_cast<int>(x1);
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
-  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
   pr.flatColor =
       ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
   for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
+  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
 }
 
 void Rasterizer::Point(const RVertex& a) {
@@ -1143,9 +1152,9 @@ void Rasterizer::Point(const RVertex& a) {
   pr.triangle = false;
   const RVertex* v[3] = {&a, &a, &a};
   float fx[3] = {a.x, a.x, a.x}, fy[3] = {a.y, a.y, a.y};
+  pr.gouraud = false;
   SetPlanes(pr, v, a.x, a.y, 0.0f, fx, fy);
   pr.perspective = false;
-  pr.gouraud = false;
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
   pr.pixCount = 1;

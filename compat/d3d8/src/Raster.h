@@ -129,6 +129,7 @@ class Rasterizer {
                  const float fy[3]);
 
   RasterState st_;                                 // the open draw's state, clip clamped to its target
+  std::uint32_t planeMask_ = ~0u;                  // bit k: plane k is read by the open draw
   std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
   int drawCount_ = 0;
   std::vector<Prim> prims_;
