@@ -12,8 +12,9 @@ namespace pelmo_d3d8 {
 namespace {
 
 constexpr int kBatch = 64;
-constexpr int kTile = 64;  // tiles of kTile x kTile pixels
-constexpr int kSub = 16;   // sub-pixel steps per pixel (4 bits)
+constexpr int kTile = 64;             // tiles of kTile x kTile pixels
+constexpr std::size_t kPrefetch = 4;  // primitives fetched ahead while a tile draws
+constexpr int kSub = 16;              // sub-pixel steps per pixel (4 bits)
 
 // Float to int without undefined behaviour for huge values or NaN.
 inline int ToInt(float f) {
@@ -1263,8 +1264,15 @@ void Rasterizer::RasterTile(int tile) {
   const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
   const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
   std::uint64_t drawn = 0;
-  for (int index : tilePrims_[static_cast<std::size_t>(tile)]) {
-    const Prim& pr = prims_[static_cast<std::size_t>(index)];
+  const std::vector<int>& list = tilePrims_[static_cast<std::size_t>(tile)];
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    // A tile's primitives lie scattered over the queue: fetch the ones ahead while this one draws.
+    if (n + kPrefetch < list.size()) {
+      const char* ahead =
+          reinterpret_cast<const char*>(&prims_[static_cast<std::size_t>(list[n + kPrefetch])]);
+      for (std::size_t line = 0; line < sizeof(Prim); line += 64) __builtin_prefetch(ahead + line);
+    }
+    const Prim& pr = prims_[static_cast<std::size_t>(list[n])];
     const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
     const Pipeline& pl = d.pl;
     if (!pr.triangle) {
