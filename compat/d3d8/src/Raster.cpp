@@ -169,7 +169,24 @@ void InterpLoop(const Prim& pr, Batch& b) {
     u0 = PlaneAt(p[kPU], dx0, dy);
     v0 = PlaneAt(p[kPV], dx0, dy);
   }
-  for (int i = 0; i < b.n; ++i) {
+  int i = 0;
+  if constexpr (Persp && Tex && !Gouraud && !Fog) {
+    // The textured fill: the divide four pixels at a time, zero where 1/w is zero (as below).
+    const __m128 w0v = _mm_set1_ps(w0), wdv = _mm_set1_ps(wd), zero = _mm_setzero_ps(),
+                 one = _mm_set1_ps(1.0f);
+    const __m128 u0v = _mm_set1_ps(u0), udv = _mm_set1_ps(p[kPU].dx), v0v = _mm_set1_ps(v0),
+                 vdv = _mm_set1_ps(p[kPV].dx);
+    for (; i + 4 <= b.n; i += 4) {
+      const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i + off), _mm_setr_epi32(0, 1, 2, 3)));
+      const __m128 w = _mm_add_ps(w0v, _mm_mul_ps(wdv, fi));
+      const __m128 inv = _mm_and_ps(_mm_div_ps(one, w), _mm_cmpneq_ps(w, zero));
+      _mm_storeu_ps(b.u + i, _mm_mul_ps(_mm_add_ps(u0v, _mm_mul_ps(udv, fi)), inv));
+      _mm_storeu_ps(b.v + i, _mm_mul_ps(_mm_add_ps(v0v, _mm_mul_ps(vdv, fi)), inv));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b.diffuse + i),
+                       _mm_set1_epi32(static_cast<int>(pr.flatColor)));
+    }
+  }
+  for (; i < b.n; ++i) {
     const float fi = static_cast<float>(i + off);
     float inv = 1.0f;
     if constexpr (Persp) {
