@@ -42,6 +42,7 @@ Device::Device(Direct3D* d3d, HWND focus, DWORD behavior, const D3DPRESENT_PARAM
 }
 
 Device::~Device() {
+  raster.Flush();  // queued draws still point at the targets and textures released below
   DropBindings();
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
@@ -250,6 +251,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   if (!pp) return D3DERR_INVALIDCALL;
   if (HRESULT hr = Injected("Reset"); FAILED(hr)) return hr;
   if (lostAnswers > 0) return D3DERR_DEVICELOST;
+  raster.Flush();
   // The device lets go of what it holds; anything still alive in the default pool blocks the reset.
   DropBindings();
   if (renderTarget_) renderTarget_->Release();
@@ -316,6 +318,7 @@ HWND Device::PresentWindow(HWND overrideWindow) const {
 // that is still deferred must be finished into the back buffer before this copy.
 void Device::HandOver(HWND window) {
   if (!backBuffer_) return;
+  raster.Flush();
   const Surface& bb = *backBuffer_;
   ScreenSource source{
       bb.bits.data(), static_cast<int>(bb.width), static_cast<int>(bb.height), bb.pitch, bb.format,
@@ -387,6 +390,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count
   auto* dst = static_cast<Surface*>(dstI);
   if (!src || !dst || src == dst || src->format != dst->format || src->bits.empty() || dst->bits.empty())
     return D3DERR_INVALIDCALL;
+  raster.Flush();
   const RECT whole = {0, 0, static_cast<LONG>(src->width), static_cast<LONG>(src->height)};
   if (!rects) count = 1;
   const int bpp = BytesPerPixel(src->format);
@@ -417,6 +421,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
   Surface* target = rt ? rt : renderTarget_;
   if (z && (!IsDepthFormat(z->format) || z->width < target->width || z->height < target->height))
     return D3DERR_INVALIDCALL;
+  raster.Flush();  // queued draws land in the target they were drawn to
   if (rt) {
     rt->AddRef();
     renderTarget_->Release();
@@ -474,6 +479,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
+  raster.Flush();
   // Every rectangle is clipped to the viewport.
   const LONG vx0 = static_cast<LONG>(viewport_.X), vy0 = static_cast<LONG>(viewport_.Y);
   const LONG vx1 = vx0 + static_cast<LONG>(viewport_.Width), vy1 = vy0 + static_cast<LONG>(viewport_.Height);
