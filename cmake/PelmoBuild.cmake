@@ -1,13 +1,37 @@
 # Flags every target of the project shares.
 #  -fexec-charset=CP932: narrow literals are Shift-JIS bytes, as the game's texts and fonts expect.
 #  -ffp-contract=off: single-precision results as written (no fused multiply-add).
-add_compile_options(
-  -Wall -Wextra
-  -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
-  -ffp-contract=off
-  -fno-strict-aliasing
-  "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
-  "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(
+    -Wall -Wextra
+    -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
+    -ffp-contract=off
+    -fno-strict-aliasing
+    "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
+    "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
+elseif(PELMO_FUZZ)
+  # Only g++ converts literals to code page 932; clang builds the fuzz targets only, with UTF-8 literals.
+  add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
+else()
+  message(FATAL_ERROR "The game builds with g++; clang builds only the fuzz targets (-DPELMO_FUZZ=ON)")
+endif()
+
+# The fuzz build: clang with coverage feedback for libFuzzer and both sanitizers on every library.
+if(PELMO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -Wno-unknown-warning-option)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# For a target whose __FILE__ must name its source relative to the tree ("qmk/Graphic/Graphic.cpp"),
+# whatever folder the tree was built in: the platform layer's DirectX failure blocks in the log. The
+# compiler sees the absolute path, or (through ccache's base folder) the path from the build folder.
+set(PELMO_RELATIVE_FILE_NAMES "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+file(RELATIVE_PATH pelmo_tree_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "/+$" "" pelmo_tree_from_build "${pelmo_tree_from_build}")
+if(pelmo_tree_from_build)
+  list(APPEND PELMO_RELATIVE_FILE_NAMES "-fmacro-prefix-map=${pelmo_tree_from_build}/=")
+endif()
 
 if(PELMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,2 +1,9 @@
-// Entry of the launcher; the single-instance check and the start of the settings tool plug in here.
-int main() { return 0; }
+// Entry of the launcher: the DirectX setup library is part of the program, then the launcher's run.
+#include <dsetup.h>
+
+#include "Launcher.h"
+
+int main() {
+  dsetup::InstallModule();
+  return LauncherMain();
+}

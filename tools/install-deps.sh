@@ -7,6 +7,8 @@ packages=(
   libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libgtk-3-dev
+  xvfb xdotool libx11-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 // Fixed scenes at 640 x 480 on the software device: fill rate, set-up rate and a mixed frame,
-// on one thread and over horizontal bands on several.
+// on one thread and over tiles on several.
 #include <benchmark/benchmark.h>
 #include <d3d8.h>
 #include <d3d8threads.h>
@@ -33,6 +33,7 @@ struct Scene {
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.EnableAutoDepthStencil = TRUE;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, 0x44, &pp, &device);
     d3d8threads::SetRasterThreads(device, threads);
     device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture);
@@ -63,6 +64,14 @@ struct Scene {
     device->Release();
     d3d->Release();
   }
+  // Draws are queued until the pixels are seen: a read-only lock makes every iteration land.
+  void Finish() {
+    IDirect3DSurface8* back = nullptr;
+    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DLOCKED_RECT lr;
+    if (back->LockRect(&lr, nullptr, D3DLOCK_READONLY) == D3D_OK) back->UnlockRect();
+    back->Release();
+  }
   void Quad(float x0, float y0, float x1, float y1, DWORD color, float rhwRight = 1.0f) {
     TLVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, 1.0f, color, 0, 0},
                      {x1 - 0.5f, y0 - 0.5f, 0.5f, rhwRight, color, 2, 0},
@@ -79,6 +88,7 @@ void Fill(benchmark::State& state, DWORD filter, bool perspective) {
   const int quads = 8;
   for (auto _ : state) {
     for (int i = 0; i < quads; ++i) s.Quad(0, 0, 640, 480, 0xC0808080, perspective ? 0.25f : 1.0f);
+    s.Finish();
   }
   state.counters["Mpixels/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * quads * 640 * 480 / 1e6, benchmark::Counter::kIsRate);
@@ -107,7 +117,10 @@ void BM_SmallTriangles(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)));
   const int count = 20000;
   auto v = SmallTriangles(count);
-  for (auto _ : state) s.device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, count, v.data(), sizeof(TLVertex));
+  for (auto _ : state) {
+    s.device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, count, v.data(), sizeof(TLVertex));
+    s.Finish();
+  }
   state.counters["Mtriangles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate);
 }
@@ -115,16 +128,18 @@ BENCHMARK(BM_SmallTriangles)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchm
 
 // The same triangles one draw call each, as the 2D queue sends sprites.
 void BM_SmallTrianglesOneCallEach(benchmark::State& state) {
-  Scene s(1);
+  Scene s(static_cast<int>(state.range(0)));
   const int count = 20000;
   auto v = SmallTriangles(count);
-  for (auto _ : state)
+  for (auto _ : state) {
     for (int i = 0; i < count; ++i)
       s.device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, &v[3 * i], sizeof(TLVertex));
+    s.Finish();
+  }
   state.counters["Mtriangles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SmallTrianglesOneCallEach)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallTrianglesOneCallEach)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A frame of the kind the game draws: a clear, a textured background, a depth-tested perspective
 // ground with fog and alpha test, 400 blended sprites, 2,000 small triangles.
@@ -155,6 +170,7 @@ void BM_MixedFrame(benchmark::State& state) {
       s.Quad(x, y, x + 32, y + 32, 0x80808080);
     }
     d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2000, tris.data(), sizeof(TLVertex));
+    s.Finish();
   }
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "qmk/Thread/IndexPool.h"
+#include "qmk/qmkBase/qmkSettings.h"
 #include "qmk/qmkTexture/TextureRecord.h"
 #include "qmk/qmkVertex/Vertex.h"
 #include "qmk/qmkVertex/VsVertex.h"
@@ -35,7 +36,13 @@ class CGraphic {
     DWORD bSnapshot;
     DWORD bAFail;
   };
-  static constexpr Option kDefaultOption = {0, 1, 640, 480, 0, 22, 60, 0, 0, 1, 2, 1, 1, 2, 0, 0, 1};
+  static constexpr Option kDefaultOption = {
+      DefaultSetting("windowed"),  DefaultSetting("gpu"),         DefaultSetting("scrwidth"),
+      DefaultSetting("scrheight"), DefaultSetting("bbcount"),     DefaultSetting("scrformat"),
+      DefaultSetting("refrate"),   DefaultSetting("scrinterval"), DefaultSetting("multisample"),
+      DefaultSetting("zformat"),   DefaultSetting("texformat"),   DefaultSetting("texmodulate"),
+      DefaultSetting("fog"),       DefaultSetting("texsize"),     DefaultSetting("screffect"),
+      DefaultSetting("snapshot"),  DefaultSetting("afail")};
 
   static bool ReadOption();
   static bool Init(HWND hWnd);

@@ -131,7 +131,8 @@ bool CGraphic::ClearBorders() {
     d3drc[3] = {0, 16 * H / 480, 0, H};
     m_bBorderComputed = true;
   }
-  return DXCHECK(m_pD3DD->Clear(4, d3drc, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0));
+  return DXCHECK_TEXT(m_pD3DD->Clear(4, d3drc, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0),
+                      "m_pD3DD->Clear(4, d3drc, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0,0,0), 1.0f, 0)");
 }
 
 bool CGraphic::DrawScreenEffect() {

@@ -88,7 +88,9 @@ bool CGraphic::BindTexture(std::uint32_t tbp, std::uint32_t psm, std::uint32_t c
       m_pPal = &m_riTable[cbp].nD3DP;
     }
     if (*m_pPal >= kNoPalette) return false;
-    if (!DXCHECK(m_pD3DD->SetCurrentTexturePalette(*m_pPal))) return false;
+    if (!DXCHECK_TEXT(m_pD3DD->SetCurrentTexturePalette(*m_pPal),
+                      "m_pD3DD->SetCurrentTexturePalette(m_pPal->nD3DP)"))
+      return false;
   }
   m_nTexBlock = tbp;
   m_nPalBlock = cbp;

@@ -142,23 +142,35 @@ bool CGraphic::DrawStripAlpha(const VuPosition* pPos, const VuVector* pTexCoord,
 bool CGraphic::DrawSprites(const VuPosition* pPos, const VuVector* pNormal, const VuVector* pTexCoord,
                            const VuVector* pColor, int nCount, std::uint32_t nType, int cull) {
   if (!BeginVuDraw("CGraphic::DrawSprites", nType, cull)) return false;
-  const VuFill fill{pNormal, pTexCoord, pColor};
   int i = 0;
   while (i < nCount - 1) {
     while (i + 1 < nCount && HasAdc(pPos[i + 1])) ++i;
     if (i + 1 >= nCount) break;
     if (cull != 0 && !SetVuCull(pPos + i)) return false;
-    VSVERTEX a;
-    VSVERTEX b;
-    CopyVertex(a, pPos, i, fill);
-    CopyVertex(b, pPos, i + 1, fill);
+    const int a = i;
+    const int b = i + 1;
     i += 2;
-    // Corner A, (B.x, A.y), (A.x, B.y), corner B: depth, colour and the normal's z of B. Absent
-    // arrays left zero in both corners, so the mixing is the same with and without them.
-    m_VB[0] = {a.x, a.y, b.z, a.nx, a.ny, b.nz, b.diffuse, a.u, a.v};
-    m_VB[1] = {b.x, a.y, b.z, b.nx, a.ny, b.nz, b.diffuse, b.u, a.v};
-    m_VB[2] = {a.x, b.y, b.z, a.nx, b.ny, b.nz, b.diffuse, a.u, b.v};
-    m_VB[3] = b;
+    // Slots: corner A, (B.x, A.y), (A.x, B.y), corner B, all at B's depth. The normal is mixed like
+    // the position, the coordinates like x and y, the colour is B's; an absent array leaves its
+    // fields of the four slots as they were.
+    const int sx[4] = {a, b, a, b};  // the vertex each slot takes x (and nx, u) from
+    const int sy[4] = {a, a, b, b};  // and y (and ny, v)
+    for (int k = 0; k < 4; ++k) {
+      VSVERTEX& v = m_VB[k];
+      v.x = pPos[sx[k]].x;
+      v.y = pPos[sy[k]].y;
+      v.z = pPos[b].z;
+      if (pNormal) {
+        v.nx = pNormal[sx[k]].x;
+        v.ny = pNormal[sy[k]].y;
+        v.nz = pNormal[b].z;
+      }
+      if (pColor) v.diffuse = VuColorToDiffuse(pColor[b]);
+      if (pTexCoord) {
+        v.u = pTexCoord[sx[k]].x;
+        v.v = pTexCoord[sy[k]].y;
+      }
+    }
     const int j = 4;
     if (!DxCheck(m_pD3DD->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, j / 2, m_VB, sizeof(VSVERTEX)), __FILE__,
                  __LINE__, kDrawSprite)) {
@@ -216,8 +228,11 @@ bool CGraphic::DrawStripProjected(const VuPosition* pPos, const float* matrix, i
       ++p;
     }
     if (j >= 3) {
-      if (cull != 0 && !DXCHECK(m_pD3DD->SetRenderState(
-                           D3DRS_CULLMODE, ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : D3DCULL_CCW))) {
+      if (cull != 0 &&
+          !DXCHECK_TEXT(m_pD3DD->SetRenderState(D3DRS_CULLMODE,
+                                                ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : D3DCULL_CCW),
+                        "m_pD3DD->SetRenderState(D3DRS_CULLMODE, ((xyzw - j)->w & 0x80000000) ? D3DCULL_CW : "
+                        "D3DCULL_CCW)")) {
         return false;
       }
       VSVERTEX* pv = m_VB + p;

@@ -25,17 +25,24 @@ D3DCOLOR VuColorToDiffuse(const VuVector& color) {
 D3DCOLOR VuAlphaToDiffuse(std::int32_t alpha) { return (VuScaleAlpha(alpha) & 0xFF) << 24 | 0x808080u; }
 
 void VuFillFields(VSVERTEX& v, const VuVector* normal, const VuVector* color, const VuVector* texCoord) {
-  v.nx = normal ? normal->x : 0.0f;
-  v.ny = normal ? normal->y : 0.0f;
-  v.nz = normal ? normal->z : 0.0f;
-  v.diffuse = color ? VuColorToDiffuse(*color) : 0;
-  v.u = texCoord ? texCoord->x : 0.0f;
-  v.v = texCoord ? texCoord->y : 0.0f;
+  if (normal) {
+    v.nx = normal->x;
+    v.ny = normal->y;
+    v.nz = normal->z;
+  }
+  if (color) v.diffuse = VuColorToDiffuse(*color);
+  if (texCoord) {
+    v.u = texCoord->x;
+    v.v = texCoord->y;
+  }
 }
 
 void VuFillAlphaFields(VSVERTEX& v, const VuVector* uvAlpha) {
-  v.nx = v.ny = v.nz = 0.0f;
-  v.diffuse = uvAlpha ? VuAlphaToDiffuse(TruncateToInt32(uvAlpha->w)) : 0xFF808080u;
-  v.u = uvAlpha ? uvAlpha->x : 0.0f;
-  v.v = uvAlpha ? uvAlpha->y : 0.0f;
+  if (!uvAlpha) {
+    v.diffuse = 0xFF808080u;
+    return;
+  }
+  v.diffuse = VuAlphaToDiffuse(TruncateToInt32(uvAlpha->w));
+  v.u = uvAlpha->x;
+  v.v = uvAlpha->y;
 }

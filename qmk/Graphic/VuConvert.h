@@ -20,9 +20,10 @@ D3DCOLOR VuColorToDiffuse(const VuVector& color);
 D3DCOLOR VuAlphaToDiffuse(std::int32_t alpha);
 
 // Normal, diffuse and texture coordinate of v from the elements given; a field without its element
-// is zero, so no shader reads what an earlier draw left.
+// keeps what v held (the draws leave such fields of m_VB as the previous draw wrote them).
 void VuFillFields(VSVERTEX& v, const VuVector* normal, const VuVector* color, const VuVector* texCoord);
-// No normal; grey with the alpha of {u, v, -, alpha}, or opaque grey without the element.
+// Grey with the alpha of {u, v, -, alpha} and its u, v; without the element opaque grey and u, v
+// kept. The normal is never written.
 void VuFillAlphaFields(VSVERTEX& v, const VuVector* uvAlpha);
 
 // The same, for vertex i of whole arrays (any may be null).
@@ -38,4 +39,17 @@ struct VuFill {
 struct VuAlphaFill {
   const VuVector* pUvAlpha;
   void operator()(VSVERTEX& v, int i) const { VuFillAlphaFields(v, pUvAlpha ? pUvAlpha + i : nullptr); }
+};
+
+// A model's vertex: the fields without an element are zero first, because the shaders read them and
+// a model must not carry whatever the last draw left in the scratch area.
+template <typename Fill>
+struct VuZeroedFill {
+  Fill fill;
+  void operator()(VSVERTEX& v, int i) const {
+    v.nx = v.ny = v.nz = 0.0f;
+    v.diffuse = 0;
+    v.u = v.v = 0.0f;
+    fill(v, i);
+  }
 };

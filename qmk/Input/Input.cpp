@@ -6,13 +6,11 @@
 #include "qmk/qmkApp/qmkApp.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
-const LONG g_DefaultOfsJoy[44] = {0,  4,  12, 8,  20, 16, 24, 28, 32, 36, 40, 44, 52, 53, 54,
-                                  55, 48, 49, 50, 51, 56, 59, 57, 58, 60, 61, 62, 63, 64, 65,
-                                  66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79};
+const LONG (&g_DefaultOfsJoy)[44] = kDefaultOfsJoy;
 
-DWORD CInput::m_dwController = 0;
+DWORD CInput::m_dwController = DefaultSetting("controller");
 GUID CInput::m_guidProduct = {};
-DWORD CInput::m_dwFfb = 1;
+DWORD CInput::m_dwFfb = DefaultSetting("ffb");
 LONG CInput::m_OfsJoy[44];
 DWORD CInput::m_dwInputKind = 0;
 IDirectInput8* CInput::m_pDI = nullptr;
@@ -69,14 +67,14 @@ BOOL CALLBACK EnumEffectsCallback(LPCDIEFFECTINFOA info, LPVOID ref) {
   e.DIE.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
   e.DIE.lpvTypeSpecificParams = &e.force;
   e.DIE.dwStartDelay = 0;
-  DXCHECK(entry->pDID->CreateEffect(info->guid, &e.DIE, &entry->pDIE, nullptr));
+  DXCHECK(entry->pDID->CreateEffect(info->guid, &e.DIE, &entry->pDIE, NULL));
   return DIENUM_STOP;
 }
 
 // Opens the device just long enough to read its capabilities.
 bool ReadCapabilities(const GUID& instance, DIDEVCAPS& caps) {
   IDirectInputDevice8* dev = nullptr;
-  if (!DXCHECK(CInput::m_pDI->CreateDevice(instance, &dev, nullptr))) return false;
+  if (!DXCHECK(CInput::m_pDI->CreateDevice(instance, &dev, NULL))) return false;
   caps = DIDEVCAPS{};
   caps.dwSize = sizeof caps;
   const bool ok = DXCHECK(dev->GetCapabilities(&caps));
@@ -153,11 +151,11 @@ int CInput::ReadOption() {
 int CInput::Init(HWND hwnd) {
   m_hWnd = hwnd;
   std::memset(m_InputTable, 0, sizeof m_InputTable);
-  if (!DXCHECK(DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8,
-                                  reinterpret_cast<void**>(&m_pDI), nullptr)))
+  if (!DXCHECK(
+          DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&m_pDI, NULL)))
     return 0;
   m_InputTable[ENTRY_MOUSE].guid = GUID_SysMouse;
-  if (!DXCHECK(m_pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDevicesCallback, nullptr, DIEDFL_ATTACHEDONLY)))
+  if (!DXCHECK(m_pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDevicesCallback, NULL, DIEDFL_ATTACHEDONLY)))
     return 0;
   for (int i = 0; i < ENTRY_COUNT; ++i) {
     if (IsZero(m_InputTable[i].guid)) continue;
@@ -173,7 +171,7 @@ int CInput::Init(HWND hwnd) {
 int CInput::CreateDevice(int nID) {
   Entry& e = m_InputTable[nID];
   IDirectInputDevice8* dev = nullptr;
-  if (!DXCHECK(m_pDI->CreateDevice(e.guid, &dev, nullptr))) return 0;
+  if (!DXCHECK(m_pDI->CreateDevice(e.guid, &dev, NULL))) return 0;
   e.pDID = dev;  // kept so that Term releases it even when a later call fails
   DIOBJECTDATAFORMAT objects[44];
   DIDATAFORMAT mapped = c_dfDIJoystick;

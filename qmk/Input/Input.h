@@ -63,4 +63,4 @@ class CInput {
 int GetConnectedPadKind();
 
 // The default object-to-offset table of the mapped game pad.
-extern const LONG g_DefaultOfsJoy[44];
+extern const LONG (&g_DefaultOfsJoy)[44];

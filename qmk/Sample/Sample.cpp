@@ -7,8 +7,6 @@
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkSound/Sound.h"
 
-#define SAMPLE_CHECK(call) DxCheck((call), "qmk/Sample", __LINE__, #call)
-
 namespace {
 
 constexpr DWORD kStreamFlags = DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME |
@@ -64,6 +62,7 @@ void CSample::TakeLoopRegion() {
   const BYTE* smpl = m_Wave.m_pSampler;
   if (!smpl || U32(smpl + 28) == 0) return;
   const std::uint64_t align = m_Wave.m_pwfx->nBlockAlign;
+  if (align == 0) return;
   const std::uint64_t size = m_Wave.GetSize() / align * align;
   const std::uint64_t start = std::min<std::uint64_t>(U32(smpl + 44) * align, size);
   const std::uint64_t end = std::min<std::uint64_t>(U32(smpl + 48) * align, size);
@@ -78,7 +77,7 @@ bool CSample::CreateBuffer(DWORD bytes, DWORD flags) {
   dsbd.dwFlags = flags;
   dsbd.dwBufferBytes = bytes;
   dsbd.lpwfxFormat = m_Wave.m_pwfx;
-  if (!SAMPLE_CHECK(CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL))) return false;
+  if (!DXCHECK(CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL))) return false;
   m_dwBufferBytes = bytes;
   return true;
 }
@@ -98,7 +97,7 @@ bool CSample::Create(HMODULE module, const char* name, int mode) {
     if (m_Wave.GetSize() > m_dwSegmentBytes * kSegments) {
       stream = true;
     } else if (m_dwEndLoopPos != 0) {
-      if (!SAMPLE_CHECK(m_Wave.SetReadingFromMemory())) {
+      if (!DXCHECK(m_Wave.SetReadingFromMemory())) {
         m_Wave.Close();
         return false;
       }
@@ -124,24 +123,23 @@ bool CSample::Create(HMODULE module, const char* name, int mode) {
 bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
   BYTE* pLock = nullptr;
   DWORD dwLockSize = 0;
-  if (!SAMPLE_CHECK(m_pDSB->Lock(dwOffset, dwSize, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L)))
-    return false;
+  if (!DXCHECK(m_pDSB->Lock(dwOffset, dwSize, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L))) return false;
   const BYTE silence = m_Wave.m_pwfx->wBitsPerSample == 8 ? 0x80 : 0;
   DWORD dwReadSize = 0;
   bool ok = true;
   if (!m_bLoop) {
-    ok = SAMPLE_CHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
+    ok = DXCHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
     if (ok && dwReadSize < dwLockSize) std::memset(pLock + dwReadSize, silence, dwLockSize - dwReadSize);
   } else {
     // The position never lies past the loop end here, so the shorter read stays within the lock.
     if (m_dwEndLoopPos != 0 && m_Wave.GetPos() > m_dwEndLoopPos)
-      ok = SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos));
+      ok = DXCHECK(m_Wave.ResetFile(m_dwStartLoopPos));
     if (ok && (m_dwEndLoopPos == 0 || m_Wave.GetPos() + dwLockSize <= m_dwEndLoopPos))
-      ok = SAMPLE_CHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
+      ok = DXCHECK(m_Wave.Read(pLock, dwLockSize, &dwReadSize));
     else if (ok)
-      ok = SAMPLE_CHECK(m_Wave.Read(pLock, m_dwEndLoopPos - m_Wave.GetPos(), &dwReadSize));
+      ok = DXCHECK(m_Wave.Read(pLock, m_dwEndLoopPos - m_Wave.GetPos(), &dwReadSize));
     while (ok && dwReadSize < dwLockSize) {
-      if (!SAMPLE_CHECK(m_Wave.ResetFile(m_dwStartLoopPos))) {
+      if (!DXCHECK(m_Wave.ResetFile(m_dwStartLoopPos))) {
         ok = false;
         break;
       }
@@ -149,7 +147,8 @@ bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
       DWORD dwReadSize2 = 0;
       DWORD want = dwLockSize - dwReadSize;
       if (m_dwEndLoopPos) want = std::min(want, m_dwEndLoopPos - m_dwStartLoopPos);
-      if (!SAMPLE_CHECK(m_Wave.Read(pLock + dwReadSize, want, &dwReadSize2))) {
+      if (!DXCHECK_TEXT(m_Wave.Read(pLock + dwReadSize, want, &dwReadSize2),
+                        "m_Wave.Read(pLock + dwReadSize, dwLockSize - dwReadSize, &dwReadSize2)")) {
         ok = false;
         break;
       }
@@ -161,19 +160,19 @@ bool CSample::Fill(DWORD dwOffset, DWORD dwSize) {
       dwReadSize += dwReadSize2;
     }
   }
-  if (!SAMPLE_CHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0))) return false;
+  if (!DXCHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0))) return false;
   return ok;
 }
 
 bool CSample::Rewind() {
   if (!m_pDSB) return false;
   if (m_bStream) {
-    if (!SAMPLE_CHECK(m_Wave.ResetFile())) return false;
+    if (!DXCHECK(m_Wave.ResetFile())) return false;
     if (!Fill(0, m_dwBufferBytes)) return false;
     m_dwWriteOffset = 0;
     m_dwEndCount = 0;
   }
-  return SAMPLE_CHECK(m_pDSB->SetCurrentPosition(0));
+  return DXCHECK(m_pDSB->SetCurrentPosition(0));
 }
 
 bool CSample::Refill() {
@@ -214,15 +213,15 @@ bool CSample::SetNotifications(HANDLE refillEvent, HANDLE endEvent) {
   }
   if (hasEnd) dsbpn[nNotifyCount++] = {endOffset, endEvent};
   LPDIRECTSOUNDNOTIFY pDSN = nullptr;
-  if (!SAMPLE_CHECK(m_pDSB->QueryInterface(IID_IDirectSoundNotify, (VOID**)&pDSN))) return false;
-  const bool ok = SAMPLE_CHECK(pDSN->SetNotificationPositions(nNotifyCount, dsbpn));
+  if (!DXCHECK(m_pDSB->QueryInterface(IID_IDirectSoundNotify, (VOID**)&pDSN))) return false;
+  const bool ok = DXCHECK(pDSN->SetNotificationPositions(nNotifyCount, dsbpn));
   pDSN->Release();
   return ok;
 }
 
 int CSample::OnEnd() {
   if (m_bLoop && !m_bStream) {
-    if (!SAMPLE_CHECK(m_pDSB->SetCurrentPosition(m_dwStartLoopPos))) return 0;
+    if (!DXCHECK(m_pDSB->SetCurrentPosition(m_dwStartLoopPos))) return 0;
     return 2;
   }
   if (m_bLoop) {
@@ -240,7 +239,7 @@ int CSample::OnEnd() {
 
 CSample* CSample::Duplicate() {
   LPDIRECTSOUNDBUFFER pDSB = nullptr;
-  if (!SAMPLE_CHECK(CSound::m_pDS->DuplicateSoundBuffer(m_pDSB, &pDSB))) return nullptr;
+  if (!DXCHECK(CSound::m_pDS->DuplicateSoundBuffer(m_pDSB, &pDSB))) return nullptr;
   auto* pSample = new CSample(m_nGroup);
   pSample->m_pDSB = pDSB;
   pSample->m_dwBufferBytes = m_dwBufferBytes;
@@ -255,7 +254,7 @@ CSample* CSample::Duplicate() {
     return nullptr;
   }
   if (!pSample->m_bStream) pSample->m_Wave.Close();
-  if (m_Wave.IsReadingFromMemory() && !SAMPLE_CHECK(pSample->m_Wave.SetReadingFromMemory())) {
+  if (m_Wave.IsReadingFromMemory() && !DXCHECK(pSample->m_Wave.SetReadingFromMemory())) {
     delete pSample;
     return nullptr;
   }
@@ -275,14 +274,14 @@ CSample* CSample::GetFreeInstance() {
 
 bool CSample::Play() {
   if (!Rewind()) return false;
-  return SAMPLE_CHECK(m_pDSB->Play(0, 0, (m_bStream || m_bLoop) ? DSBPLAY_LOOPING : 0));
+  return DXCHECK(m_pDSB->Play(0, 0, (m_bStream || m_bLoop) ? DSBPLAY_LOOPING : 0));
 }
 
-bool CSample::Stop() { return m_pDSB && SAMPLE_CHECK(m_pDSB->Stop()); }
+bool CSample::Stop() { return m_pDSB && DXCHECK(m_pDSB->Stop()); }
 
 bool CSample::IsPlaying() {
   DWORD dwStatus = 0;
-  if (!m_pDSB || !SAMPLE_CHECK(m_pDSB->GetStatus(&dwStatus))) return false;
+  if (!m_pDSB || !DXCHECK(m_pDSB->GetStatus(&dwStatus))) return false;
   return (dwStatus & DSBSTATUS_PLAYING) != 0;
 }
 
@@ -306,12 +305,12 @@ DWORD CSample::PitchToFrequency(int pitch) { return DWORD(std::lround(48000.0 * 
 
 bool CSample::SetVolume(int volume) {
   LONG lVolume = VolumeToDirectSound(volume);
-  return m_pDSB && SAMPLE_CHECK(m_pDSB->SetVolume(lVolume));
+  return m_pDSB && DXCHECK(m_pDSB->SetVolume(lVolume));
 }
 
 bool CSample::SetPan(int pan) {
   LONG lPan = PanToDirectSound(pan);
-  return m_pDSB && SAMPLE_CHECK(m_pDSB->SetPan(lPan));
+  return m_pDSB && DXCHECK(m_pDSB->SetPan(lPan));
 }
 
 bool CSample::SetVolumePan(int left, int right) {
@@ -328,5 +327,5 @@ bool CSample::SetPitch(int pitch) { return SetFrequency(PitchToFrequency(pitch))
 
 bool CSample::SetFrequency(DWORD frequency) {
   DWORD dwFreq = frequency == 0 ? DSBFREQUENCY_ORIGINAL : std::clamp<DWORD>(frequency, 100, 100000);
-  return m_pDSB && SAMPLE_CHECK(m_pDSB->SetFrequency(dwFreq));
+  return m_pDSB && DXCHECK(m_pDSB->SetFrequency(dwFreq));
 }

@@ -8,7 +8,11 @@ namespace {
 const float kWaitMargin[11] = {1.0f / 60,  1.0f / 70,  1.0f / 80,  1.0f / 90,  1.0f / 100, 1.0f / 110,
                                1.0f / 120, 1.0f / 130, 1.0f / 140, 1.0f / 150, 0.0f};
 
-FrameSettings g_Settings = {6, 1, 0, 5, 0, 1};
+constexpr FrameSettings kDefaultFrameSettings = {DefaultSetting("framereset"), DefaultSetting("frameskip"),
+                                                 DefaultSetting("framewait"),  DefaultSetting("rendpow"),
+                                                 DefaultSetting("showframe"),  DefaultSetting("shadow")};
+
+FrameSettings g_Settings = kDefaultFrameSettings;
 
 float g_fResetTime = 1.0f / 6;
 float g_fWaitMargin = 1.0f / 60;
@@ -92,7 +96,7 @@ float GetFrameResetTime() { return g_fResetTime; }
 float GetFrameWaitMargin() { return g_fWaitMargin; }
 
 void ResetFramePacingForTest() {
-  g_Settings = FrameSettings{6, 1, 0, 5, 0, 1};
+  g_Settings = kDefaultFrameSettings;
   g_fResetTime = 1.0f / 6;
   g_fWaitMargin = 1.0f / 60;
   g_nSkipLimit = 0;

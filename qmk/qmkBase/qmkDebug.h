@@ -18,6 +18,8 @@ int LogModeFromCommandLine(const char* commandLine);
 
 // Message box owned by the active window, captioned with its text (or the title when it has none).
 // The text is cut at 512 bytes, the caption at 128.
+// True once an error message (MB_ICONERROR) was shown: the process then ends with a failure status.
+bool FatalMessageShown();
 int ErrorMessageBox(UINT flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // System message of an error code (static 512-byte buffer, window thread or baton holder only).
 const char* FormatSystemMessage(DWORD code);
@@ -46,3 +48,6 @@ int DxLogFailure(HRESULT hr, const char* file, int line, const char* func);
 
 #define DXCHECK(call) DxCheck((call), __FILE__, __LINE__, #call)
 #define DXCHECK_FATAL(call) DxCheckFatal((call), __FILE__, __LINE__, #call)
+// For a call whose logged text is not its source text as written (a formatter line break would add
+// a blank, or the source reaches the value another way).
+#define DXCHECK_TEXT(call, text) DxCheck((call), __FILE__, __LINE__, text)

@@ -10,8 +10,6 @@
 #include "qmk/qmkSound/SoundHandle.h"
 #include "qmk/console/SoundKernel.h"
 
-#define SOUND_CHECK(call) DxCheck((call), "qmk/qmkSound", __LINE__, #call)
-
 LPDIRECTSOUND8 CSound::m_pDS = nullptr;
 LPDIRECTSOUNDBUFFER CSound::m_pDSB = nullptr;
 SoundChannel CSound::m_Stream[kStreamChannels];
@@ -148,8 +146,8 @@ bool CSound::Init(HWND hWnd) {
   }
   m_nMasterLeft = m_nMasterRight = 0;
 
-  if (!SOUND_CHECK(DirectSoundCreate8(NULL, &m_pDS, NULL))) return false;
-  if (!SOUND_CHECK(m_pDS->SetCooperativeLevel(hWnd, DSSCL_PRIORITY))) {
+  if (!DXCHECK(DirectSoundCreate8(NULL, &m_pDS, NULL))) return false;
+  if (!DXCHECK(m_pDS->SetCooperativeLevel(hWnd, DSSCL_PRIORITY))) {
     ReleaseDevice();
     return false;
   }
@@ -167,14 +165,13 @@ bool CSound::Init(HWND hWnd) {
   dsbd.lpwfxFormat = &wfx;
   BYTE* pLock = nullptr;
   DWORD dwLockSize = 0;
-  if (!SOUND_CHECK(m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL)) ||
-      !SOUND_CHECK(m_pDSB->Lock(0, dsbd.dwBufferBytes, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L))) {
+  if (!DXCHECK(m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL)) ||
+      !DXCHECK(m_pDSB->Lock(0, dsbd.dwBufferBytes, (LPVOID*)&pLock, &dwLockSize, NULL, NULL, 0L))) {
     ReleaseDevice();
     return false;
   }
   std::memset(pLock, 0x80, dwLockSize);
-  if (!SOUND_CHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0)) ||
-      !SOUND_CHECK(m_pDSB->SetVolume(DSBVOLUME_MIN))) {
+  if (!DXCHECK(m_pDSB->Unlock(pLock, dwLockSize, NULL, 0)) || !DXCHECK(m_pDSB->SetVolume(DSBVOLUME_MIN))) {
     ReleaseDevice();
     return false;
   }

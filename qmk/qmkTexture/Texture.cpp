@@ -13,7 +13,7 @@
 #include "qmk/Graphic/Graphic.h"
 
 std::uint32_t CTexture::m_nResideCount[CTexture::kBucketCount];
-std::uint32_t CTexture::s_nMipmap = 1;
+std::uint32_t CTexture::s_nMipmap = DefaultSetting("mipmap");
 
 namespace {
 

@@ -170,7 +170,9 @@ bool CTexture::ConvertLevel(TextureRecord* pTex, UINT nLevel, const void* image,
   D3DSURFACE_DESC desc;
   if (!DXCHECK(pTex->pD3DT->GetLevelDesc(nLevel, &desc))) return false;
   D3DLOCKED_RECT lr;
-  if (!DXCHECK(pTex->pD3DT->LockRect(nLevel, &lr, NULL, 0L))) return false;
+  if (!DXCHECK_TEXT(pTex->pD3DT->LockRect(nLevel, &lr, NULL, 0L),
+                    "pTex->pD3DT->LockRect(nLevel, &lr, NULL , 0L)"))
+    return false;
   if (!palette) palette = g_SharedPalette;
   D3DFORMAT format = pTex->nD3DF;
   if (Converts(format, bits) && image) {

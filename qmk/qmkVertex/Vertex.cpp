@@ -61,10 +61,10 @@ CVertex::~CVertex() {
 bool CVertex::ReadOption() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
-  DWORD vbpool = 0;
-  DWORD vbreside = 10;
-  DXUtil_ReadIntRegKey(key, "vbpool", &vbpool, 0);
-  DXUtil_ReadIntRegKey(key, "vbreside", &vbreside, 10);
+  DWORD vbpool = DefaultSetting("vbpool");
+  DWORD vbreside = DefaultSetting("vbreside");
+  DXUtil_ReadIntRegKey(key, "vbpool", &vbpool, vbpool);
+  DXUtil_ReadIntRegKey(key, "vbreside", &vbreside, vbreside);
   RegCloseKey(key);
   m_nOptionPool = vbpool;
   m_nD3DPOOL = static_cast<D3DPOOL>(vbpool);
@@ -194,8 +194,10 @@ bool CVertex::CreateShaders() {
       AppLog("CVertex::CreateShaders: '%s'\n", vsh_tbl[i]);
       return false;
     }
-    const bool created = DXCHECK(CGraphic::m_pD3DD->CreateVertexShader(
-        dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0));
+    const bool created = DXCHECK_TEXT(CGraphic::m_pD3DD->CreateVertexShader(
+                                          dwDecl, (LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0),
+                                      "CGraphic::m_pD3DD->CreateVertexShader(dwDecl, "
+                                      "(LPDWORD)pCode->GetBufferPointer(), &m_dwShaderTable[i], 0)");
     pCode->Release();
     if (!created) return false;
   }
@@ -341,11 +343,12 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
 
 VertexModel* CVertex::BuildStrips(int nCount, const VuPosition* pPos, const VuVector* pNormal,
                                   const VuVector* pColor, const VuVector* pTexCoord) {
-  return BuildStripModel("CVertex::BuildStrips", nCount, pPos, VuFill{pNormal, pTexCoord, pColor});
+  return BuildStripModel("CVertex::BuildStrips", nCount, pPos,
+                         VuZeroedFill<VuFill>{{pNormal, pTexCoord, pColor}});
 }
 
 VertexModel* CVertex::BuildStripsAlpha(int nCount, const VuPosition* pPos, const VuVector* pUvAlpha) {
-  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, VuAlphaFill{pUvAlpha});
+  return BuildStripModel("CVertex::BuildStripsAlpha", nCount, pPos, VuZeroedFill<VuAlphaFill>{{pUvAlpha}});
 }
 
 bool CVertex::BuildModel(VertexArrayRecord* pArray, int nMode) {

@@ -38,6 +38,10 @@ void LoseDevice(IDirect3DDevice8* device, int lostAnswers);
 void EnableCallLog(IDirect3DDevice8* device, bool enable);
 std::vector<std::string> TakeCallLog(IDirect3DDevice8* device);
 
+// Lands every draw before the draw call returns instead of queueing it until the pixels are seen:
+// the in-order reference that queued drawing is checked against.
+void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
+
 // Number of textures and vertex buffers of the default pool that still live on the device.
 int DefaultPoolCount(IDirect3DDevice8* device);
 

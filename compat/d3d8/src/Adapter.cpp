@@ -375,6 +375,12 @@ std::vector<std::string> TakeCallLog(IDirect3DDevice8* device) {
   if (Device* d = AsDevice(device)) out.swap(d->log);
   return out;
 }
+void DrawInOrder(IDirect3DDevice8* device, bool inOrder) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    d->raster.SetInOrder(inOrder);
+  }
+}
 int DefaultPoolCount(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);
   return d ? d->defaultPoolCount.load() : 0;

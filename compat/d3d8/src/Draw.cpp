@@ -277,7 +277,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
       for (UINT i = 0; i < count; ++i) EmitTriangle(v[0], v[i + 1], v[i + 2], v[i + 1]);
       break;
   }
-  raster.Flush();
+  raster.EndDraw();
   ++renderTarget_->version;
   return D3D_OK;
 }
@@ -416,7 +416,7 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
     default:
       return D3DERR_INVALIDCALL;
   }
-  raster.Flush();
+  raster.EndDraw();
   ++renderTarget_->version;
   return D3D_OK;
 }

@@ -12,7 +12,9 @@ namespace pelmo_d3d8 {
 namespace {
 
 constexpr int kBatch = 64;
-constexpr int kSub = 16;  // sub-pixel steps per pixel (4 bits)
+constexpr int kTile = 64;             // tiles of kTile x kTile pixels
+constexpr std::size_t kPrefetch = 4;  // primitives fetched ahead while a tile draws
+constexpr int kSub = 16;              // sub-pixel steps per pixel (4 bits)
 
 // Float to int without undefined behaviour for huge values or NaN.
 inline int ToInt(float f) {
@@ -43,8 +45,12 @@ inline std::uint32_t ToByte(float f) {
   return static_cast<std::uint32_t>(f + 0.5f);
 }
 
+// Pixels [x, x + n) of row y. They belong to the span's logical batch that starts at lx and holds
+// ln pixels: values are interpolated from that batch's start, so a batch cut at a tile edge gives
+// the same pixels as the whole one.
 struct Batch {
   int x, y, n;
+  int lx, ln;
   std::uint8_t mask[kBatch];
   float z[kBatch];
   float u[kBatch], v[kBatch];
@@ -147,7 +153,8 @@ inline float PlaneAt(const Plane& p, float dx, float dy) { return p.a0 + p.dx * 
 
 template <bool Persp, bool Gouraud, bool Tex, bool Fog>
 void InterpLoop(const Prim& pr, Batch& b) {
-  const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+  const float dx0 = static_cast<float>(b.lx) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+  const int off = b.x - b.lx;
   const Plane* p = pr.p;
   float w0 = PlaneAt(p[kPW], dx0, dy), wd = p[kPW].dx;
   float r0 = 0, g0 = 0, bl0 = 0, a0 = 0, f0 = 0, u0 = 0, v0 = 0;
@@ -162,8 +169,25 @@ void InterpLoop(const Prim& pr, Batch& b) {
     u0 = PlaneAt(p[kPU], dx0, dy);
     v0 = PlaneAt(p[kPV], dx0, dy);
   }
-  for (int i = 0; i < b.n; ++i) {
-    const float fi = static_cast<float>(i);
+  int i = 0;
+  if constexpr (Persp && Tex && !Gouraud && !Fog) {
+    // The textured fill: the divide four pixels at a time, zero where 1/w is zero (as below).
+    const __m128 w0v = _mm_set1_ps(w0), wdv = _mm_set1_ps(wd), zero = _mm_setzero_ps(),
+                 one = _mm_set1_ps(1.0f);
+    const __m128 u0v = _mm_set1_ps(u0), udv = _mm_set1_ps(p[kPU].dx), v0v = _mm_set1_ps(v0),
+                 vdv = _mm_set1_ps(p[kPV].dx);
+    for (; i + 4 <= b.n; i += 4) {
+      const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i + off), _mm_setr_epi32(0, 1, 2, 3)));
+      const __m128 w = _mm_add_ps(w0v, _mm_mul_ps(wdv, fi));
+      const __m128 inv = _mm_and_ps(_mm_div_ps(one, w), _mm_cmpneq_ps(w, zero));
+      _mm_storeu_ps(b.u + i, _mm_mul_ps(_mm_add_ps(u0v, _mm_mul_ps(udv, fi)), inv));
+      _mm_storeu_ps(b.v + i, _mm_mul_ps(_mm_add_ps(v0v, _mm_mul_ps(vdv, fi)), inv));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b.diffuse + i),
+                       _mm_set1_epi32(static_cast<int>(pr.flatColor)));
+    }
+  }
+  for (; i < b.n; ++i) {
+    const float fi = static_cast<float>(i + off);
     float inv = 1.0f;
     if constexpr (Persp) {
       float w = w0 + wd * fi;
@@ -247,7 +271,42 @@ void SampleLinear(const MipLevel& lv, const float* u, const float* v, int n, std
   int fus[kBatch], fvs[kBatch];
   FloorArray(u, static_cast<float>(lv.width) * 256.0f, -128.0f, n, fus);
   FloorArray(v, static_cast<float>(lv.height) * 256.0f, -128.0f, n, fvs);
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // Four pixels at a time: the same sums as one at a time (no 16-bit lane can overflow), with the
+  // weights of each pixel spread over its four channels.
+  const __m128i z = _mm_setzero_si128(), m255 = _mm_set1_epi32(255), k256 = _mm_set1_epi16(256);
+  for (; i + 4 <= n; i += 4) {
+    alignas(16) std::uint32_t ta[4], tb[4], ba[4], bb[4];
+    for (int k = 0; k < 4; ++k) {
+      const int x0 = fus[i + k] >> 8, y0 = fvs[i + k] >> 8;
+      const int xa = Address<AU>(x0, lv.width), xb = Address<AU>(x0 + 1, lv.width);
+      const std::uint32_t* r0 = lv.texels + Address<AV>(y0, lv.height) * lv.width;
+      const std::uint32_t* r1 = lv.texels + Address<AV>(y0 + 1, lv.height) * lv.width;
+      ta[k] = r0[xa], tb[k] = r0[xb], ba[k] = r1[xa], bb[k] = r1[xb];
+    }
+    auto spread = [&](const int* f, __m128i* lo, __m128i* hi) {
+      __m128i w = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)), m255);
+      w = _mm_packs_epi32(w, w);
+      w = _mm_unpacklo_epi16(w, w);
+      *lo = _mm_unpacklo_epi32(w, w);
+      *hi = _mm_unpackhi_epi32(w, w);
+    };
+    __m128i fxLo, fxHi, fyLo, fyHi;
+    spread(fus + i, &fxLo, &fxHi);
+    spread(fvs + i, &fyLo, &fyHi);
+    auto ld = [](const std::uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i TA = ld(ta), TB = ld(tb), BA = ld(ba), BB = ld(bb);
+    auto lerp = [&](__m128i a, __m128i b, __m128i f) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, f)), _mm_mullo_epi16(b, f)),
+                            8);
+    };
+    const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(TA, z), _mm_unpacklo_epi8(BA, z), fyLo),
+                            lerp(_mm_unpacklo_epi8(TB, z), _mm_unpacklo_epi8(BB, z), fyLo), fxLo);
+    const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(TA, z), _mm_unpackhi_epi8(BA, z), fyHi),
+                            lerp(_mm_unpackhi_epi8(TB, z), _mm_unpackhi_epi8(BB, z), fyHi), fxHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) {
     const int fu = fus[i], fv = fvs[i];
     const int x0 = fu >> 8, y0 = fv >> 8;
     const std::uint32_t fx = static_cast<std::uint32_t>(fu & 255), fy = static_cast<std::uint32_t>(fv & 255);
@@ -665,7 +724,7 @@ const std::uint32_t* Arg(const Pipeline& pl, const Batch& b, DWORD arg, std::uin
 }
 
 float BatchLod(const RasterState& st, const Prim& pr, const Batch& b) {
-  const float cx = static_cast<float>(b.x) + 0.5f * static_cast<float>(b.n - 1) - pr.xr;
+  const float cx = static_cast<float>(b.lx) + 0.5f * static_cast<float>(b.ln - 1) - pr.xr;
   const float cy = static_cast<float>(b.y) - pr.yr;
   const Plane& U = pr.p[kPU];
   const Plane& V = pr.p[kPV];
@@ -720,9 +779,10 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   int live = b.n;
   if (pl.depthTest || pl.depthWrite) {
     zrow = pl.dt->bits + static_cast<std::ptrdiff_t>(b.y) * pl.dt->pitch + b.x;
-    const float dx0 = static_cast<float>(b.x) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
+    const float dx0 = static_cast<float>(b.lx) - pr.xr, dy = static_cast<float>(b.y) - pr.yr;
     const float z0 = PlaneAt(pr.p[kPZ], dx0, dy), zd = pr.p[kPZ].dx;
-    for (int i = 0; i < b.n; ++i) b.z[i] = std::clamp(z0 + zd * static_cast<float>(i), 0.0f, 1.0f);
+    const int off = b.x - b.lx;
+    for (int i = 0; i < b.n; ++i) b.z[i] = std::clamp(z0 + zd * static_cast<float>(i + off), 0.0f, 1.0f);
   }
   if (pl.depthTest) {
     live = DepthTest(st.zFunc, b, zrow);
@@ -769,13 +829,16 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   return static_cast<std::uint64_t>(live);
 }
 
-std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr) {
+// The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn.
+std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr, int from, int to) {
   Batch b;
   b.y = y;
   std::uint64_t n = 0;
-  for (int x = xl; x <= xr; x += kBatch) {
-    b.x = x;
-    b.n = std::min(kBatch, xr - x + 1);
+  for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
+    b.lx = x;
+    b.ln = std::min(kBatch, xr - x + 1);
+    b.x = std::max(x, from);
+    b.n = std::min(x + b.ln - 1, to) - b.x + 1;
     n += RunBatch(pl, pr, b);
   }
   return n;
@@ -825,6 +888,15 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
 }
 
 }  // namespace
+
+// One queued draw: its state, targets and the pipeline chosen from them.
+struct DrawState {
+  RasterState st;
+  ColorTarget ct;
+  DepthTarget dt;
+  bool hasDepth = false;
+  Pipeline pl;
+};
 
 // ---- pixel formats ----------------------------------------------------------------------------
 
@@ -942,6 +1014,7 @@ Rasterizer::~Rasterizer() { delete workers_; }
 void Rasterizer::SetThreads(int count) {
   count = std::max(1, count);
   if (count == threads_) return;
+  Flush();
   delete workers_;
   workers_ = nullptr;
   threads_ = count;
@@ -950,16 +1023,30 @@ void Rasterizer::SetThreads(int count) {
 
 void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth) {
   st_ = state;
-  ct_ = color;
-  hasDepth_ = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
-  if (hasDepth_) dt_ = *depth;
+  const bool hasDepth = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
+  const DepthTarget dt = hasDepth ? *depth : DepthTarget{};
   st_.clipX0 = std::max(st_.clipX0, 0);
   st_.clipY0 = std::max(st_.clipY0, 0);
   st_.clipX1 = std::min(st_.clipX1, color.width);
   st_.clipY1 = std::min(st_.clipY1, color.height);
-  prims_.clear();
-  pix_.clear();
-  estimatedArea_ = 0;
+  // Draws in a row with the same state (sprites, one triangle each) share one snapshot.
+  if (drawCount_ > 0) {
+    const DrawState& last = *draws_[static_cast<std::size_t>(drawCount_ - 1)];
+    if (last.st == st_ && last.ct == color && last.hasDepth == hasDepth && last.dt == dt) return;
+  }
+  planeMask_ = 1u << kPW;
+  if (static_cast<std::size_t>(drawCount_) == draws_.size()) draws_.push_back(std::make_unique<DrawState>());
+  DrawState& d = *draws_[static_cast<std::size_t>(drawCount_++)];
+  d.st = st_;
+  d.ct = color;
+  d.dt = dt;
+  d.hasDepth = hasDepth;
+  BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr);
+  // Only the planes that this draw's pixel stages read are set up.
+  if (d.pl.depthTest || d.pl.depthWrite) planeMask_ |= 1u << kPZ;
+  if (!d.st.flat) planeMask_ |= 1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA;
+  if (d.st.fog) planeMask_ |= 1u << kPF;
+  if (d.pl.needTex && d.pl.textured) planeMask_ |= 1u << kPU | 1u << kPV;
 }
 
 void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
@@ -1002,7 +1089,10 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
   };
   const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
   const float inv = det != 0.0f ? 1.0f / det : 0.0f;
+  std::uint32_t used = planeMask_;
+  if (!pr.gouraud) used &= ~(1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA);
   for (int k = 0; k < kPlaneCount; ++k) {
+    if (!(used >> k & 1)) continue;  // never read by this draw's pixel stages
     float a0 = attr(0, k), d1 = attr(1, k) - a0, d2 = attr(2, k) - a0;
     Plane& p = pr.p[k];
     p.a0 = a0;
@@ -1034,7 +1124,8 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   // Positive area is clockwise on the screen (y grows downwards).
   if (st_.cull == D3DCULL_CCW && area < 0) return;
   if (st_.cull == D3DCULL_CW && area > 0) return;
-  Prim pr;
+  // Built in place: a primitive is a few hundred bytes and small triangles come by the thousand.
+  Prim& pr = prims_.emplace_back();
   pr.triangle = true;
   int order[3] = {0, 1, 2};
   if (area < 0) std::swap(order[1], order[2]);
@@ -1053,18 +1144,22 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSub), st_.clipY1 - 1);
   std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st_.clipX0);
   std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st_.clipX1 - 1);
-  if (y0 > y1 || x0 > x1) return;
+  if (y0 > y1 || x0 > x1) {
+    prims_.pop_back();
+    return;
+  }
+  pr.draw = drawCount_ - 1;
   pr.y0 = static_cast<int>(y0);
   pr.y1 = static_cast<int>(y1);
+  pr.x0 = static_cast<int>(x0);
+  pr.x1 = static_cast<int>(x1);
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
-  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
   pr.flatColor =
       ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
   for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
-  estimatedArea_ += static_cast<std::uint64_t>((y1 - y0 + 1) * (x1 - x0 + 1)) / 2;
-  prims_.push_back(pr);
+  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
 }
 
 void Rasterizer::Point(const RVertex& a) {
@@ -1075,13 +1170,15 @@ void Rasterizer::Point(const RVertex& a) {
   pr.triangle = false;
   const RVertex* v[3] = {&a, &a, &a};
   float fx[3] = {a.x, a.x, a.x}, fy[3] = {a.y, a.y, a.y};
+  pr.gouraud = false;
   SetPlanes(pr, v, a.x, a.y, 0.0f, fx, fy);
   pr.perspective = false;
-  pr.gouraud = false;
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
   pr.pixCount = 1;
+  pr.draw = drawCount_ - 1;
   pr.y0 = pr.y1 = y;
+  pr.x0 = pr.x1 = x;
   pix_.push_back(x);
   pix_.push_back(y);
   prims_.push_back(pr);
@@ -1153,7 +1250,7 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
   }
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
-  int count = 0, ymin = 1 << 30, ymax = -(1 << 30);
+  int count = 0, ymin = 1 << 30, ymax = -(1 << 30), xmin = 1 << 30, xmax = -(1 << 30);
   for (int i = i0;; i += step) {
     float t = (static_cast<float>(i) - s0) / len;
     float other = xMajor ? a.y + dy * t : a.x + dx * t;
@@ -1165,79 +1262,142 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
       ++count;
       ymin = std::min(ymin, y);
       ymax = std::max(ymax, y);
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
     }
     if (i == i1) break;
   }
   if (!count) return;
   pr.pixCount = count;
+  pr.draw = drawCount_ - 1;
   pr.y0 = ymin;
   pr.y1 = ymax;
+  pr.x0 = xmin;
+  pr.x1 = xmax;
   prims_.push_back(pr);
 }
 
-void Rasterizer::RasterBand(int yLo, int yHi, const std::vector<int>* only) {
-  Pipeline pl;
-  BuildPipeline(pl, st_, ct_, hasDepth_ ? &dt_ : nullptr);
+void Rasterizer::RasterTile(int tile) {
+  const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
+  const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
   std::uint64_t drawn = 0;
-  const std::size_t count = only ? only->size() : prims_.size();
-  for (std::size_t n = 0; n < count; ++n) {
-    const Prim& pr = prims_[only ? static_cast<std::size_t>((*only)[n]) : n];
-    int ya = std::max(pr.y0, yLo), yb = std::min(pr.y1, yHi - 1);
-    if (ya > yb) continue;
+  const std::vector<int>& list = tilePrims_[static_cast<std::size_t>(tile)];
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    // A tile's primitives lie scattered over the queue: fetch the ones ahead while this one draws.
+    if (n + kPrefetch < list.size()) {
+      const char* ahead =
+          reinterpret_cast<const char*>(&prims_[static_cast<std::size_t>(list[n + kPrefetch])]);
+      for (std::size_t line = 0; line < sizeof(Prim); line += 64) __builtin_prefetch(ahead + line);
+    }
+    const Prim& pr = prims_[static_cast<std::size_t>(list[n])];
+    const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
+    const Pipeline& pl = d.pl;
     if (!pr.triangle) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
-        if (y >= yLo && y < yHi) drawn += DrawSpan(pl, pr, y, x, x);
+        if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) drawn += DrawSpan(pl, pr, y, x, x, x, x);
       }
       continue;
     }
-    for (int y = ya; y <= yb; ++y) {
-      std::int64_t xl = st_.clipX0, xr = st_.clipX1 - 1;
-      const std::int64_t Y = static_cast<std::int64_t>(y) * kSub;
-      for (const Edge& e : pr.e) {
-        std::int64_t k = e.b * Y + e.c + e.bias;  // inside when a * X + k >= 0
-        // Coordinates are bounded (clipped to 2^19 pixels), so every value here is below 2^53 and
-        // a double division rounds exactly: an integer quotient stays exact, others cannot reach one.
-        if (e.a > 0)
-          xl = std::max(xl, static_cast<std::int64_t>(
-                                std::ceil(static_cast<double>(-k) / static_cast<double>(e.a * kSub))));
-        else if (e.a < 0)
-          xr = std::min(xr, static_cast<std::int64_t>(
-                                std::floor(static_cast<double>(k) / static_cast<double>(-e.a * kSub))));
-        else if (k < 0)
+    const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
+    if (ya > yb) continue;
+    // Each edge bounds the row from the left (a > 0) or the right (a < 0): the bound is
+    // ceil(-k / (a * kSub)) or floor(k / (-a * kSub)), with k = b * Y + c + bias growing by b * kSub
+    // per row. The quotient is stepped row by row with its remainder, exactly as dividing anew.
+    struct Walk {
+      int side;  // 1: left bound, -1: right bound, 0: horizontal edge
+      std::int64_t q, r, d, dq, dr;
+      std::int64_t k, dk;
+    } w[3] = {};
+    const std::int64_t Y0 = static_cast<std::int64_t>(ya) * kSub;
+    for (int j = 0; j < 3; ++j) {
+      const Edge& e = pr.e[j];
+      Walk& t = w[j];
+      t.k = e.b * Y0 + e.c + e.bias;  // inside when a * X + k >= 0
+      t.dk = e.b * kSub;
+      std::int64_t m, dm;
+      if (e.a > 0) {
+        t.side = 1, t.d = e.a * kSub;
+        m = -t.k + t.d - 1, dm = -t.dk;  // ceil(-k / d) == floor((-k + d - 1) / d)
+      } else if (e.a < 0) {
+        t.side = -1, t.d = -e.a * kSub;
+        m = t.k, dm = t.dk;
+      } else {
+        t.side = 0;
+        continue;
+      }
+      t.q = FloorDiv(m, t.d);
+      t.r = m - t.q * t.d;
+      t.dq = FloorDiv(dm, t.d);
+      t.dr = dm - t.dq * t.d;
+    }
+    for (int y = ya;; ++y) {
+      std::int64_t xl = d.st.clipX0, xr = d.st.clipX1 - 1;
+      for (const Walk& t : w) {
+        if (t.side > 0)
+          xl = std::max(xl, t.q);
+        else if (t.side < 0)
+          xr = std::min(xr, t.q);
+        else if (t.k < 0)
           xr = xl - 1;
       }
-      if (xl <= xr) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr));
+      const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
+      const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
+      if (from <= to) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
+      if (y == yb) break;
+      for (Walk& t : w) {
+        t.k += t.dk;
+        if (!t.side) continue;
+        t.q += t.dq;
+        t.r += t.dr;
+        if (t.r >= t.d) t.r -= t.d, ++t.q;
+      }
     }
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
 }
 
+void Rasterizer::EndDraw() {
+  // A bounded queue: memory stays small however long nobody looks at the pixels.
+  if (inOrder_ || prims_.size() >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
+}
+
 void Rasterizer::Flush() {
-  if (prims_.empty()) return;
-  const int y0 = st_.clipY0, y1 = st_.clipY1;
-  // Threads pay off only for draws that cover a good part of the screen.
-  if (workers_ && estimatedArea_ >= 16384 && y1 - y0 >= 2 * threads_) {
-    const int bands = threads_ * 4, h = y1 - y0;
-    // Each band walks only the primitives that reach it (in drawing order).
-    bandPrims_.resize(static_cast<std::size_t>(bands));
-    for (auto& b : bandPrims_) b.clear();
-    for (std::size_t i = 0; i < prims_.size(); ++i) {
-      const int first =
-          std::max(0, static_cast<int>((static_cast<std::int64_t>(prims_[i].y0 - y0) * bands) / h));
-      for (int b = first; b < bands && y0 + h * b / bands <= prims_[i].y1; ++b)
-        if (y0 + h * (b + 1) / bands > prims_[i].y0)
-          bandPrims_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
-    }
-    workers_->Run(bands, [&](int i) {
-      RasterBand(y0 + h * i / bands, y0 + h * (i + 1) / bands, &bandPrims_[static_cast<std::size_t>(i)]);
+  if (prims_.empty()) {
+    drawCount_ = 0;
+    return;
+  }
+  int width = 0, height = 0;
+  for (int i = 0; i < drawCount_; ++i) {
+    width = std::max(width, draws_[static_cast<std::size_t>(i)]->st.clipX1);
+    height = std::max(height, draws_[static_cast<std::size_t>(i)]->st.clipY1);
+  }
+  tilesX_ = (width + kTile - 1) / kTile;
+  const int tilesY = (height + kTile - 1) / kTile;
+  tilePrims_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY));
+  for (auto& t : tilePrims_) t.clear();
+  for (std::size_t i = 0; i < prims_.size(); ++i) {
+    const Prim& pr = prims_[i];
+    for (int ty = pr.y0 / kTile; ty <= pr.y1 / kTile; ++ty)
+      for (int tx = pr.x0 / kTile; tx <= pr.x1 / kTile; ++tx)
+        tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(static_cast<int>(i));
+  }
+  busyTiles_.clear();
+  for (std::size_t t = 0; t < tilePrims_.size(); ++t)
+    if (!tilePrims_[t].empty()) busyTiles_.push_back(static_cast<int>(t));
+  if (workers_ && busyTiles_.size() > 1) {
+    // The busiest tiles first, so that no long tile starts last.
+    std::stable_sort(busyTiles_.begin(), busyTiles_.end(), [&](int a, int b) {
+      return tilePrims_[static_cast<std::size_t>(a)].size() > tilePrims_[static_cast<std::size_t>(b)].size();
     });
+    workers_->Run(static_cast<int>(busyTiles_.size()),
+                  [&](int i) { RasterTile(busyTiles_[static_cast<std::size_t>(i)]); });
   } else {
-    RasterBand(y0, y1, nullptr);
+    for (int t : busyTiles_) RasterTile(t);
   }
   prims_.clear();
   pix_.clear();
-  estimatedArea_ = 0;
+  drawCount_ = 0;
 }
 
 }  // namespace pelmo_d3d8

@@ -2,7 +2,10 @@
 // The software rasterizer: pre-transformed vertices in, pixels of a colour target (and depth
 // buffer) out. State is resolved once per draw into a RasterState; each batch of up to 64 pixels
 // of a span then runs a short chain of stage loops chosen from it, so no per-pixel state look-up.
+// Draws are queued with a snapshot of their state and rasterized later, tile by tile (64 x 64),
+// each tile walking its primitives in drawing order: the pixels are those of drawing in order.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "d3d8types.h"
@@ -22,16 +25,19 @@ struct ColorTarget {
   int pitch = 0;  // bytes
   int width = 0, height = 0;
   D3DFORMAT format = D3DFMT_X8R8G8B8;
+  bool operator==(const ColorTarget&) const = default;
 };
 struct DepthTarget {
   float* bits = nullptr;
   int pitch = 0;  // floats
   int width = 0, height = 0;
+  bool operator==(const DepthTarget&) const = default;
 };
 // One mip level expanded to A8R8G8B8 texels.
 struct MipLevel {
   const std::uint32_t* texels = nullptr;
   int width = 0, height = 0;
+  bool operator==(const MipLevel&) const = default;
 };
 
 struct RasterState {
@@ -57,6 +63,7 @@ struct RasterState {
   float lodBias = 0.0f;
   // Pixels outside [clipX0, clipX1) x [clipY0, clipY1) are never touched (viewport and target).
   int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  bool operator==(const RasterState&) const = default;
 };
 
 struct Plane {
@@ -73,7 +80,9 @@ struct Prim {
   bool triangle = true;
   bool perspective = false;
   bool gouraud = true;  // false when every vertex has the same colour
+  int draw = 0;         // the queued draw whose state it uses
   int y0 = 0, y1 = -1;  // rows, inclusive
+  int x0 = 0, x1 = -1;  // columns, inclusive (the bounding box)
   Edge e[3];
   float xr = 0, yr = 0;  // where the planes are anchored
   Plane p[kPlaneCount];
@@ -82,20 +91,32 @@ struct Prim {
 };
 
 class TileWorkers;
+struct DrawState;
 
 class Rasterizer {
  public:
   Rasterizer();
   ~Rasterizer();
-  // Fixes the state and targets for the primitives that follow until Flush.
+  Rasterizer(const Rasterizer&) = delete;
+  Rasterizer& operator=(const Rasterizer&) = delete;
+  // Opens a draw: the state and targets of the primitives that follow until EndDraw. The
+  // targets' memory and the textures must stay as they are until the next Flush.
   void Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth);
   void Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat);
   void Line(const RVertex& a, const RVertex& b, bool lastPixel);
   void Point(const RVertex& a);
-  // Rasterizes what was queued since Begin, over the tile workers when it is worth it.
+  // Closes the draw; it stays queued (rasterized at once only when the queue is full).
+  void EndDraw();
+  // Rasterizes every queued draw, over the tile workers when there are several threads.
   void Flush();
+  bool Pending() const { return !prims_.empty(); }
+  // Every draw rasterized at its EndDraw: the in-order reference of the tests.
+  void SetInOrder(bool inOrder) {
+    Flush();
+    inOrder_ = inOrder;
+  }
 
-  // Worker threads for horizontal bands (0 or 1: all on the calling thread).
+  // Threads that rasterize tiles (0 or 1: all on the calling thread).
   void SetThreads(int count);
   int Threads() const { return threads_; }
 
@@ -103,20 +124,22 @@ class Rasterizer {
   std::uint64_t pixelsDrawn() const { return pixels_; }
 
  private:
-  void RasterBand(int yLo, int yHi, const std::vector<int>* only);
+  void RasterTile(int tile);
   void SetPlanes(Prim& prim, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
                  const float fy[3]);
 
-  RasterState st_;
-  ColorTarget ct_;
-  DepthTarget dt_;
-  bool hasDepth_ = false;
+  RasterState st_;                                 // the open draw's state, clip clamped to its target
+  std::uint32_t planeMask_ = ~0u;                  // bit k: plane k is read by the open draw
+  std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
+  int drawCount_ = 0;
   std::vector<Prim> prims_;
   std::vector<std::int32_t> pix_;            // x, y pairs of pixel-list primitives
-  std::vector<std::vector<int>> bandPrims_;  // per band, the primitives that reach it
-  std::uint64_t estimatedArea_ = 0;
+  std::vector<std::vector<int>> tilePrims_;  // per tile, the primitives that reach it, in order
+  std::vector<int> busyTiles_;
+  int tilesX_ = 0;
   std::uint64_t pixels_ = 0;
   int threads_ = 1;
+  bool inOrder_ = false;
   TileWorkers* workers_ = nullptr;
 };
 

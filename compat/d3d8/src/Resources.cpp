@@ -20,7 +20,10 @@ Surface::Surface(Device* d, Texture* c, UINT w, UINT h, D3DFORMAT f, DWORD u, D3
 }
 
 Surface::~Surface() {
-  if (!container && device) device->Disown(this);
+  if (!container && device) {
+    device->raster.Flush();
+    device->Disown(this);
+  }
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** ppv) {
@@ -75,6 +78,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* lr, const RECT* r, DWORD flags) {
   if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (HRESULT hr = Injected("LockRect"); FAILED(hr)) return hr;
   if (!lr || !lockable || locked || bits.empty()) return D3DERR_INVALIDCALL;
+  // The caller reads or writes the texels: queued draws that target or sample them go first.
+  if (device) device->raster.Flush();
   LONG x = 0, y = 0;
   if (r) {
     if (r->left < 0 || r->top < 0 || r->left >= r->right || r->top >= r->bottom ||
@@ -140,6 +145,7 @@ Texture::Texture(Device* d, UINT w, UINT h, UINT count, DWORD u, D3DFORMAT f, D3
 }
 
 Texture::~Texture() {
+  if (device) device->raster.Flush();  // queued draws may still sample these texels
   levels.clear();
   if (!device) return;
   if (pool == D3DPOOL_DEFAULT) --device->defaultPoolCount;
@@ -207,6 +213,8 @@ const MipLevel& Texture::Expanded(UINT i) {
     c.level.texels = c.texels.data();
     return c.level;
   }
+  // The cache is about to be rewritten: queued draws that sample the old texels land first.
+  if (device) device->raster.Flush();
   c.texels.resize(static_cast<std::size_t>(s.width) * s.height);
   const int bpp = BytesPerPixel(format);
   for (UINT y = 0; y < s.height; ++y) {

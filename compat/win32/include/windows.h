@@ -11,6 +11,7 @@
 #include "win32/messages.h"
 #include "win32/msgbox.h"
 #include "win32/muldiv.h"
+#include "win32/process.h"
 #include "win32/registry.h"
 #include "win32/shell.h"
 #include "win32/sync.h"

@@ -175,6 +175,18 @@ BOOL DeleteFileA(LPCSTR path) {
   return TRUE;
 }
 
+DWORD GetFileAttributesA(LPCSTR path) {
+  std::optional<std::string> host = win32::HostPath(path);
+  struct stat st;
+  if (!host || host->empty() || ::lstat(host->c_str(), &st) != 0) {
+    SetLastError(host && !host->empty() ? ErrorFromErrno(errno, *host) : ERROR_INVALID_NAME);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISLNK(st.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return (st.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
 BOOL RemoveDirectoryA(LPCSTR path) {
   std::optional<std::string> host = win32::HostPath(path);
   if (!host) return Fail(ERROR_INVALID_NAME);

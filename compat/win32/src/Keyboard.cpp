@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -169,4 +170,14 @@ BOOL GetKeyboardState(BYTE* keyState) {
 SHORT GetAsyncKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
   return win32::detail::IsKeyDown(static_cast<BYTE>(virtualKey)) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+namespace {
+std::atomic<win32::KeyEventHandler> g_keyEventHandler{nullptr};
+}  // namespace
+
+void win32::SetKeyEventHandler(KeyEventHandler handler) { g_keyEventHandler = handler; }
+
+void keybd_event(BYTE virtualKey, BYTE, DWORD flags, ULONG_PTR) {
+  if (win32::KeyEventHandler handler = g_keyEventHandler.load()) handler(virtualKey, flags);
 }

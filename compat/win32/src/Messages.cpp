@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "win32/errors.h"
 #include "win32/messages.h"
+#include "win32/process.h"
 #include "win32/time.h"
 
 using namespace win32::detail;
@@ -59,6 +60,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
+  win32::SignalInputIdle();
   std::shared_ptr<MessageQueue> q = CurrentQueue();
   void (*pump)() = CurrentThread().pump;
   Pump();
@@ -86,6 +88,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   if (!msg) return FALSE;
+  win32::SignalInputIdle();
   std::shared_ptr<MessageQueue> q = CurrentQueue();
   Pump();
   std::lock_guard<std::mutex> lock(KernelLock());

@@ -495,10 +495,9 @@ void CHep::ParseDesignKey(Context& ctx, const char* key, CLineScanner& scanner) 
     default:
       break;
   }
-  // Design keys out of their place are ignored; only unknown keys are errors.
-  if (k < 0)
-    HiErrorPrintf("%s(%d): error C2003: There is a key which is not in a design section.\n", ctx.path,
-                  ctx.Line());
+  // Unknown keys and Design keys out of their place alike.
+  HiErrorPrintf("%s(%d): error C2003: There is a key which is not in a design section.\n", ctx.path,
+                ctx.Line());
 }
 
 void CHep::ClosePolygon(Context& ctx, int32_t section, int32_t list) {

@@ -146,7 +146,9 @@ void CRoundState::FillTournamentField(int flag) {
     }
   } else {
     // Second round: the first round's ranking, the player's place moved to the end and a stock golfer
-    // (the rival) placed near the end of the field.
+    // (the rival) placed near the end of the field. The player's id goes to the player's own entry,
+    // not to the last opponent's: there it would leave an opponent entry without an opponent record
+    // and drop the opponent that finished last.
     for (int i = 0; i < N; ++i) m_aField[i].m_ucOpponent = g_aucTournamentRanking[i];
     for (int i = 0; i < N; ++i) {
       if (m_aField[i].m_ucOpponent >= kPlayerId) {
@@ -224,10 +226,14 @@ void CRoundState::RankTournamentField(int keepPrevious) {
     if (ea.m_ucHolesPlayed != eb.m_ucHolesPlayed) return ea.m_ucHolesPlayed > eb.m_ucHolesPlayed;
     return a == n;
   };
-  for (int i = 0; i < N; ++i) {
+  // Selection sort: entrants that tie fully keep the places this exact walk gives them, and the
+  // second round's field is seeded from the resulting order.
+  for (int i = 0; i < N - 1; ++i) {
+    int best = i;
     for (int j = i + 1; j < N; ++j) {
-      if (ahead(order[j], order[i])) std::swap(order[i], order[j]);
+      if (ahead(order[j], order[best])) best = j;
     }
+    std::swap(order[i], order[best]);
   }
   for (int pos = 0; pos < N; ++pos) {
     TournamentEntry& e = m_aField[order[pos]];

@@ -1,13 +1,13 @@
 #include "Lib/Memory/MainHeap.h"
 
 #include "Lib/Memory/MemoryArena.h"
+#include "qmk/console/ConsoleThread.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -19,18 +19,12 @@ std::atomic<bool> g_heapBusy{false};
 const char* g_pAllocSiteFile = nullptr;
 int g_nAllocSiteLine = 0;
 
-// Stand-in for the console's wait call until the emulated threads land: gives the processor away.
-int ConsoleWaitStandIn() {
-  std::this_thread::yield();
-  return 0;
-}
-
 std::uintptr_t RoundUp(std::uintptr_t value, std::uintptr_t step) { return (value + step - 1) / step * step; }
 
 }  // namespace
 
 void HeapLock() {
-  while (g_heapBusy.exchange(true, std::memory_order_acquire)) ConsoleWaitStandIn();
+  while (g_heapBusy.exchange(true, std::memory_order_acquire)) ReturnZero();
 }
 
 void HeapUnlock() { g_heapBusy.store(false, std::memory_order_release); }

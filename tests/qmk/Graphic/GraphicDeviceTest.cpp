@@ -170,7 +170,7 @@ TEST_F(GraphicDevice, FailedDeviceCreationIsReportedWithItsCallText) {
                          "//////////////////////////////////// DXLOG ////////////////////////////////////\n");
   ASSERT_NE(block, lines.end());
   ASSERT_GE(lines.end() - block, 6);
-  EXPECT_NE(block[1].find("qmk/Graphic/Graphic.cpp("), std::string::npos) << block[1];
+  EXPECT_EQ(block[1].rfind("file = qmk/Graphic/Graphic.cpp(", 0), 0u) << block[1];
   EXPECT_EQ(block[2].rfind("code = D3DERR_NOTAVAILABLE(0x", 0), 0u) << block[2];
   EXPECT_EQ(block[3], std::string("func = ") + text + "\n");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), *block), 1);

@@ -119,7 +119,9 @@ TEST_F(VertexTest, VertexFieldsOfBothModes) {
   EXPECT_EQ(v.u, 0.25f);
   EXPECT_EQ(v.v, 0.75f);
 
-  // Mode 2: the colour array holds {u, v, -, alpha}; the diffuse is grey.
+  // Mode 2: the colour array holds {u, v, -, alpha}; the diffuse is grey. Unlike a vertex-unit draw,
+  // a model does not take the normal the last draw left in the scratch area.
+  for (VSVERTEX& held : CGraphic::m_VB) held.nx = held.ny = held.nz = 7.0f;
   VuVertexArray shadow;
   for (int i = 0; i < 3; ++i) shadow.Vertex(1.0f, 2.0f, 3.0f).Color(0.5f, 0.125f, 0.0f, 32.0f);
   ASSERT_TRUE(ModelUploadMode2(shadow.Record()));
@@ -128,6 +130,8 @@ TEST_F(VertexTest, VertexFieldsOfBothModes) {
   EXPECT_EQ(v.u, 0.5f);
   EXPECT_EQ(v.v, 0.125f);
   EXPECT_EQ(v.nx, 0.0f);
+  EXPECT_EQ(v.ny, 0.0f);
+  EXPECT_EQ(v.nz, 0.0f);
 }
 
 TEST_F(VertexTest, MarkedArraysAndPlainReleasesAreLeftAlone) {

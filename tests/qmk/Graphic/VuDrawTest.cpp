@@ -145,6 +145,69 @@ TEST_F(VuDrawTest, StripsAndSpritesReachThePixels) {
   EXPECT_EQ(vb[2].v, 1.0f);
 }
 
+// A field whose input array is absent keeps what m_VB held from the previous draw; the alpha strip
+// always writes its grey diffuse, and its coordinates only from the array.
+TEST_F(VuDrawTest, FieldsWithoutAnArrayKeepWhatTheScratchHeld) {
+  constexpr D3DCOLOR kHeld = 0x12345678;
+  struct Row {
+    const char* name;
+    Kind kind;
+    bool color;     // a colour array (255, 0, 0, 128)
+    bool texCoord;  // a coordinate array (0.5, 0.125, alpha 64)
+    D3DCOLOR diffuse;
+    float u, v;
+  } rows[] = {
+      {"points, positions only", kPoints, false, false, kHeld, 0.25f, 0.75f},
+      {"lines, positions only", kLines, false, false, kHeld, 0.25f, 0.75f},
+      {"line strip, positions only", kLineStrip, false, false, kHeld, 0.25f, 0.75f},
+      {"triangles, positions only", kTriangles, false, false, kHeld, 0.25f, 0.75f},
+      {"strip, positions only", kStrip, false, false, kHeld, 0.25f, 0.75f},
+      {"strip, colours only", kStrip, true, false, 0xFFFF0000, 0.25f, 0.75f},
+      {"strip, coordinates only", kStrip, false, true, kHeld, 0.5f, 0.125f},
+      {"sprites, positions only", kSprites, false, false, kHeld, 0.25f, 0.75f},
+      {"sprites, colours only", kSprites, true, false, 0xFFFF0000, 0.25f, 0.75f},
+      {"alpha strip without coordinates", kStripAlpha, false, false, 0xFF808080, 0.25f, 0.75f},
+      {"alpha strip with coordinates", kStripAlpha, false, true, 0x80808080, 0.5f, 0.125f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int k = 0; k < 4; ++k) CGraphic::m_VB[k] = {9, 9, 9, 1.0f, 2.0f, 3.0f, kHeld, 0.25f, 0.75f};
+    VuVertexArray a;
+    for (int i = 0; i < 4; ++i) {
+      a.Vertex(0.1f * static_cast<float>(i), 0.2f, 0.5f);
+      if (row.color) a.Color(255, 0, 0, 128);
+      if (row.texCoord) a.TexCoord(0.5f, 0.125f, 64);
+    }
+    ASSERT_TRUE(Draw(row.kind, a));
+    for (int k = 0; k < 4; ++k) {
+      const VSVERTEX& v = CGraphic::m_VB[k];
+      EXPECT_EQ(v.y, 0.2f) << k;
+      EXPECT_EQ(v.z, 0.5f) << k;
+      EXPECT_EQ(v.nx, 1.0f) << k;
+      EXPECT_EQ(v.ny, 2.0f) << k;
+      EXPECT_EQ(v.nz, 3.0f) << k;
+      EXPECT_EQ(v.diffuse, row.diffuse) << k;
+      EXPECT_EQ(v.u, row.u) << k;
+      EXPECT_EQ(v.v, row.v) << k;
+    }
+  }
+  // A sprite without coordinates keeps each slot's own u, v rather than mixing its corners'.
+  const float held[4][2] = {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}, {0.7f, 0.8f}};
+  for (int k = 0; k < 4; ++k) {
+    CGraphic::m_VB[k].u = held[k][0];
+    CGraphic::m_VB[k].v = held[k][1];
+  }
+  VuVertexArray sprite;
+  sprite.Vertex(-0.25f, 0.25f).Normal(1, 2, 3).Vertex(0.25f, -0.25f).Normal(4, 5, 6);
+  ASSERT_TRUE(Draw(kSprites, sprite));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(CGraphic::m_VB[k].u, held[k][0]) << k;
+    EXPECT_EQ(CGraphic::m_VB[k].v, held[k][1]) << k;
+  }
+  EXPECT_EQ(CGraphic::m_VB[1].nx, 4.0f);
+  EXPECT_EQ(CGraphic::m_VB[1].ny, 2.0f);
+}
+
 // Colours: alpha 0..128 scaled to 0..255, r, g, b truncated to their low 8 bits; values beyond
 // the integer range saturate instead of reaching an undefined conversion.
 TEST_F(VuDrawTest, ColourConversion) {

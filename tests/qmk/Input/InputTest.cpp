@@ -123,6 +123,20 @@ TEST_F(Input, DeviceFailingItsSetUpIsStillReleased) {
   EXPECT_EQ(script.LiveDevices(), 0);
 }
 
+// A failed enumeration ends the start; its DXLOG block names the source relative to the tree.
+TEST_F(Input, FailedEnumerationIsLoggedWithItsCallText) {
+  script.FailCall("EnumDevices", DIERR_INVALIDPARAM);
+  EXPECT_EQ(CInput::Init(nullptr), 0);
+  const char* text =
+      "m_pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDevicesCallback, NULL, DIEDFL_ATTACHEDONLY)";
+  EXPECT_STREQ(g_szDxFunc, text);
+  const std::string log = Log();
+  EXPECT_NE(log.find(std::string("func = ") + text + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nfile = qmk/"), std::string::npos) << log;
+  EXPECT_EQ(log.find("file = /"), std::string::npos) << log;
+  CInput::Term();
+}
+
 TEST_F(Input, MappedPadDeliversAtTheOfsJoyOffsetsWithRange0To255) {
   int pad = StartWithGamePad();
   script.SetAxis(pad, 0, 32767);   // X -> lX

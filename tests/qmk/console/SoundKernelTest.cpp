@@ -17,6 +17,7 @@
 #include "qmk/Sample/Sample.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkSound/Sound.h"
+#include "qmk/qmkSound/SoundHandle.h"
 
 namespace {
 
@@ -87,8 +88,12 @@ TEST_F(SoundKernelTest, PlaysANotesToneAndReportsTheEnd) {
   EXPECT_EQ(out[0], 10000);
   EXPECT_EQ(out[1], 10000);
   EXPECT_EQ(SoundKernelSeqStatus(link, 3, 10, handle), 0);
+  // Only command 3 asks about the chain; every other command answers 0, playing or not.
+  for (std::uint16_t command : {0, 1, 2, 4, 0xFFFF})
+    EXPECT_EQ(SoundKernelSeqStatus(link, command, 10, handle), 0);
   MixStereo(600);
   ASSERT_TRUE(WaitUntil([&] { return SoundKernelSeqStatus(link, 3, 10, handle) == SK_STATUS_DONE; }));
+  for (std::uint16_t command : {0, 2, 0xFFFF}) EXPECT_EQ(SoundKernelSeqStatus(link, command, 10, handle), 0);
   EXPECT_EQ(sceSkSsPlaySESQ(link, 2, 10, handle), 0);
   EXPECT_EQ(SoundKernelChainChannels(handle, nullptr, 0), 0);
 }
@@ -152,13 +157,55 @@ TEST_F(SoundKernelTest, EmptySequenceAndFullChainTable) {
   EXPECT_EQ(sceSkSsPlaySESQ(link, 7, 10, 0, 0), -1);
 }
 
-TEST_F(SoundKernelTest, FailedLookupKeepsItsRecordUntilStopAll) {
-  MakeBank(SeqBankFile().Sequence(0, 0, {0xFF}), TwoSounds());
+TEST_F(SoundKernelTest, FailedPlaysGiveBackTheirRecords) {
+  // A failed look-up, and an effect of more notes than there are effect channels: each fails with
+  // -303 and leaves every play-chain record free for the next effect.
+  std::vector<std::vector<std::uint8_t>> notes(33, SeqBankFile::Note(0, 0, 0));
+  MakeBank(SeqBankFile().Sequence(0, 0, {0xFF}).Sequence(1, 0, SeqBankFile::Notes(notes)), TwoSounds());
   const int link = Bind();
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 5, 0), SK_ERROR_PLAY);
-  EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), 1);  // record 0 stays taken
-  SoundKernelStopAll(link, 31);
+  EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 1, 0), SK_ERROR_PLAY);
+  int channels[CSound::kEffectChannels];
+  for (int h = 0; h < CSound::kEffectChannels; ++h)
+    EXPECT_EQ(SoundKernelChainChannels(h, channels, CSound::kEffectChannels), 0) << h;
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), 0);
+}
+
+TEST_F(SoundKernelTest, RecordStateAndHandleAreNeverTakenFromTheFile) {
+  // A record that the file marks loaded, with a handle that the process has given out (the handle of
+  // the bank's own name text): bound like any other, from its name offset.
+  MakeBank(SeqBankFile().Sequence(0, 0, SeqBankFile::Notes({SeqBankFile::Note(0, 0, 0)})), TwoSounds());
+  auto* list = reinterpret_cast<SoundSampleRecord*>(whd_.data());
+  const std::uint32_t offset = list[1].wName;
+  const int link = Bind();
+  SoundKernelStopAll(link, 31);
+  SoundKernelReleaseWaveBank(5, link);
+  SoundKernelReleaseSeqBank(0, 0);
+  SoundKernelReleaseWaveBank(3, 0);
+  // Released, the data reads as it came from the file again.
+  EXPECT_EQ(list[1].wName, offset);
+  EXPECT_EQ(list[1].wState, SAMPLE_UNBOUND);
+  list[1].wName = SoundHandleOf(wbd_.data());
+  list[1].wState = SAMPLE_LOADED;
+  list[0].wState = SAMPLE_NAMED;
+  list[0].wName = 0x7FFFFFFF;
+  const int wave = SoundKernelBindWaveBank(3, -1, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
+                                           std::uint32_t(wbd_.size()));
+  ASSERT_EQ(wave, 0);
+  EXPECT_EQ(CSound::RecordState(list[1]), SAMPLE_NAMED);  // its name offset names no sound
+  EXPECT_EQ(CSound::RecordSample(list[1]), nullptr);
+  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_NAMED);  // refused name
+  SoundKernelReleaseWaveBank(3, wave);
+}
+
+TEST_F(SoundKernelTest, BanksWithoutSequenceTableLeaveNoHeaderBehind) {
+  MakeBank(SeqBankFile().NoTable(), TwoSounds());
+  const int before = SoundKernelHeaderCount();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size())), 0);
+    SoundKernelReleaseSeqBank(0, 0);
+  }
+  EXPECT_EQ(SoundKernelHeaderCount(), before);
 }
 
 TEST_F(SoundKernelTest, EventStreamWithoutItsEndStopsAtTheBankEnd) {
@@ -196,11 +243,12 @@ TEST_F(SoundKernelTest, BindingLimitsAndRebinding) {
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), SK_ERROR_PLAY);  // no header left in the slot
   SoundKernelStopAll(link, 31);
 
-  // Released and bound again: the records are "named" already, so the names are not offset twice.
+  // Released and bound again: the release gave the records back their name offsets, so the names
+  // are the same and are not offset twice.
   auto* list = reinterpret_cast<SoundSampleRecord*>(whd_.data());
+  const std::uint32_t name = list[0].wSavedName;
   SoundKernelReleaseWaveBank(3, wave);
-  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_NAMED);
-  const std::uint32_t name = list[0].wName;
+  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_UNBOUND);
   ASSERT_EQ(SoundKernelBindWaveBank(3, wave, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
                                     std::uint32_t(wbd_.size())),
             wave);

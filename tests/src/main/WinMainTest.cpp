@@ -84,8 +84,7 @@ TEST(WinMainStartup, FailedInputClassShowsItsMessage) {
     const char* func;
   } const cases[] = {
       {"DirectInput8Create",
-       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, "
-       "reinterpret_cast<void**>(&m_pDI), nullptr)"},
+       "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&m_pDI, NULL)"},
       {"SetCooperativeLevel", "dev->SetCooperativeLevel(m_hWnd, level)"},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,8 @@
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;
@@ -40,6 +42,9 @@ BOOL RemoveDirectoryA(LPCSTR path);
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
 BOOL FindClose(HANDLE search);
+// The entry itself, not what a link names: a symbolic link answers FILE_ATTRIBUTE_REPARSE_POINT.
+// INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when it is missing.
+DWORD GetFileAttributesA(LPCSTR path);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 // The program's own file; the module handle is ignored. A path that does not fit is cut, ends with
 // NUL, and the result is size with ERROR_INSUFFICIENT_BUFFER.

@@ -43,9 +43,16 @@
 BOOL GetKeyboardState(BYTE* keyState);   // 256 bytes
 SHORT GetAsyncKeyState(int virtualKey);  // 0x8000 while down
 
+#define KEYEVENTF_KEYUP 0x0002
+// A synthesized key press or release goes to the handler that the dialog layer registered (our
+// dialogs move their focus on Tab); without one it does nothing.
+void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
+
 namespace win32 {
 // The virtual-key code of an SDL scancode; 0 for a key without one.
 BYTE VirtualKeyFromScancode(int scancode);
 // Key change as the window layer records it (also for tests without SDL events).
 void SetKeyDownForTest(BYTE virtualKey, bool down);
+using KeyEventHandler = void (*)(BYTE virtualKey, DWORD flags);
+void SetKeyEventHandler(KeyEventHandler handler);
 }  // namespace win32

@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       .Item("ShotPoint")
                       .Key(".POS", "4, 0, 0")
                       .Str(),
-                  {},
+                  // The fifth is item 10, Fine, where a ".POS" does not belong.
+                  {Coded(11, "C2003: There is a key which is not in a design section.")},
                   [](const CHep& h) {
                     EXPECT_EQ(h.m_nShotPointCount, 5);
                     for (int r = 0; r < 4; ++r) {
@@ -385,6 +386,35 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FLOAT_EQ(objects[1]->m_vQuat.w, 1.0f);
                     EXPECT_EQ(objects[2]->m_nResKind, 2u);
                     EXPECT_EQ(objects[2]->m_nResId, 0);
+                  }},
+        // A Design key where it does not belong is reported like an unknown one, except in the
+        // items Tee and ShotPoint0-3, which ignore every key but ".POS".
+        ParseCase{"DesignKeysOutOfTheirPlace",
+                  HepText()
+                      .Section("Design")
+                      .Key(".POS", "1, 2, 3")
+                      .Item("Course")
+                      .Key(".GPL", "4")
+                      .List("OB")
+                      .Line(".OB")
+                      .Key(".GPL", "1")
+                      .Key(".POS", "1, 0, 1")
+                      .List("CC")
+                      .Line(".CC")
+                      .Key(".SCL", "1, 1, 1")
+                      .Item("Tee")
+                      .Key(".GPL", "1")
+                      .Str(),
+                  {Coded(2, "C2003: There is a key which is not in a design section."),
+                   Coded(4, "C2003: There is a key which is not in a design section."),
+                   Coded(7, "C2003: There is a key which is not in a design section."),
+                   Coded(11, "C2003: There is a key which is not in a design section.")},
+                  [](const CHep& h) {
+                    auto ob = Entries<HepPolygon>(h.m_OBList);
+                    ASSERT_EQ(ob.size(), 1u);
+                    EXPECT_EQ(ob[0]->m_Points.count, 1);
+                    EXPECT_EQ(h.m_ObjectList.count, 0);
+                    EXPECT_TRUE(CHep::IsFreeSlot(h.m_vTee[0]));
                   }},
         ParseCase{"Polygons",
                   HepText()

@@ -224,6 +224,43 @@ TEST_F(TournamentTest, RankingSharesPlacesAndPutsThePlayerAheadOnFullTies) {
   for (int i = 0; i < 30; ++i) EXPECT_LT(Round().m_aucEntrantFlag[i], 30);
 }
 
+// Full ties keep the order of the selection sort over the order list: each position takes the first
+// entrant strictly ahead of all after it, and the entrant it displaces moves to that entrant's
+// position. The resulting ranking seeds the second round's field.
+TEST_F(TournamentTest, FullTiesRankInSelectionOrderAndSeedTheSecondRound) {
+  EmptyField(0);
+  // One hole each: entry 0 at +2, entries 1 and 2 at +1, entry 3 at -1, entries 4-28 at +3; the
+  // player at +1 ranks ahead of the two entrants it ties with.
+  const int totals[30] = {2, 1, 1, -1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                          3, 3, 3, 3,  3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1};
+  for (int i = 0; i < 30; ++i) {
+    Entry(i).m_ucHolesPlayed = 1;
+    Entry(i).m_aucStrokes[0] = static_cast<uint8_t>(Par(0) + totals[i]);
+  }
+  State().m_aPlayer[0].m_asStrokes[0] = static_cast<int16_t>(Par(0) + 1);
+  Round().RankTournamentField(0);
+  const uint8_t expected[30] = {3,  29, 2,  1,  0,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 4};
+  for (int pos = 0; pos < 30; ++pos) EXPECT_EQ(Round().m_aucEntrantFlag[pos], expected[pos]) << pos;
+  const int places[][2] = {{3, 1}, {29, 2}, {2, 2}, {1, 2}, {0, 5}, {5, 6}, {4, 6}};
+  for (const auto& p : places) EXPECT_EQ(Entry(p[0]).m_ucPlace, p[1]) << p[0];
+  EXPECT_EQ(g_aucTournamentRanking[1], 0xFF);
+  EXPECT_EQ(g_aucTournamentRanking[2], 102);
+  EXPECT_EQ(g_aucTournamentRanking[3], 101);
+
+  // The second round takes the ids in that order; the player's id goes to the player's own entry,
+  // whose former id (the last-placed opponent's) takes the player's place.
+  CountingRand rand;
+  Round().FillTournamentField(1);
+  const uint8_t seeded[6] = {103, 104, 102, 101, 100, 105};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Entry(i).m_ucOpponent, seeded[i]) << i;
+  EXPECT_EQ(Entry(28).m_ucOpponent, 128);
+  EXPECT_EQ(Entry(29).m_ucOpponent, 0xFF);
+  int ff = 0;
+  for (int i = 0; i < 30; ++i) ff += Entry(i).m_ucOpponent == 0xFF;
+  EXPECT_EQ(ff, 1);
+}
+
 TEST_F(TournamentTest, AdvanceMovesEntrantsAtRandomThenAllWhenThePlayerIsDone) {
   EmptyField(0);
   for (int i = 0; i < 29; ++i) {

@@ -1,0 +1,3 @@
+#pragma once
+// Common controls (the slider) are declared with the dialog classes.
+#include "afxwin.h"

@@ -1,0 +1,333 @@
+// Shows a dialog model with GTK 3: one window, its controls placed at their resource positions, a
+// nested main loop until the dialog ends. Widget signals become the model's User* calls.
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include "afxdlgs.h"
+#include "win32/codepage.h"
+#include "win32/process.h"
+
+namespace {
+
+std::string Utf8(const std::string& cp932) {
+  // '&' marks a mnemonic in the resources; GTK marks it with '_'.
+  std::string text = win32::Cp932ToUtf8(cp932);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&')
+      out += '_';
+    else if (text[i] == '_')
+      out += "__";
+    else
+      out += text[i];
+  }
+  return out;
+}
+
+class GtkPeer : public mfc::DialogPeer {
+ public:
+  ~GtkPeer() override {
+    for (auto& [key, source] : timers_) g_source_remove(source);
+    if (window_) gtk_widget_destroy(window_);
+  }
+
+  void Run(CDialog& dialog) override {
+    dialog_ = &dialog;
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPeer::OnDelete), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPeer::OnKey), this);
+    Build();
+    gtk_widget_show(window_);
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    // The window is up: a parent that waits for us to be ready for input may go on.
+    g_idle_add(
+        [](gpointer) -> gboolean {
+          win32::SignalInputIdle();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    if (dialog.IsRunning()) g_main_loop_run(loop_);
+    g_main_loop_unref(loop_);
+    loop_ = nullptr;
+  }
+
+  void End() override {
+    if (loop_ && g_main_loop_is_running(loop_)) g_main_loop_quit(loop_);
+  }
+
+  void CaptionChanged() override {
+    if (!window_) return;
+    // A wizard's page changed: show the new page's controls.
+    if (dynamic_cast<CPropertySheet*>(dialog_)) Build();
+    CDialog* page = ActivePage();
+    const std::string& caption = page && !page->Caption().empty() ? page->Caption() : dialog_->Caption();
+    gtk_window_set_title(GTK_WINDOW(window_), Utf8(caption).c_str());
+  }
+
+  void ControlChanged(mfc::Control& c) override {
+    auto it = widgets_.find(&c);
+    if (it == widgets_.end()) return;
+    updating_ = true;
+    Apply(c, it->second);
+    updating_ = false;
+  }
+
+  void FocusChanged(int id) override {
+    for (auto& [control, widget] : widgets_)
+      if (control->t.id == id && OwnerOf(control) == FocusOwner()) {
+        updating_ = true;
+        gtk_widget_grab_focus(widget);
+        updating_ = false;
+      }
+  }
+
+  void TimerChanged(CDialog& dialog, UINT_PTR id, UINT period) override {
+    const auto key = std::make_pair(&dialog, id);
+    if (auto it = timers_.find(key); it != timers_.end()) {
+      g_source_remove(it->second);
+      timers_.erase(it);
+    }
+    if (period == 0) return;
+    auto* tick = new Tick{this, &dialog, id};
+    timers_[key] = g_timeout_add_full(G_PRIORITY_DEFAULT, period, &GtkPeer::OnTick, tick,
+                                      [](gpointer p) { delete static_cast<Tick*>(p); });
+  }
+
+ private:
+  struct Tick {
+    GtkPeer* peer;
+    CDialog* dialog;
+    UINT_PTR id;
+  };
+  struct Link {
+    GtkPeer* peer;
+    CDialog* dialog;
+    mfc::Control* control;
+  };
+
+  CDialog* ActivePage() const {
+    auto* sheet = dynamic_cast<CPropertySheet*>(dialog_);
+    return sheet ? sheet->GetActivePage() : nullptr;
+  }
+  // Page controls take the focus of the page; the sheet's buttons that of the sheet.
+  CDialog* FocusOwner() const { return ActivePage() ? ActivePage() : dialog_; }
+  CDialog* OwnerOf(mfc::Control* c) const {
+    CDialog* page = ActivePage();
+    if (page)
+      for (mfc::Control* pc : page->Controls())
+        if (pc == c) return page;
+    return dialog_;
+  }
+
+  void Build() {
+    if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_destroy(old);
+    widgets_.clear();
+    links_.clear();
+    fixed_ = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(window_), fixed_);
+    const mfc::DialogTemplate* t = mfc::FindDialogTemplate(dialog_->TemplateId());
+    if (t) gtk_widget_set_size_request(fixed_, t->width, t->height);
+    gtk_window_set_title(GTK_WINDOW(window_), Utf8(dialog_->Caption()).c_str());
+    if (CDialog* page = ActivePage()) {
+      AddControls(*page);
+      if (!page->Caption().empty()) gtk_window_set_title(GTK_WINDOW(window_), Utf8(page->Caption()).c_str());
+    }
+    AddControls(*dialog_);
+    gtk_widget_show(fixed_);
+  }
+
+  void AddControls(CDialog& owner) {
+    GSList* group = nullptr;
+    for (mfc::Control* c : owner.Controls()) {
+      GtkWidget* w = nullptr;
+      auto link = std::make_unique<Link>(Link{this, &owner, c});
+      const std::string text = Utf8(c->text);
+      switch (c->t.kind) {
+        case mfc::ControlKind::PushButton:
+        case mfc::ControlKind::DefPushButton:
+          w = gtk_button_new_with_mnemonic(text.c_str());
+          g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnClicked), link.get());
+          break;
+        case mfc::ControlKind::BitmapButton:
+          w = gtk_button_new();
+          g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnClicked), link.get());
+          break;
+        case mfc::ControlKind::RadioButton:
+          if (c->t.style & mfc::kGroup) group = nullptr;
+          w = gtk_radio_button_new_with_mnemonic(group, text.c_str());
+          group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(w));
+          g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnToggleClicked), link.get());
+          break;
+        case mfc::ControlKind::CheckBox:
+          w = gtk_check_button_new_with_mnemonic(text.c_str());
+          g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnToggleClicked), link.get());
+          break;
+        case mfc::ControlKind::GroupBox:
+          w = gtk_frame_new(text.c_str());
+          break;
+        case mfc::ControlKind::Static:
+        case mfc::ControlKind::Picture:
+          w = gtk_label_new(text.c_str());
+          gtk_label_set_xalign(GTK_LABEL(w), 0.0f);
+          gtk_label_set_line_wrap(GTK_LABEL(w), TRUE);
+          break;
+        case mfc::ControlKind::Edit: {
+          GtkWidget* view = gtk_text_view_new();
+          gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+          gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_CHAR);
+          w = gtk_scrolled_window_new(nullptr, nullptr);
+          gtk_container_add(GTK_CONTAINER(w), view);
+          break;
+        }
+        case mfc::ControlKind::ComboBox:
+          w = gtk_combo_box_text_new();
+          g_signal_connect(w, "changed", G_CALLBACK(&GtkPeer::OnComboChanged), link.get());
+          break;
+        case mfc::ControlKind::ListBox:
+          w = gtk_combo_box_text_new();
+          g_signal_connect(w, "changed", G_CALLBACK(&GtkPeer::OnComboChanged), link.get());
+          break;
+        case mfc::ControlKind::Slider:
+          w = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1);
+          gtk_scale_set_digits(GTK_SCALE(w), 0);
+          g_signal_connect(w, "value-changed", G_CALLBACK(&GtkPeer::OnSlide), link.get());
+          break;
+      }
+      if (c->t.style & mfc::kNotify)
+        g_signal_connect(w, "focus-in-event", G_CALLBACK(&GtkPeer::OnFocusIn), link.get());
+      gtk_widget_set_size_request(w, c->t.width, c->t.height);
+      gtk_widget_set_name(w, ("ctl" + std::to_string(c->t.id)).c_str());
+      gtk_fixed_put(GTK_FIXED(fixed_), w, c->t.x, c->t.y);
+      gtk_widget_show_all(w);
+      widgets_[c] = w;
+      updating_ = true;
+      Apply(*c, w);
+      updating_ = false;
+      links_.push_back(std::move(link));
+    }
+  }
+
+  void Apply(mfc::Control& c, GtkWidget* w) {
+    gtk_widget_set_sensitive(w, c.enabled);
+    gtk_widget_set_visible(w, c.visible);
+    const std::string text = Utf8(c.text);
+    switch (c.t.kind) {
+      case mfc::ControlKind::PushButton:
+      case mfc::ControlKind::DefPushButton:
+        gtk_button_set_label(GTK_BUTTON(w), text.c_str());
+        gtk_button_set_use_underline(GTK_BUTTON(w), TRUE);
+        break;
+      case mfc::ControlKind::BitmapButton: {
+        // The marker's bitmap shows as its colour: blue, yellow or red.
+        const char* colour = c.picture == 190 ? "red" : c.picture == 191 ? "yellow" : "blue";
+        GtkCssProvider* css = gtk_css_provider_new();
+        const std::string rule = std::string("button { background: ") + colour +
+                                 "; min-width: 8px; min-height: 8px; padding: 0; }";
+        gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+        gtk_style_context_add_provider(gtk_widget_get_style_context(w), GTK_STYLE_PROVIDER(css),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+        break;
+      }
+      case mfc::ControlKind::RadioButton:
+      case mfc::ControlKind::CheckBox:
+        gtk_button_set_label(GTK_BUTTON(w), text.c_str());
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), c.checked);
+        break;
+      case mfc::ControlKind::GroupBox:
+        gtk_frame_set_label(GTK_FRAME(w), text.c_str());
+        break;
+      case mfc::ControlKind::Static:
+        gtk_label_set_text(GTK_LABEL(w), win32::Cp932ToUtf8(c.text).c_str());
+        break;
+      case mfc::ControlKind::Picture: {
+        // Pictures are drawn as the name of what they show.
+        const std::string name = c.picture == 166   ? "[ キーボード ]"
+                                 : c.picture == 167 ? "[ ゲームパッド ]"
+                                 : c.picture        ? "[ " + std::to_string(c.picture) + " ]"
+                                                    : win32::Cp932ToUtf8(c.text);
+        gtk_label_set_text(GTK_LABEL(w), name.c_str());
+        break;
+      }
+      case mfc::ControlKind::Edit: {
+        GtkWidget* view = gtk_bin_get_child(GTK_BIN(w));
+        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)),
+                                 win32::Cp932ToUtf8(c.text).c_str(), -1);
+        break;
+      }
+      case mfc::ControlKind::ComboBox:
+      case mfc::ControlKind::ListBox:
+        gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(w));
+        for (auto& [item, data] : c.items)
+          gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), win32::Cp932ToUtf8(item).c_str());
+        gtk_combo_box_set_active(GTK_COMBO_BOX(w), c.selection);
+        break;
+      case mfc::ControlKind::Slider:
+        gtk_range_set_range(GTK_RANGE(w), c.rangeMin, c.rangeMax > c.rangeMin ? c.rangeMax : c.rangeMin + 1);
+        gtk_range_set_value(GTK_RANGE(w), c.position);
+        break;
+    }
+  }
+
+  static void OnClicked(GtkWidget*, Link* l) {
+    if (!l->peer->updating_) l->dialog->UserClick(l->control->t.id);
+  }
+  static void OnToggleClicked(GtkWidget* w, Link* l) {
+    if (l->peer->updating_) return;
+    const bool active = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+    // A radio button that GTK turned off because another was turned on is not a click.
+    if (l->control->t.kind == mfc::ControlKind::RadioButton && !active) return;
+    l->dialog->UserClick(l->control->t.id);
+    // The model decides: show what it holds.
+    l->peer->ControlChanged(*l->control);
+  }
+  static void OnComboChanged(GtkWidget* w, Link* l) {
+    if (!l->peer->updating_)
+      l->dialog->UserSelect(l->control->t.id, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+  }
+  static void OnSlide(GtkWidget* w, Link* l) {
+    if (!l->peer->updating_)
+      l->dialog->UserSlide(l->control->t.id, static_cast<int>(gtk_range_get_value(GTK_RANGE(w)) + 0.5));
+  }
+  static gboolean OnFocusIn(GtkWidget*, GdkEvent*, Link* l) {
+    if (!l->peer->updating_) l->dialog->UserFocus(l->control->t.id);
+    return FALSE;
+  }
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, GtkPeer* p) {
+    p->dialog_->UserSystemCommand(SC_CLOSE);
+    return TRUE;
+  }
+  static gboolean OnKey(GtkWidget*, GdkEventKey* e, GtkPeer* p) {
+    if (e->keyval != GDK_KEY_Escape) return FALSE;
+    p->dialog_->UserClick(IDCANCEL);
+    return TRUE;
+  }
+  static gboolean OnTick(gpointer data) {
+    auto* t = static_cast<Tick*>(data);
+    t->dialog->UserTimer(t->id);
+    return G_SOURCE_CONTINUE;
+  }
+
+  CDialog* dialog_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* fixed_ = nullptr;
+  GMainLoop* loop_ = nullptr;
+  bool updating_ = false;
+  std::map<mfc::Control*, GtkWidget*> widgets_;
+  std::vector<std::unique_ptr<Link>> links_;
+  std::map<std::pair<CDialog*, UINT_PTR>, guint> timers_;
+};
+
+}  // namespace
+
+namespace mfc {
+
+std::unique_ptr<DialogPeer> MakeGtkPeer() {
+  static const bool ready = gtk_init_check(nullptr, nullptr);
+  if (!ready) return nullptr;
+  return std::make_unique<GtkPeer>();
+}
+
+}  // namespace mfc
