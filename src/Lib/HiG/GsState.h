@@ -22,8 +22,8 @@ enum : int {
 void GsState_SendRegister(int reg, std::uint64_t value, HiDmaPacket* packet = nullptr);
 
 // TEST; the depth-enable argument is ignored (the bit is always set).
-void GsState_SetTest(int alphaEnable, int method, int reference, int fail, int destAlphaEnable, int destAlphaMode,
-                     int depthEnable, int depthMethod, HiDmaPacket* packet = nullptr);
+void GsState_SetTest(int alphaEnable, int method, int reference, int fail, int destAlphaEnable,
+                     int destAlphaMode, int depthEnable, int depthMethod, HiDmaPacket* packet = nullptr);
 std::uint64_t GsState_GetTest();
 bool GsState_IsAlphaTest();
 void GsState_SetAlphaTest(bool on, HiDmaPacket* packet = nullptr);

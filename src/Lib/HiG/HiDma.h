@@ -81,8 +81,8 @@ int HiDma_AddMscnt(HiDmaPacket* packet);
 int HiDma_AddDirect(HiDmaPacket* packet, const void* rows, std::uint32_t n);
 int HiDma_AddRefDirect(HiDmaPacket* packet, const void* address, std::uint32_t n);
 int HiDma_AddRefUnpack(HiDmaPacket* packet, std::uint32_t vuAddress, const void* address, std::uint32_t n);
-int HiDma_AddRefUnpackCycle(HiDmaPacket* packet, std::uint32_t vuAddress, const void* address, std::uint32_t n,
-                            std::uint32_t w, std::uint32_t c);
+int HiDma_AddRefUnpackCycle(HiDmaPacket* packet, std::uint32_t vuAddress, const void* address,
+                            std::uint32_t n, std::uint32_t w, std::uint32_t c);
 int HiDma_OpenUnpack(HiDmaPacket* packet, std::uint32_t vuAddress);
 int HiDma_AddRow(HiDmaPacket* packet, const void* row);
 int HiDma_CloseUnpack(HiDmaPacket* packet);

@@ -14,6 +14,8 @@ class CCameraNode : public CSceneNode {
   enum : int { kOutside = 0, kCrossing = 1, kInside = 2 };
 
   CCameraNode();
+  // Forgets being the current node.
+  ~CCameraNode() override;
   void Draw() override;
 
   void SetWorldView(const Matrix4& m) { MatCopy(m_WorldView, m); }
