@@ -69,8 +69,13 @@ TEST_F(GsState, BlendModesSendTheirAlphaOnceEach) {
     std::uint64_t alpha;
   };
   // A | B << 2 | C << 4 | D << 6 | FIX << 32
-  const Case cases[] = {{0, 0x44}, {1, 0xA8 | 128ull << 32}, {2, 0x29 | 128ull << 32}, {3, 0xA1 | 128ull << 32},
-                        {4, 0x48 | 128ull << 32}, {5, 0x09 | 128ull << 32}, {21, 0x16 | 128ull << 32}};
+  const Case cases[] = {{0, 0x44},
+                        {1, 0xA8 | 128ull << 32},
+                        {2, 0x29 | 128ull << 32},
+                        {3, 0xA1 | 128ull << 32},
+                        {4, 0x48 | 128ull << 32},
+                        {5, 0x09 | 128ull << 32},
+                        {21, 0x16 | 128ull << 32}};
   EXPECT_EQ(GsState_GetBlend(), -1);
   for (const Case& c : cases) {
     GsState_SetBlend(c.id);

@@ -34,7 +34,6 @@ class PacketTestEnv : public ::testing::Test {
   void TearDown() override { ConsoleSetPacketMemory(nullptr, 0); }
 
  public:
-
   static const HiDmaBuffer& Half() { return *HiDma_GetBufferRecord(HiDma_GetCurrentIndex()); }
   static DmaTag TagAt(const std::uint8_t* at) {
     DmaTag tag;
