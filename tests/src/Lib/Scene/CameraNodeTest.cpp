@@ -58,7 +58,9 @@ TEST_F(CameraNode, SetProjectionMakesTheRecordCurrent) {
     const DmaTag unpack = TagAt(at + 16);
     EXPECT_EQ(unpack.Qwc(), 4u);
     EXPECT_EQ(unpack.code[1], MakeVifCode(0x6C, 4, address));
-    if (address == 20) EXPECT_EQ(std::memcmp(at + 32, &m, sizeof m), 0);
+    if (address == 20) {
+      EXPECT_EQ(std::memcmp(at + 32, &m, sizeof m), 0);
+    }
     at += 32 + 64;
   }
   EXPECT_EQ(at, Half().write);
