@@ -132,7 +132,7 @@ void HiDma_End(HiDmaPacket* packet) {
     const auto bytes = static_cast<std::uint32_t>(packet->write - packet->start);
     if (packet->overflow) {
       LogFrameOverflow("packet", bytes);
-    } else if (packet->start == Current().write) {
+    } else if (packet->start == Current().write) {  // not when a swap or another packet came between
       Current().write = packet->write;
       Current().used += bytes;
     }
