@@ -168,6 +168,8 @@ void CPad::Update(float frameTimeMs) {
   }
 }
 
+CPadManager g_PadManager;
+
 CPadManager::CPadManager() = default;
 
 void CPadManager::OpenAll() {

@@ -75,3 +75,6 @@ class CPadManager {
   std::int32_t ports[8] = {0, 0, 0, 0, 1, 1, 1, 1};
   std::int32_t slots[8] = {0, 1, 2, 3, 0, 1, 2, 3};
 };
+
+// The one pad manager, constructed with the program's static objects.
+extern CPadManager g_PadManager;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,16 +11,20 @@
 #include <vector>
 
 #include "ScratchHome.h"
+#include "fixtures/DiskArchive.h"
+#include "fixtures/SoundBank.h"
 
 extern char** environ;
 
 namespace {
 
-// Starts the game program headless in the scratch folder; its process id, or -1.
-pid_t StartProgram(const ScratchHome& home, const char* argument) {
+// Starts the game program headless in the scratch folder; its process id, or -1. With a path, its
+// debug output (standard error, PELMO_DEBUG set) goes to that file.
+pid_t StartProgram(const ScratchHome& home, const char* argument, const std::string& debugFile = "") {
   std::vector<std::string> env = {"XDG_DATA_HOME=" + home.root() + "/data",
                                   "XDG_CONFIG_HOME=" + home.root() + "/config", "SDL_VIDEODRIVER=dummy",
                                   "SDL_AUDIODRIVER=dummy", "HOME=" + home.root()};
+  if (!debugFile.empty()) env.push_back("PELMO_DEBUG=1");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -27,8 +32,13 @@ pid_t StartProgram(const ScratchHome& home, const char* argument) {
   std::string arg = argument;
   char* argv[] = {path.data(), arg.data(), nullptr};
   pid_t pid = -1;
-  if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  return pid;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!debugFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, debugFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 // Waits for the process with a time-out; its wait status, or -1 (after killing it) on time-out.
@@ -41,6 +51,15 @@ int WaitFor(pid_t pid, unsigned timeoutMs) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+bool WaitForText(const ScratchHome& home, const std::string& path, const std::string& text,
+                 unsigned timeoutMs) {
+  for (unsigned waited = 0; waited < timeoutMs; waited += 10) {
+    if (home.Read(path).find(text) != std::string::npos) return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 bool WaitForFile(const std::string& path, unsigned timeoutMs) {
@@ -66,6 +85,45 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(home.root() + "/work/trace.txt"));
+}
+
+// The real game system runs: it mounts the archives of the data folder (the system sound bank is
+// read from the sound-effect archive), the scene machine starts in the logo's slot and goes on to the
+// main menu's, and SIGTERM still ends the program cleanly.
+TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
+  ScratchHome home;
+  const std::string datat = home.root() + "/work/datat";
+  fixtures::WaveBankFiles wave;
+  wave.Sound("se0");
+  fixtures::WriteDiskArchive(datat, "DIMG0/SE",
+                             fixtures::PackDirBuilder()
+                                 .File("SE/se_menu/se_menu.sq", fixtures::SeqBankFile().Bytes())
+                                 .File("SE/se_menu/se_menu.whd", wave.Whd())
+                                 .File("SE/se_menu/se_menu.wbd", wave.Wbd()));
+  fixtures::WriteDiskArchive(
+      datat, "DIMG0/MAINGAME1",
+      fixtures::PackDirBuilder().File("maingame/hep/course00_01_a.hep", std::string("x")));
+  const std::string debug = home.root() + "/debug.txt";
+  pid_t pid = StartProgram(home, "-L", debug);
+  ASSERT_GT(pid, 0);
+  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet", 20000);
+  usleep(200000);  // frames run on in the main menu's slot
+  kill(pid, SIGTERM);
+  int status = WaitFor(pid, 10000);
+  ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(menu);
+  const std::string log = home.Read(home.LogPath());
+  const auto logo = log.find("scene 1: not built yet, next scene 2\n");
+  const auto mainMenu = log.find("scene 2: not built yet, next scene -1\n");
+  ASSERT_NE(logo, std::string::npos) << log;
+  ASSERT_NE(mainMenu, std::string::npos) << log;
+  EXPECT_LT(logo, mainMenu);
+  // Each form notes its id once.
+  EXPECT_EQ(log.find("scene 1:", logo + 1), std::string::npos);
+  const std::string out = home.Read(debug);
+  EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The form in the slot of a scene that is not built yet: it notes its id in the application log
+// once and asks for the scene that follows it in the usual flow, so the game runs on past it.
+#include <cstdint>
+
+#include "Lib/Form/Form.h"
+
+class CPendingForm : public CForm {
+ public:
+  // next < 0: stays current (the main menu, whose next scene the player would choose).
+  CPendingForm(int id, int next);
+  void Update() override;
+  int Init(CForm* previous) override;
+
+  int m_nId;
+  int m_nNext;
+  bool m_bLogged = false;
+  bool m_bRequested = false;
+};
+
+// The scene that follows a scene in the usual flow: 0 -> 1, 1 -> 2, the main menu stays (-1), the
+// round, the story, the set-up menu, the hole editor and the movie -> 2, the versus intro -> 3.
+int PendingFormNextScene(int id);

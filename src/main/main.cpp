@@ -1,0 +1,21 @@
+// The game's main: the entry of the game thread, the first emulated console thread.
+#include "GameSystem/GameSystem.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/Memory/MainHeap.h"
+#include "qmk/GameEntry.h"
+
+namespace game {
+
+int main() {
+  InitMemory();
+  // Host files are the default back end, and a plain path opens as "host:<path>".
+  g_FileDevice.SetDefaultFlags(16);
+  g_FileDevice.m_bHostMode = 1;
+  CreateGameSystem();
+  g_FileDevice.Reset();
+  RunGameSystem();
+  DeleteGameSystem();
+  return 0;
+}
+
+}  // namespace game
