@@ -1,13 +1,27 @@
 # Flags every target of the project shares.
 #  -fexec-charset=CP932: narrow literals are Shift-JIS bytes, as the game's texts and fonts expect.
 #  -ffp-contract=off: single-precision results as written (no fused multiply-add).
-add_compile_options(
-  -Wall -Wextra
-  -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
-  -ffp-contract=off
-  -fno-strict-aliasing
-  "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
-  "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(
+    -Wall -Wextra
+    -Wno-format-truncation  # fixed-size buffers cut long texts on purpose
+    -ffp-contract=off
+    -fno-strict-aliasing
+    "$<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932>"
+    "$<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP932>")
+elseif(PELMO_FUZZ)
+  # Only g++ converts literals to code page 932; clang builds the fuzz targets only, with UTF-8 literals.
+  add_compile_options(-Wall -Wextra -ffp-contract=off -fno-strict-aliasing)
+else()
+  message(FATAL_ERROR "The game builds with g++; clang builds only the fuzz targets (-DPELMO_FUZZ=ON)")
+endif()
+
+# The fuzz build: clang with coverage feedback for libFuzzer and both sanitizers on every library.
+if(PELMO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -Wno-unknown-warning-option)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 if(PELMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

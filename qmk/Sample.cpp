@@ -64,6 +64,7 @@ void CSample::TakeLoopRegion() {
   const BYTE* smpl = m_Wave.m_pSampler;
   if (!smpl || U32(smpl + 28) == 0) return;
   const std::uint64_t align = m_Wave.m_pwfx->nBlockAlign;
+  if (align == 0) return;
   const std::uint64_t size = m_Wave.GetSize() / align * align;
   const std::uint64_t start = std::min<std::uint64_t>(U32(smpl + 44) * align, size);
   const std::uint64_t end = std::min<std::uint64_t>(U32(smpl + 48) * align, size);

@@ -1,6 +1,7 @@
 #include "qmk/Wave.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,13 @@ HRESULT CWave::ReadMMIO() {
   std::memcpy(block + 16, &extra, 2);
   m_pwfx = reinterpret_cast<WAVEFORMATEX*>(block);
   if (extra && mmioRead(m_hmmio, reinterpret_cast<HPSTR>(block + sizeof(WAVEFORMATEX)), extra) != extra)
+    return E_FAIL;
+  // Everything later divides by the block alignment and sizes buffers from the byte rate: a format
+  // without channels, rate or alignment, or whose PCM byte rate disagrees with them, is damage.
+  const WAVEFORMATEX& f = *m_pwfx;
+  if (f.nChannels == 0 || f.nSamplesPerSec == 0 || f.nBlockAlign == 0 ||
+      std::uint64_t(f.nAvgBytesPerSec) > std::uint64_t(f.nSamplesPerSec) * f.nBlockAlign ||
+      (tag == WAVE_FORMAT_PCM && f.nAvgBytesPerSec != f.nSamplesPerSec * f.nBlockAlign))
     return E_FAIL;
   if (mmioAscend(m_hmmio, &ck, 0) != MMSYSERR_NOERROR) return E_FAIL;
 

@@ -18,6 +18,7 @@ std::mutex& LogLock() {
 }
 
 bool g_bFirstLine = true;
+bool g_bToldUnwritable = false;
 int g_nLogMode = 0;
 int g_hTraceFile = -1;
 
@@ -26,10 +27,17 @@ int g_hTraceFile = -1;
 int AppLog(const char* format, ...) {
   std::lock_guard<std::mutex> lock(LogLock());
   static char line[1152];
-  if (qmkMakeAppDataPath(line, "/log.txt") != 0) return 0;
+  const bool named = qmkMakeAppDataPath(line, "/log.txt") == 0;
   int mode = CRT_O_WRONLY | CRT_O_CREAT | (g_bFirstLine ? CRT_O_TRUNC : CRT_O_APPEND);
-  int handle = sceOpen(line, mode);
-  if (handle < 0) return 0;
+  int handle = named ? sceOpen(line, mode) : -1;
+  if (handle < 0) {
+    // The game runs on without its log; say so once.
+    if (!g_bToldUnwritable)
+      std::fprintf(stderr, "Pelmo21t: the log %s cannot be written; the game runs without it\n",
+                   named ? line : "log.txt");
+    g_bToldUnwritable = true;
+    return 0;
+  }
   va_list args;
   va_start(args, format);
   int length = std::vsnprintf(line, sizeof line, format, args);
@@ -45,6 +53,7 @@ int AppLog(const char* format, ...) {
 void AppLogRestartForTest() {
   std::lock_guard<std::mutex> lock(LogLock());
   g_bFirstLine = true;
+  g_bToldUnwritable = false;
 }
 
 void SetLogMode(int mode) {

@@ -1,5 +1,6 @@
 #include "qmkDebug.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,14 @@ void DebugPrintf(const char* format, ...) {
   OutputDebugStringA(buffer);
 }
 
+namespace {
+std::atomic<bool> g_fatalShown{false};
+}  // namespace
+
+bool FatalMessageShown() { return g_fatalShown.load(); }
+
 int ErrorMessageBox(UINT flags, const char* format, ...) {
+  if ((flags & 0xF0) == MB_ICONERROR) g_fatalShown.store(true);
   static char text[512];
   static char caption[128];
   va_list args;

@@ -24,6 +24,8 @@ int LogModeFromCommandLine(const char* commandLine);
 
 // Message box owned by the active window, captioned with its text (or the title when it has none).
 // The text is cut at 512 bytes, the caption at 128.
+// True once an error message (MB_ICONERROR) was shown: the process then ends with a failure status.
+bool FatalMessageShown();
 int ErrorMessageBox(UINT flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // System message of an error code (static 512-byte buffer, window thread or baton holder only).
 const char* FormatSystemMessage(DWORD code);

@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libgtk-3-dev
+  xvfb libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

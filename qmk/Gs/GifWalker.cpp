@@ -21,6 +21,15 @@ const void* Take(const DmaChannel* record, std::uint32_t end, std::uint32_t byte
   return ConsoleResolve(at, bytes);
 }
 
+// A tag none of whose registers takes data (NREG 0, or every descriptor a no-op) consumes nothing
+// however large its loop count: its walk is skipped, leaving the position where it would end.
+bool ConsumesNothing(const GifTag* tag) {
+  for (std::uint32_t i = 0; i < tag->Nreg(); ++i)
+    if (tag->Reg(i) != GIF_REG_NOP) return false;
+  if (tag->Nloop() != 0 && tag->Nreg() != 0) SetTagPosition(tag->Nloop() - 1, tag->Nreg() - 1);
+  return true;
+}
+
 bool DataRanOut() {
   LogOnce(g_LoggedShortData, "GifTransfer: GIF tag data run past the end of the packet");
   return false;
@@ -91,6 +100,7 @@ void GifTransfer(DmaChannel* record) {
 
 bool GifTransferPacked(DmaChannel* record, const GifTag* tag, std::uint32_t end) {
   if (tag->Pre()) GsWriteRegister(tag, GS_PRIM, tag, GS_FORM_TAG);
+  if (ConsumesNothing(tag)) return true;
   for (std::uint32_t loop = 0; loop < tag->Nloop(); ++loop) {
     for (std::uint32_t i = 0; i < tag->Nreg(); ++i) {
       SetTagPosition(loop, i);
@@ -114,6 +124,7 @@ bool GifTransferPacked(DmaChannel* record, const GifTag* tag, std::uint32_t end)
 
 bool GifTransferRegList(DmaChannel* record, const GifTag* tag, std::uint32_t end) {
   std::uint32_t items = 0;
+  if (ConsumesNothing(tag)) return true;
   for (std::uint32_t loop = 0; loop < tag->Nloop(); ++loop) {
     for (std::uint32_t i = 0; i < tag->Nreg(); ++i) {
       SetTagPosition(loop, i);

@@ -1,5 +1,8 @@
 #include "qmk/console/ConsoleDma.h"
 
+#include <set>
+#include <tuple>
+
 #include "qmk/FrameSkip.h"
 #include "qmk/Gs/GifWalker.h"
 #include "qmk/Gs/GsInterpreter.h"
@@ -18,10 +21,13 @@ DmacRegisters g_Dmac;
 GsPrivRegisters g_GsPriv;
 PendingImage g_Image;
 
-// A loop of next tags or of call/ret pairs would never end; no game chain comes near this length.
+// A loop of next tags or of call/ret pairs would never end: a chain that comes back to a tag with the
+// same call stack is such a loop and ends there. Besides, a chain may move at most this much work
+// (tags, plus the quadwords they move), far above any game chain.
 constexpr int kMaxChainTags = 262144;
+constexpr std::uint64_t kChainWorkBudget = std::uint64_t{1} << 22;
 bool g_LoggedSwapShort, g_LoggedLongChain, g_LoggedTagOutside, g_LoggedDataOutside, g_LoggedDeepCall,
-    g_LoggedNoChannel;
+    g_LoggedNoChannel, g_LoggedLoop;
 
 void EndChain(DmaChannel& ch) { ch.CHCR.value &= ~CHCR_STR; }
 
@@ -274,9 +280,20 @@ void ConsoleDmaRunChain(int n) {
     }
   }
   int tags = 0;
+  std::uint64_t work = 0;
+  std::set<std::tuple<std::uint32_t, int, std::uint32_t, std::uint32_t>> visited;
   while (ch.CHCR.value & CHCR_STR) {
-    if (++tags > kMaxChainTags) {
-      LogOnce(g_LoggedLongChain, "ConsoleDmaRunChain: chain cut after %d tags", kMaxChainTags);
+    if (++tags > kMaxChainTags || work > kChainWorkBudget) {
+      LogOnce(g_LoggedLongChain, "ConsoleDmaRunChain: chain cut after %d tags", tags - 1);
+      EndChain(ch);
+      break;
+    }
+    // The tag address with the return addresses in use: the same again means the same path again.
+    const int asp = Asp(ch);
+    const auto state =
+        std::make_tuple(ch.TADR.value, asp, asp >= 1 ? ch.ASR0.value : 0u, asp >= 2 ? ch.ASR1.value : 0u);
+    if (!visited.insert(state).second) {
+      LogOnce(g_LoggedLoop, "ConsoleDmaRunChain: chain comes back to its tag at %08X, ended", ch.TADR.value);
       EndChain(ch);
       break;
     }
@@ -300,6 +317,7 @@ void ConsoleDmaRunChain(int n) {
       EndChain(ch);
       break;
     }
+    work += 1 + tag.Qwc();
     if (n == 1) {
       VifTransfer(&ch);
     } else if (n == 2) {

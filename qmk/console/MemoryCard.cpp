@@ -1,5 +1,6 @@
 #include "qmk/console/MemoryCard.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,6 +47,27 @@ void SyncFolder(const std::string& file) {
   }
 }
 
+constexpr const char* kTempInfix = ".saving-";
+
+// Removes the temporary files beside target that no open handle of this process writes.
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+  const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + kTempInfix;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::lock_guard<std::mutex> lock(g_pendingLock);
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() != prefix.size() + 6) continue;
+    const std::string path = folder + "/" + name;
+    bool open = false;
+    for (const auto& [fd, pending] : g_pending) open = open || pending.temp == path;
+    if (!open) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 int SaveFileOpen(const std::string& hostPath, int mode) {
@@ -53,15 +75,12 @@ int SaveFileOpen(const std::string& hostPath, int mode) {
   struct stat st;
   bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && !(mode & CRT_O_CREAT)) return errno == ENOENT ? MC_RESULT_NO_ENTRY : -1;
-  if (!exists) {
-    // A new file appears at once, empty, as the card shows it; there is no earlier save to keep.
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == ENOENT ? MC_RESULT_NO_ENTRY : -1;
-    ::close(fd);
-  }
-  std::string temp = target + ".saving-XXXXXX";
+  // The file itself appears only by the rename at the close, whole: a new save too is never seen
+  // empty or half written. Temporary files of saves that were killed are removed first.
+  RemoveStaleTemporaries(target);
+  std::string temp = target + kTempInfix + "XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return errno == ENOENT ? MC_RESULT_NO_ENTRY : -1;
   if (!(mode & CRT_O_TRUNC)) {
     // Writing into an existing file keeps whatever the writes do not cover.
     int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);

@@ -17,10 +17,12 @@ namespace {
 constexpr int kBanks = 16;
 constexpr int kChains = 32;
 
+struct SeqBankHeader;
 struct SeqBankRecord {
   int id;
   std::uint8_t* data;
   std::uint32_t size;
+  SeqBankHeader* header;  // created by the binding, with or without a sequence table
 };
 struct WaveBankRecord {
   int id;
@@ -28,6 +30,9 @@ struct WaveBankRecord {
   std::uint32_t whdSize;
   std::uint8_t* wbd;
   std::uint32_t wbdSize;
+  // The name offsets the file gave each record: the release puts them back, so that binding the
+  // same data again reads the same names, and nothing of a record but its offset is ever trusted.
+  std::vector<std::uint32_t> nameOffsets;
 };
 struct LinkRecord {
   int id;
@@ -85,9 +90,24 @@ SeqBankHeader* SeqHeaderOf(const SeqBankRecord& r) {
   return found == g_seqSlots.end() ? nullptr : found->second;
 }
 
+// Removes the header from its slot (restoring the previous holder, wherever in the chain it sits)
+// and deletes it.
 void DeleteSeqHeader(SeqBankHeader* h) {
-  g_seqSlots[SeqSlot(*h)] = h->previous;
-  if (!h->previous) g_seqSlots.erase(SeqSlot(*h));
+  if (h->data) {
+    SeqTable table;
+    if (SeqFindTable(h->data, h->size, &table) && table.offset == h->table.offset) {
+      auto found = g_seqSlots.find(SeqSlot(*h));
+      if (found != g_seqSlots.end()) {
+        if (found->second == h) {
+          found->second = h->previous;
+        } else {
+          for (SeqBankHeader* k = found->second; k; k = k->previous)
+            if (k->previous == h) k->previous = h->previous;
+        }
+        if (!found->second) g_seqSlots.erase(found);
+      }
+    }
+  }
   g_seqHeaders.remove(h);
   delete h;
 }
@@ -138,8 +158,8 @@ void PlayNote(int channel, const LinkRecord& link, int set, int program, int ton
 }  // namespace
 
 void SoundKernelResetTables() {
-  for (auto& r : g_seq) r = {-1, nullptr, 0};
-  for (auto& r : g_wave) r = {-1, nullptr, 0, nullptr, 0};
+  for (auto& r : g_seq) r = {-1, nullptr, 0, nullptr};
+  for (auto& r : g_wave) r = {-1, nullptr, 0, nullptr, 0, {}};
   for (auto& r : g_link) r = {-1, -1, -1};
   for (auto& r : g_chain) r = {-1, -1, -1};
 }
@@ -163,21 +183,23 @@ int SoundKernelBindSeqBank(int command, int id, void* data, std::uint32_t size) 
   if (command != 0) return SK_ERROR_BIND;
   const int r = TakeRecord(g_seq, id);
   if (r < 0) return SK_ERROR_BIND;
-  g_seq[r] = {r, static_cast<std::uint8_t*>(data), size};
   auto* h = new SeqBankHeader{static_cast<std::uint8_t*>(data), size, {0, 0}, nullptr};
   g_seqHeaders.push_back(h);
   if (SeqFindTable(h->data, size, &h->table)) {
     auto& slot = g_seqSlots[SeqSlot(*h)];
     h->previous = slot;
     slot = h;
+  } else {
+    h->data = nullptr;  // without a sequence table only the record keeps the data
   }
+  g_seq[r] = {r, static_cast<std::uint8_t*>(data), size, h};
   return r;
 }
 
 int SoundKernelReleaseSeqBank(int command, int id) {
   if (command != 0 || id < 0 || id >= kBanks) return 0;
-  if (SeqBankHeader* h = SeqHeaderOf(g_seq[id])) DeleteSeqHeader(h);
-  g_seq[id] = {-1, nullptr, 0};
+  if (g_seq[id].header) DeleteSeqHeader(g_seq[id].header);
+  g_seq[id] = {-1, nullptr, 0, nullptr};
   return 0;
 }
 
@@ -199,11 +221,14 @@ int SoundKernelBindWaveBank(int command, int id, void* list, std::uint32_t listS
   const int r = TakeRecord(g_wave, id);
   if (r < 0) return SK_ERROR_BIND;
   const char* text = static_cast<const char*>(names);
+  std::vector<std::uint32_t> offsets(std::size_t(count), 0);
   for (int i = 0; i < count; ++i) {
     SoundSampleRecord& rec = records[i];
-    if (CSound::RecordState(rec) != SAMPLE_UNBOUND) continue;
-    // Names come from data: only a terminated text inside the names that stays in the data folder.
+    // Every record starts unbound whatever the file says: a state or handle taken from the data
+    // would name any object of the process as this record's sample.
+    offsets[std::size_t(i)] = rec.wName;
     const std::uint32_t offset = rec.wName;
+    // Names come from data: only a terminated text inside the names that stays in the data folder.
     const char* name = nullptr;
     if (text && offset < namesSize && std::memchr(text + offset, 0, namesSize - offset) &&
         IsDataFolderPath(text + offset))
@@ -211,10 +236,13 @@ int SoundKernelBindWaveBank(int command, int id, void* list, std::uint32_t listS
     else
       AppLog("SoundKernelBindWaveBank: sound name %u refused\n", unsigned(i));
     rec.wName = SoundHandleOf(name);
+    rec.wSavedName = 0;
     rec.wState = SAMPLE_NAMED;
   }
   CSound::LoadSampleList(records, 1, 2);
-  g_wave[r] = {r, static_cast<std::uint8_t*>(list), listSize, static_cast<std::uint8_t*>(names), namesSize};
+  g_wave[r] = {r,         static_cast<std::uint8_t*>(list),
+               listSize,  static_cast<std::uint8_t*>(names),
+               namesSize, std::move(offsets)};
   WaveBlock block;
   if (WaveFindBlock(g_wave[r].whd, listSize, &block)) {
     auto* h = new WaveBankHeader{block, nullptr};
@@ -239,8 +267,15 @@ int SoundKernelReleaseWaveBank(int command, int id) {
     auto found = g_waveSlots.find(WaveSlot(w, block));
     if (found != g_waveSlots.end() && found->second) DeleteWaveHeader(found->first, found->second);
   }
-  CSound::UnloadSampleList(reinterpret_cast<SoundSampleRecord*>(w.whd));
-  w = {-1, nullptr, 0, nullptr, 0};
+  auto* records = reinterpret_cast<SoundSampleRecord*>(w.whd);
+  CSound::UnloadSampleList(records);
+  // The data is left as it came from the file: its name offsets, every record unbound.
+  for (std::size_t i = 0; i < w.nameOffsets.size(); ++i) {
+    records[i].wName = w.nameOffsets[i];
+    records[i].wSavedName = 0;
+    records[i].wState = SAMPLE_UNBOUND;
+  }
+  w = {-1, nullptr, 0, nullptr, 0, {}};
   return 0;
 }
 
@@ -255,13 +290,19 @@ int sceSkSsPlaySESQ(int link, std::uint16_t command, int, int entry, int sequenc
   if (handle < 0) return SK_ERROR_PLAY;
   g_chain[handle] = {handle, link, -1};
 
+  // A play that fails gives back every record it took: kept records would starve every later
+  // effect until everything stops.
+  const auto fail = [handle] {
+    StopChain(handle);
+    return SK_ERROR_PLAY;
+  };
   const LinkRecord& l = g_link[link];
-  if (l.seqBank < 0 || l.seqBank >= kBanks || g_seq[l.seqBank].id == -1) return SK_ERROR_PLAY;
+  if (l.seqBank < 0 || l.seqBank >= kBanks || g_seq[l.seqBank].id == -1) return fail();
   const SeqBankRecord& bank = g_seq[l.seqBank];
   SeqBankHeader* h = SeqHeaderOf(bank);
-  if (!h) return SK_ERROR_PLAY;
+  if (!h) return fail();
   const std::int64_t start = SeqFindStream(h->data, h->size, h->table, entry, sequence);
-  if (start < 0) return SK_ERROR_PLAY;
+  if (start < 0) return fail();
 
   // The walk ends at 0xFF or, in damaged data, at the end of the bank.
   int current = handle;
@@ -279,7 +320,7 @@ int sceSkSsPlaySESQ(int link, std::uint16_t command, int, int entry, int sequenc
     at += 3;
     if (!first) {
       const int next = TakeRecord(g_chain, -1);
-      if (next < 0) return SK_ERROR_PLAY;
+      if (next < 0) return fail();
       g_chain[next] = {next, link, -1};
       g_chain[current].next = next;
       current = next;
@@ -318,6 +359,8 @@ int SoundKernelChainChannels(int handle, int* channels, int capacity) {
     channels[n++] = i;
   return n;
 }
+
+int SoundKernelHeaderCount() { return int(g_seqHeaders.size() + g_waveHeaders.size()); }
 
 void VoiceStreamRequest(const char* name) {
   // A name is taken only while the record is unloaded: a loaded record holds its sample in word 0.

@@ -32,3 +32,5 @@ void SoundKernelDeleteHeaders();
 
 // Inspection for tests: the effect channel of each record of a play chain, in order.
 int SoundKernelChainChannels(int handle, int* channels, int capacity);
+// Inspection for tests: the bank headers alive (sequence and wave).
+int SoundKernelHeaderCount();

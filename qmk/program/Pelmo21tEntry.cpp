@@ -3,6 +3,7 @@
 
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/qmkApp.h"
+#include "qmk/qmkDebug.h"
 
 int main(int argc, char** argv) {
   // The graphics settings look for "-w" among the arguments.
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     commandLine += argv[i];
   }
   static int instance;
-  return WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+  const int result =
+      WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+  // WinMain answers 0 as the game's shell expects; scripts learn of a failed start from the status.
+  return result != 0 ? result : FatalMessageShown() ? 1 : 0;
 }

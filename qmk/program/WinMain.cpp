@@ -14,6 +14,10 @@
 #include "qmk/qmkSound.h"
 #include "qmk/console/PacketMemory.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 void GameThreadEntry(void*) { game::main(); }
@@ -34,7 +38,14 @@ bool StartPlatformClasses() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   SetLogMode(LogModeFromCommandLine(commandLine));
-  SetCurrentDirectoryA("datat");
+  if (!SetCurrentDirectoryA("datat")) {
+    // Everything after this reads the data folder: say which folder was missing.
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    std::fprintf(stderr,
+                 "Pelmo21t: no game data folder %s/datat (start the game in the folder that holds it)\n",
+                 here.c_str());
+  }
   ReadFrameOption();
   CGraphic::ReadOption();
   CInput::ReadOption();

@@ -210,6 +210,12 @@ TEST_F(SampleTest, DamagedFilesDoNotOpen) {
   } cases[] = {
       {"short fmt", fixtures::WaveFile(1, 22050, 16).Constant(10, 0).FmtBytes(14)},
       {"not WAVE", fixtures::WaveFile(1, 22050, 16).Constant(10, 0).Form("AVI ")},
+      // Loop set-up divides by the block alignment; buffers are sized from the byte rate.
+      {"block align 0", fixtures::WaveFile(1, 22050, 16).Constant(10, 0).Loop(1, 5).BlockAlignField(0)},
+      {"byte rate of 256 MB a second",
+       fixtures::WaveFile(1, 22050, 16).Constant(400, 0).BytesPerSecondField(0x10000000)},
+      {"byte rate below rate x align",
+       fixtures::WaveFile(2, 22050, 16).Constant(10, 0).BytesPerSecondField(1000)},
   };
   std::string expected;
   for (auto& c : cases) {

@@ -1,7 +1,9 @@
 #include "qmk/qmkAppData.h"
+#include "qmk/qmkDebug.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -66,4 +68,21 @@ TEST(AppData, CreateAndListSaveDirectory) {
   EXPECT_EQ(entries[1].created.reserved, 0xCC);  // reserved bytes are not written
   EXPECT_EQ(entries[1].reserved[0], 0xCC);
   EXPECT_EQ(ListSaveDirectory("/SAVE", 2, entries), 2);
+}
+
+// A per-user folder that cannot be written does not stop the game: the log says once on standard
+// error that it cannot be written, and every later line is dropped quietly.
+TEST(AppData, UnwritableLogIsToldOnceOnStandardError) {
+  fixtures::ScratchFolder dir;
+  fs::path data = dir.UseAsDataHome();
+  fs::create_directories(data / "QUELLMARK/Pelmo21t");
+  fs::create_directory(data / "QUELLMARK/Pelmo21t/log.txt");  // a folder where the log should be
+  AppLogRestartForTest();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AppLog("first\n"), 0);
+  EXPECT_EQ(AppLog("second\n"), 0);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("cannot be written"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  AppLogRestartForTest();
 }

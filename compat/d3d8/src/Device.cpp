@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "Objects.h"
-#include "Present.h"
+#include "win32/present.h"
+#include "win32/window.h"
 
 namespace pelmo_d3d8 {
 
@@ -37,6 +38,7 @@ Device::Device(Direct3D* d3d, HWND focus, DWORD behavior, const D3DPRESENT_PARAM
     WORD v = static_cast<WORD>(i * 257);
     gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = v;
   }
+  screenRamp_.Set(gamma_);
 }
 
 Device::~Device() {
@@ -75,11 +77,12 @@ HRESULT Device::Init() {
 HRESULT Device::BuildSwapChain() {
   D3DPRESENT_PARAMETERS& p = pp_;
   if (p.Windowed && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0)) {
-    int w = 640, h = 480;
-    HWND win = p.hDeviceWindow ? p.hDeviceWindow : focus_;
-    if (!QueryWindowSize(win, &w, &h)) w = 640, h = 480;
-    if (p.BackBufferWidth == 0) p.BackBufferWidth = static_cast<UINT>(w);
-    if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<UINT>(h);
+    // A windowed device fills the window's client area.
+    RECT client{0, 0, 640, 480};
+    if (!GetClientRect(PresentWindow(nullptr), &client) || client.right <= 0 || client.bottom <= 0)
+      client = RECT{0, 0, 640, 480};
+    if (p.BackBufferWidth == 0) p.BackBufferWidth = static_cast<UINT>(client.right);
+    if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<UINT>(client.bottom);
   }
   if (p.BackBufferFormat == D3DFMT_UNKNOWN && p.Windowed) {
     std::lock_guard<std::mutex> lock(AdapterMutex());
@@ -104,6 +107,9 @@ HRESULT Device::BuildSwapChain() {
   depthStencil_ = autoDepth_;
   if (depthStencil_) depthStencil_->AddRef();
   viewport_ = {0, 0, p.BackBufferWidth, p.BackBufferHeight, 0.0f, 1.0f};
+  shown_ = false;
+  win32::PrepareFrames(PresentWindow(nullptr), static_cast<int>(p.BackBufferWidth),
+                       static_cast<int>(p.BackBufferHeight));
   return D3D_OK;
 }
 
@@ -280,7 +286,11 @@ HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8*
 void Device::SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   Log("SetGammaRamp(%u)", flags);
-  if (ramp) gamma_ = *ramp;
+  if (!ramp) return;
+  gamma_ = *ramp;
+  screenRamp_.Set(gamma_);
+  // The picture on screen changes with the ramp at once, as it does on a display.
+  if (shown_ && lostAnswers < 0) HandOver(PresentWindow(nullptr));
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
@@ -293,25 +303,25 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGN
   Log("Present()");
   if (HRESULT hr = Injected("Present"); FAILED(hr)) return hr;
   if (lostAnswers >= 0) return D3DERR_DEVICELOST;
-  HWND window = overrideWindow ? overrideWindow : (pp_.hDeviceWindow ? pp_.hDeviceWindow : focus_);
-  PresentTarget target;
-  if (!FindSink(window, &target)) return D3D_OK;
-  // The gamma ramp is applied on the way out, as the display hardware would.
-  const Surface& bb = *backBuffer_;
-  presentBuffer_.resize(static_cast<std::size_t>(bb.width) * bb.height);
-  const int bpp = BytesPerPixel(bb.format);
-  for (UINT y = 0; y < bb.height; ++y) {
-    const std::uint8_t* row = bb.bits.data() + static_cast<std::size_t>(y) * bb.pitch;
-    std::uint32_t* out = presentBuffer_.data() + static_cast<std::size_t>(y) * bb.width;
-    for (UINT x = 0; x < bb.width; ++x) {
-      std::uint32_t c = UnpackPixel(bb.format, row + x * bpp);
-      out[x] = 0xFF000000u | static_cast<std::uint32_t>(gamma_.red[c >> 16 & 255] >> 8) << 16 |
-               static_cast<std::uint32_t>(gamma_.green[c >> 8 & 255] >> 8) << 8 | (gamma_.blue[c & 255] >> 8);
-    }
-  }
-  target.sink(window, presentBuffer_.data(), static_cast<int>(bb.width), static_cast<int>(bb.height),
-              static_cast<int>(bb.width * 4), target.user);
+  HandOver(PresentWindow(overrideWindow));
   return D3D_OK;
+}
+
+HWND Device::PresentWindow(HWND overrideWindow) const {
+  return overrideWindow ? overrideWindow : (pp_.hDeviceWindow ? pp_.hDeviceWindow : focus_);
+}
+
+// The back buffer goes to the window layer: one copy into the window's frame (through the gamma
+// ramp when the display cannot apply it). Present and a ramp change both come here, so drawing
+// that is still deferred must be finished into the back buffer before this copy.
+void Device::HandOver(HWND window) {
+  if (!backBuffer_) return;
+  const Surface& bb = *backBuffer_;
+  ScreenSource source{
+      bb.bits.data(), static_cast<int>(bb.width), static_cast<int>(bb.height), bb.pitch, bb.format,
+      &screenRamp_};
+  if (win32::ShowFrame(window, source.width, source.height, &gamma_.red[0], CopyToScreen, &source))
+    shown_ = true;
 }
 
 HRESULT Device::CreateTexture(UINT w, UINT h, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

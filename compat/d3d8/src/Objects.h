@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Raster.h"
+#include "ScreenCopy.h"
 #include "d3d8.h"
 #include "d3d8shader.h"
 
@@ -270,6 +271,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   ~Device() override;
   HRESULT BuildSwapChain();
   void ReleaseSwapChain();
+  HWND PresentWindow(HWND overrideWindow) const;
+  void HandOver(HWND window);
   void SetDefaultStates();
   void DropBindings();
   bool BuildRasterState(RasterState& rs);
@@ -299,8 +302,9 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   IDirect3DVertexBuffer8* streams_[16]{};
   UINT strides_[16]{};
   bool inScene_ = false;
-  std::vector<std::uint32_t> presentBuffer_;
-  std::vector<RVertex> screen_;                         // scratch of one draw
+  ScreenRamp screenRamp_;        // gamma_ as the screen copy uses it
+  bool shown_ = false;           // the back buffer has reached the window since it was built
+  std::vector<RVertex> screen_;  // scratch of one draw
   std::vector<d3d8shader::ProcessedVertex> processed_;  // scratch of one shader draw
   std::mutex childMutex_;
   std::unordered_map<const void*, std::function<void()>> children_;

@@ -1,6 +1,11 @@
 #include "d3dx8shader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +78,29 @@ HRESULT AssembleText(std::string_view text, std::string_view name, LPD3DXBUFFER*
 
 // The data folder may come from a system that ignores case and writes '\': each component of the
 // path is matched without regard to case when the exact name is missing.
+// Reads a shader source whole. Only a regular file is read: a folder cannot be read, and a pipe or a
+// device would block the start for ever (it is opened without waiting and refused).
+bool ReadRegularFile(const std::filesystem::path& path, std::string* text) {
+  constexpr off_t kMaxSource = 1 << 20;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSource;
+  char buffer[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text->append(buffer, std::size_t(n));
+    ok = text->size() <= std::size_t(kMaxSource);
+  }
+  ::close(fd);
+  return ok;
+}
+
 std::filesystem::path ResolvePath(std::string name) {
   for (char& ch : name)
     if (ch == '\\') ch = '/';
@@ -105,12 +133,11 @@ HRESULT D3DXAssembleShaderFromFileA(LPCSTR pSrcFile, DWORD, LPD3DXBUFFER* ppCons
   if (ppCompiledShader) *ppCompiledShader = nullptr;
   if (ppCompilationErrors) *ppCompilationErrors = nullptr;
   if (!pSrcFile) return E_INVALIDARG;
-  std::ifstream in(ResolvePath(pSrcFile), std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadRegularFile(ResolvePath(pSrcFile), &text)) {
     GiveText(ppCompilationErrors, std::string(pSrcFile) + ": error: cannot open file\n");
     return E_FAIL;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return AssembleText(text, pSrcFile, ppConstants, ppCompiledShader, ppCompilationErrors);
 }
 

@@ -18,6 +18,7 @@
 #define DIERR_INPUTLOST ((HRESULT)0x8007001E)
 #define DIERR_NOTINITIALIZED ((HRESULT)0x80070015)
 #define DIERR_DEVICENOTREG ((HRESULT)0x80040154)
+#define DIERR_OTHERAPPHASPRIO ((HRESULT)0x80070005)
 #define DIERR_ACQUIRED ((HRESULT)0x800700AA)
 
 #define DIENUM_STOP 0
@@ -259,6 +260,9 @@ struct IDirectInputDevice8 : IUnknown {
   virtual HRESULT Unacquire() = 0;
   virtual HRESULT GetDeviceState(DWORD size, LPVOID data) = 0;
   virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;
+  // Foreground devices are acquired and read only while hwnd is the active window (else
+  // DIERR_OTHERAPPHASPRIO, and DIERR_INPUTLOST once it has lost the foreground); an exclusive mouse
+  // moves relatively with no cursor (SDL's relative mode) while acquired.
   virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
   virtual HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) = 0;
   virtual HRESULT CreateEffect(REFGUID effect, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* out,

@@ -53,6 +53,8 @@ class ScriptedInput {
   // The last cooperative level given to a device of that instance (the system mouse and keyboard
   // by their GUIDs); 0 when none was given.
   DWORD CooperativeLevel(const GUID& instance) const;
+  // True while an exclusive mouse is acquired (relative movement, no cursor).
+  bool MouseCaptured() const;
   // Device objects created and not yet released.
   int LiveDevices() const;
 };

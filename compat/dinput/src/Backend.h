@@ -42,6 +42,8 @@ class Backend {
   virtual void ReadKeyboard(BYTE keys[256]) = 0;
   // Magnitude 0..10000 (0 stops); duration in microseconds.
   virtual bool SetForce(std::uint32_t key, LONG magnitude, DWORD durationUs) = 0;
+  // An exclusive mouse: relative movement only, no cursor; released gives the desktop's mouse back.
+  virtual void CaptureMouse(bool /*captured*/) {}
 
   // Test hooks; the real backend fails nothing and records nothing.
   // The result a call of this name is made to give (S_OK: run it normally).

@@ -37,6 +37,7 @@ Device::Device(DeviceKind kind, const DeviceDesc& desc) : kind_(kind), desc_(des
 }
 
 Device::~Device() {
+  if (acquired_ && ExclusiveMouse()) CurrentBackend().CaptureMouse(false);
   CurrentBackend().DeviceCountChanged(-1);
   if (kind_ == DeviceKind::kJoystick && open_) CurrentBackend().Close(desc_.key);
 }
@@ -196,7 +197,7 @@ HRESULT Device::SetDataFormat(LPCDIDATAFORMAT format) {
   return DI_OK;
 }
 
-HRESULT Device::SetCooperativeLevel(HWND, DWORD flags) {
+HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags) {
   if (HRESULT hr = CurrentBackend().Failure("SetCooperativeLevel"); FAILED(hr)) return hr;
   const DWORD excl = flags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
   const DWORD fore = flags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
@@ -204,7 +205,22 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD flags) {
       fore == (DISCL_FOREGROUND | DISCL_BACKGROUND))
     return DIERR_INVALIDPARAM;
   CurrentBackend().CooperativeLevelSet(desc_.instance, flags);
+  window_ = hwnd;
+  level_ = flags;
   return DI_OK;
+}
+
+bool Device::InForeground() const {
+  if (!(level_ & DISCL_FOREGROUND)) return true;
+  // A handle that names none of the program's windows has nothing to lose the foreground to.
+  return !IsWindow(window_) || GetActiveWindow() == window_;
+}
+
+bool Device::ExclusiveMouse() const { return kind_ == DeviceKind::kMouse && (level_ & DISCL_EXCLUSIVE); }
+
+void Device::Lose() {
+  if (acquired_ && ExclusiveMouse()) CurrentBackend().CaptureMouse(false);
+  acquired_ = false;
 }
 
 HRESULT Device::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
@@ -216,25 +232,30 @@ HRESULT Device::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
 HRESULT Device::Acquire() {
   if (!formatSet_) return DIERR_INVALIDPARAM;
   if (Gone()) {
-    acquired_ = false;
+    Lose();
     return DIERR_INPUTLOST;
+  }
+  if (!InForeground()) {
+    Lose();
+    return DIERR_OTHERAPPHASPRIO;
   }
   if (kind_ == DeviceKind::kJoystick && !open_) open_ = CurrentBackend().Open(desc_.key);
   if (acquired_) return S_FALSE;
   acquired_ = true;
+  if (ExclusiveMouse()) CurrentBackend().CaptureMouse(true);
   return DI_OK;
 }
 
 HRESULT Device::Unacquire() {
   if (!acquired_) return DI_NOEFFECT;
-  acquired_ = false;
+  Lose();
   return DI_OK;
 }
 
 HRESULT Device::Poll() {
   if (!acquired_) return DIERR_NOTACQUIRED;
-  if (Gone()) {
-    acquired_ = false;
+  if (Gone() || !InForeground()) {
+    Lose();
     return DIERR_INPUTLOST;
   }
   return DI_OK;
@@ -252,8 +273,8 @@ LONG Device::AxisValue(int axis, LONG raw) const {
 HRESULT Device::GetDeviceState(DWORD size, LPVOID data) {
   if (!data || !formatSet_ || size != dataSize_) return DIERR_INVALIDPARAM;
   if (!acquired_) return DIERR_NOTACQUIRED;
-  if (Gone()) {
-    acquired_ = false;
+  if (Gone() || !InForeground()) {
+    Lose();
     return DIERR_INPUTLOST;
   }
   auto* out = static_cast<BYTE*>(data);

@@ -49,6 +49,11 @@ class Device final : public ComObject<IDirectInputDevice8> {
     bool raw = false;
   };
   LONG AxisValue(int axis, LONG raw) const;
+  // A foreground device is usable only while its window is the active one.
+  bool InForeground() const;
+  // Drops the acquisition (the window lost the foreground or the device went).
+  void Lose();
+  bool ExclusiveMouse() const;
   int AxisCount() const;
   int ButtonCount() const;
   int PovCount() const;
@@ -58,6 +63,8 @@ class Device final : public ComObject<IDirectInputDevice8> {
   bool open_ = false;
   bool acquired_ = false;
   bool formatSet_ = false;
+  HWND window_ = nullptr;
+  DWORD level_ = 0;
   DWORD dataSize_ = 0;
   std::vector<Mapping> mappings_;
   AxisSetting axes_[8];

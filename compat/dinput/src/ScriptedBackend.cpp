@@ -41,6 +41,7 @@ class Scripted final : public detail::Backend {
     mouse.dx = mouse.dy = mouse.dz = 0;
   }
   void ReadKeyboard(BYTE out[256]) override { std::memcpy(out, keys, 256); }
+  void CaptureMouse(bool captured) override { mouseCaptured = captured; }
   bool SetForce(std::uint32_t key, LONG magnitude, DWORD) override {
     if (!Attached(key)) return false;
     devices[key].forces.push_back(magnitude);
@@ -65,6 +66,7 @@ class Scripted final : public detail::Backend {
   std::map<std::uint32_t, ScriptedDevice> devices;
   std::uint32_t nextKey = 1;
   detail::RawMouse mouse;
+  bool mouseCaptured = false;
   BYTE keys[256] = {};
   std::map<std::string, HRESULT> failures;
   std::map<std::string, DWORD> levels;
@@ -134,6 +136,8 @@ DWORD ScriptedInput::CooperativeLevel(const GUID& instance) const {
   auto it = g_script->levels.find(Scripted::Key(instance));
   return it == g_script->levels.end() ? 0 : it->second;
 }
+
+bool ScriptedInput::MouseCaptured() const { return g_script->mouseCaptured; }
 
 int ScriptedInput::LiveDevices() const { return g_script->liveDevices; }
 

@@ -85,6 +85,10 @@ class Sdl final : public Backend {
     out.buttons[3] = buttons & SDL_BUTTON(SDL_BUTTON_X1);
   }
   void ReadKeyboard(BYTE keys[256]) override { KeyboardFromKeyTable(keys); }
+  void CaptureMouse(bool captured) override {
+    // SDL's relative mode hides the cursor and keeps it in the window while the window has the focus.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+  }
   bool SetForce(std::uint32_t key, LONG magnitude, DWORD durationUs) override {
     SDL_Joystick* joy = Find(key);
     if (!joy) return false;

@@ -114,6 +114,7 @@ struct Hive {
   bool loaded = false;
   FileStamp stamp;
   KeyMap keys;
+  bool damaged = false;  // the file had lines that were skipped: kept beside it at the next write
 };
 
 struct OpenKey {
@@ -298,14 +299,19 @@ bool ParseValueLine(const std::string& line, Value* v) {
   return true;
 }
 
-// Reads the store; a damaged one reads as empty, with one line on standard error.
+// Reads the store. A damaged line is skipped (values under a damaged key line with it), so every
+// valid line is kept; one line on standard error names the first damaged one.
 void Parse(Hive& hive, const std::string& text) {
   KeyMap keys;
   EnsureRoot(keys);
   Key* current = nullptr;
-  std::size_t lineNumber = 0, pos = 0;
-  bool damaged = false;
-  while (pos < text.size() && !damaged) {
+  bool inDamagedKey = false;
+  std::size_t lineNumber = 0, pos = 0, firstDamaged = 0, damagedLines = 0;
+  const auto damage = [&] {
+    if (!firstDamaged) firstDamaged = lineNumber;
+    ++damagedLines;
+  };
+  while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
@@ -318,27 +324,28 @@ void Parse(Hive& hive, const std::string& text) {
       std::optional<std::vector<std::string>> parts;
       if (line.back() != ']' || !(path = win32::Utf8ToCp932Exact(line.substr(1, line.size() - 2))) ||
           !(parts = SplitKeyPath(path->c_str()))) {
-        damaged = true;
-        break;
+        damage();
+        current = nullptr;
+        inDamagedKey = true;
+        continue;
       }
       current = &AddKey(keys, *parts);
+      inDamagedKey = false;
     } else if (line[0] == '"' || line[0] == '@') {
       Value v;
       if (!current || !ParseValueLine(line, &v)) {
-        damaged = true;
-        break;
+        if (!inDamagedKey) damage();
+        continue;
       }
       current->values[Fold(v.name)] = std::move(v);
     } else {
-      damaged = true;
+      damage();
     }
   }
-  if (damaged) {
-    std::fprintf(stderr, "pelmo21t: the registry store %s is damaged (line %zu); it reads as empty\n",
-                 hive.file.c_str(), lineNumber);
-    keys.clear();
-    EnsureRoot(keys);
-  }
+  hive.damaged = damagedLines != 0;
+  if (hive.damaged)
+    std::fprintf(stderr, "pelmo21t: the registry store %s is damaged (line %zu, %zu damaged lines skipped)\n",
+                 hive.file.c_str(), firstDamaged, damagedLines);
   hive.keys = std::move(keys);
 }
 
@@ -357,10 +364,12 @@ void Sync(Hive& hive) {
   hive.loaded = true;
   hive.stamp = stamp;
   hive.keys.clear();
+  hive.damaged = false;
   EnsureRoot(hive.keys);
   if (!stamp.exists) return;
   std::string text;
   if (stamp.size > static_cast<off_t>(kMaxStoreBytes)) {
+    hive.damaged = true;
     std::fprintf(stderr, "pelmo21t: the registry store %s is damaged (too large); it reads as empty\n",
                  file.c_str());
     return;
@@ -393,12 +402,19 @@ LONG Save(Hive& hive) {
   }
   int err = done == text.size() ? 0 : (errno ? errno : EIO);
   if (::close(fd) != 0 && !err) err = errno;
+  // The damaged file stays beside the new one, so that nothing it held is lost for good.
+  if (!err && hive.damaged) {
+    const std::string kept = hive.file + ".damaged";
+    ::unlink(kept.c_str());
+    if (::link(hive.file.c_str(), kept.c_str()) != 0 && errno != ENOENT) err = errno;
+  }
   if (!err && ::rename(temp.c_str(), hive.file.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(temp.c_str());
     return static_cast<LONG>(win32::detail::ErrorFromErrno(err, hive.file));
   }
   hive.stamp = StampOf(hive.file);
+  hive.damaged = false;
   return ERROR_SUCCESS;
 }
 

@@ -12,18 +12,6 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
   return TRUE;
 }
 
-namespace {
-int g_hookToken;
-}
-
-HHOOK SetWindowsHookExA(int, HOOKPROC proc, HINSTANCE, DWORD) {
-  return proc ? reinterpret_cast<HHOOK>(&g_hookToken) : nullptr;
-}
-
-BOOL UnhookWindowsHookEx(HHOOK hook) { return hook ? TRUE : FALSE; }
-
-LRESULT CallNextHookEx(HHOOK, int, WPARAM, LPARAM) { return 0; }
-
 BOOL SystemParametersInfoA(UINT, UINT, LPVOID, UINT) { return TRUE; }
 
 HRESULT CoInitialize(LPVOID) { return S_OK; }

@@ -1,6 +1,12 @@
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "Kernel.h"
@@ -30,7 +36,40 @@ class ThreadObject : public KernelObject {
   std::condition_variable resumed;
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
+  pid_t tid = 0;     // the system's id of the thread, once it runs
+  int priority = 0;  // asked for by SetThreadPriority
+  bool priorityAsked = false;
 };
+
+// The nice value of a Windows thread priority: above normal runs before the normal threads.
+int NiceOf(int priority) {
+  if (priority >= THREAD_PRIORITY_TIME_CRITICAL) return -20;
+  if (priority <= THREAD_PRIORITY_IDLE) return 19;
+  switch (priority) {
+    case THREAD_PRIORITY_HIGHEST:
+      return -10;
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+      return -5;
+    case THREAD_PRIORITY_BELOW_NORMAL:
+      return 5;
+    case THREAD_PRIORITY_LOWEST:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
+// Asks the system for the priority; an unprivileged user may not raise it, which is said once and
+// otherwise ignored (the thread runs at normal priority).
+void ApplyPriority(pid_t tid, int priority) {
+  static std::atomic<bool> refusalSaid{false};
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceOf(priority)) == 0) return;
+  if (!refusalSaid.exchange(true))
+    std::fprintf(
+        stderr,
+        "SetThreadPriority: the system refused priority %d (%s); the thread runs at normal priority\n",
+        priority, std::strerror(errno));
+}
 
 // Marks the thread ended however it leaves: by returning, or by _endthreadex unwinding its stack.
 struct EndOfThread {
@@ -48,6 +87,16 @@ void* ThreadMain(void* parameter) {
   std::shared_ptr<ThreadObject> self = std::move(*passed);
   delete passed;
   BindCurrentThread(self->id, self->queue, self.get());
+  bool priorityAsked;
+  int priority;
+  {
+    std::unique_lock<std::mutex> lock(KernelLock());
+    self->tid = gettid();
+    priorityAsked = self->priorityAsked;
+    priority = self->priority;
+  }
+  // A priority asked for before the thread ran is applied now.
+  if (priorityAsked) ApplyPriority(gettid(), priority);
   {
     std::unique_lock<std::mutex> lock(KernelLock());
     self->resumed.wait(lock, [&] { return self->suspendCount == 0; });
@@ -133,7 +182,22 @@ BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
 
 DWORD GetCurrentThreadId() { return CurrentThread().id; }
 
-BOOL SetThreadPriority(HANDLE, int) { return TRUE; }
+BOOL SetThreadPriority(HANDLE handle, int priority) {
+  std::shared_ptr<ThreadObject> thread = FindHandleAs<ThreadObject>(handle);
+  if (!thread) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  pid_t tid;
+  {
+    std::lock_guard<std::mutex> lock(KernelLock());
+    thread->priority = priority;
+    thread->priorityAsked = true;
+    tid = thread->ended ? 0 : thread->tid;
+  }
+  if (tid) ApplyPriority(tid, priority);
+  return TRUE;
+}
 
 void Sleep(DWORD milliseconds) {
   if (milliseconds == 0) {

@@ -93,6 +93,8 @@ void PostKey(HWND target, const SDL_KeyboardEvent& key) {
   BYTE vk = win32::VirtualKeyFromScancode(key.keysym.scancode);
   if (!vk) return;
   bool down = key.type == SDL_KEYDOWN;
+  // A key that a low-level keyboard hook swallows reaches neither the key table nor the window.
+  if (KeyboardHooksSwallow(vk, static_cast<DWORD>(key.keysym.scancode), down, IsKeyDown(VK_MENU))) return;
   bool wasDown = IsKeyDown(vk);
   RecordKey(vk, down);
   if (!target) return;
@@ -148,6 +150,7 @@ void PumpWindowEvents() {
             w->iconic = false;
             break;
           case SDL_WINDOWEVENT_EXPOSED:
+            ExposeScreen(w->hwnd);
             PostMessageA(w->hwnd, WM_PAINT, 0, 0);
             break;
           case SDL_WINDOWEVENT_CLOSE:
@@ -164,6 +167,8 @@ void PumpWindowEvents() {
       }
     }
   }
+  // Frames presented from other threads while this one waited are shown now.
+  ShowPendingScreens();
 }
 
 void OnCloseSignal(int) { g_closeSignal = 1; }
@@ -192,6 +197,17 @@ bool HasRealDisplay() {
 SDL_Window* SdlWindowOf(HWND window) {
   std::shared_ptr<Window> w = Find(window);
   return w ? w->sdl : nullptr;
+}
+
+void GrabKeyboardInFullScreen(bool grab) {
+  std::vector<std::shared_ptr<Window>> windows;
+  {
+    std::lock_guard<std::mutex> lock(Table().lock);
+    windows = Table().windows;
+  }
+  // Full screen is a popup window; a framed window leaves the desktop's keys to the desktop.
+  for (auto& w : windows)
+    if (w->sdl && (w->style & WS_POPUP)) SDL_SetWindowKeyboardGrab(w->sdl, grab ? SDL_TRUE : SDL_FALSE);
 }
 
 }  // namespace win32::detail
@@ -261,6 +277,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     std::string title = win32::Cp932ToUtf8(w->title);
     w->sdl = SDL_CreateWindow(title.c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     if (w->sdl) {
+      CreateScreen(w->hwnd, w->sdl);
       w->sdlId = SDL_GetWindowID(w->sdl);
       SDL_StopTextInput();
     }
@@ -289,8 +306,22 @@ BOOL DestroyWindow(HWND hwnd) {
     if (t.active == hwnd) t.active = nullptr;
     if (t.foreground == hwnd) t.foreground = nullptr;
   }
+  DestroyScreen(hwnd);
   if (w->sdl) SDL_DestroyWindow(w->sdl);
   w->sdl = nullptr;
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  std::shared_ptr<Window> w = Find(hwnd);
+  if (!w || !rect) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+  // The window manager may have given the window another size than the one asked for.
+  if (w->sdl) SDL_GetWindowSize(w->sdl, &width, &height);
+  *rect = RECT{0, 0, width, height};
   return TRUE;
 }
 

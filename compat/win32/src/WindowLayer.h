@@ -1,5 +1,6 @@
 #pragma once
-// What the window, keyboard and message-box sources share: SDL video start-up and the key table.
+// What the window, keyboard, screen and message-box sources share: SDL video start-up, the key
+// table, the keyboard hooks and the pictures of the windows.
 #include <cstdint>
 
 #include "win32/wintypes.h"
@@ -17,5 +18,17 @@ SDL_Window* SdlWindowOf(HWND window);
 // Records a key change from SDL; the generic Shift/Control/Alt follow their sides.
 void RecordKey(BYTE virtualKey, bool down);
 bool IsKeyDown(BYTE virtualKey);
+
+// The low-level keyboard hooks (KeyboardHook.cpp): true when one of them swallows the key.
+bool KeyboardHooksSwallow(BYTE virtualKey, DWORD scancode, bool down, bool altDown);
+// Keyboard grab of the full-screen (popup) windows, so that the desktop's task-switch keys reach
+// the program while a hook is installed.
+void GrabKeyboardInFullScreen(bool grab);
+
+// The picture of each window (Screen.cpp), on the window's thread.
+void CreateScreen(HWND window, SDL_Window* sdl);
+void DestroyScreen(HWND window);
+void ExposeScreen(HWND window);
+void ShowPendingScreens();  // of the calling thread's windows
 
 }  // namespace win32::detail

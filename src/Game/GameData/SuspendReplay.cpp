@@ -1,10 +1,12 @@
 // Suspended rounds (one slot per play style and game mode in the save block) and replay records.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/MasterRecords.h"
 #include "Game/GameData/StandIn/ConsoleClock.h"
 
 namespace {
@@ -90,6 +92,15 @@ bool IsShot(int n) { return n >= 0 && n < REPLAY_SHOTS; }
 
 bool IsReplaySlot(int slot) { return slot >= 0 && slot < SAVE_REPLAYS; }
 
+// The stored round's numbers index the master tables, the hole records and the player records: a
+// round whose numbers lie outside them is damaged and is never resumed.
+bool StoredRoundFits(const SuspendSlot& slot) {
+  const StoredRoundHeader& h = *slot.header;
+  return h.m_ucCourse < 8 && h.m_ucHole < MASTER_HOLES && h.m_ucFirstHole < MASTER_HOLES &&
+         h.m_ucHoleCount <= MASTER_HOLES && h.m_ucPlayerCount <= slot.playerCount && h.m_ucCurPlayer < 4 &&
+         h.m_ucTurnPos < 4;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -161,7 +172,7 @@ void CGameState::SuspendRound() {
   CRoundState& r = m_Round;
   SuspendArea& area = m_SaveData.m_Suspend;
   SuspendSlot slot;
-  if (!FindSlot(area, r.m_nPlayStyle, r.m_nGameMode, &slot)) return;
+  if (!FindSlot(area, r.m_nPlayStyle, r.m_nGameMode, &slot) || !StoredRoundFits(slot)) return;
   const bool multi = r.m_nPlayStyle == 1;
   const bool singleStroke = r.m_nPlayStyle == 0 && r.m_nGameMode == GAMEMODE_STROKE;
   if ((multi || singleStroke) && r.m_ucCourse == 7) {
@@ -236,7 +247,7 @@ void CGameState::ResumeSuspendedRound() {
   if (!r.m_ucResume) return;
   SuspendArea& area = m_SaveData.m_Suspend;
   SuspendSlot slot;
-  if (!FindSlot(area, r.m_nPlayStyle, r.m_nGameMode, &slot)) return;
+  if (!FindSlot(area, r.m_nPlayStyle, r.m_nGameMode, &slot) || !StoredRoundFits(slot)) return;
   const bool multi = r.m_nPlayStyle == 1;
   RestoreRoundState(slot.header);
   for (int p = 0; p < slot.playerCount; ++p) m_aPlayer[p].LoadFrom(&slot.players[p]);
@@ -293,9 +304,11 @@ void CGameState::ResumeSuspendedRound() {
       r.m_nSuddenDeathValue = area.m_SuddenDeath.m_nSuddenDeathValue;
       break;
     case GAMEMODE_SKINS: {
-      int won = 0;
+      // Stored winnings are any values: summed wide, the pot kept within its type.
+      int64_t won = 0;
       for (int p = 0; p < std::min<int>(r.m_ucPlayerCount, 4); ++p) won += m_aPlayer[p].m_nSkins;
-      r.m_nSkinsPot = (r.m_ucHole + 1) * 100 - won;
+      r.m_nSkinsPot =
+          static_cast<int32_t>(std::clamp<int64_t>((r.m_ucHole + 1) * 100 - won, INT32_MIN, INT32_MAX));
       break;
     }
     default:
@@ -308,7 +321,7 @@ int32_t CGameState::IsSuspendedRoundValid() const {
   if (!FindSlot(const_cast<SuspendArea&>(m_SaveData.m_Suspend), m_Round.m_nPlayStyle, m_Round.m_nGameMode,
                 &slot))
     return 0;
-  if (!slot.head->m_ucInUse) return 0;
+  if (!slot.head->m_ucInUse || !StoredRoundFits(slot)) return 0;
   const int stored = std::min<int>(slot.header->m_ucPlayerCount, slot.playerCount);
   for (int p = 0; p < stored; ++p) {
     const int id = slot.players[p].m_sCharaId;

@@ -111,18 +111,21 @@ bool CCollisionComponent::ParseBody(CImageCursor& cursor) {
       !cursor.ReadU32(attrArea, "attribute area past the end") ||
       !cursor.Skip(attrArea, "attribute area past the end"))
     return false;
-  if (static_cast<std::uint64_t>(attrCount) * sizeof(col::AttrRecord) > cursor.Size())
+  // The records must be in the bytes that remain, and only filled records count: the refusal path
+  // releases exactly those.
+  if (static_cast<std::uint64_t>(attrCount) * sizeof(col::AttrRecord) > cursor.Size() - cursor.Pos())
     return cursor.Fail("attribute records past the end");
   if (attrCount > 0) {
-    m_attrStore.reset(GAME_NEW CCollisionAttr[attrCount]);
+    m_attrStore.reset(GAME_NEW CCollisionAttr[attrCount]());
     if (!m_attrStore) return cursor.Fail("no memory for the attributes");
   }
   m_attrs = m_attrStore.get();
-  m_attrCount = static_cast<std::int32_t>(attrCount);
+  m_attrCount = 0;
   for (std::uint32_t i = 0; i < attrCount; ++i) {
     CCollisionAttr& attr = m_attrs[i];
     attr.Clear();
     attr.m_inImage = 1;
+    m_attrCount = static_cast<std::int32_t>(i + 1);
     col::AttrRecord record;
     if (!cursor.Read(&record, sizeof record, "attribute record past the end")) return false;
     attr.m_reserved0 = record.reserved0;

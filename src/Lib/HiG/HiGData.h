@@ -131,9 +131,12 @@ struct HiGStatus {
 // itself. HIG_OK or HIG_INVALID_DATA (reported through HiErrorPrintf).
 int HiGCheckData(const void* image, std::uint32_t size);
 
-// Parses the image in place. An already parsed image is left unchanged. A damaged image, or one
-// outside the low arena, is refused with HIG_INVALID_DATA and left unchanged.
+// Parses the image in place. An image this process has parsed already is left unchanged; the parsed
+// flag in the image's own bytes is never believed, so every other image is checked and parsed. A
+// damaged image, or one outside the low arena, is refused with HIG_INVALID_DATA and left unchanged.
 int HiGParseData(void* image, std::uint32_t size);
+// The owner of a parsed image calls this before its memory is freed or reused.
+void HiGForgetData(const void* image);
 
 // The recursive steps of HiGParseData; only for an image that has passed HiGCheckData.
 int HiGParsePlug(void* image, HiGPlugBlock* block);

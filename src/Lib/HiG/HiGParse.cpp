@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -99,17 +101,15 @@ class ImageCheck {
   std::uint32_t failedAt_ = 0;
 };
 
-// An image that is already parsed holds addresses; they must still point into it.
-bool ParsedEntriesInside(const std::uint8_t* base, std::uint32_t size) {
-  const auto* header = reinterpret_cast<const HiGDataHeader*>(base);
-  if (std::uint64_t{header->rows} * kRow > size) return false;
-  const std::uint64_t start = reinterpret_cast<std::uintptr_t>(base);
-  for (std::uint32_t i = 1; i < header->rows; ++i) {
-    const auto* entry = reinterpret_cast<const HiGDataEntry*>(base + kRow * i);
-    if (entry->block == 0) continue;
-    if (entry->block < start || entry->block + std::uint64_t{32} > start + size) return false;
-  }
-  return true;
+// The images this process has parsed. The parsed flag of an image says only what its bytes say: a
+// file can carry it, so it is believed only for an image parsed here and not yet forgotten.
+std::mutex g_parsedLock;
+std::map<const void*, std::uint32_t> g_parsed;
+
+bool ParsedHere(const void* image, std::uint32_t size) {
+  std::lock_guard<std::mutex> lock(g_parsedLock);
+  auto found = g_parsed.find(image);
+  return found != g_parsed.end() && found->second == size;
 }
 
 std::uint32_t AddressIn(void* image, std::uint32_t offset) {
@@ -132,12 +132,7 @@ int HiGCheckData(const void* image, std::uint32_t size) {
 }
 
 int HiGParseData(void* image, std::uint32_t size) {
-  if (image != nullptr && size >= sizeof(HiGDataHeader) &&
-      HiGIsParsed(static_cast<const HiGDataHeader*>(image)->flags)) {
-    if (ParsedEntriesInside(static_cast<const std::uint8_t*>(image), size)) return HIG_OK;
-    HiErrorPrintf("HiGParseData: model image marked parsed holds foreign addresses");
-    return HIG_INVALID_DATA;
-  }
+  if (image != nullptr && ParsedHere(image, size)) return HIG_OK;
   if (int result = HiGCheckData(image, size); result != HIG_OK) return result;
   if (!addr32::Fits(static_cast<const std::uint8_t*>(image) + size - 1)) {
     HiErrorPrintf("HiGParseData: model image outside the low arena");
@@ -153,7 +148,14 @@ int HiGParseData(void* image, std::uint32_t size) {
     entry->block = AddressIn(image, entry->block);
     HiGParsePlug(image, static_cast<HiGPlugBlock*>(addr32::FromAddr(entry->block)));
   }
+  std::lock_guard<std::mutex> lock(g_parsedLock);
+  g_parsed[image] = size;
   return HIG_OK;
+}
+
+void HiGForgetData(const void* image) {
+  std::lock_guard<std::mutex> lock(g_parsedLock);
+  g_parsed.erase(image);
 }
 
 int HiGParsePlug(void* image, HiGPlugBlock* block) {

@@ -1,6 +1,7 @@
 #include "Lib/Sound/Sequence.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -79,10 +80,12 @@ void CSeq::LoadBank(int n, const char* path) {
     if (!file.Open(name)) continue;
     const std::uint32_t size = file.GetSize();
     std::uint8_t* block = new ("src/Lib/Sound/Sequence", 917) std::uint8_t[size];
-    file.ReadSync(block, int(size));
+    // Archive sizes are whole sectors: the bank is the bytes really read, never the rounded size.
+    const int got = file.ReadSync(block, int(size));
+    const std::uint32_t exact = file.GetExactSize();
     file.Close();
     *blocks[i] = block;
-    *sizes[i] = size;
+    *sizes[i] = got > 0 ? std::min(std::uint32_t(got), exact) : 0;
   }
   g_FileDevice.m_pCurPack = pack;
   d.bLoaded = 1;

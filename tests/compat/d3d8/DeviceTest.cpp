@@ -1,5 +1,4 @@
 // The adapter's answers, device creation and loss, resources, presentation and the call log.
-#include <d3d8present.h>
 #include <dxerr8.h>
 
 #include <cstring>
@@ -136,33 +135,6 @@ TEST_F(AdapterTest, InjectedCreateDeviceFailure) {
   EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x44, &pp, &device), D3DERR_NOTAVAILABLE);
   EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x44, &pp, &device), D3D_OK);
   EXPECT_STREQ(DXGetErrorString8A(D3DERR_NOTAVAILABLE), "D3DERR_NOTAVAILABLE");
-}
-
-TEST_F(AdapterTest, WindowedDeviceTakesTheClientSizeOfItsWindow) {
-  d3d8present::SetSizeQuery([](HWND, int* w, int* h) {
-    *w = 320;
-    *h = 200;
-    return true;
-  });
-  D3DPRESENT_PARAMETERS pp{};
-  pp.Windowed = TRUE;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x24, &pp, &device), D3D_OK);
-  d3d8present::SetSizeQuery(nullptr);
-  IDirect3DSurface8* bb = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
-  D3DSURFACE_DESC d;
-  bb->GetDesc(&d);
-  EXPECT_EQ(d.Width, 320u);
-  EXPECT_EQ(d.Height, 200u);
-  // Not lockable without the flag.
-  D3DLOCKED_RECT lr;
-  EXPECT_EQ(bb->LockRect(&lr, nullptr, 0), D3DERR_INVALIDCALL);
-  bb->Release();
-  // No depth buffer was asked for.
-  IDirect3DSurface8* z = nullptr;
-  EXPECT_EQ(device->GetDepthStencilSurface(&z), D3DERR_NOTFOUND);
 }
 
 TEST_F(AdapterTest, LostDeviceWaitsThenResetsOnceDefaultPoolIsReleased) {
@@ -356,42 +328,6 @@ TEST_F(DeviceTest, RenderToTextureIsReadBackWithCopyRects) {
   for (auto* s : {rt, z, dst, bb}) s->Release();
   target->Release();
   copy->Release();
-}
-
-struct Captured {
-  int calls = 0;
-  std::vector<std::uint32_t> pixels;
-  int width = 0;
-};
-
-TEST_F(DeviceTest, PresentHandsTheGammaCorrectedPictureToTheWindowSink) {
-  ClearTo(0xFF408000);
-  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);  // no sink: nothing happens
-  Captured cap;
-  d3d8present::SetSink(
-      window,
-      [](HWND, const std::uint32_t* px, int w, int h, int pitch, void* user) {
-        auto* c = static_cast<Captured*>(user);
-        ++c->calls;
-        c->width = w;
-        for (int y = 0; y < h; ++y)
-          c->pixels.insert(c->pixels.end(), px + y * pitch / 4, px + y * pitch / 4 + w);
-      },
-      &cap);
-  D3DGAMMARAMP ramp;
-  for (int i = 0; i < 256; ++i) {
-    ramp.red[i] = static_cast<WORD>(65535 - i * 257);  // inverted red
-    ramp.green[i] = static_cast<WORD>(i * 257);
-    ramp.blue[i] = 0x8000;  // blue pinned to half
-  }
-  device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
-  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-  d3d8present::RemoveSink(window);
-  ASSERT_EQ(cap.calls, 1);
-  EXPECT_EQ(cap.width, 32);
-  EXPECT_EQ(cap.pixels[0], 0xFFBF8080u);
-  // The back buffer itself is untouched.
-  EXPECT_EQ(Pixel(0, 0), 0x408000u);
 }
 
 TEST_F(DeviceTest, CallLogRecordsTheCallsAsText) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <dinput.h>
 #include <dinputseam.h>
 #include <gtest/gtest.h>
@@ -335,3 +336,105 @@ TEST(DirectInputCreate, RefusesOtherVersionsAndInterfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The cooperative levels: foreground devices follow the window's activation; an exclusive mouse is
+// captured (relative, no cursor) while acquired.
+struct CooperativeFixture : Fixture {
+  void SetUp() override {
+    Fixture::SetUp();
+    WNDCLASSEXA wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "CoopClass";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    window = CreateWindowExA(0, "CoopClass", "coop", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);  // the first shown window becomes the active one
+    ASSERT_EQ(GetActiveWindow(), window);
+  }
+  void TearDown() override {
+    if (mouse) mouse->Release();
+    if (IsWindow(window)) DestroyWindow(window);
+    UnregisterClassA("CoopClass", nullptr);
+    Fixture::TearDown();
+  }
+  IDirectInputDevice8* Mouse(DWORD level) {
+    EXPECT_EQ(di->CreateDevice(GUID_SysMouse, &mouse, nullptr), DI_OK);
+    EXPECT_EQ(mouse->SetDataFormat(&c_dfDIMouse), DI_OK);
+    EXPECT_EQ(mouse->SetCooperativeLevel(window, level), DI_OK);
+    return mouse;
+  }
+  HWND window = nullptr;
+  IDirectInputDevice8* mouse = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CooperativeFixture, ExclusiveMouseIsCapturedWhileAcquired) {
+  Mouse(DISCL_FOREGROUND | DISCL_EXCLUSIVE);
+  EXPECT_FALSE(script.MouseCaptured());
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  EXPECT_TRUE(script.MouseCaptured());
+  EXPECT_EQ(mouse->Unacquire(), DI_OK);
+  EXPECT_FALSE(script.MouseCaptured());
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  mouse->Release();  // releasing an acquired mouse gives the cursor back too
+  mouse = nullptr;
+  EXPECT_FALSE(script.MouseCaptured());
+}
+
+TEST_F(CooperativeFixture, NonExclusiveMouseIsNeverCaptured) {
+  Mouse(DISCL_FOREGROUND | DISCL_NONEXCLUSIVE);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  EXPECT_FALSE(script.MouseCaptured());
+  script.MoveMouse(3, 4);
+  DIMOUSESTATE ms;
+  ASSERT_EQ(mouse->GetDeviceState(sizeof ms, &ms), DI_OK);
+  EXPECT_EQ(ms.lX, 3);
+}
+
+// Sends the window layer SDL's focus event for our window and lets it turn it into the activation.
+void Focus(const char* title, bool gained) {
+  for (Uint32 id = 1; id < 4096; ++id) {
+    SDL_Window* w = SDL_GetWindowFromID(id);
+    if (!w || std::strcmp(SDL_GetWindowTitle(w), title) != 0) continue;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+  }
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+TEST_F(CooperativeFixture, ForegroundDeviceIsLostWithTheActivationAndRefusedUntilItsReturn) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+  Mouse(DISCL_FOREGROUND | DISCL_EXCLUSIVE);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  Focus("coop", false);
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  DIMOUSESTATE ms;
+  EXPECT_EQ(mouse->GetDeviceState(sizeof ms, &ms), DIERR_INPUTLOST);
+  EXPECT_FALSE(script.MouseCaptured());
+  EXPECT_EQ(mouse->Acquire(), DIERR_OTHERAPPHASPRIO);
+  EXPECT_FALSE(script.MouseCaptured());
+  Focus("coop", true);
+  EXPECT_EQ(mouse->Acquire(), DI_OK);
+  EXPECT_TRUE(script.MouseCaptured());
+  EXPECT_EQ(mouse->GetDeviceState(sizeof ms, &ms), DI_OK);
+}
+
+TEST_F(CooperativeFixture, BackgroundDeviceReadsWhicheverWindowIsActive) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+  Mouse(DISCL_BACKGROUND | DISCL_NONEXCLUSIVE);
+  Focus("coop", false);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  DIMOUSESTATE ms;
+  EXPECT_EQ(mouse->GetDeviceState(sizeof ms, &ms), DI_OK);
+}

@@ -219,32 +219,50 @@ TEST_F(Registry, EveryByteAndAwkwardNameSurviveTheFile) {
   RegCloseKey(key);
 }
 
-TEST_F(Registry, DamagedStoreReadsAsEmptyWithOneLogLine) {
+TEST_F(Registry, DamagedLinesAreSkippedAndEveryValidSettingSurvivesTheNextWrite) {
   const char* damaged[] = {
       "garbage",
-      "\"early\"=dword:00000001",         // a value before any key
-      "[Software]\n\"a\"=dword:0000001",  // seven digits
-      "[Software]\n\"a\"=hex:0g",
-      "[Software]\n\"a\"=hex:01,",
-      "[Software]\n\"unterminated=dword:00000001",
-      "[Software]\n\"\xff\"=dword:00000001",  // not UTF-8
-      "[Software\\\\Twice]",                  // an empty key name
+      "\"a\"=dword:0000001",  // seven digits
+      "\"a\"=hex:0g",
+      "\"a\"=hex:01,",
+      "\"unterminated=dword:00000001",
+      "\"\xff\"=dword:00000001",  // not UTF-8
   };
-  for (const char* text : damaged) {
-    ASSERT_TRUE(fixtures::RegistryStore().Line(text).WriteTo(StoreFile()));
+  for (const char* line : damaged) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(fixtures::RegistryStore()
+                    .Line("[Software\\Kept]")
+                    .Line("\"before\"=dword:00000001")
+                    .Line(line)
+                    .Line("\"after\"=dword:00000002")
+                    .Line("[Software\\\\Twice]")  // an empty key name: its values go with it
+                    .Line("\"lost\"=dword:00000003")
+                    .WriteTo(StoreFile()));
     win32::ReloadRegistryForTest();
     testing::internal::CaptureStderr();
     HKEY key;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND) << text;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("damaged"), std::string::npos) << text;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << text;
+    EXPECT_NE(log.find("damaged (line 4"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(RegQueryValueExA(key, "before", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(RegQueryValueExA(key, "after", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 2u);
+    // The next write keeps both and the new value; the damaged file is kept beside the store.
+    const std::string before = ReadStore();
+    ASSERT_EQ(SetDword(key, "new", 5), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string store = ReadStore();
+    EXPECT_NE(store.find("\"before\"=dword:00000001"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"after\"=dword:00000002"), std::string::npos) << store;
+    EXPECT_NE(store.find("\"new\"=dword:00000005"), std::string::npos) << store;
+    EXPECT_EQ(ReadStore("current_user.reg.damaged"), before);
+    std::remove(StoreFile("current_user.reg.damaged").c_str());
   }
-  // The next write replaces the damaged file with a sound one.
-  HKEY key = Create(HKEY_CURRENT_USER, "Software");
-  ASSERT_EQ(SetDword(key, "a", 5), ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_EQ(ReadStore().find("Twice"), std::string::npos);
 }
 
 TEST_F(Registry, WriteLeavesNoTemporaryFileBehind) {

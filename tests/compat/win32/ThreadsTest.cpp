@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <set>
 
@@ -107,7 +110,6 @@ TEST(Threads, IdsAreDistinctAndMatchTheCreator) {
   }
   EXPECT_EQ(ids.size(), 5u);
   EXPECT_EQ(GetCurrentThreadId(), GetCurrentThreadId());
-  EXPECT_TRUE(SetThreadPriority(nullptr, THREAD_PRIORITY_ABOVE_NORMAL));
 }
 
 TEST(Threads, HandleOfARunningThreadIsNotSignalledAndClosingItLeavesTheThread) {
@@ -123,3 +125,66 @@ TEST(Threads, HandleOfARunningThreadIsNotSignalledAndClosingItLeavesTheThread) {
   while (PostThreadMessageA(id, WM_NULL, 0, 0) && GetTickCount() < until) Sleep(1);
   EXPECT_TRUE(state.localDestroyed);
 }
+
+namespace {
+
+// A thread that reports its own nice value once let go.
+struct NiceProbe {
+  HANDLE go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<int> nice{100};
+  ~NiceProbe() { CloseHandle(go); }
+};
+unsigned __stdcall ReportNice(void* p) {
+  auto* probe = static_cast<NiceProbe*>(p);
+  WaitForSingleObject(probe->go, kTestTimeoutMs);
+  probe->nice = getpriority(PRIO_PROCESS, 0);  // the calling thread's own on Linux
+  return 0;
+}
+
+// A privileged process gets the priority it asks for, also for a thread that has not run yet.
+TEST(ThreadPriority, RaisedPriorityIsRequestedFromTheSystem) {
+  if (geteuid() != 0) GTEST_SKIP() << "raising a priority needs privileges";
+  for (unsigned flags : {0u, unsigned{CREATE_SUSPENDED}}) {
+    NiceProbe probe;
+    HANDLE thread = Start(ReportNice, &probe, flags);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_ABOVE_NORMAL));
+    if (flags) ResumeThread(thread);
+    SetEvent(probe.go);
+    ASSERT_EQ(WaitForSingleObject(thread, kTestTimeoutMs), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(probe.nice.load(), -5) << "flags " << flags;
+  }
+  EXPECT_FALSE(SetThreadPriority(nullptr, THREAD_PRIORITY_ABOVE_NORMAL));
+}
+
+// As an unprivileged user (nobody, with no room to raise nice values): asks three threads, one
+// not yet running, for a raised priority; exits 0 when every call succeeded and every thread ran at
+// normal priority.
+[[noreturn]] void AskRaisedPrioritiesUnprivileged() {
+  const rlimit none{0, 0};
+  if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+  setrlimit(RLIMIT_NICE, &none);
+  bool ok = true;
+  for (unsigned flags : {0u, unsigned{CREATE_SUSPENDED}, 0u}) {
+    NiceProbe probe;
+    HANDLE thread = Start(ReportNice, &probe, flags);
+    ok = ok && SetThreadPriority(thread, THREAD_PRIORITY_ABOVE_NORMAL);
+    if (flags) ResumeThread(thread);
+    SetEvent(probe.go);
+    ok = ok && WaitForSingleObject(thread, kTestTimeoutMs) == WAIT_OBJECT_0 && probe.nice == 0;
+    CloseHandle(thread);
+  }
+  _exit(ok ? 0 : 1);
+}
+
+// An unprivileged user may not raise a priority: the refusal is said once on standard error and
+// the calls still succeed.
+TEST(ThreadPriority, RefusalIsSaidOnceAndIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(AskRaisedPrioritiesUnprivileged(), testing::ExitedWithCode(0),
+              "^SetThreadPriority: the system refused priority 1 \\([^)]*\\); the thread runs at normal "
+              "priority\n$");
+}
+
+}  // namespace

@@ -237,8 +237,7 @@ TEST_F(ConsoleDma, MalformedChainsEndAndLogOnce) {
     const char* line;
     std::function<std::uint32_t(GsPacket&)> build;
   } cases[] = {
-      {"chain cut after 262144 tags",
-       [](GsPacket& p) { return p.Dma(DMA_NEXT, 0, p.Here()); }},  // next to itself
+      {"comes back to its tag", [](GsPacket& p) { return p.Dma(DMA_NEXT, 0, p.Here()); }},  // next to itself
       {"call nested deeper than two levels",
        [](GsPacket& p) {
          const std::uint32_t at = p.Here();
@@ -261,6 +260,43 @@ TEST_F(ConsoleDma, MalformedChainsEndAndLogOnce) {
     ASSERT_EQ(lines.size(), 1u) << c.line;
     EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
   }
+}
+
+TEST_F(ConsoleDma, LoopOverAGifTagOfTheLargestLoopCountEndsAtOnce) {
+  // Back to an earlier tag whose packet holds a GIF tag of the largest loop count and no data.
+  GsPacket p(memory);
+  const std::uint32_t at = p.Here();
+  p.Dma(DMA_CNT, 1);
+  p.Gif(32767, true, GIF_PACKED, 1, GIF_REG_NOP);
+  p.Dma(DMA_NEXT, 0, at);
+  ConsoleDmaSend(Ch(2), at);
+  EXPECT_EQ(Ch(2)->CHCR.value & CHCR_STR, 0u);
+}
+
+TEST_F(ConsoleDma, SubroutineCalledTwiceIsNoLoop) {
+  GsPacket p(memory);
+  const std::uint32_t start = p.Here();
+  p.Dma(DMA_CALL, 0, start + 48);
+  p.Dma(DMA_CALL, 0, start + 48);
+  p.Dma(DMA_END, 0);
+  p.Dma(DMA_CNT, 2);  // start + 48
+  p.Gif(1, true, GIF_PACKED, 1, GIF_REG_AD);
+  p.Ad(GS_LABEL, 9);
+  p.Dma(DMA_RET, 0);
+  ConsoleDmaSend(Ch(2), start);
+  EXPECT_EQ(GsShadow(GS_LABEL), 9u);
+  EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(ConsoleDma, GifTagsThatTakeNoDataEndAtOnce) {
+  // No register takes data: whatever the loop count, nothing is read and the walk ends at once.
+  SendGif([](GsPacket& p) {
+    p.Gif(32767, false, GIF_REGLIST, 2, GIF_REG_NOP | GIF_REG_NOP << 4);
+    p.Gif(32767, false, GIF_PACKED, 0, 0);
+    p.Gif(1, true, GIF_PACKED, 1, GIF_REG_AD);
+    p.Ad(GS_LABEL, 11);
+  });
+  EXPECT_EQ(GsShadow(GS_LABEL), 11u);
 }
 
 TEST_F(ConsoleDma, OnlyChannelRecordsCanBeStarted) {

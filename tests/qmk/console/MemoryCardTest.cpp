@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -58,8 +60,7 @@ TEST_F(MemoryCard, CreateWriteReadListCycle) {
   int fd = Result();
   ASSERT_GE(fd, 0);
   fs::path file = m_data / "DOZIDI-61094/DOZIDI-61094";
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(fs::file_size(file), 0u);
+  EXPECT_FALSE(fs::exists(file));  // it appears whole, at the close
   Bytes save(197944);
   for (std::size_t i = 0; i < save.size(); ++i) save[i] = std::uint8_t(i * 31);
   McWrite(fd, save.data(), int(save.size()));
@@ -127,6 +128,43 @@ TEST_F(MemoryCard, FailedWriteKeepsThePreviousSave) {
   int files = 0;
   for (auto& e : fs::directory_iterator(m_data / "S")) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A save killed before its close leaves no file, not even for a first save, and only a temporary
+// file, which the next save removes.
+TEST_F(MemoryCard, KilledSavesLeaveNoPartialFileAndTheirTemporariesAreCleaned) {
+  McMkdir(0, 0, "/DOZIDI-61094");
+  const fs::path folder = m_data / "DOZIDI-61094";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    McOpen(0, 0, "/DOZIDI-61094/DOZIDI-61094", 0x102);
+    int fd = 0, cmd = 0;
+    McSync(0, &cmd, &fd);
+    Bytes half(1000, 7);
+    McWrite(fd, half.data(), int(half.size()));
+    _exit(0);  // killed before the close
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const auto temporaries = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string() != "DOZIDI-61094";
+    return n;
+  };
+  EXPECT_FALSE(fs::exists(folder / "DOZIDI-61094"));
+  EXPECT_EQ(temporaries(), 1);
+
+  McOpen(0, 0, "/DOZIDI-61094/DOZIDI-61094", 0x102);
+  const int fd = Result();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(temporaries(), 1);  // only this save's own
+  Bytes save(300, 9);
+  McWrite(fd, save.data(), int(save.size()));
+  McClose(fd);
+  EXPECT_EQ(Result(), 0);
+  EXPECT_EQ(fixtures::ReadBytes(folder / "DOZIDI-61094"), save);
+  EXPECT_EQ(temporaries(), 0);
 }
 
 TEST_F(MemoryCard, PathThatCannotBeBuiltIsMinus11) {

@@ -15,6 +15,7 @@
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample.h"
+#include "qmk/SoundHandle.h"
 #include "qmk/qmkDebug.h"
 #include "qmk/qmkSound.h"
 
@@ -152,13 +153,55 @@ TEST_F(SoundKernelTest, EmptySequenceAndFullChainTable) {
   EXPECT_EQ(sceSkSsPlaySESQ(link, 7, 10, 0, 0), -1);
 }
 
-TEST_F(SoundKernelTest, FailedLookupKeepsItsRecordUntilStopAll) {
-  MakeBank(SeqBankFile().Sequence(0, 0, {0xFF}), TwoSounds());
+TEST_F(SoundKernelTest, FailedPlaysGiveBackTheirRecords) {
+  // A failed look-up, and an effect of more notes than there are effect channels: each fails with
+  // -303 and leaves every play-chain record free for the next effect.
+  std::vector<std::vector<std::uint8_t>> notes(33, SeqBankFile::Note(0, 0, 0));
+  MakeBank(SeqBankFile().Sequence(0, 0, {0xFF}).Sequence(1, 0, SeqBankFile::Notes(notes)), TwoSounds());
   const int link = Bind();
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 5, 0), SK_ERROR_PLAY);
-  EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), 1);  // record 0 stays taken
-  SoundKernelStopAll(link, 31);
+  EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 1, 0), SK_ERROR_PLAY);
+  int channels[CSound::kEffectChannels];
+  for (int h = 0; h < CSound::kEffectChannels; ++h)
+    EXPECT_EQ(SoundKernelChainChannels(h, channels, CSound::kEffectChannels), 0) << h;
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), 0);
+}
+
+TEST_F(SoundKernelTest, RecordStateAndHandleAreNeverTakenFromTheFile) {
+  // A record that the file marks loaded, with a handle that the process has given out (the handle of
+  // the bank's own name text): bound like any other, from its name offset.
+  MakeBank(SeqBankFile().Sequence(0, 0, SeqBankFile::Notes({SeqBankFile::Note(0, 0, 0)})), TwoSounds());
+  auto* list = reinterpret_cast<SoundSampleRecord*>(whd_.data());
+  const std::uint32_t offset = list[1].wName;
+  const int link = Bind();
+  SoundKernelStopAll(link, 31);
+  SoundKernelReleaseWaveBank(5, link);
+  SoundKernelReleaseSeqBank(0, 0);
+  SoundKernelReleaseWaveBank(3, 0);
+  // Released, the data reads as it came from the file again.
+  EXPECT_EQ(list[1].wName, offset);
+  EXPECT_EQ(list[1].wState, SAMPLE_UNBOUND);
+  list[1].wName = SoundHandleOf(wbd_.data());
+  list[1].wState = SAMPLE_LOADED;
+  list[0].wState = SAMPLE_NAMED;
+  list[0].wName = 0x7FFFFFFF;
+  const int wave = SoundKernelBindWaveBank(3, -1, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
+                                           std::uint32_t(wbd_.size()));
+  ASSERT_EQ(wave, 0);
+  EXPECT_EQ(CSound::RecordState(list[1]), SAMPLE_NAMED);  // its name offset names no sound
+  EXPECT_EQ(CSound::RecordSample(list[1]), nullptr);
+  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_NAMED);  // refused name
+  SoundKernelReleaseWaveBank(3, wave);
+}
+
+TEST_F(SoundKernelTest, BanksWithoutSequenceTableLeaveNoHeaderBehind) {
+  MakeBank(SeqBankFile().NoTable(), TwoSounds());
+  const int before = SoundKernelHeaderCount();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(SoundKernelBindSeqBank(0, -1, sq_.data(), std::uint32_t(sq_.size())), 0);
+    SoundKernelReleaseSeqBank(0, 0);
+  }
+  EXPECT_EQ(SoundKernelHeaderCount(), before);
 }
 
 TEST_F(SoundKernelTest, EventStreamWithoutItsEndStopsAtTheBankEnd) {
@@ -196,11 +239,12 @@ TEST_F(SoundKernelTest, BindingLimitsAndRebinding) {
   EXPECT_EQ(sceSkSsPlaySESQ(link, 0, 10, 0, 0), SK_ERROR_PLAY);  // no header left in the slot
   SoundKernelStopAll(link, 31);
 
-  // Released and bound again: the records are "named" already, so the names are not offset twice.
+  // Released and bound again: the release gave the records back their name offsets, so the names
+  // are the same and are not offset twice.
   auto* list = reinterpret_cast<SoundSampleRecord*>(whd_.data());
+  const std::uint32_t name = list[0].wSavedName;
   SoundKernelReleaseWaveBank(3, wave);
-  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_NAMED);
-  const std::uint32_t name = list[0].wName;
+  EXPECT_EQ(CSound::RecordState(list[0]), SAMPLE_UNBOUND);
   ASSERT_EQ(SoundKernelBindWaveBank(3, wave, whd_.data(), std::uint32_t(whd_.size()), wbd_.data(),
                                     std::uint32_t(wbd_.size())),
             wave);

@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,25 @@ pid_t StartProgram(const ScratchHome& home, const char* argument, const std::str
   const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : pid;
+}
+
+// Starts the game program headless in the scratch folder with its standard error in a file.
+pid_t StartProgramLogged(const ScratchHome& home, const std::string& errors) {
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + home.root() + "/data",
+                                  "XDG_CONFIG_HOME=" + home.root() + "/config", "SDL_VIDEODRIVER=dummy",
+                                  "SDL_AUDIODRIVER=dummy", "HOME=" + home.root()};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = PELMO21T_PATH;
+  char* argv[] = {path.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return r == 0 ? pid : -1;
 }
 
 // Waits for the process with a time-out; its wait status, or -1 (after killing it) on time-out.
@@ -124,6 +148,60 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   EXPECT_EQ(log.find("scene 1:", logo + 1), std::string::npos);
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// A start that cannot succeed ends at once with its message and a failure status, never a hang or a
+// crash: no data folder, a shader that is missing, damaged, a folder or a named pipe.
+TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& datat)> damage;
+    const char* line;  // a line of standard error that must be there
+  } cases[] = {
+      // (The scratch folder keeps a shader set beside datat/ for classes that tests start directly.)
+      {"no data folder",
+       [](const std::string& d) {
+         std::filesystem::remove_all(std::filesystem::path(d).parent_path() / "vsh");
+         std::filesystem::remove_all(d);
+       },
+       "/datat (start the game"},
+      {"missing shader", [](const std::string& d) { std::filesystem::remove(d + "/vsh/base.vsh"); },
+       "vsh/base.vsh"},
+      {"damaged shader",
+       [](const std::string& d) { std::ofstream(d + "/vsh/base.vsh") << "vs.1.1\nnot an instruction\n"; },
+       "vsh/base.vsh"},
+      {"shader that is a folder",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/vsh/base.vsh");
+         std::filesystem::create_directory(d + "/vsh/base.vsh");
+       },
+       "vsh/base.vsh"},
+      {"shader that is a named pipe",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/vsh/base.vsh");
+         mkfifo((d + "/vsh/base.vsh").c_str(), 0600);
+       },
+       "vsh/base.vsh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchHome home;
+    c.damage(home.root() + "/work/datat");
+    const std::string errors = home.root() + "/stderr.txt";
+    pid_t pid = StartProgramLogged(home, errors);
+    ASSERT_GT(pid, 0);
+    // A second on an idle machine; the time-out leaves room for a loaded build machine.
+    int status = WaitFor(pid, 10000);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string text = home.Read(errors) + home.Read(home.LogPath());
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  }
 }
 
 }  // namespace

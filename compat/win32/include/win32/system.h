@@ -1,11 +1,14 @@
 #pragma once
-// The few system calls of the task-switch blocking and COM start-up. Linux has no task-switch keys
-// to block: the hook is accepted and does nothing; COM needs no start-up here.
+// The few system calls of the task-switch blocking and COM start-up. A low-level keyboard hook sees
+// every key of the program's windows before they do and can swallow it; while one is installed the
+// full-screen windows grab the keyboard, so the desktop's task-switch keys come to the program (and
+// to the hook) instead. COM needs no start-up here.
 #include "win32/wintypes.h"
 
 #define WH_KEYBOARD_LL 13
 #define HC_ACTION 0
 #define LLKHF_ALTDOWN 0x00000020
+#define LLKHF_UP 0x00000080
 
 #define SPI_SETSCREENSAVERRUNNING 0x0061
 
@@ -33,9 +36,11 @@ struct OSVERSIONINFOA {
 
 // Reports an NT platform (5.1).
 BOOL GetVersionExA(OSVERSIONINFOA* info);
-// A hook handle that is never called: no key on this system switches tasks under the game.
+// Only WH_KEYBOARD_LL is known: the hook is called on the window's thread with HC_ACTION, the key
+// message (WM_KEYDOWN, WM_SYSKEYDOWN, ...) and a KBDLLHOOKSTRUCT; a non-zero result swallows the key.
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
+// Every installed hook sees each key whatever the others answer: this passes the key on (0).
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 

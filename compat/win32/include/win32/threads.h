@@ -25,7 +25,9 @@ UINT_PTR _beginthreadex(void* security, unsigned stackSize, unsigned(__stdcall* 
 DWORD ResumeThread(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 DWORD GetCurrentThreadId();
-// Accepted and ignored: the game's threads do not need real-time priorities here.
+// Asks the system for the matching nice value (above normal: -5; a thread not yet running takes it
+// when it starts). A refusal (an unprivileged user may not raise a priority) is said once on standard
+// error and otherwise ignored: the result is TRUE for every thread of ours.
 BOOL SetThreadPriority(HANDLE thread, int priority);
 
 // Sleep(0) gives up the rest of the time slice. While a test clock is installed (win32/time.h), a

@@ -126,6 +126,8 @@ BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
 // Our windows have no frame: the rectangle is the client rectangle.
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+// The client area's real size (the window manager may have changed it), at (0, 0).
+BOOL GetClientRect(HWND window, RECT* rect);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Safe from any thread: the message goes into the queue of the window's thread.

@@ -201,6 +201,47 @@ TEST_F(SuspendTest, EditCourseRoundsAreNotKept) {
   EXPECT_EQ(State().HasSuspendedRound(0, 11), 1);  // the same slot
 }
 
+// A stored round whose course, hole or counts lie outside the tables is refused and never resumed;
+// stored skins winnings of any size leave a pot within its type.
+TEST_F(SuspendTest, DamagedStoredRoundsAreRefused) {
+  CourseArchives archives;
+  MasterData::SetCourseDataPresent(0, true);  // course 4
+  struct Case {
+    const char* what;
+    std::function<void(StoredRoundHeader&)> damage;
+  } cases[] = {
+      {"unknown course", [](StoredRoundHeader& h) { h.m_ucCourse = 178; }},
+      {"unknown hole", [](StoredRoundHeader& h) { h.m_ucHole = 200; }},
+      {"first hole past the course", [](StoredRoundHeader& h) { h.m_ucFirstHole = 18; }},
+      {"more holes than a course has", [](StoredRoundHeader& h) { h.m_ucHoleCount = 19; }},
+      {"more players than the slot keeps", [](StoredRoundHeader& h) { h.m_ucPlayerCount = 5; }},
+      {"current player past the players", [](StoredRoundHeader& h) { h.m_ucCurPlayer = 9; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_state = std::make_unique<CGameState>();
+    g_pGameState = m_state.get();
+    FillRound(State(), {"", 1, 5, 4});
+    State().SuspendRound();
+    ASSERT_EQ(State().IsSuspendedRoundValid(), 1);
+    c.damage(Save().m_Suspend.m_MultiSkins.m_Header);
+    EXPECT_EQ(State().IsSuspendedRoundValid(), 0);
+    Round().m_ucCourse = 1;
+    Round().m_ucResume = 1;
+    State().ResumeSuspendedRound();
+    EXPECT_EQ(Round().m_ucCourse, 1);  // nothing restored
+  }
+  m_state = std::make_unique<CGameState>();
+  g_pGameState = m_state.get();
+  FillRound(State(), {"", 1, 5, 4});
+  State().SuspendRound();
+  for (StoredPlayer& p : Save().m_Suspend.m_MultiSkins.m_aPlayer) p.m_nSkins = INT32_MAX;
+  ASSERT_EQ(State().IsSuspendedRoundValid(), 1);
+  Round().m_ucResume = 1;
+  State().ResumeSuspendedRound();
+  EXPECT_EQ(Round().m_nSkinsPot, INT32_MIN);
+}
+
 TEST_F(SuspendTest, PairsWithoutASlotAndResumeWithoutTheFlag) {
   const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&Save()),
                                     reinterpret_cast<uint8_t*>(&Save()) + sizeof(CSaveData));
@@ -277,7 +318,6 @@ TEST_F(SuspendTest, DamagedCountsFromTheSaveFileStayInTheirArrays) {
   FillRound(State(), {"", 0, 8, 2});
   State().SuspendRound();
   Save().m_Suspend.m_Survival.m_nStrokeLogCount = 5000;
-  Save().m_Suspend.m_Survival.m_Header.m_ucPlayerCount = 200;
   Restart();
   Round().m_nPlayStyle = 0;
   Round().m_nGameMode = 8;

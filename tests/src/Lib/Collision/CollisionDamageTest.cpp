@@ -83,6 +83,11 @@ TEST(CollisionDamage, EveryDeclaredAreaCountAndIndexIsChecked) {
        }},
       {"height map grid huge", [=](auto& b, auto& l) { PutU32(b, l.parts[1].heightMapAt + 44, big); }},
       {"attribute count huge", [=](auto& b, auto& l) { PutU32(b, l.attrCountAt, big); }},
+      // Fits the whole image but not the bytes behind the count: refused before any record is made.
+      {"attribute count beyond the records present",
+       [](auto& b, auto& l) { PutU32(b, l.attrCountAt, static_cast<std::uint32_t>(b.size() / 1052)); }},
+      {"attribute count one beyond the records present",
+       [](auto& b, auto& l) { PutU32(b, l.attrCountAt, static_cast<std::uint32_t>(l.attrsAt.size() + 1)); }},
       {"attribute area past the end", [=](auto& b, auto& l) { PutU32(b, l.attrAreaSizeAt, big); }},
       {"colour map past the end", [](auto& b, auto& l) { PutU32(b, l.attrsAt[1] + 16, 0x100000); }},
       {"colour map size overflowing 32 bits",

@@ -1,4 +1,5 @@
 #pragma once
+#include "Lib/HiG/HiGData.h"
 // A copy of a model image in the low arena, ending right before an inaccessible page, so that a
 // read or write past its end faults in any build.
 #include "Addr32.h"
@@ -24,7 +25,10 @@ class GuardedLowImage {
                                             ~std::uintptr_t{15});
     std::memcpy(data_, bytes.data(), bytes.size());
   }
-  ~GuardedLowImage() { addr32::ReleaseLowArena(base_, length_); }
+  ~GuardedLowImage() {
+    HiGForgetData(data());
+    addr32::ReleaseLowArena(base_, length_);
+  }
   GuardedLowImage(const GuardedLowImage&) = delete;
   GuardedLowImage& operator=(const GuardedLowImage&) = delete;
 

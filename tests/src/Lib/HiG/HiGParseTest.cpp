@@ -200,10 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
                [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 32 + 3] = 1; }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
-TEST_F(HiGParse, ParsedImageWithForeignAddressesIsRefused) {
+TEST_F(HiGParse, ParsedFlagOfTheFileIsNeverBelieved) {
+  // The header says parsed, its entries hold file offsets: checked and parsed like any image.
   auto bytes = fixtures::MakeEditorModel().image.Build();
-  PutU32(bytes.data(), 0, 0x01000001u);  // says parsed, but its entries hold file offsets
-  GuardedLowImage image(bytes);
+  PutU32(bytes.data(), 0, 0x01000001u);
+  GuardedLowImage flagged(bytes);
+  ASSERT_EQ(HiGParseData(flagged.data(), flagged.size()), HIG_OK);
+  HiGPlugBlock* frame = nullptr;
+  EXPECT_EQ(HiGFindEntry(flagged.data(), "Frame", &frame), HIG_OK);
+
+  // The header says parsed and its first entry holds an address outside the image.
+  bytes = fixtures::MakeEditorModel().image.Build();
+  PutU32(bytes.data(), 0, 0x01000001u);
+  PutU32(bytes.data(), 16 + 12, 0x00400000u);
+  GuardedLowImage foreign(bytes);
+  EXPECT_EQ(HiGParseData(foreign.data(), foreign.size()), HIG_INVALID_DATA);
+  EXPECT_EQ(foreign.bytes(), bytes);
+}
+
+TEST_F(HiGParse, OnlyAnImageParsedHereIsLeftAsItIs) {
+  GuardedLowImage image(fixtures::MakeEditorModel().image.Build());
+  ASSERT_EQ(HiGParseData(image.data(), image.size()), HIG_OK);
+  const auto parsed = image.bytes();
+  EXPECT_EQ(HiGParseData(image.data(), image.size()), HIG_OK);
+  EXPECT_EQ(image.bytes(), parsed);
+  // Forgotten (its memory about to be reused), the same bytes are a file's bytes again: their
+  // addresses and flags are refused.
+  HiGForgetData(image.data());
   EXPECT_EQ(HiGParseData(image.data(), image.size()), HIG_INVALID_DATA);
-  EXPECT_EQ(image.bytes(), bytes);
+  EXPECT_EQ(image.bytes(), parsed);
 }

@@ -122,7 +122,9 @@ TEST_F(SequenceTest, BanksLoadBindStopAndRelease) {
   seq_.LoadBank(3, "SE/se_game/se_game");
   EXPECT_TRUE(seq_.IsBankLoaded(3));
   EXPECT_NE(seq_.m_Data[3].pSq, nullptr);
-  EXPECT_EQ(seq_.m_Data[3].nSqSize % 2048, 0u);
+  // Bound with the bytes of the file, never with its sector-rounded size.
+  EXPECT_EQ(seq_.m_Data[3].nSqSize, std::filesystem::file_size("SE/se_game/se_game.sq"));
+  EXPECT_EQ(seq_.m_Data[3].nWhdSize, std::filesystem::file_size("SE/se_game/se_game.whd"));
   seq_.SetBank(3);
   const int link = seq_.m_Bank[3].nLink;
   seq_.SetBank(3);  // bound already: nothing happens

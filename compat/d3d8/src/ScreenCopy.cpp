@@ -1,0 +1,50 @@
+// The one copy of a presented frame into the window's frame.
+#include "ScreenCopy.h"
+
+#include <cstring>
+
+#include "Raster.h"
+
+namespace pelmo_d3d8 {
+
+void ScreenRamp::Set(const D3DGAMMARAMP& ramp) {
+  identity = true;
+  for (int i = 0; i < 256; ++i) {
+    // The display takes the high byte of each 16-bit entry.
+    red[i] = static_cast<std::uint8_t>(ramp.red[i] >> 8);
+    green[i] = static_cast<std::uint8_t>(ramp.green[i] >> 8);
+    blue[i] = static_cast<std::uint8_t>(ramp.blue[i] >> 8);
+    identity = identity && red[i] == i && green[i] == i && blue[i] == i;
+  }
+}
+
+void CopyToScreen(const win32::FrameTarget& target, void* context) {
+  const ScreenSource& src = *static_cast<const ScreenSource*>(context);
+  const ScreenRamp& ramp = *src.ramp;
+  const bool throughRamp = target.applyRamp && !ramp.identity;
+  const bool word = src.format == D3DFMT_X8R8G8B8 || src.format == D3DFMT_A8R8G8B8;
+  const int bpp = BytesPerPixel(src.format);
+  auto* outBase = reinterpret_cast<std::uint8_t*>(target.pixels);
+  for (int y = 0; y < src.height; ++y) {
+    const std::uint8_t* row = src.bits + static_cast<std::size_t>(y) * src.pitch;
+    auto* out = reinterpret_cast<std::uint32_t*>(outBase + static_cast<std::size_t>(y) * target.pitchBytes);
+    if (word && !throughRamp) {
+      std::memcpy(out, row, static_cast<std::size_t>(src.width) * 4);  // the alpha byte is not shown
+      continue;
+    }
+    for (int x = 0; x < src.width; ++x) {
+      std::uint32_t c;
+      if (word) {
+        std::memcpy(&c, row + x * 4, 4);
+      } else {
+        c = UnpackPixel(src.format, row + x * bpp);
+      }
+      if (throughRamp)
+        c = static_cast<std::uint32_t>(ramp.red[c >> 16 & 255]) << 16 |
+            static_cast<std::uint32_t>(ramp.green[c >> 8 & 255]) << 8 | ramp.blue[c & 255];
+      out[x] = c;
+    }
+  }
+}
+
+}  // namespace pelmo_d3d8

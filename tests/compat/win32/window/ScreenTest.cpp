@@ -1,0 +1,161 @@
+// The window layer's picture placement and its low-level keyboard hooks: a swallowed key reaches
+// neither the key table nor the window, and the full-screen windows grab the keyboard while a
+// hook is installed.
+#include <SDL.h>
+#include <windows.h>
+#include <win32/present.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct FitCase {
+  int w, h, outW, outH;
+  RECT expected;
+};
+
+TEST(FitFrame, KeepsTheAspectAndCentres) {
+  const FitCase cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},      // same size: 1:1
+      {640, 480, 1280, 720, {160, 0, 1120, 720}},  // wide desktop: bars left and right
+      {640, 480, 800, 1000, {0, 200, 800, 800}},   // tall output: bars above and below
+      {800, 600, 1024, 768, {0, 0, 1024, 768}},    // same aspect: fills
+      {640, 480, 1366, 768, {171, 0, 1195, 768}},  // odd margin: the extra pixel goes right
+      {640, 480, 0, 0, {0, 0, 0, 0}},              // no output
+  };
+  for (const FitCase& c : cases) {
+    RECT r = win32::FitFrame(c.w, c.h, c.outW, c.outH);
+    EXPECT_EQ(r.left, c.expected.left) << c.w << "x" << c.h << " in " << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.top, c.expected.top) << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.right, c.expected.right) << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.outW << "x" << c.outH;
+  }
+}
+
+std::vector<std::pair<UINT, WPARAM>> g_keys;
+std::vector<DWORD> g_hooked;
+
+LRESULT CALLBACK KeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) g_keys.emplace_back(message, wParam);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Swallows Tab while Alt is held, and nothing else.
+LRESULT CALLBACK AltTabHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+  g_hooked.push_back(key->vkCode);
+  if (code == HC_ACTION && key->vkCode == VK_TAB && (key->flags & LLKHF_ALTDOWN)) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+SDL_Window* SdlWindowTitled(const char* title) {
+  for (Uint32 id = 1; id < 4096; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (std::strcmp(SDL_GetWindowTitle(w), title) == 0) return w;
+  return nullptr;
+}
+
+class HookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_keys.clear();
+    g_hooked.clear();
+    WNDCLASSEXA wc{};
+    wc.lpfnWndProc = KeyProc;
+    wc.lpszClassName = "HookClass";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+  }
+  void TearDown() override {
+    if (hook) UnhookWindowsHookEx(hook);
+    for (HWND w : windows)
+      if (IsWindow(w)) DestroyWindow(w);
+    UnregisterClassA("HookClass", nullptr);
+  }
+  HWND Create(const char* title, DWORD style) {
+    HWND w = CreateWindowExA(0, "HookClass", title, style, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    windows.push_back(w);
+    return w;
+  }
+  static void Push(Uint32 type, SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    SDL_PushEvent(&e);
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  bool Got(UINT message, WPARAM vk) const {
+    for (auto& k : g_keys)
+      if (k.first == message && k.second == vk) return true;
+    return false;
+  }
+  HHOOK hook = nullptr;
+  std::vector<HWND> windows;
+};
+
+TEST_F(HookTest, SwallowedKeyReachesNeitherTheKeyTableNorTheWindow) {
+  ASSERT_NE(Create("hooked", WS_POPUP), nullptr);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+  hook = SetWindowsHookExA(WH_KEYBOARD_LL, AltTabHook, nullptr, 0);
+  ASSERT_NE(hook, nullptr);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_LALT);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+  Pump();
+  EXPECT_EQ(GetAsyncKeyState(VK_TAB), 0);
+  EXPECT_NE(GetAsyncKeyState(VK_MENU), 0);
+  EXPECT_TRUE(Got(WM_SYSKEYDOWN, VK_LMENU));
+  EXPECT_FALSE(Got(WM_SYSKEYDOWN, VK_TAB));
+  // The hook saw both keys; without Alt, Tab passes.
+  EXPECT_EQ(g_hooked, (std::vector<DWORD>{VK_LMENU, VK_TAB}));
+  Push(SDL_KEYUP, SDL_SCANCODE_TAB);
+  Push(SDL_KEYUP, SDL_SCANCODE_LALT);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+  Pump();
+  EXPECT_TRUE(Got(WM_KEYDOWN, VK_TAB));
+  EXPECT_NE(GetAsyncKeyState(VK_TAB), 0);
+  Push(SDL_KEYUP, SDL_SCANCODE_TAB);
+  Pump();
+  // Unhooked, Alt+Tab reaches the window again.
+  ASSERT_TRUE(UnhookWindowsHookEx(hook));
+  hook = nullptr;
+  EXPECT_FALSE(UnhookWindowsHookEx(reinterpret_cast<HHOOK>(&g_keys)));
+  g_keys.clear();
+  Push(SDL_KEYDOWN, SDL_SCANCODE_LALT);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+  Push(SDL_KEYUP, SDL_SCANCODE_TAB);
+  Push(SDL_KEYUP, SDL_SCANCODE_LALT);
+  Pump();
+  EXPECT_TRUE(Got(WM_SYSKEYDOWN, VK_TAB));
+}
+
+TEST_F(HookTest, FullScreenWindowsGrabTheKeyboardWhileAHookIsInstalled) {
+  ASSERT_NE(Create("full screen", WS_POPUP), nullptr);
+  ASSERT_NE(Create("windowed", WS_OVERLAPPEDWINDOW), nullptr);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+  SDL_Window* full = SdlWindowTitled("full screen");
+  SDL_Window* framed = SdlWindowTitled("windowed");
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(framed, nullptr);
+  auto grabbed = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_KEYBOARD_GRABBED) != 0; };
+  EXPECT_FALSE(grabbed(full));
+  hook = SetWindowsHookExA(WH_KEYBOARD_LL, AltTabHook, nullptr, 0);
+  EXPECT_TRUE(grabbed(full));
+  EXPECT_FALSE(grabbed(framed));
+  UnhookWindowsHookEx(hook);
+  hook = nullptr;
+  EXPECT_FALSE(grabbed(full));
+}
+
+TEST(Hooks, OnlyLowLevelKeyboardHooksAreKnown) {
+  EXPECT_EQ(SetWindowsHookExA(2, AltTabHook, nullptr, 0), nullptr);
+  EXPECT_EQ(SetWindowsHookExA(WH_KEYBOARD_LL, nullptr, nullptr, 0), nullptr);
+}
+
+}  // namespace
