@@ -2,12 +2,14 @@
 // built yet has no function, so its plugs parse and stay unbound.
 #include "Lib/HiG/HiGPlugRegistry.h"
 
+#include "Lib/HiP/HiPlugAnime.h"
+
 const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x00010101, 0x01000001, nullptr},  // micro
     {0x00090101, 0x01000001, nullptr},  // Tim2
     {0x00030101, 0x01000001, nullptr},  // shape
     {0x00040101, 0x01000001, nullptr},  // hierarchy
-    {0x00050101, 0x01000001, nullptr},  // animation
+    {0x00050101, 0x01000001, HiPlugAnime},  // animation
     {0x000D0101, 0x01000001, nullptr},  // skin
     {0x00070101, 0x01000001, nullptr},  // camera
     {0x00120101, 0x01000001, nullptr},  // morph
