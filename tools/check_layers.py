@@ -38,8 +38,10 @@ KNOWN_CYCLES = (
     # card -> per-user folder), and the graphics class owns its texture and vertex managers.
     {'qmk/Graphic', 'qmk/Gs', 'qmk/Input', 'qmk/Sample', 'qmk/console', 'qmk/qmkApp', 'qmk/qmkBase',
      'qmk/qmkMovie', 'qmk/qmkSound', 'qmk/qmkTexture', 'qmk/qmkVertex', 'qmk/Thread'},
-    # The video-memory manager reports through the model layer's error channel.
-    {'src/Lib/HiG', 'src/Lib/Memory'},
+    # The engine's base services (heap, model error channel, files) and the drawing context, scene
+    # graph and collision still reach each other: the error channel and the heap want a folder of
+    # their own below the rest, and the plug registry a table the plug-ins register into.
+    {'src/Lib/Collision', 'src/Lib/File', 'src/Lib/HiG', 'src/Lib/HiP', 'src/Lib/Memory', 'src/Lib/Scene'},
 )
 
 LAYER_NAMES = ('substitutes (compat/)', 'platform (qmk/)', 'engine (src/Lib/)', 'game (src/)',

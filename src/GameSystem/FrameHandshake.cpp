@@ -7,7 +7,8 @@
 
 #include "GameSystem/GameSystem.h"
 #include "GameSystem/VoiceThread.h"
-#include "Lib/StandIn/Draw/DrawStandIn.h"
+#include "Lib/HiG/HiDma.h"
+#include "Lib/HiG/HiG.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/ConsoleThread.h"

@@ -9,6 +9,7 @@
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/FileDevice.h"
 #include "ScratchHome.h"
+#include "GameDrawingEnv.h"
 #include "SteppedGame.h"
 #include "fixtures/DiskArchive.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -18,7 +19,9 @@ namespace {
 // The game system's own start-up on the game thread, in a scratch data folder: the MAINGAME1 mount
 // decides course-data bit 0, the play data get their defaults, and the scene machine runs from the
 // logo's slot on (the forms of scenes not built yet hand on and log their ids).
-TEST(GameSystemInit, MountResultStartDefaultsAndFirstScenes) {
+class GameSystemStart : public GameDrawingEnv {};
+
+TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present);
     ScratchHome home;

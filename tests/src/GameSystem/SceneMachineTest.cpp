@@ -8,6 +8,7 @@
 #include "DebugCapture.h"
 #include "GameSystem/FrameHandshake.h"
 #include "GameSystem/GameSystem.h"
+#include "GameDrawingEnv.h"
 #include "SteppedGame.h"
 #include "qmk/console/VBlankService.h"
 
@@ -44,14 +45,16 @@ struct FakeForm : CForm {
 
 // A game system over fake scenes 0-9 on the real baton threads: the job thread and the voice thread
 // run their turns, the interrupts are the game system's own.
-struct SceneMachine : testing::Test {
+struct SceneMachine : GameDrawingEnv {
   void SetUp() override {
+    GameDrawingEnv::SetUp();
     g_Events.clear();
     for (int id = 0; id < 10; ++id) forms.emplace_back(id);
   }
   std::unique_ptr<SteppedGame> Start(int first = 1) {
     return std::make_unique<SteppedGame>([this, first] {
       EnsureGameHeap();
+      SetUpPacketBuffers();
       system = std::make_unique<CGameSystem>();
       g_pGameSystem = system.get();
       for (int id = 0; id < 10; ++id) system->m_pScene[id] = &forms[id];
@@ -61,7 +64,10 @@ struct SceneMachine : testing::Test {
       system->Run();
     });
   }
-  void TearDown() override { g_pGameSystem = nullptr; }
+  void TearDown() override {
+    g_pGameSystem = nullptr;
+    GameDrawingEnv::TearDown();
+  }
   std::vector<FakeForm> forms;
   std::unique_ptr<CGameSystem> system;
 };

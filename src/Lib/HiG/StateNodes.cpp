@@ -1,0 +1,42 @@
+// The draw operations of the drawing-state nodes.
+#include "Lib/HiG/StateNodes.h"
+
+#include "Lib/HiG/GsState.h"
+#include "Lib/HiG/HiG.h"
+#include "Lib/HiG/StandIn/PrimitiveSpriteStandIn.h"
+
+void COffsetNode::Draw() { GsState_SetXYOffset(static_cast<int>(m_nX), static_cast<int>(m_nY)); }
+
+void COffsetNode::SetPos(int x, int y) {
+  m_nX = (static_cast<std::uint32_t>(x) - g_HiG.m_nWidth / 2 + 2048) * 16;
+  m_nY = (static_cast<std::uint32_t>(y) - g_HiG.m_nHeight / 2 + 2048) * 16;
+}
+
+void CDepthStateNode::Draw() {
+  GsState_SetZWrite(m_bWrite != 0);
+  GsState_SetZTest(m_nMethod);
+}
+
+void CScreenRectNode::Draw() {
+  const auto z = static_cast<float>(m_nZ);
+  const SpriteVertex first{-320.0f, -224.0f, z, 0, 0, 0, 0};
+  const SpriteVertex second{320.0f, 224.0f, z, 255, 0, 0, 0};
+  const bool alphaTest = GsState_IsAlphaTest();
+  const int method = GsState_GetZTest();
+  const bool zwrite = GsState_IsZWrite();
+  GsState_SetAlphaTest(false);
+  GsState_SetZTest(1);
+  GsState_SetZWrite(true);
+  DrawSpriteStandIn(first, second);
+  GsState_SetAlphaTest(alphaTest);
+  GsState_SetZTest(method);
+  GsState_SetZWrite(zwrite);
+}
+
+void CAlphaTestNode::Draw() {
+  const std::uint64_t test = GsState_GetTest();
+  GsState_SetTest(m_bEnable, m_nMethod, m_nRef, m_nFail, static_cast<int>(test >> 14 & 1),
+                  static_cast<int>(test >> 15 & 1), 1, static_cast<int>(test >> 17 & 3));
+}
+
+void CBlendStateNode::Draw() { GsState_SetBlend(m_nBlend); }
