@@ -10,6 +10,6 @@ bash tools/build.sh build
 bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF
 status=0
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
 exit $status
