@@ -38,11 +38,31 @@ if(PELMO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# pelmo_glob_library(NAME DIRS dir... [EXCLUDE regex] [DEPS lib...])
+# pelmo_include_root(OUT NAME folder...): a folder of the build tree that holds nothing but links to
+# the given source folders (relative to the project), each under its own name. A library whose include
+# root it is reaches those folders ("qmk/...", "Lib/...") and nothing else of the tree, so an include
+# that runs the wrong way between layers does not compile.
+function(pelmo_include_root out name)
+  set(root "${PROJECT_BINARY_DIR}/include-roots/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(folder IN LISTS ARGN)
+    get_filename_component(leaf "${folder}" NAME)
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${leaf}" SYMBOLIC)
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# pelmo_glob_library(NAME DIRS dir... [ROOTS folder...] [EXCLUDE regex] [DEPS lib...])
 # One static library from every .cpp/.c below the given folders, so that several people can add
 # files to a layer without editing its build file. A layer with no sources yet is an interface library.
+# ROOTS: the source folders its own include root shows (pelmo_include_root); INCLUDES: plain folders.
+# Users of the library get its root and those of its DEPS, nothing more.
 function(pelmo_glob_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;DEPS;INCLUDES;ROOTS" ${ARGN})
+  if(ARG_ROOTS)
+    pelmo_include_root(root ${name} ${ARG_ROOTS})
+    list(APPEND ARG_INCLUDES "${root}")
+  endif()
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -72,4 +92,16 @@ function(pelmo_add_subfolders)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# The three programs start one another from their own folder, so they are built into one folder
+# (build/bin) and installed into one (libexec/pelmo21t, with a desktop entry and an icon).
+include(GNUInstallDirs)
+set(PELMO_PROGRAM_DIR "${PROJECT_BINARY_DIR}/bin")
+set(PELMO_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmo21t")
+
+# pelmo_program(TARGET): a deliverable program, built into and installed with the others.
+function(pelmo_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PELMO_PROGRAM_DIR}")
+  install(TARGETS ${target} RUNTIME DESTINATION "${PELMO_INSTALL_PROGRAM_DIR}")
 endfunction()

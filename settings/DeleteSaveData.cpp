@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "ConfigDlg.h"
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 
 namespace {
 

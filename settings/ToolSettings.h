@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "qmk/qmkSettings.h"
+#include "qmk/qmkBase/qmkSettings.h"
 
 // The tool's flags live in this subkey of the settings key.
 inline constexpr char kConfigSubkey[] = "環境設定";

@@ -2,7 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build and test the programs (run as root).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev

@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
 bash "$root/tools/build.sh" "$root/build"
 cd "${PELMO_GAME_DIR:-$PWD}"
-exec "$root/build/qmk/Pelmo21t" "$@"
+exec "$root/build/bin/Pelmo21t" "$@"

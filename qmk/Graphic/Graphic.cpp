@@ -1,12 +1,12 @@
 // The graphics device: settings, creation with its format and mode choices, the lost-device
 // protocol, shutdown and the display gamma.
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkSettings.h"
+#include "qmk/qmkBase/qmkSettings.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

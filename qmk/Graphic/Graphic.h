@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "qmk/IndexPool.h"
-#include "qmk/qmkSettings.h"
-#include "qmk/TextureRecord.h"
-#include "qmk/Graphic/Vertex.h"
-#include "qmk/Graphic/VsVertex.h"
+#include "qmk/Thread/IndexPool.h"
+#include "qmk/qmkBase/qmkSettings.h"
+#include "qmk/qmkTexture/TextureRecord.h"
+#include "qmk/qmkVertex/Vertex.h"
+#include "qmk/qmkVertex/VsVertex.h"
 #include "qmk/qmkTexture/Texture.h"
 
 class CGraphic {
@@ -115,12 +115,20 @@ class CGraphic {
   static D3DRECT m_rcBorder[4];
   static bool m_bBorderComputed;
 
-  // The 2D queue.
+  // The 2D queue of pre-transformed vertices, drawn in one call; its data are kept below.
+  // The next free slot, counted as queued (when the queue is full, a scratch slot that is not).
+  static VSVERTEX2D& QueueVertex();
+  // Counts n more slots as queued, left as they are (a sprite's two corners, which ExpandSprite fills).
+  static void QueueSkip(int n);
+  static int QueuedVertexCount();
+  static const VSVERTEX2D& QueuedVertex(int i);
+  // Empties the queue; with kept vertices, the queue then holds only them (at most 2).
+  static void ClearQueue(const VSVERTEX2D* kept = nullptr, int nKept = 0);
+  static void SetPrimitive(D3DPRIMITIVETYPE type);
+  static D3DPRIMITIVETYPE GetPrimitive();
+  // Draws the queue as it stands (it stays queued until ClearQueue: alpha passes draw it twice).
   static bool DrawQueue(bool bClearDepth);
   static void ExpandSprite();
-  static VSVERTEX2D m_VB2D[kMaxVertices];
-  static std::int32_t m_nVertexCount;
-  static D3DPRIMITIVETYPE m_nPrimitiveType;
 
   // Vertex-unit draws: positions, normals, texture coordinates and colours (any but the positions
   // may be null), the vertex count, the shader type and the cull switch.
@@ -149,6 +157,12 @@ class CGraphic {
   // The program's arguments, for the "-w" switch.
   static int m_argc;
   static char** m_argv;
+
+ private:
+  friend struct CGraphicQueueProbe;  // tests look at the queue's slots
+  static VSVERTEX2D m_VB2D[kMaxVertices];
+  static std::int32_t m_nVertexCount;
+  static D3DPRIMITIVETYPE m_nPrimitiveType;
 };
 
 bool SetDisplayGamma(float gamma);

@@ -1,7 +1,7 @@
 // The 2D queue: pre-transformed vertices queued by the GS register interpreter, drawn in one call.
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Graphic/VuConvert.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 
@@ -13,6 +13,32 @@ bool QueueCountValid(const char* name, std::int32_t n, std::int32_t minimum) {
 }
 
 }  // namespace
+
+VSVERTEX2D& CGraphic::QueueVertex() {
+  static VSVERTEX2D scratch;
+  if (m_nVertexCount < 0 || m_nVertexCount >= kMaxVertices) return scratch;
+  return m_VB2D[m_nVertexCount++];
+}
+
+void CGraphic::QueueSkip(int n) {
+  if (n > 0 && m_nVertexCount >= 0 && m_nVertexCount + n <= kMaxVertices) m_nVertexCount += n;
+}
+
+int CGraphic::QueuedVertexCount() { return m_nVertexCount; }
+
+const VSVERTEX2D& CGraphic::QueuedVertex(int i) {
+  static const VSVERTEX2D none{};
+  return i >= 0 && i < kMaxVertices ? m_VB2D[i] : none;
+}
+
+void CGraphic::ClearQueue(const VSVERTEX2D* kept, int nKept) {
+  m_nVertexCount = 0;
+  for (int i = 0; kept && i < nKept && i < kMaxVertices; ++i) m_VB2D[m_nVertexCount++] = kept[i];
+}
+
+void CGraphic::SetPrimitive(D3DPRIMITIVETYPE type) { m_nPrimitiveType = type; }
+
+D3DPRIMITIVETYPE CGraphic::GetPrimitive() { return m_nPrimitiveType; }
 
 bool CGraphic::DrawQueue(bool bClearDepth) {
   const std::int32_t n = m_nVertexCount;

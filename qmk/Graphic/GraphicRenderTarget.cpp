@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

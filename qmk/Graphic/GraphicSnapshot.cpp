@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/console/HostFile.h"
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 
 namespace {
 void Put16(std::uint8_t* p, std::uint16_t v) {

@@ -2,7 +2,7 @@
 // image was sent to, and the binding of a texture and its palette to stage 0.
 #include <d3dx8tex.h>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Graphic/Graphic.h"
 
 namespace {

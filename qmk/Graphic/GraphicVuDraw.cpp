@@ -4,7 +4,7 @@
 
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Graphic/VuConvert.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

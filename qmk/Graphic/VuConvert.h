@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "qmk/Graphic/VsVertex.h"
+#include "qmk/qmkVertex/VsVertex.h"
 
 // Truncation toward zero, saturated at the 32-bit range (NaN gives 0), so damaged data cannot reach
 // an undefined conversion.

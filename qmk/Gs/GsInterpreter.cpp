@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
-#include "qmk/Input.h"
+#include "qmk/Input/Input.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void ApplyPrim(std::uint64_t prim) {
                                                 D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN,
                                                 D3DPT_TRIANGLESTRIP};
   const auto kind = static_cast<int>(prim & 7);
-  if (kind < 7) CGraphic::m_nPrimitiveType = kType[kind];
+  if (kind < 7) CGraphic::SetPrimitive(kType[kind]);
   SetRs(D3DRS_SHADEMODE, Bits64(prim, 3, 1) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT);
   if (!Bits64(prim, 4, 1)) {
     CGraphic::m_nTexBlock = kNoTexture;
@@ -174,12 +174,12 @@ void FlushQueue() {
     }
   }
   GsDrawAlphaPasses([] { CGraphic::DrawQueue(false); });
-  CGraphic::m_nVertexCount = 0;
+  CGraphic::ClearQueue();
 }
 
 // Vertices of an unfinished primitive that open the next piece when a long tag is drawn in pieces.
 int CarriedVertices(int count) {
-  switch (CGraphic::m_nPrimitiveType) {
+  switch (CGraphic::GetPrimitive()) {
     case D3DPT_LINELIST:
       return count % 2;
     case D3DPT_LINESTRIP:
@@ -197,21 +197,20 @@ int CarriedVertices(int count) {
 // A tag may carry more vertices than the queue holds: the queue is drawn and the open primitive
 // carried over, so no slot past the queue is written.
 void MakeRoom(int slots) {
-  const int count = CGraphic::m_nVertexCount;
+  const int count = CGraphic::QueuedVertexCount();
   if (count + slots <= kMaxVertices) return;
   LogOnce(g_LoggedQueueSplit, "GsKickVertex: more than %d vertices in one GIF tag, drawn in pieces",
           kMaxVertices);
   const int carry = CarriedVertices(count);
   VSVERTEX2D kept[2];
-  if (CGraphic::m_nPrimitiveType == D3DPT_TRIANGLEFAN && carry == 2) {
-    kept[0] = CGraphic::m_VB2D[0];
-    kept[1] = CGraphic::m_VB2D[count - 1];
+  if (CGraphic::GetPrimitive() == D3DPT_TRIANGLEFAN && carry == 2) {
+    kept[0] = CGraphic::QueuedVertex(0);
+    kept[1] = CGraphic::QueuedVertex(count - 1);
   } else {
-    for (int i = 0; i < carry; ++i) kept[i] = CGraphic::m_VB2D[count - carry + i];
+    for (int i = 0; i < carry; ++i) kept[i] = CGraphic::QueuedVertex(count - carry + i);
   }
   FlushQueue();
-  for (int i = 0; i < carry; ++i) CGraphic::m_VB2D[i] = kept[i];
-  CGraphic::m_nVertexCount = carry;
+  CGraphic::ClearQueue(kept, carry);
 }
 
 float ScreenX(float x) { return x * static_cast<float>(CGraphic::m_Option.nScrWidth) * 0.0015625f; }
@@ -354,8 +353,8 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
   if (g_DrawingMode == 0) return;
   const std::uint64_t prim = g_Shadow[GS_PRIM];
   const bool sprite = (prim & 7) == 6;
-  MakeRoom(sprite && CGraphic::m_nVertexCount % 2 == 0 ? 4 : 1);
-  VSVERTEX2D& vx = CGraphic::m_VB2D[CGraphic::m_nVertexCount++];
+  MakeRoom(sprite && CGraphic::QueuedVertexCount() % 2 == 0 ? 4 : 1);
+  VSVERTEX2D& vx = CGraphic::QueueVertex();
   const std::uint64_t ofs = g_Shadow[GS_XYOFFSET_1];
   float x = static_cast<float>(static_cast<int>(Bits64(xyz, 0, 16)) - static_cast<int>(Bits64(ofs, 0, 16))) *
             0.0625f;
@@ -407,8 +406,8 @@ void GsKickVertex(std::uint64_t xyz, bool last) {
     vx.v = v;
   }
   if (sprite) {
-    if (CGraphic::m_nVertexCount % 2 == 1) {
-      CGraphic::m_nVertexCount += 2;
+    if (CGraphic::QueuedVertexCount() % 2 == 1) {
+      CGraphic::QueueSkip(2);
       return;
     }
     CGraphic::ExpandSprite();
@@ -498,5 +497,5 @@ void GsSetDrawingMode(int mode) { g_DrawingMode = mode; }
 void GsResetForTest() {
   for (auto& cell : g_Shadow) cell = 0;
   g_DrawingMode = 0;
-  CGraphic::m_nVertexCount = 0;
+  CGraphic::ClearQueue();
 }

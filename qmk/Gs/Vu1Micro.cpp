@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/console/PacketMemory.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <tuple>
 
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Gs/GifWalker.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/Gs/VifWalker.h"

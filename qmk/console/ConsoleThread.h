@@ -2,7 +2,7 @@
 // The console's thread and interrupt calls, answered by the baton threads and two handler tables.
 #include <cstdint>
 
-#include "qmk/Baton.h"
+#include "qmk/Thread/Baton.h"
 
 // The console's thread parameter record; only the entry is used.
 struct ConsoleThreadParam {

@@ -6,7 +6,7 @@
 // temporary file beside it, which McClose puts in its place only when every write went through.
 #include <string>
 
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 
 constexpr int MC_RESULT_NO_ENTRY = -4;  // no such file; or the folder already exists
 constexpr int MC_RESULT_FAILED = -11;   // any other failure

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Addr32.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

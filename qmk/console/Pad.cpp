@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/Input.h"
+#include "qmk/Input/Input.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "qmk/qmkDebug.h"
-#include "qmk/Sample.h"
-#include "qmk/SoundHandle.h"
+#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/Sample/Sample.h"
+#include "qmk/qmkSound/SoundHandle.h"
 #include "qmk/console/SoundBank.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

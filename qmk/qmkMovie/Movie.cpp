@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkMovie/TextureRenderer.h"
 
 CComPtr<IGraphBuilder> g_pGB;

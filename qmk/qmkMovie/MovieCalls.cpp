@@ -2,7 +2,7 @@
 
 #include "qmk/qmkMovie/Movie.h"
 #include "qmk/qmkMovie/TextureRenderer.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 void MovieOpen(const char* file, int* done) { CMovie::PostOpen(file, done); }
 

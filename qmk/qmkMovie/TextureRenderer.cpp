@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 IDirect3DTexture8* g_pMovieTexture = nullptr;
 D3DFORMAT g_nMovieFormat = D3DFMT_UNKNOWN;

@@ -1,7 +1,7 @@
 // The texture manager: a stock of Direct3D textures in buckets by format and size, slots for
 // uploaded console descriptors, and palettes of indexed images.
 #include "qmk/qmkTexture/Texture.h"
-#include "qmk/qmkSettings.h"
+#include "qmk/qmkBase/qmkSettings.h"
 
 #include <d3dx8tex.h>
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Graphic/Graphic.h"
 
 std::uint32_t CTexture::m_nResideCount[CTexture::kBucketCount];

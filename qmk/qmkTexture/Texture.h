@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qmk/IndexPool.h"
-#include "qmk/IntrusiveList.h"
-#include "qmk/TextureRecord.h"
+#include "qmk/Thread/IndexPool.h"
+#include "qmk/Thread/IntrusiveList.h"
+#include "qmk/qmkTexture/TextureRecord.h"
 
 // The console texture descriptor, owned by the caller.
 struct GsTexDesc {

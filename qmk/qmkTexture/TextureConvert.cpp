@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkTexture/Texture.h"
 
 namespace {

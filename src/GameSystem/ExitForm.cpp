@@ -1,7 +1,7 @@
 // The exit scene.
 #include "GameSystem/ExitForm.h"
 
-#include "qmk/qmkApp.h"
+#include "qmk/qmkApp/qmkApp.h"
 
 int CExitForm::Init(CForm*) {
   PostCloseMessage();

@@ -13,7 +13,7 @@
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/VBlankService.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 std::uint8_t g_bInVWait = 1;
 std::uint8_t g_bDrawFinished = 1;

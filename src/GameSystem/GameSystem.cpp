@@ -20,7 +20,7 @@
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/PadManager.h"
 #include "qmk/console/ConsoleDma.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 CGameSystem* g_pGameSystem = nullptr;
 

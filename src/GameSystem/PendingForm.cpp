@@ -1,7 +1,7 @@
 // Forms in the slots of scenes that are not built yet.
 #include "GameSystem/PendingForm.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 constexpr int kNextScene[9] = {1, 2, -1, 2, 2, 2, 3, 2, 2};

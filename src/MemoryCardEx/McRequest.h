@@ -3,7 +3,7 @@
 // its result, translated into the screen's result codes.
 #include <cstdint>
 
-#include "qmk/qmkAppData.h"
+#include "qmk/qmkBase/qmkAppData.h"
 
 enum McCommand : std::int32_t {
   MC_CMD_NONE = 0,

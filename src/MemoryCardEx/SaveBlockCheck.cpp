@@ -3,7 +3,7 @@
 
 #include "Game/GameData/MasterRecords.h"
 #include "Game/GameData/SaveData.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

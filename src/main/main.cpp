@@ -2,7 +2,7 @@
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/MainHeap.h"
-#include "qmk/GameEntry.h"
+#include "GameSystem/GameEntry.h"
 
 namespace game {
 

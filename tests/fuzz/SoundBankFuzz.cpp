@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "qmk/console/SoundBank.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

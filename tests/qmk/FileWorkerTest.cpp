@@ -1,4 +1,4 @@
-#include "qmk/FileWorker.h"
+#include "qmk/qmkApp/FileWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
-#include "qmk/qmkAppData.h"
-#include "qmk/shell/Watchdog.h"
+#include "ScratchFolder.h"
+#include "qmk/qmkBase/qmkAppData.h"
+#include "Watchdog.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -64,7 +64,7 @@ class FileWorker : public ::testing::Test {
     Taken();
   }
   void TearDown() override { FileWorkerSetTraceHook(nullptr); }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder m_dir;
   fs::path m_data;
 };
 

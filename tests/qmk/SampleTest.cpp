@@ -1,17 +1,17 @@
 // CSample over the manual mixer: stream geometry, the static/stream choice, loop regions, the end
 // count, unit conversions and clones.
-#include "qmk/Sample.h"
+#include "qmk/Sample/Sample.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/qmkSound.h"
-#include "shell/ScratchHome.h"
+#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkSound/Sound.h"
+#include "ScratchHome.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class SampleTest : public testing::Test {
     return out;
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   HANDLE events_[2];
 };
 

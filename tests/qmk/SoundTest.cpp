@@ -1,7 +1,7 @@
 // CSound with its five real threads over the manual mixer: sample lists loaded by the request
 // thread, streams refilled by the refill thread, ends handled by the end thread. Every wait has a
 // time-out.
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <list>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
-#include "qmk/SoundHandle.h"
+#include "qmk/Sample/Sample.h"
+#include "qmk/qmkSound/SoundHandle.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class SoundTest : public testing::Test {
     return WaitUntil([&] { return CSound::RecordState(list[0]) == SAMPLE_LOADED; });
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::list<std::string> names_;
 };
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dsound/Mixer.h"
-#include "qmk/qmkSound.h"
-#include "qmk/shell/Watchdog.h"
+#include "qmk/qmkSound/Sound.h"
+#include "Watchdog.h"
 
 inline std::vector<std::int16_t> MixStereo(std::uint32_t frames) {
   std::vector<std::int16_t> out(std::size_t(frames) * 2);

@@ -1,5 +1,5 @@
-#include "qmk/qmkAppData.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkAppData.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -26,7 +26,7 @@ std::string Backslashed(const fs::path& p) {
 }  // namespace
 
 TEST(AppData, MakePathCreatesTheTwoFolders) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   char out[MAX_PATH];
   ASSERT_EQ(qmkMakeAppDataPath(out, "/DOZIDI-61094/DOZIDI-61094"), 0);
@@ -41,7 +41,7 @@ TEST(AppData, MakePathCreatesTheTwoFolders) {
 }
 
 TEST(AppData, CreateAndListSaveDirectory) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   SaveDirEntry entries[20];
   EXPECT_EQ(ListSaveDirectory("/SAVE", 20, entries), -4);
@@ -73,7 +73,7 @@ TEST(AppData, CreateAndListSaveDirectory) {
 // A per-user folder that cannot be written does not stop the game: the log says once on standard
 // error that it cannot be written, and every later line is dropped quietly.
 TEST(AppData, UnwritableLogIsToldOnceOnStandardError) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fs::path data = dir.UseAsDataHome();
   fs::create_directories(data / "QUELLMARK/Pelmo21t");
   fs::create_directory(data / "QUELLMARK/Pelmo21t/log.txt");  // a folder where the log should be

@@ -4,10 +4,10 @@
 
 #include "SettingsTestSupport.h"
 #include "ToolSettings.h"
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Input.h"
-#include "qmk/qmkSettings.h"
+#include "qmk/Input/Input.h"
+#include "qmk/qmkBase/qmkSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../qmk/shell/ScratchHome.h"
+#include "ScratchHome.h"
 
 struct ShownMessage {
   std::string text, caption;

@@ -17,6 +17,7 @@
 #include "ScreenCopy.h"
 #include "d3d8.h"
 #include "d3d8shader.h"
+#include "win32/comobject.h"
 
 namespace pelmo_d3d8 {
 
@@ -49,20 +50,7 @@ HRESULT FormatAnswer(D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE type,
 bool IsDepthFormat(D3DFORMAT f);
 
 template <class Base>
-class RefCounted : public Base {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-  ULONG refs() const { return refs_; }
-
- protected:
-  virtual ~RefCounted() = default;
-  std::atomic<ULONG> refs_{1};
-};
+using RefCounted = win32::ComObject<Base>;
 
 class Direct3D final : public RefCounted<IDirect3D8> {
  public:

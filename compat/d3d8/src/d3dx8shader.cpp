@@ -16,36 +16,20 @@
 #include <vector>
 
 #include "vs/VsAssembler.h"
+#include "win32/comobject.h"
 
 namespace {
 
-class Buffer final : public ID3DXBuffer {
+class Buffer final : public win32::ComObject<ID3DXBuffer> {
  public:
   explicit Buffer(size_t size) : data_(size) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown) {
-      AddRef();
-      *object = static_cast<IUnknown*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   LPVOID GetBufferPointer() override { return data_.empty() ? nullptr : data_.data(); }
   DWORD GetBufferSize() override { return static_cast<DWORD>(data_.size()); }
   unsigned char* Data() { return data_.data(); }
 
  private:
-  ~Buffer() = default;
+  ~Buffer() override = default;
   std::vector<unsigned char> data_;
-  std::atomic<ULONG> refs_{1};
 };
 
 LPD3DXBUFFER MakeBuffer(const void* data, size_t size) {

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "Backend.h"
-#include "ComObject.h"
+#include "dinput.h"
+#include "win32/comobject.h"
 
 namespace dinput::detail {
 
@@ -13,7 +14,7 @@ enum class DeviceKind { kJoystick, kMouse, kKeyboard };
 // The instance record of a device, as EnumDevices and GetDeviceInfo report it.
 void FillInstance(const DeviceDesc& desc, DeviceKind kind, DIDEVICEINSTANCEA& info);
 
-class Device final : public ComObject<IDirectInputDevice8> {
+class Device final : public win32::ComObject<IDirectInputDevice8> {
  public:
   Device(DeviceKind kind, const DeviceDesc& desc);
 

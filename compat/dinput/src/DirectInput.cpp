@@ -1,5 +1,6 @@
 #include "Backend.h"
-#include "ComObject.h"
+#include "dinput.h"
+#include "win32/comobject.h"
 #include "Device.h"
 
 namespace dinput::detail {
@@ -13,7 +14,7 @@ DeviceDesc SystemDevice(const GUID& guid, const char* name) {
   return d;
 }
 
-class DirectInput final : public ComObject<IDirectInput8> {
+class DirectInput final : public win32::ComObject<IDirectInput8> {
  public:
   DirectInput() : ComObject(&IID_IDirectInput8) {}
 

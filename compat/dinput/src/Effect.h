@@ -1,12 +1,13 @@
 #pragma once
 // A constant-force effect of one device, played through the backend's rumble.
-#include "ComObject.h"
+#include "dinput.h"
+#include "win32/comobject.h"
 
 namespace dinput::detail {
 
 class Device;
 
-class Effect final : public ComObject<IDirectInputEffect> {
+class Effect final : public win32::ComObject<IDirectInputEffect> {
  public:
   explicit Effect(Device* device);
 

@@ -1,8 +1,7 @@
 #pragma once
 // Our own declarations of the DirectShow base classes a program derives its filters from.
-#include <atomic>
-
 #include "dshow.h"
+#include "win32/comobject.h"
 
 typedef const char* LPCTSTR;
 
@@ -21,16 +20,12 @@ class CMediaType : public AM_MEDIA_TYPE {
 // one (SetMediaType) and, while running, hands it each frame on the graph's streaming thread at the
 // frame's presentation time (DoRenderSample). The reference count starts at 0, as for every object
 // made with new and then held.
-class CBaseVideoRenderer : public IBaseFilter {
+class CBaseVideoRenderer : public win32::ComObject<IBaseFilter> {
  public:
   CBaseVideoRenderer(REFCLSID rclsid, LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr);
-  virtual ~CBaseVideoRenderer();
+  ~CBaseVideoRenderer() override;
   CBaseVideoRenderer(const CBaseVideoRenderer&) = delete;
   CBaseVideoRenderer& operator=(const CBaseVideoRenderer&) = delete;
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   virtual HRESULT CheckMediaType(const CMediaType* pmt) = 0;
   virtual HRESULT SetMediaType(const CMediaType* pmt);
@@ -42,5 +37,4 @@ class CBaseVideoRenderer : public IBaseFilter {
 
  private:
   CLSID m_clsid;
-  std::atomic<ULONG> m_cRef{0};
 };

@@ -152,9 +152,28 @@ HRESULT FilterGraph::Connect(CBaseVideoRenderer* renderer) {
   return VFW_E_CANNOT_CONNECT;
 }
 
+namespace {
+
+// The graph's clock is the system's performance counter, so a test's clock (win32::TestClock)
+// drives the movie as well.
+double ClockSeconds() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Waits for a presentation time are cut into slices, so that a clock that does not run in real time
+// (a test's) is read again soon after it moves.
+std::chrono::duration<double> WaitSlice(double seconds) {
+  return std::chrono::duration<double>(std::min(seconds, 0.005));
+}
+
+}  // namespace
+
 double FilterGraph::StreamTimeLocked() const {
   double t = m_streamBase;
-  if (m_state == State::Running) t += std::chrono::duration<double>(Clock::now() - m_runStart).count();
+  if (m_state == State::Running) t += ClockSeconds() - m_runStart;
   if (m_ended && t > m_endTime) t = m_endTime;
   return t;
 }
@@ -169,7 +188,7 @@ HRESULT FilterGraph::SetState(State state) {
   {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_state == State::Running && state != State::Running) m_streamBase = StreamTimeLocked();
-    if (state == State::Running && m_state != State::Running) m_runStart = Clock::now();
+    if (state == State::Running && m_state != State::Running) m_runStart = ClockSeconds();
     start = !m_thread.joinable();
     m_state = state;
   }
@@ -248,12 +267,12 @@ void FilterGraph::Stream() {
         m_sound.End();
         m_complete.notify_all();
       } else {
-        m_wake.wait_for(hold, std::chrono::duration<double>(m_endTime - now));
+        m_wake.wait_for(hold, WaitSlice(m_endTime - now));
       }
       continue;
     }
     if (now < pts) {
-      m_wake.wait_for(hold, std::chrono::duration<double>(pts - now));
+      m_wake.wait_for(hold, WaitSlice(pts - now));
       continue;
     }
     hold.unlock();

@@ -44,7 +44,6 @@ class FilterGraph final : public IGraphBuilder,
 
  private:
   enum class State { Stopped, Paused, Running };
-  using Clock = std::chrono::steady_clock;
 
   HRESULT Connect(CBaseVideoRenderer* renderer);
   void StartStreaming();
@@ -70,7 +69,7 @@ class FilterGraph final : public IGraphBuilder,
   bool m_firstDelivered = false;
   double m_endTime = 0.0;     // end of the last picture, in stream seconds
   double m_streamBase = 0.0;  // stream time when the clock last stopped
-  Clock::time_point m_runStart;
+  double m_runStart = 0.0;    // ClockSeconds() when the graph last started running
   LONG m_volume = 0;
   // The picture waiting for its time; it survives a stop, so a later run shows it.
   std::vector<BYTE> m_buffer;

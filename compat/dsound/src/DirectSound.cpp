@@ -8,6 +8,7 @@
 #include "MixerState.h"
 #include "SoundBuffer.h"
 #include "dsound/Mixer.h"
+#include "win32/comobject.h"
 
 namespace dsound::detail {
 
@@ -59,23 +60,9 @@ void CloseDevice() {
   }
 }
 
-class DirectSound final : public IDirectSound8 {
+class DirectSound final : public win32::ComObject<IDirectSound8> {
  public:
   explicit DirectSound(bool ownsDevice) : ownsDevice_(ownsDevice) {}
-
-  HRESULT QueryInterface(REFIID, void** ppvObj) override {
-    if (ppvObj) *ppvObj = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) {
-      if (ownsDevice_) CloseDevice();
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) override {
     if (!buffer) return DSERR_INVALIDPARAM;
@@ -101,8 +88,9 @@ class DirectSound final : public IDirectSound8 {
   }
 
  private:
-  ~DirectSound() = default;
-  std::atomic<ULONG> refs_{1};
+  ~DirectSound() override {
+    if (ownsDevice_) CloseDevice();
+  }
   bool ownsDevice_;
   bool cooperative_ = false;
 };

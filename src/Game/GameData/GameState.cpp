@@ -219,77 +219,15 @@ void CPlayerState::ClearShotCounts() {
 void CPlayerState::ClearStats() { std::memset(m_aucStats, 0, sizeof(m_aucStats)); }
 
 void CPlayerState::StoreTo(StoredPlayer* s) const {
-  std::memset(s, 0, sizeof(*s));
-  s->m_sCharaId = m_sCharaId;
-  s->m_sVariant = m_sVariant;
-  s->m_sPad = m_sPad;
-  s->m_nLie = m_nLie;
-  s->m_fGauge = m_fGauge;
-  s->m_fGaugeMax = m_fGaugeMax;
-  std::memcpy(s->m_afBallPos, &m_vBallPos, sizeof(s->m_afBallPos));
-  std::memcpy(s->m_afBallMatrix, m_mBall.m, sizeof(s->m_afBallMatrix));
-  s->m_dwCounterA = m_dwCounterA;
-  s->m_dwCounterB = m_dwCounterB;
-  std::memcpy(s->m_adwHoleWord, m_adwHoleWord, sizeof(m_adwHoleWord));
-  s->m_dwCounterC = m_dwCounterC;
-  std::memcpy(s->m_asStrokes, m_asStrokes, sizeof(m_asStrokes));
-  std::memcpy(s->m_asResult, m_asResult, sizeof(m_asResult));
-  std::memcpy(s->m_asPutts, m_asPutts, sizeof(m_asPutts));
-  s->m_ucCounting = m_ucCounting;
-  s->m_sTotal = m_sTotal;
-  s->m_sAfterTotal = m_sAfterTotal;
-  std::memcpy(s->m_asItem, m_asItem, sizeof(m_asItem));
-  s->m_sMinusOne = m_sMinusOne;
-  s->m_ucOnTee = m_ucOnTee;
-  s->m_ucByte309 = m_ucByte309;
-  s->m_fPinDistance = m_fPinDistance;
-  s->m_nAttribute = m_nAttribute;
-  s->m_ucHoledOut = m_ucHoledOut;
-  s->m_ucLowScoreClass = m_ucLowScoreClass;
-  s->m_ucRoundFlag = m_ucRoundFlag;
-  s->m_ucByte323 = m_ucByte323;
-  s->m_dwWord324 = m_dwWord324;
-  std::memcpy(s->m_aucByte328, m_aucByte328, sizeof(m_aucByte328));
-  s->m_nSkins = m_nSkins;
-  std::memcpy(s->m_asHoleValue, m_asHoleValue, sizeof(m_asHoleValue));
-  s->m_dwLast = m_dwLast;
+  *s = *this;
+  // Reserved bytes are stored as zeros, whatever a loaded record held.
+  std::memset(s->m_aucReserved6, 0, sizeof(s->m_aucReserved6));
+  s->m_ucReserved293 = 0;
+  std::memset(s->m_aucReserved310, 0, sizeof(s->m_aucReserved310));
+  std::memset(s->m_aucReserved330, 0, sizeof(s->m_aucReserved330));
 }
 
-void CPlayerState::LoadFrom(const StoredPlayer* s) {
-  m_sCharaId = s->m_sCharaId;
-  m_sVariant = s->m_sVariant;
-  m_sPad = s->m_sPad;
-  m_nLie = s->m_nLie;
-  m_fGauge = s->m_fGauge;
-  m_fGaugeMax = s->m_fGaugeMax;
-  std::memcpy(&m_vBallPos, s->m_afBallPos, sizeof(s->m_afBallPos));
-  std::memcpy(m_mBall.m, s->m_afBallMatrix, sizeof(s->m_afBallMatrix));
-  m_dwCounterA = s->m_dwCounterA;
-  m_dwCounterB = s->m_dwCounterB;
-  std::memcpy(m_adwHoleWord, s->m_adwHoleWord, sizeof(m_adwHoleWord));
-  m_dwCounterC = s->m_dwCounterC;
-  std::memcpy(m_asStrokes, s->m_asStrokes, sizeof(m_asStrokes));
-  std::memcpy(m_asResult, s->m_asResult, sizeof(m_asResult));
-  std::memcpy(m_asPutts, s->m_asPutts, sizeof(m_asPutts));
-  m_ucCounting = s->m_ucCounting;
-  m_sTotal = s->m_sTotal;
-  m_sAfterTotal = s->m_sAfterTotal;
-  std::memcpy(m_asItem, s->m_asItem, sizeof(m_asItem));
-  m_sMinusOne = s->m_sMinusOne;
-  m_ucOnTee = s->m_ucOnTee;
-  m_ucByte309 = s->m_ucByte309;
-  m_fPinDistance = s->m_fPinDistance;
-  m_nAttribute = s->m_nAttribute;
-  m_ucHoledOut = s->m_ucHoledOut;
-  m_ucLowScoreClass = s->m_ucLowScoreClass;
-  m_ucRoundFlag = s->m_ucRoundFlag;
-  m_ucByte323 = s->m_ucByte323;
-  m_dwWord324 = s->m_dwWord324;
-  std::memcpy(m_aucByte328, s->m_aucByte328, sizeof(m_aucByte328));
-  m_nSkins = s->m_nSkins;
-  std::memcpy(m_asHoleValue, s->m_asHoleValue, sizeof(m_asHoleValue));
-  m_dwLast = s->m_dwLast;
-}
+void CPlayerState::LoadFrom(const StoredPlayer* s) { static_cast<StoredPlayer&>(*this) = *s; }
 
 // ---------------------------------------------------------------------------------------------
 // ShotSetting and CRoundState

@@ -44,41 +44,8 @@ struct HoleInfo {
   int GetPar() const { return m_ucPar; }
 };
 
-// One player slot. The fields saved with a suspended round come first, in stored order.
-struct CPlayerState {
-  int16_t m_sCharaId;
-  int16_t m_sVariant;
-  int16_t m_sPad;  // -1 = the computer plays the slot
-  int32_t m_nLie;
-  float m_fGauge;
-  float m_fGaugeMax;
-  Vector4 m_vBallPos;
-  Matrix4 m_mBall;
-  uint32_t m_dwCounterA;
-  uint32_t m_dwCounterB;
-  uint32_t m_adwHoleWord[18];
-  uint32_t m_dwCounterC;
-  int16_t m_asStrokes[18];
-  int16_t m_asResult[18];  // match modes: 1 won, -1 lost, 0 halved
-  int16_t m_asPutts[18];
-  uint8_t m_ucCounting;
-  int16_t m_sTotal;
-  int16_t m_sAfterTotal;
-  int16_t m_asItem[4];  // club set, ball, accessory 1, accessory 2
-  int16_t m_sMinusOne;
-  uint8_t m_ucOnTee;
-  uint8_t m_ucByte309;
-  float m_fPinDistance;
-  int32_t m_nAttribute;  // collision attribute under the ball
-  uint8_t m_ucHoledOut;
-  uint8_t m_ucLowScoreClass;
-  uint8_t m_ucRoundFlag;
-  uint8_t m_ucByte323;
-  uint32_t m_dwWord324;
-  uint8_t m_aucByte328[2];
-  int32_t m_nSkins;
-  int16_t m_asHoleValue[18];
-  uint32_t m_dwLast;
+// One player slot: the saved record (StoredPlayer) first, then what lives only in memory.
+struct CPlayerState : StoredPlayer {
   // Not saved.
   uint32_t m_adwClubClassShots[4];  // woods, irons, wedges, putter
   float m_fLastShotDistance;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Game/GameData/TournamentEntry.h"
+#include "qmk/console/VuMath.h"
 
 // One item-experience record (14 bytes): the experience and six words the game keeps unused.
 struct ItemExpRecord {
@@ -165,35 +166,36 @@ static_assert(sizeof(StoredRoundHeader) == 240);
 static_assert(offsetof(StoredRoundHeader, m_ucTurnPos) == 16);
 static_assert(offsetof(StoredRoundHeader, m_aHole) == 24);
 
-// The stored form of a player record (376 bytes).
+// The saved part of a player record (376 bytes): stored as it stands with a suspended round, and the
+// first part of the live record CPlayerState.
 struct StoredPlayer {
   int16_t m_sCharaId;
   int16_t m_sVariant;
-  int16_t m_sPad;
+  int16_t m_sPad;  // -1 = the computer plays the slot
   uint8_t m_aucReserved6[2];
   int32_t m_nLie;
   float m_fGauge;
   float m_fGaugeMax;
-  float m_afBallPos[4];
-  float m_afBallMatrix[4][4];
+  Vector4 m_vBallPos;
+  Matrix4 m_mBall;
   uint32_t m_dwCounterA;
   uint32_t m_dwCounterB;
   uint32_t m_adwHoleWord[18];
   uint32_t m_dwCounterC;
   int16_t m_asStrokes[18];
-  int16_t m_asResult[18];
+  int16_t m_asResult[18];  // match modes: 1 won, -1 lost, 0 halved
   int16_t m_asPutts[18];
   uint8_t m_ucCounting;
   uint8_t m_ucReserved293;
   int16_t m_sTotal;
   int16_t m_sAfterTotal;
-  int16_t m_asItem[4];
+  int16_t m_asItem[4];  // club set, ball, accessory 1, accessory 2
   int16_t m_sMinusOne;
   uint8_t m_ucOnTee;
   uint8_t m_ucByte309;
   uint8_t m_aucReserved310[2];
   float m_fPinDistance;
-  int32_t m_nAttribute;
+  int32_t m_nAttribute;  // collision attribute under the ball
   uint8_t m_ucHoledOut;
   uint8_t m_ucLowScoreClass;
   uint8_t m_ucRoundFlag;
@@ -206,7 +208,7 @@ struct StoredPlayer {
   uint32_t m_dwLast;
 };
 static_assert(sizeof(StoredPlayer) == 376);
-static_assert(offsetof(StoredPlayer, m_afBallMatrix) == 36);
+static_assert(offsetof(StoredPlayer, m_mBall) == 36);
 static_assert(offsetof(StoredPlayer, m_dwCounterC) == 180);
 static_assert(offsetof(StoredPlayer, m_asPutts) == 256);
 static_assert(offsetof(StoredPlayer, m_asItem) == 298);

@@ -7,7 +7,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/MasterRecords.h"
-#include "Game/GameData/StandIn/ConsoleClock.h"
+#include "qmk/console/ConsoleClock.h"
 
 namespace {
 

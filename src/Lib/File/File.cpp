@@ -12,7 +12,7 @@
 #include "Lib/File/FileNet.h"
 #include "Lib/Memory/MainHeap.h"
 #include "qmk/console/HostFile.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
 #include "Lib/Memory/GameNew.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 CFileDevice g_FileDevice;
 

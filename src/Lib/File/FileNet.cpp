@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Lib/Memory/GameNew.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 

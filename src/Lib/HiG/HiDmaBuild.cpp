@@ -6,7 +6,7 @@
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiDmaWrite.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace hidma {
 

@@ -8,7 +8,7 @@
 #include "Lib/HiG/HiDmaWrite.h"
 #include "Lib/Memory/Heap.h"
 #include "Lib/Utillty/LinkList.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Lib/HiG/HiError.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <cstdarg>
 #include <cstdio>

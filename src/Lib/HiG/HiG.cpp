@@ -12,7 +12,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/GsEnvironment.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 CHiG g_HiG;
 

@@ -8,7 +8,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/StandIn/PlugInStandIn.h"
 #include "qmk/console/ConsoleDma.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/Texture/TexRecordStandIn.h"
 #include "qmk/console/VBlankService.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <cstdlib>
 #include <initializer_list>

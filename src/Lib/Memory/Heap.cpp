@@ -1,6 +1,6 @@
 #include "Lib/Memory/Heap.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "Lib/Memory/MemoryArena.h"
 #include "qmk/console/ConsoleThread.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Deferred deletion: queuing a released object and the per-frame countdown that destroys it.
 #include "Lib/Scene/DeferredDelete.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The scene root and its depth-first walk.
 #include "Lib/Scene/Scene.h"
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 CScene::CScene() { m_Root.SetPriority(-99999); }
 

@@ -4,7 +4,7 @@
 
 #include "Lib/Sound/Sequence.h"
 #include "qmk/console/SoundKernel.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 constexpr int kVoiceVolume = 13106;

@@ -10,7 +10,7 @@
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "qmk/console/SoundKernel.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 

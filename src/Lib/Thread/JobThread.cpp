@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 BatonThread* const kNoThread = reinterpret_cast<BatonThread*>(~std::uintptr_t{0});

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "qmk/console/Pad.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 

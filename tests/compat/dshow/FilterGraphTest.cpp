@@ -13,7 +13,8 @@
 #include <streams.h>
 
 #include "fixtures/MovieClip.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -99,23 +100,14 @@ bool Near(ClipColour a, ClipColour b) {
   return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
 }
 
-// Polls until the condition holds or two seconds pass.
-template <class F>
-bool WaitFor(F condition) {
-  for (int i = 0; i < 200; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
-
 const std::vector<ClipFrame> kFrames = {
     {{255, 0, 0}, {0, 0, 255}},     {{0, 255, 0}, {255, 255, 255}},   {{0, 0, 255}, {0, 0, 0}},
     {{255, 255, 0}, {0, 255, 255}}, {{255, 0, 255}, {128, 128, 128}}, {{0, 0, 0}, {255, 0, 0}},
     {{255, 255, 255}, {0, 255, 0}}, {{128, 128, 128}, {255, 255, 0}},
 };
 
-// A graph with the test renderer added, and the interfaces the program asks of it.
+// A graph with the test renderer added, and the interfaces the program asks of it. The graph runs
+// on the test's clock, which moves only when the test advances it.
 class FilterGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,6 +134,16 @@ class FilterGraphTest : public ::testing::Test {
     ASSERT_EQ(S_OK, gb->QueryInterface(IID_IBasicAudio, reinterpret_cast<void**>(&ba)));
   }
   HRESULT Render(const std::string& path) { return gb->RenderFile(Wide(path).c_str(), nullptr); }
+  // Advances the clock in steps of stepMs until the graph reports completion (at most limitMs of
+  // movie time); the completion code, or 0 when it never came.
+  LONG PlayToTheEnd(DWORD stepMs = 20, DWORD limitMs = 10000) {
+    LONG code = 0;
+    for (DWORD played = 0; played <= limitMs; played += stepMs) {
+      if (me->WaitForCompletion(2, &code) == S_OK) return code;
+      clock.AdvanceMs(stepMs);
+    }
+    return 0;
+  }
   double Position() {
     REFTIME t = -1;
     EXPECT_EQ(S_OK, mp->get_CurrentPosition(&t));
@@ -159,7 +161,8 @@ class FilterGraphTest : public ::testing::Test {
     renderer = nullptr;
   }
 
-  fixtures::ScratchFolder folder;
+  win32::TestClock clock;
+  support::ScratchFolder folder;
   std::string clip;
   std::atomic<int> alive{0};
   IGraphBuilder* gb = nullptr;
@@ -180,8 +183,7 @@ TEST_F(FilterGraphTest, PlaysEveryFrameInOrderBottomUpAndCompletes) {
   EXPECT_DOUBLE_EQ(0.0, Position());
 
   ASSERT_EQ(S_OK, mc->Run());
-  LONG code = -1;
-  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
+  LONG code = PlayToTheEnd();
   EXPECT_EQ(EC_COMPLETE, code);
   ASSERT_EQ(kFrames.size(), renderer->frames.size());
   for (size_t i = 0; i < kFrames.size(); ++i) {
@@ -204,14 +206,22 @@ TEST_F(FilterGraphTest, FramesArriveAtTheirPresentationTime) {
   Build();
   ASSERT_EQ(S_OK, Render(clip));
   ASSERT_EQ(S_OK, mc->Run());
+  // At 0 only the first picture is due, however long the test waits.
+  ASSERT_TRUE(WaitUntil([&] { return renderer->Count() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(1u, renderer->Count());
   LONG code = -1;
-  EXPECT_EQ(E_ABORT, me->WaitForCompletion(100, &code));  // 0.32 s of movie is not over yet
+  EXPECT_EQ(E_ABORT, me->WaitForCompletion(0, &code));
   EXPECT_EQ(0, code);
-  double t = Position();
-  EXPECT_GT(t, 0.05);
-  EXPECT_LT(t, 0.32);
-  EXPECT_LT(renderer->Count(), kFrames.size());
+  // 0.1 s on, the pictures of 0, 0.04 and 0.08 are shown; 0.32 s of movie is not over yet.
+  clock.AdvanceMs(100);
+  ASSERT_TRUE(WaitUntil([&] { return renderer->Count() == 3; }));
+  EXPECT_NEAR(0.1, Position(), 1e-6);
+  EXPECT_EQ(E_ABORT, me->WaitForCompletion(0, &code));
+  // At the end of the last picture the movie completes.
+  clock.AdvanceMs(230);
   EXPECT_EQ(S_OK, me->WaitForCompletion(5000, &code));
+  EXPECT_EQ(kFrames.size(), renderer->Count());
 }
 
 TEST_F(FilterGraphTest, PauseHoldsTheClockAndStopKeepsThePosition) {
@@ -220,20 +230,22 @@ TEST_F(FilterGraphTest, PauseHoldsTheClockAndStopKeepsThePosition) {
   LONG code = -1;
   EXPECT_EQ(VFW_E_WRONG_STATE, me->WaitForCompletion(0, &code));  // stopped
   ASSERT_EQ(S_OK, mc->Run());
-  ASSERT_TRUE(WaitFor([&] { return renderer->Count() >= 2; }));
+  clock.AdvanceMs(50);
+  ASSERT_TRUE(WaitUntil([&] { return renderer->Count() == 2; }));
   ASSERT_EQ(S_OK, mc->Pause());
   EXPECT_EQ(VFW_E_WRONG_STATE, me->WaitForCompletion(0, &code));
   size_t shown = renderer->Count();
   double held = Position();
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  clock.AdvanceMs(150);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(shown, renderer->Count());
   EXPECT_DOUBLE_EQ(held, Position());
 
+  EXPECT_NEAR(0.05, held, 1e-6);
   ASSERT_EQ(S_OK, mc->Stop());
   EXPECT_DOUBLE_EQ(held, Position());
   ASSERT_EQ(S_OK, mc->Run());
-  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
+  EXPECT_EQ(EC_COMPLETE, PlayToTheEnd());
   // Every frame exactly once, in order, across the pause and the stop.
   ASSERT_EQ(kFrames.size(), renderer->frames.size());
   for (size_t i = 0; i < kFrames.size(); ++i) EXPECT_TRUE(Near(kFrames[i].top, renderer->frames[i].top)) << i;
@@ -244,8 +256,7 @@ TEST_F(FilterGraphTest, ARendererOfOnly32BitRgbGetsConvertedFrames) {
   ASSERT_EQ(S_OK, Render(clip));
   EXPECT_EQ(4, renderer->bytesPerPixel);
   ASSERT_EQ(S_OK, mc->Run());
-  LONG code = 0;
-  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
+  ASSERT_EQ(EC_COMPLETE, PlayToTheEnd());
   ASSERT_EQ(kFrames.size(), renderer->frames.size());
   EXPECT_TRUE(Near(kFrames[3].bottom, renderer->frames[3].bottom));
 }
@@ -307,8 +318,7 @@ TEST_F(FilterGraphTest, SoundIsDecodedWithTheGraphVolume) {
   EXPECT_EQ(E_INVALIDARG, ba->put_Volume(-10001));
   ASSERT_EQ(S_OK, ba->put_Volume(-602));
   ASSERT_EQ(S_OK, mc->Run());
-  LONG code = 0;
-  ASSERT_EQ(S_OK, me->WaitForCompletion(5000, &code));
+  ASSERT_EQ(EC_COMPLETE, PlayToTheEnd());
   mc->Stop();
   dshow::SetAudioSink(nullptr);
   std::lock_guard<std::mutex> hold(lock);
@@ -333,9 +343,10 @@ TEST_F(FilterGraphTest, SoundPlaysThroughTheMixerAndFallsSilentAtTheEnd) {
   int peak = 0;
   LONG code = 0;
   bool completed = false;
-  // About 10 ms of output per 10 ms waited, until the movie completes.
+  // 10 ms of output per 10 ms of the clock, until the movie completes.
   for (int i = 0; i < 1000 && !completed; ++i) {
-    completed = me->WaitForCompletion(10, &code) == S_OK;
+    completed = me->WaitForCompletion(5, &code) == S_OK;
+    clock.AdvanceMs(10);
     dsound::MixFrames(mix.data(), 480);
     for (std::int16_t s : mix) peak = std::max(peak, std::abs(int(s)));
   }

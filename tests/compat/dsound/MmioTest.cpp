@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "fixtures/WaveFile.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct Opened {
 };
 
 TEST(Mmio, WalksRiffWaveChunks) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   fixtures::WaveFile(1, 22050, 16).Constant(10, 7).Loop(2, 8).Write(dir / "a.wav");
   Opened f((dir / "a.wav").string());
   ASSERT_NE(f.h, nullptr);
@@ -45,7 +45,7 @@ TEST(Mmio, WalksRiffWaveChunks) {
 }
 
 TEST(Mmio, ChunkSizesPastTheFileEndFindNothing) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   // A "fmt " chunk that claims far more than the file holds: the walk stops at the file end.
   auto bytes = fixtures::WaveFile(1, 22050, 16).Constant(4, 1).Bytes();
   bytes[16] = 0xFF;
@@ -66,7 +66,7 @@ TEST(Mmio, ChunkSizesPastTheFileEndFindNothing) {
 }
 
 TEST(Mmio, OpensOnlyRegularFilesForReading) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   EXPECT_EQ(Opened(dir.Path().string()).h, nullptr);
   EXPECT_EQ(Opened((dir / "missing.wav").string()).h, nullptr);
   fixtures::WaveFile(1, 8000, 8).Constant(4, 0).Write(dir / "c.wav");

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 
 namespace {
 
 class Files : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (root_.path() + "/data").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_.Path().string() + "/data").c_str(), 1);
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     cwd_ = cwd;
@@ -39,7 +39,7 @@ class Files : public testing::Test {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
-  TempFolder root_;
+  support::ScratchFolder root_;
   std::string cwd_;
 };
 
@@ -63,13 +63,13 @@ TEST_F(Files, AppDataIsTheXdgDataHomeAndIsCreated) {
   char path[MAX_PATH];
   ASSERT_TRUE(SHGetPathFromIDListA(list, path));
   CoTaskMemFree(list);
-  EXPECT_EQ(std::string(path), Windows(root_.path() + "/data"));
-  EXPECT_TRUE(IsDir(root_.path() + "/data"));
+  EXPECT_EQ(std::string(path), Windows(root_.Path().string() + "/data"));
+  EXPECT_TRUE(IsDir(root_.Path().string() + "/data"));
   EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, 0x0005, &list), E_INVALIDARG);
 }
 
 TEST_F(Files, FoldersAreCreatedOnceAndRemovedWhenEmpty) {
-  std::string base = Windows(root_.path());
+  std::string base = Windows(root_.Path().string());
   std::string folder = base + "\\QUELLMARK";
   EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
   EXPECT_FALSE(CreateDirectoryA(folder.c_str(), nullptr));
@@ -77,18 +77,18 @@ TEST_F(Files, FoldersAreCreatedOnceAndRemovedWhenEmpty) {
   EXPECT_FALSE(CreateDirectoryA((base + "\\missing\\child").c_str(), nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 
-  WriteFile(root_.path() + "/QUELLMARK/save", 10);
+  WriteFile(root_.Path().string() + "/QUELLMARK/save", 10);
   EXPECT_FALSE(RemoveDirectoryA(folder.c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
   EXPECT_FALSE(DeleteFileA(folder.c_str()));  // a folder is not a file
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(DeleteFileA((folder + "\\save").c_str()));
   EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
-  EXPECT_FALSE(IsDir(root_.path() + "/QUELLMARK"));
+  EXPECT_FALSE(IsDir(root_.Path().string() + "/QUELLMARK"));
 }
 
 TEST_F(Files, MissingFileAndMissingFolderAreTwoErrors) {
-  std::string base = Windows(root_.path());
+  std::string base = Windows(root_.Path().string());
   struct Row {
     std::string path;
     DWORD error;
@@ -106,7 +106,7 @@ TEST_F(Files, MissingFileAndMissingFolderAreTwoErrors) {
 }
 
 TEST_F(Files, SearchListsDotsAndEntriesInNameOrder) {
-  std::string folder = root_.path() + "/DOZIDI-61094";
+  std::string folder = root_.Path().string() + "/DOZIDI-61094";
   mkdir(folder.c_str(), 0700);
   WriteFile(folder + "/b.dat", 70000);
   WriteFile(folder + "/A.dat", 3);
@@ -141,10 +141,10 @@ TEST_F(Files, SearchListsDotsAndEntriesInNameOrder) {
 }
 
 TEST_F(Files, NamesAreCp932InsideAndUtf8OnDisk) {
-  std::string base = Windows(root_.path());
+  std::string base = Windows(root_.Path().string());
   const char name[] = "セーブ\x83\x5C";  // ends in "ソ", whose second byte is that of '\'
   ASSERT_TRUE(CreateDirectoryA((base + "\\" + name).c_str(), nullptr));
-  EXPECT_TRUE(IsDir(root_.path() + "/" + reinterpret_cast<const char*>(u8"セーブソ")));
+  EXPECT_TRUE(IsDir(root_.Path().string() + "/" + reinterpret_cast<const char*>(u8"セーブソ")));
   std::vector<WIN32_FIND_DATAA> all = FindAll(base + "\\*");
   ASSERT_EQ(all.size(), 3u);
   EXPECT_STREQ(all[2].cFileName, name);
@@ -152,9 +152,9 @@ TEST_F(Files, NamesAreCp932InsideAndUtf8OnDisk) {
 }
 
 TEST_F(Files, PathsAreFoundWithoutRegardToCase) {
-  mkdir((root_.path() + "/DATAT").c_str(), 0700);
-  WriteFile(root_.path() + "/DATAT/Foo.BIN", 1);
-  ASSERT_EQ(chdir(root_.path().c_str()), 0);
+  mkdir((root_.Path().string() + "/DATAT").c_str(), 0700);
+  WriteFile(root_.Path().string() + "/DATAT/Foo.BIN", 1);
+  ASSERT_EQ(chdir(root_.Path().string().c_str()), 0);
   EXPECT_TRUE(SetCurrentDirectoryA("datat"));
   EXPECT_TRUE(DeleteFileA("foo.bin"));
   EXPECT_FALSE(SetCurrentDirectoryA("nothing"));

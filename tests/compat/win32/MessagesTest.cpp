@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "TempFolder.h"
+#include "Watchdog.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "fixtures/RegistryStore.h"
 
 namespace {
@@ -24,11 +24,11 @@ const char kToolSubKey[] = "Software\\QUELLMARK\\ポルメラ 岬のロングシ
 class Registry : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home_.Path().string().c_str(), 1);
     win32::ReloadRegistryForTest();
   }
   std::string StoreFile(const char* name = "current_user.reg") const {
-    return home_.path() + "/pelmo21t/" + name;
+    return home_.Path().string() + "/pelmo21t/" + name;
   }
   std::string ReadStore(const char* name = "current_user.reg") const {
     std::ifstream in(StoreFile(name), std::ios::binary);
@@ -47,7 +47,7 @@ class Registry : public testing::Test {
     return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   }
 
-  TempFolder home_;
+  support::ScratchFolder home_;
 };
 
 }  // namespace
@@ -270,7 +270,7 @@ TEST_F(Registry, WriteLeavesNoTemporaryFileBehind) {
   for (DWORD i = 0; i < 20; ++i) ASSERT_EQ(SetDword(key, "rendpow", i), ERROR_SUCCESS);
   RegCloseKey(key);
   int files = 0;
-  DIR* dir = opendir((home_.path() + "/pelmo21t").c_str());
+  DIR* dir = opendir((home_.Path().string() + "/pelmo21t").c_str());
   ASSERT_NE(dir, nullptr);
   while (dirent* e = readdir(dir))
     if (e->d_name[0] != '.') {
@@ -285,7 +285,7 @@ TEST_F(Registry, WriteLeavesNoTemporaryFileBehind) {
 
 TEST_F(Registry, FailedWriteChangesNothing) {
   // A file where the store's folder should be: no write can succeed (also for root).
-  std::ofstream(home_.path() + "/pelmo21t") << "x";
+  std::ofstream(home_.Path().string() + "/pelmo21t") << "x";
   HKEY key = nullptr;
   EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "Watchdog.h"
 
 TEST(Events, AutoResetEventWakesExactlyOneWait) {
   HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <set>
 
-#include "TempFolder.h"
+#include "Watchdog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GfxDevice.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "qmk/Graphic/Graphic.h"
 
 namespace {
@@ -144,7 +144,7 @@ TEST_F(BlockTexture, ManagerSlotsBindThroughMode15) {
 }
 
 TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   auto data = dir.UseAsDataHome();
   win32::TestClock clock;
   clock.SetLocalTime(SYSTEMTIME{2006, 3, 2, 7, 9, 5, 2, 500});
@@ -181,7 +181,7 @@ TEST_F(BlockTexture, SnapshotWritesABmpThatAnotherReaderOpens) {
 }
 
 TEST_F(BlockTexture, FailedSnapshots) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   auto data = dir.UseAsDataHome();
   // No back buffer: the DXLOG block only, no beep.
   d3d8seam::FailCall("GetBackBuffer", D3DERR_INVALIDCALL);
@@ -202,7 +202,7 @@ TEST_F(BlockTexture, FailedSnapshots) {
 }
 
 TEST_F(BlockTexture, SaveSurfaceStrideAndFormats) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   struct Row {
     UINT w;
     D3DFORMAT f;

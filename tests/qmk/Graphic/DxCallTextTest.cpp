@@ -109,7 +109,7 @@ TEST_F(DxCallText, FailedCallsLogTheirRelativeSourceAndTheirText) {
          CGraphic::Term();
          return CGraphic::Init(reinterpret_cast<HWND>(0x1234));
        },
-       "qmk/Graphic/Vertex.cpp",
+       "qmk/qmkVertex/Vertex.cpp",
        "CGraphic::m_pD3DD->CreateVertexShader(dwDecl, (LPDWORD)pCode->GetBufferPointer(), "
        "&m_dwShaderTable[i], "
        "0)"},

@@ -11,7 +11,7 @@
 
 #include "LogTail.h"
 #include "ScratchHome.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 class GfxDevice : public ::testing::Test {
  protected:

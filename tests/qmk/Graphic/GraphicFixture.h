@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "GraphicQueueProbe.h"
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/VshFile.h"
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 class GraphicTest : public ::testing::Test {
  protected:
@@ -31,7 +32,7 @@ class GraphicTest : public ::testing::Test {
     CGraphic::m_nViewportCount = 0;
     CGraphic::m_pRenderTarget = nullptr;
     CGraphic::m_nTexBlock = kNoBlock;
-    CGraphic::m_nVertexCount = 0;
+    CGraphicQueueProbe::Count() = 0;
     CVertex::m_nD3DPOOL = D3DPOOL_DEFAULT;
     CVertex::m_nOptionPool = 0;
     CVertex::m_nResident[0] = 50;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphicQueueProbe.h"
 #include "GraphicFixture.h"
 
 namespace {
@@ -24,12 +25,12 @@ class QueueTest : public GraphicTest {
   }
   // Queues the two corners of a sprite and completes it.
   static void QueueSprite(float x0, float y0, float x1, float y1, D3DCOLOR color, float z = 0.5f) {
-    CGraphic::m_VB2D[0] = {x0, y0, 0.0f, 1.0f, 0xFF123456, 0.25f, 0.5f};
-    CGraphic::m_VB2D[3] = {x1, y1, z, 1.0f, color, 0.75f, 1.0f};
-    CGraphic::m_VB2D[1] = CGraphic::m_VB2D[2] = {-1, -1, -1, -1, 0, 9.0f, 9.0f};
-    CGraphic::m_nVertexCount = 4;
+    CGraphicQueueProbe::Slots()[0] = {x0, y0, 0.0f, 1.0f, 0xFF123456, 0.25f, 0.5f};
+    CGraphicQueueProbe::Slots()[3] = {x1, y1, z, 1.0f, color, 0.75f, 1.0f};
+    CGraphicQueueProbe::Slots()[1] = CGraphicQueueProbe::Slots()[2] = {-1, -1, -1, -1, 0, 9.0f, 9.0f};
+    CGraphicQueueProbe::Count() = 4;
     CGraphic::ExpandSprite();
-    CGraphic::m_nPrimitiveType = D3DPT_TRIANGLESTRIP;
+    CGraphicQueueProbe::Primitive() = D3DPT_TRIANGLESTRIP;
   }
 };
 
@@ -46,21 +47,21 @@ TEST_F(QueueTest, PrimitiveCountsByType) {
               {D3DPT_LINESTRIP, 4, "DrawPrimitiveUP(3, 3, 28)"},
               {D3DPT_TRIANGLEFAN, 5, "DrawPrimitiveUP(6, 3, 28)"}};
   for (const Row& row : rows) {
-    CGraphic::m_nPrimitiveType = row.type;
-    CGraphic::m_nVertexCount = row.n;
+    CGraphicQueueProbe::Primitive() = row.type;
+    CGraphicQueueProbe::Count() = row.n;
     ASSERT_TRUE(CGraphic::DrawQueue(false));
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SetRenderState(D3DRS_CULLMODE, 1)",
                                                      "SetVertexShader(0x144)", row.call}));
   }
   // Too few vertices for one primitive: nothing is drawn.
-  CGraphic::m_nVertexCount = 1;
+  CGraphicQueueProbe::Count() = 1;
   ASSERT_TRUE(CGraphic::DrawQueue(false));
   EXPECT_TRUE(TakeCalls("DrawPrimitiveUP").empty());
 }
 
 TEST_F(QueueTest, SpriteCornersBecomeARectangle) {
   QueueSprite(10, 20, 110, 70, kGreen);
-  const VSVERTEX2D* v = CGraphic::m_VB2D;
+  const VSVERTEX2D* v = CGraphicQueueProbe::Slots();
   const float xy[4][2] = {{10, 20}, {110, 20}, {10, 70}, {110, 70}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(v[i].x, xy[i][0]) << i;
@@ -108,16 +109,16 @@ TEST_F(QueueTest, DepthClearCoversTheSpriteRectangle) {
 
 TEST_F(QueueTest, CountsOutsideTheQueueAreRefused) {
   for (std::int32_t n : {-1, 1821}) {
-    CGraphic::m_nVertexCount = n;
+    CGraphicQueueProbe::Count() = n;
     EXPECT_FALSE(CGraphic::DrawQueue(false));
     EXPECT_EQ(TakeLog(),
               std::vector<std::string>{"CGraphic::DrawQueue: m_nVertexCount = " + std::to_string(n) + "\n"});
   }
   EXPECT_TRUE(TakeCalls("DrawPrimitiveUP").empty());
-  CGraphic::m_nVertexCount = 3;
-  CGraphic::m_VB2D[0].x = 7.0f;
+  CGraphicQueueProbe::Count() = 3;
+  CGraphicQueueProbe::Slots()[0].x = 7.0f;
   CGraphic::ExpandSprite();
-  EXPECT_EQ(CGraphic::m_VB2D[0].x, 7.0f);
+  EXPECT_EQ(CGraphicQueueProbe::Slots()[0].x, 7.0f);
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"CGraphic::ExpandSprite: m_nVertexCount = 3\n"});
 }
 

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "GraphicQueueProbe.h"
 #include "GsTestEnv.h"
 
 namespace {
@@ -14,7 +15,7 @@ class GsInterpreter : public GsTestEnv {
     Write(GS_XYOFFSET_1, fixtures::GsXyoffset(0x6C00, 0x7900));
   }
   // The queue slot a kicked vertex went to.
-  static const VSVERTEX2D& Slot(int i) { return CGraphic::m_VB2D[i]; }
+  static const VSVERTEX2D& Slot(int i) { return CGraphicQueueProbe::Slots()[i]; }
   // Queues one vertex at GS pixel (px, py) of the 640 x 224 field without drawing.
   void Kick(int px, int py, std::uint32_t z = 0) {
     GsKickVertex(fixtures::GsXyz(0x6C00 + px * 16, 0x7900 + py * 16, z), false);
@@ -80,10 +81,10 @@ TEST_F(GsInterpreter, PrimSetsPrimitiveShadingFogAndBlending) {
                {6, D3DPT_TRIANGLESTRIP}};
   for (const Case& c : kinds) {
     Write(GS_PRIM, fixtures::GsPrim(c.kind, false, false, false, false));
-    EXPECT_EQ(CGraphic::m_nPrimitiveType, c.type) << c.kind;
+    EXPECT_EQ(CGraphicQueueProbe::Primitive(), c.type) << c.kind;
   }
   Write(GS_PRIM, 7);
-  EXPECT_EQ(CGraphic::m_nPrimitiveType, D3DPT_TRIANGLESTRIP);  // 7: unchanged
+  EXPECT_EQ(CGraphicQueueProbe::Primitive(), D3DPT_TRIANGLESTRIP);  // 7: unchanged
 
   Write(GS_PRIM, fixtures::GsPrim(3, true, false, true, true));
   EXPECT_EQ(Rs(D3DRS_SHADEMODE), static_cast<DWORD>(D3DSHADE_GOURAUD));
@@ -219,7 +220,7 @@ TEST_F(GsInterpreter, VertexLandsOnTheScreenBelowTheField) {
   Kick(0, 0);
   EXPECT_FLOAT_EQ(Slot(0).x, 0.0f);
   EXPECT_FLOAT_EQ(Slot(0).y, 16.0f);
-  CGraphic::m_nVertexCount = 0;
+  CGraphicQueueProbe::Count() = 0;
   CGraphic::m_bScreenScaled = 1;
   CGraphic::m_Option.nScrWidth = 1280;
   CGraphic::m_Option.nScrHeight = 960;
@@ -238,7 +239,7 @@ TEST_F(GsInterpreter, DepthAndColourOfAVertex) {
     float depth;
   } depths[] = {{0, 0.99999994f}, {16777215, 0.0f}, {1u << 23, 0.5f}, {0xFF000000u | 1, 0.99999994f}};
   for (const Case& c : depths) {
-    CGraphic::m_nVertexCount = 0;
+    CGraphicQueueProbe::Count() = 0;
     Kick(0, 0, c.z);
     EXPECT_NEAR(Slot(0).z, c.depth, 1e-6) << c.z;
   }
@@ -271,8 +272,8 @@ TEST_F(GsInterpreter, TextureCoordinatesFromStOrUv) {
   EXPECT_FLOAT_EQ(Slot(1).v, 0.125f);
   // Without TME the coordinates of the slot stay as they were.
   Write(GS_PRIM, fixtures::GsPrim(0, false, false, false, false));
-  CGraphic::m_VB2D[2].u = 9.0f;
-  CGraphic::m_VB2D[2].v = 7.0f;
+  CGraphicQueueProbe::Slots()[2].u = 9.0f;
+  CGraphicQueueProbe::Slots()[2].v = 7.0f;
   Kick(0, 0);
   EXPECT_EQ(Slot(2).u, 9.0f);
   EXPECT_EQ(Slot(2).v, 7.0f);
@@ -292,7 +293,7 @@ TEST_F(GsInterpreter, StripTagDrawsOnceAfterItsLastVertex) {
   const auto calls = Calls();
   EXPECT_EQ(Count(calls, "DrawPrimitiveUP"), 1);
   EXPECT_TRUE(Has(calls, "DrawPrimitiveUP(5, 2, 28)"));
-  EXPECT_EQ(CGraphic::m_nVertexCount, 0);
+  EXPECT_EQ(CGraphicQueueProbe::Count(), 0);
 }
 
 TEST_F(GsInterpreter, EachSpriteIsDrawnAtItsSecondCorner) {
@@ -349,7 +350,7 @@ TEST_F(GsInterpreter, DrawingModeZeroAppliesStatesButQueuesNothing) {
   Write(GS_PRIM, fixtures::GsPrim(3, true, false, false, true));
   EXPECT_EQ(Rs(D3DRS_ALPHABLENDENABLE), 1u);
   GsKickVertex(fixtures::GsXyz(0x6C00, 0x7900, 0), true);
-  EXPECT_EQ(CGraphic::m_nVertexCount, 0);
+  EXPECT_EQ(CGraphicQueueProbe::Count(), 0);
   EXPECT_EQ(Count(Calls(), "DrawPrimitiveUP"), 0);
 }
 
@@ -361,7 +362,7 @@ TEST_F(GsInterpreter, LongTagIsDrawnInPiecesWithinTheQueue) {
     ConsoleGifRegisters().CNT = i;
     const std::uint64_t v = fixtures::GsXyz(0x6C00 + (i % 100) * 16, 0x7900 + (i & 1) * 64, 0);
     GsWriteRegister(&tag, GS_XYZ2, &v, GS_FORM_REGISTER);
-    ASSERT_LE(CGraphic::m_nVertexCount, kMaxVertices);
+    ASSERT_LE(CGraphicQueueProbe::Count(), kMaxVertices);
   }
   const auto calls = Calls();
   // 1,820 vertices, then the last two carried into the rest: 182 + 2 = 182 vertices more.

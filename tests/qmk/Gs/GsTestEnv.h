@@ -19,7 +19,7 @@
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/Gs/VifWalker.h"
@@ -29,7 +29,7 @@
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 class GsTestEnv : public DeviceFixture {
  protected:

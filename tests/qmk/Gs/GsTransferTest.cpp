@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "GsTestEnv.h"
-#include "qmk/Input.h"
+#include "qmk/Input/Input.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "GraphicQueueProbe.h"
 #include "GsTestEnv.h"
 
 namespace {
@@ -112,10 +113,10 @@ TEST_F(GsEnvironment, TheSwapPacketGoesFirstOnceAndShiftsTheClearHalfAPixel) {
   EXPECT_EQ(fixtures::DecodeScissor(GsShadow(GS_SCISSOR_1)).x1, 639);
   auto calls = Calls();
   EXPECT_TRUE(Has(calls, "DrawPrimitiveUP(5, 2, 28)"));  // the clear sprite
-  EXPECT_FLOAT_EQ(CGraphic::m_VB2D[0].x, -0.5f);
-  EXPECT_FLOAT_EQ(CGraphic::m_VB2D[0].y, 15.5f);
-  EXPECT_FLOAT_EQ(CGraphic::m_VB2D[3].x, 639.5f);
-  EXPECT_FLOAT_EQ(CGraphic::m_VB2D[3].y, 463.5f);
+  EXPECT_FLOAT_EQ(CGraphicQueueProbe::Slots()[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(CGraphicQueueProbe::Slots()[0].y, 15.5f);
+  EXPECT_FLOAT_EQ(CGraphicQueueProbe::Slots()[3].x, 639.5f);
+  EXPECT_FLOAT_EQ(CGraphicQueueProbe::Slots()[3].y, 463.5f);
   SendGif([](GsPacket& p) { p.AdPacket({{GS_LABEL, 1}}); });
   EXPECT_EQ(Count(Calls(), "DrawPrimitiveUP"), 0);  // sent once only
 }

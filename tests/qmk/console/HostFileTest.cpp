@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "qmk/console/HostPath.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ TEST(HostFile, DevicePrefix) {
 }
 
 TEST(HostFile, ComponentsMatchIgnoringCase) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   dir.EnterAsWorkingFolder();
   fixtures::WriteBytes(dir / "DIMG0/Menu0.ARC", Bytes{1, 2, 3});
   EXPECT_EQ(HostResolvePath("dimg0/menu0.arc"), "DIMG0/Menu0.ARC");
@@ -70,7 +70,7 @@ TEST(HostFile, ComponentsMatchIgnoringCase) {
 }
 
 TEST(HostFile, OpenReadWriteSeek) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   dir.EnterAsWorkingFolder();
   EXPECT_LT(sceOpen("host0:trace.txt", CRT_O_RDONLY), 0);
   int fd = sceOpen("host0:trace.txt", CRT_O_CREAT | CRT_O_TRUNC | CRT_O_WRONLY | CRT_O_BINARY);
@@ -100,7 +100,7 @@ TEST(HostFile, OpenReadWriteSeek) {
 }
 
 TEST(HostFile, GetstatFillsRecord) {
-  fixtures::ScratchFolder dir;
+  support::ScratchFolder dir;
   dir.EnterAsWorkingFolder();
   fixtures::WriteBytes(dir / "data.bin", Bytes(3000, 1));
   ConsoleStat st;

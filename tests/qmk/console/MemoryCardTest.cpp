@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -25,7 +25,7 @@ int Result() {
 class MemoryCard : public ::testing::Test {
  protected:
   void SetUp() override { m_data = m_dir.UseAsDataHome() / "QUELLMARK/Pelmo21t"; }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder m_dir;
   fs::path m_data;
 };
 

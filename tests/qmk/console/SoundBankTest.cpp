@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/SoundBank.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

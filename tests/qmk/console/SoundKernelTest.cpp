@@ -10,14 +10,14 @@
 #include <iterator>
 #include <string>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
-#include "qmk/SoundHandle.h"
-#include "qmk/qmkDebug.h"
-#include "qmk/qmkSound.h"
+#include "qmk/Sample/Sample.h"
+#include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkSound/Sound.h"
+#include "qmk/qmkSound/SoundHandle.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class SoundKernelTest : public testing::Test {
     return p;
   }
 
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::vector<std::uint8_t> sq_, whd_, wbd_;
 };
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "MovieWindow.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ScratchHome.h"
 #include "VirtualDisplay.h"
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/qmkApp.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkApp/qmkApp.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Watchdog.h"
-#include "qmk/Baton.h"
+#include "qmk/Thread/Baton.h"
 #include "qmk/console/ConsoleThread.h"
 
 namespace {

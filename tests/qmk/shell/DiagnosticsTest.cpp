@@ -8,7 +8,7 @@
 #include "LogTail.h"
 #include "ScratchHome.h"
 #include "qmk/console/ConsoleClock.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ScratchHome.h"
-#include "qmk/FrameSkip.h"
+#include "qmk/qmkApp/FrameSkip.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "qmk/IntrusiveList.h"
-#include "qmk/PriorityList.h"
+#include "qmk/Thread/IntrusiveList.h"
+#include "qmk/Thread/PriorityList.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "GameDrawingEnv.h"
 #include "SteppedGame.h"
 #include "fixtures/DiskArchive.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "GameSystem/FrameHandshake.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
-#include "qmk/Baton.h"
-#include "qmk/FrameSkip.h"
+#include "qmk/Thread/Baton.h"
+#include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/VBlankService.h"
 

@@ -6,9 +6,11 @@
 #include "fixtures/DiskArchive.h"
 #include "fixtures/HepText.h"
 #include "fixtures/PackDir.h"
-#include "fixtures/ScratchFolder.h"
+#include "FileDeviceScope.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <string>
 
@@ -20,29 +22,26 @@ class HepLoad : public testing::Test {
   void SetUp() override {
     if (!GetMainHeap()) InitMemory();
     m_heapInUse = GetMainHeap()->GetUsedTotal();
-    m_dir.EnterAsWorkingFolder();
-    g_FileDevice.SetDefaultFlags(16);
-    g_FileDevice.m_bHostMode = 1;
-    g_FileDevice.Reset();
+    m_device.emplace();
   }
   void TearDown() override {
-    g_FileDevice.m_pCurPack = nullptr;
-    g_FileDevice.SetBaseFolder(nullptr);
+    m_device.reset();
     EXPECT_EQ(GetMainHeap()->GetUsedTotal(), m_heapInUse);  // the description gave back its blocks
   }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder& Dir() { return m_device->Folder(); }
+  std::optional<support::FileDeviceScope> m_device;
   std::uint32_t m_heapInUse = 0;
 };
 
 TEST_F(HepLoad, ReadsAHostFileAndNamesItInReports) {
   const char* path = "maingame/hep/course01_01_a.hep";
-  std::filesystem::create_directories(m_dir / "maingame/hep");
+  std::filesystem::create_directories(Dir() / "maingame/hep");
   ASSERT_TRUE(HepText::Volume()
                   .Section("Design")
                   .Item("Tee")
                   .Key(".POS", "1, 2, 3")
                   .Key(".POS", "1, 2")
-                  .WriteFile((m_dir / path).string(), true));
+                  .WriteFile((Dir() / path).string(), true));
   ReportCapture capture;
   CHep hep;
   ASSERT_TRUE(hep.Load(path));
@@ -80,7 +79,7 @@ TEST_F(HepLoad, ReadsFromTheCurrentMemoryPack) {
 
 TEST_F(HepLoad, MissingFileFailsSilentlyAndLeavesTheDescriptionCleared) {
   ASSERT_TRUE(
-      HepText().Section("Design").Item("Tee").Key(".POS", "1, 2, 3").WriteFile((m_dir / "a.hep").string()));
+      HepText().Section("Design").Item("Tee").Key(".POS", "1, 2, 3").WriteFile((Dir() / "a.hep").string()));
   CHep hep;
   ASSERT_TRUE(hep.Load("a.hep"));
   ASSERT_FALSE(CHep::IsFreeSlot(hep.m_vTee[0]));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CollisionTestUtil.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/MainHeap.h"
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "FileDeviceScope.h"
 
 namespace {
 
@@ -12,16 +14,14 @@ class CollisionFile : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!GetMainHeap()) InitMemory();
-    m_dir.EnterAsWorkingFolder();
-    g_FileDevice.SetDefaultFlags(16);
-    g_FileDevice.m_bHostMode = 1;
-    g_FileDevice.Reset();
+    m_device.emplace();
   }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder& Dir() { return m_device->Folder(); }
+  std::optional<support::FileDeviceScope> m_device;
 };
 
 TEST_F(CollisionFile, LoadKeepsTheImageAndAnswersQueries) {
-  fixtures::WriteBytes(m_dir / "Course/Hole01.col", fixtures::BuildCollisionFile(TwoPartFile()));
+  fixtures::WriteBytes(Dir() / "Course/Hole01.col", fixtures::BuildCollisionFile(TwoPartFile()));
   CCollisionComponent c;
   ASSERT_TRUE(c.Load("course/HOLE01.col"));
   ASSERT_NE(c.m_image, nullptr);
@@ -41,7 +41,7 @@ TEST_F(CollisionFile, MissingOrDamagedFileLeavesTheComponentEmpty) {
   fixtures::ColLayout layout;
   auto bytes = fixtures::BuildCollisionFile(TwoPartFile(), &layout);
   fixtures::PutU32(bytes, layout.partAreaSizeAt, 16);
-  fixtures::WriteBytes(m_dir / "bad.col", bytes);
+  fixtures::WriteBytes(Dir() / "bad.col", bytes);
   EXPECT_FALSE(c.Load("bad.col"));
   EXPECT_EQ(c.m_partCount, 0);
 }

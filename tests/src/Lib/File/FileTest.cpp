@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -14,7 +16,7 @@
 #include "Lib/File/Slz.h"
 #include "Lib/Memory/MainHeap.h"
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "FileDeviceScope.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
@@ -34,23 +36,16 @@ class FileLayer : public ::testing::Test {
   void SetUp() override {
     if (!GetMainHeap()) InitMemory();
     m_heapInUse = GetMainHeap()->GetUsedTotal();
-    m_dir.EnterAsWorkingFolder();
-    g_FileDevice.SetDefaultFlags(16);
-    g_FileDevice.m_bHostMode = 1;
-    g_FileDevice.Reset();
+    m_device.emplace();
   }
   void TearDown() override {
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
-    g_FileDevice.SetBaseFolder(nullptr);
+    m_device.reset();
     FileNet_SetSocketLayer(nullptr);
     // Every block the file layer took from the game heap has gone back.
     EXPECT_EQ(GetMainHeap()->GetUsedTotal(), m_heapInUse);
   }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder& Dir() { return m_device->Folder(); }
+  std::optional<support::FileDeviceScope> m_device;
   std::uint32_t m_heapInUse = 0;
 };
 
@@ -58,7 +53,7 @@ class FileLayer : public ::testing::Test {
 
 TEST_F(FileLayer, HostFileSizesAreWholeSectors) {
   Bytes data = Pattern(3000, 1);
-  fixtures::WriteBytes(m_dir / "Model/Ball.gom", data);
+  fixtures::WriteBytes(Dir() / "Model/Ball.gom", data);
   CFile f;
   ASSERT_TRUE(f.Open("model/ball.GOM"));
   EXPECT_EQ(f.GetFlags(), 16u);
@@ -87,7 +82,7 @@ TEST_F(FileLayer, HostFileSizesAreWholeSectors) {
 
 TEST_F(FileLayer, PreloadReadsIntoMemory) {
   Bytes data = Pattern(5000, 2);
-  fixtures::WriteBytes(m_dir / "a.bin", data);
+  fixtures::WriteBytes(Dir() / "a.bin", data);
   CFile f;
   ASSERT_TRUE(f.Open("a.bin", 0, true));
   EXPECT_EQ(f.GetFlags(), FILE_MEMORY);
@@ -98,17 +93,17 @@ TEST_F(FileLayer, PreloadReadsIntoMemory) {
 }
 
 TEST_F(FileLayer, WriteCreatesOrEmptiesHostFile) {
-  fixtures::WriteBytes(m_dir / "out.bin", Bytes(500, 1));
+  fixtures::WriteBytes(Dir() / "out.bin", Bytes(500, 1));
   CFile f;
   ASSERT_TRUE(f.Open("out.bin", 0x2010));
   f.Write("0123456789", 10);
   EXPECT_EQ(f.GetExactSize(), 10u);
   f.Close();
-  EXPECT_EQ(fixtures::ReadBytes(m_dir / "out.bin"),
+  EXPECT_EQ(fixtures::ReadBytes(Dir() / "out.bin"),
             Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
   CFile g;
   ASSERT_TRUE(g.Open("new.bin", 0x2010));  // created
-  EXPECT_TRUE(fs::exists(m_dir / "new.bin"));
+  EXPECT_TRUE(fs::exists(Dir() / "new.bin"));
   CFile r;
   ASSERT_TRUE(r.Open("new.bin"));
   EXPECT_LT(r.Write("x", 1), 0);  // read access: the host refuses
@@ -118,8 +113,8 @@ TEST_F(FileLayer, MemoryPackAndPackFile) {
   PackDirBuilder tree;
   tree.File("menu/title.tm2", Pattern(4000, 3)).File("font.ffn", "FONT");
   // The loader's road: an SLZ pack file unpacked whole, then a view on it.
-  fixtures::WriteBytes(m_dir / "menu.lza", fixtures::BuildPackFile(tree, 2));
-  Bytes packed = fixtures::ReadBytes(m_dir / "menu.lza");
+  fixtures::WriteBytes(Dir() / "menu.lza", fixtures::BuildPackFile(tree, 2));
+  Bytes packed = fixtures::ReadBytes(Dir() / "menu.lza");
   Bytes image(SlzData::GetSize(packed.data(), packed.size(), 0));
   ASSERT_TRUE(SlzData::Decode(packed.data(), packed.size(), image.data(), image.size(), 0));
   CPackDir pack(image.data(), image.size());
@@ -145,7 +140,7 @@ TEST_F(FileLayer, MemoryPackAndPackFile) {
 TEST_F(FileLayer, DiskArchiveEntries) {
   PackDirBuilder tree;
   tree.File("x.gom", Pattern(5000, 4)).File("sub/y.col", Pattern(100, 5)).File("z.bin", Pattern(2048, 6));
-  fixtures::WriteDiskArchive(m_dir.Path(), "DIMG0/MENU0", tree);
+  fixtures::WriteDiskArchive(Dir().Path(), "DIMG0/MENU0", tree);
   ASSERT_EQ(g_FileDevice.MountArc("dimg0/menu0"), 0);
   CFile f;
   ASSERT_TRUE(f.Open("x.gom"));
@@ -184,7 +179,7 @@ TEST_F(FileLayer, DiskArchiveEntries) {
 TEST_F(FileLayer, PackBeforeArchiveForReadingArchiveForWriting) {
   PackDirBuilder arcTree;
   arcTree.File("both.bin", "from-archive");
-  fixtures::WriteDiskArchive(m_dir.Path(), "ARC", arcTree);
+  fixtures::WriteDiskArchive(Dir().Path(), "ARC", arcTree);
   ASSERT_EQ(g_FileDevice.MountArc("ARC"), 0);
   PackDirBuilder packTree;
   packTree.File("both.bin", "from-pack");
@@ -203,7 +198,7 @@ TEST_F(FileLayer, PackBeforeArchiveForReadingArchiveForWriting) {
 TEST_F(FileLayer, MountLimitsAndDamagedDirectory) {
   PackDirBuilder tree;
   tree.File("a", "1");
-  fixtures::WriteDiskArchive(m_dir.Path(), "A", tree);
+  fixtures::WriteDiskArchive(Dir().Path(), "A", tree);
   for (int i = 0; i < FILE_ARCHIVE_SLOTS; ++i) ASSERT_EQ(g_FileDevice.MountArc("A"), i);
   EXPECT_EQ(g_FileDevice.MountArc("A"), -1);
   EXPECT_EQ(g_FileDevice.MountArc("missing"), -1);
@@ -214,16 +209,16 @@ TEST_F(FileLayer, MountLimitsAndDamagedDirectory) {
   // A directory without its magic, or without its data file, is not mounted.
   auto pair = tree.BuildDiskPair();
   pair.qph[0] ^= 0xFF;
-  fixtures::WriteBytes(m_dir / "BAD.qph", pair.qph);
-  fixtures::WriteBytes(m_dir / "BAD.arc", pair.arc);
+  fixtures::WriteBytes(Dir() / "BAD.qph", pair.qph);
+  fixtures::WriteBytes(Dir() / "BAD.arc", pair.arc);
   EXPECT_EQ(g_FileDevice.MountArc("BAD"), -1);
-  fixtures::WriteBytes(m_dir / "HALF.qph", tree.BuildDiskPair().qph);
+  fixtures::WriteBytes(Dir() / "HALF.qph", tree.BuildDiskPair().qph);
   EXPECT_EQ(g_FileDevice.MountArc("HALF"), -1);
   EXPECT_EQ(g_FileDevice.MountArc(std::string(300, 'n').c_str()), -1);
 }
 
 TEST_F(FileLayer, BaseFolderAndDefaultFlags) {
-  fixtures::WriteBytes(m_dir / "data/x.tm2", Bytes(10, 1));
+  fixtures::WriteBytes(Dir() / "data/x.tm2", Bytes(10, 1));
   g_FileDevice.SetBaseFolder("data/");
   EXPECT_STREQ(g_FileDevice.m_szBaseFolder, "data");
   CFile f;
@@ -238,7 +233,7 @@ TEST_F(FileLayer, BaseFolderAndDefaultFlags) {
 
 TEST_F(FileLayer, DiscFilesGoThroughThePerFrameRing) {
   Bytes data = Pattern(5000, 7);
-  fixtures::WriteBytes(m_dir / "DIMG1/MOVIE.BIN", data);
+  fixtures::WriteBytes(Dir() / "DIMG1/MOVIE.BIN", data);
   // An empty queue: polling changes nothing.
   g_FileDevice.ExecutePolling();
   EXPECT_EQ(g_FileDevice.m_nPollState, 0);
@@ -341,7 +336,7 @@ TEST_F(FileLayer, LoadFileReadsWholeFile) {
   EXPECT_EQ(LoadFile("missing.bin"), nullptr);
   EXPECT_EQ(GetMainHeap()->GetUsedTotal(), before);  // nothing allocated
   Bytes data = Pattern(3000, 8);
-  fixtures::WriteBytes(m_dir / "whole.bin", data);
+  fixtures::WriteBytes(Dir() / "whole.bin", data);
   auto* block = static_cast<std::uint8_t*>(LoadFile("whole.bin"));
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(addr32::Fits(block));  // a game-heap block, usable in 32-bit fields
@@ -363,8 +358,8 @@ TEST_F(FileLayer, RandomDirectoriesAndRepliesStayInBounds) {
     Bytes qph = pair.qph;
     if (round % 2) qph.resize(rng() % (qph.size() + 1));
     for (int k = 0; k < 4 && qph.size() > 16; ++k) qph[16 + rng() % (qph.size() - 16)] = std::uint8_t(rng());
-    fixtures::WriteBytes(m_dir / "R.qph", qph);
-    fixtures::WriteBytes(m_dir / "R.arc", pair.arc);
+    fixtures::WriteBytes(Dir() / "R.qph", qph);
+    fixtures::WriteBytes(Dir() / "R.arc", pair.arc);
     int slot = g_FileDevice.MountArc("R");
     for (const char* p : paths) {
       CFile f;

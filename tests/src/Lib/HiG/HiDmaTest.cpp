@@ -8,7 +8,7 @@
 #include "LogTail.h"
 #include "PacketTestEnv.h"
 #include "ScratchHome.h"
-#include "qmk/qmkDebug.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Lib/Scene/CollisionNode.h"
 #include "fixtures/CollisionFile.h"
 #include "fixtures/DiskArchive.h"
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class CollisionNode : public ::testing::Test {
     g_FileDevice.m_bHostMode = 1;
     g_FileDevice.Reset();
   }
-  fixtures::ScratchFolder m_dir;
+  support::ScratchFolder m_dir;
 };
 
 TEST(CollisionNodeName, AThreeLetterExtensionBecomesColOtherwiseColIsAppended) {

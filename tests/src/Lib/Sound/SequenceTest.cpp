@@ -7,14 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
-#include "fixtures/ScratchFolder.h"
+#include "FileDeviceScope.h"
 #include "SoundTestSupport.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ class SequenceTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("PELMO_DEBUG", "1", 1);
-    dir_.EnterAsWorkingFolder();
     // Host files of the data folder, as the game system sets the file device up.
-    g_FileDevice.SetDefaultFlags(FILE_HOST);
-    g_FileDevice.m_bHostMode = 1;
-    g_FileDevice.Reset();
+    device_.emplace();
     WriteBank("SE/se_menu/se_menu");
     WriteBank("SE/se_game/se_game");
     StartManualSound();
@@ -71,7 +69,7 @@ class SequenceTest : public testing::Test {
     return n;
   }
 
-  fixtures::ScratchFolder dir_;
+  std::optional<support::FileDeviceScope> device_;
   CSeq seq_;
 };
 

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fixtures/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
-#include "qmk/Sample.h"
+#include "qmk/Sample/Sample.h"
 #include "qmk/console/SoundKernel.h"
-#include "qmk/qmkSound.h"
+#include "qmk/qmkSound/Sound.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class VoiceTest : public testing::Test {
     StartManualSound();
   }
   void TearDown() override { StopManualSound(); }
-  fixtures::ScratchFolder dir_;
+  support::ScratchFolder dir_;
   std::string name_;
 };
 

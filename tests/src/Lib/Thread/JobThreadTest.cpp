@@ -6,7 +6,7 @@
 #include "DebugCapture.h"
 #include "Lib/Thread/JobThread.h"
 #include "Watchdog.h"
-#include "qmk/Baton.h"
+#include "qmk/Thread/Baton.h"
 
 namespace {
 

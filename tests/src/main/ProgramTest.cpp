@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScratchHome.h"
+#include "Watchdog.h"
+#include "fixtures/DiskArchive.h"
+#include "fixtures/SoundBank.h"
+
+extern char** environ;
+
+namespace {
+
+// Starts the game program headless in the scratch folder; its process id, or -1. With a path, its
+// debug output (standard error, PELMO_DEBUG set) goes to that file.
+pid_t StartProgram(const ScratchHome& home, const char* argument, const std::string& debugFile = "") {
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + home.root() + "/data",
+                                  "XDG_CONFIG_HOME=" + home.root() + "/config", "SDL_VIDEODRIVER=dummy",
+                                  "SDL_AUDIODRIVER=dummy", "HOME=" + home.root()};
+  if (!debugFile.empty()) env.push_back("PELMO_DEBUG=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = PELMO21T_PATH;
+  std::string arg = argument;
+  char* argv[] = {path.data(), arg.data(), nullptr};
+  pid_t pid = -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!debugFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, debugFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
+}
+
+// Starts the game program headless in the scratch folder with its standard error in a file.
+pid_t StartProgramLogged(const ScratchHome& home, const std::string& errors) {
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + home.root() + "/data",
+                                  "XDG_CONFIG_HOME=" + home.root() + "/config", "SDL_VIDEODRIVER=dummy",
+                                  "SDL_AUDIODRIVER=dummy", "HOME=" + home.root()};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = PELMO21T_PATH;
+  char* argv[] = {path.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return r == 0 ? pid : -1;
+}
+
+// Waits for the process with a time-out; its wait status, or -1 (after killing it) on time-out.
+int WaitFor(pid_t pid, unsigned timeoutMs) {
+  for (unsigned waited = 0; waited < timeoutMs; waited += 10) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+bool WaitForText(const ScratchHome& home, const std::string& path, const std::string& text,
+                 unsigned timeoutMs) {
+  return WaitUntil([&] { return home.Read(path).find(text) != std::string::npos; }, timeoutMs);
+}
+
+// Started headless, the program runs until SIGTERM closes its window, then ends with 0; its log is
+// in the per-user folder, and log mode 2 made the trace file in the starting folder.
+TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
+  ScratchHome home;  // the working folder holds datat/
+  pid_t pid = StartProgram(home, "-L");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(home.LogPath()); }));
+  usleep(300000);  // let it run frames
+  kill(pid, SIGTERM);
+  int status = WaitFor(pid, 10000);
+  ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(home.Read(home.LogPath()).find("CGraphic::Init: BackBufferSize = {640, 480}"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(home.root() + "/work/trace.txt"));
+}
+
+// The real game system runs: it mounts the archives of the data folder (the system sound bank is
+// read from the sound-effect archive), the scene machine starts in the logo's slot and goes on to the
+// main menu's, and SIGTERM still ends the program cleanly.
+TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
+  ScratchHome home;
+  const std::string datat = home.root() + "/work/datat";
+  fixtures::WaveBankFiles wave;
+  wave.Sound("se0");
+  fixtures::WriteDiskArchive(datat, "DIMG0/SE",
+                             fixtures::PackDirBuilder()
+                                 .File("SE/se_menu/se_menu.sq", fixtures::SeqBankFile().Bytes())
+                                 .File("SE/se_menu/se_menu.whd", wave.Whd())
+                                 .File("SE/se_menu/se_menu.wbd", wave.Wbd()));
+  fixtures::WriteDiskArchive(
+      datat, "DIMG0/MAINGAME1",
+      fixtures::PackDirBuilder().File("maingame/hep/course00_01_a.hep", std::string("x")));
+  const std::string debug = home.root() + "/debug.txt";
+  pid_t pid = StartProgram(home, "-L", debug);
+  ASSERT_GT(pid, 0);
+  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet", 20000);
+  usleep(200000);  // frames run on in the main menu's slot
+  kill(pid, SIGTERM);
+  int status = WaitFor(pid, 10000);
+  ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(menu);
+  const std::string log = home.Read(home.LogPath());
+  const auto logo = log.find("scene 1: not built yet, next scene 2\n");
+  const auto mainMenu = log.find("scene 2: not built yet, next scene -1\n");
+  ASSERT_NE(logo, std::string::npos) << log;
+  ASSERT_NE(mainMenu, std::string::npos) << log;
+  EXPECT_LT(logo, mainMenu);
+  // Each form notes its id once.
+  EXPECT_EQ(log.find("scene 1:", logo + 1), std::string::npos);
+  const std::string out = home.Read(debug);
+  EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// A start that cannot succeed ends at once with its message and a failure status, never a hang or a
+// crash: no data folder, a shader that is missing, damaged, a folder or a named pipe.
+TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& datat)> damage;
+    const char* line;  // a line of standard error that must be there
+  } cases[] = {
+      // (The scratch folder keeps a shader set beside datat/ for classes that tests start directly.)
+      {"no data folder",
+       [](const std::string& d) {
+         std::filesystem::remove_all(std::filesystem::path(d).parent_path() / "vsh");
+         std::filesystem::remove_all(d);
+       },
+       "/datat (start the game"},
+      {"missing shader", [](const std::string& d) { std::filesystem::remove(d + "/vsh/base.vsh"); },
+       "vsh/base.vsh"},
+      {"damaged shader",
+       [](const std::string& d) { std::ofstream(d + "/vsh/base.vsh") << "vs.1.1\nnot an instruction\n"; },
+       "vsh/base.vsh"},
+      {"shader that is a folder",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/vsh/base.vsh");
+         std::filesystem::create_directory(d + "/vsh/base.vsh");
+       },
+       "vsh/base.vsh"},
+      {"shader that is a named pipe",
+       [](const std::string& d) {
+         std::filesystem::remove(d + "/vsh/base.vsh");
+         mkfifo((d + "/vsh/base.vsh").c_str(), 0600);
+       },
+       "vsh/base.vsh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchHome home;
+    c.damage(home.root() + "/work/datat");
+    const std::string errors = home.root() + "/stderr.txt";
+    pid_t pid = StartProgramLogged(home, errors);
+    ASSERT_GT(pid, 0);
+    // A second on an idle machine; the time-out leaves room for a loaded build machine.
+    int status = WaitFor(pid, 10000);
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string text = home.Read(errors) + home.Read(home.LogPath());
+    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  }
+}
+
+}  // namespace
