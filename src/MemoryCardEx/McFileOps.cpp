@@ -73,6 +73,19 @@ const char* CMcFileOps::FilePath() const {
   return m_szPath;
 }
 
+// The image of the data this request writes: the course-edit image in the owned buffer, the system
+// data in the save block's own image.
+std::uint8_t* CMcFileOps::BuildImage(std::uint32_t* size) {
+  std::uint8_t* data = nullptr;
+  if (IsCourseEditMask(m_nDataMask)) {
+    FreeBuffer();
+    BuildCourseEditImage(size, &m_pBuffer, &data);
+  } else {
+    BuildSystemSaveImage(size, &data);
+  }
+  return data;
+}
+
 void CMcFileOps::FreeBuffer() {
   if (m_pBuffer) MemFree(m_pBuffer);
   m_pBuffer = nullptr;
@@ -277,13 +290,7 @@ void CMcFileOps::SaveStep(McRequest& r, std::int32_t& step) {
       return;
     case 2: {
       std::uint32_t size = 0;
-      std::uint8_t* data = nullptr;
-      if (IsCourseEditMask(m_nDataMask)) {
-        FreeBuffer();
-        BuildCourseEditImage(&size, &m_pBuffer, &data);
-      } else {
-        BuildSystemSaveImage(&size, &data);
-      }
+      std::uint8_t* data = BuildImage(&size);
       if (!r.Write(data, static_cast<std::int32_t>(size))) return Fail(r, ByData(13, 14));
       step = 3;
       return;
@@ -330,13 +337,7 @@ void CMcFileOps::CreateStep(McRequest& r, std::int32_t& step) {
       return;
     case 16: {
       std::uint32_t size = 0;
-      std::uint8_t* data = nullptr;
-      if (IsCourseEditMask(m_nDataMask)) {
-        FreeBuffer();
-        BuildCourseEditImage(&size, &m_pBuffer, &data);
-      } else {
-        BuildSystemSaveImage(&size, &data);
-      }
+      std::uint8_t* data = BuildImage(&size);
       if (!r.Write(data, static_cast<std::int32_t>(size))) return Fail(r, ByData(23, 24));
       step = 17;
       return;

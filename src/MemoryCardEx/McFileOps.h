@@ -64,6 +64,7 @@ class CMcFileOps {
   void Fail(McRequest& r, std::int32_t message);
   void Finish(std::int32_t message);
   void FreeBuffer();
+  std::uint8_t* BuildImage(std::uint32_t* size);
   std::int32_t ByData(std::int32_t system, std::int32_t courseEdit) const;
   const char* FilePath() const;
   const char* DirPath() const;
