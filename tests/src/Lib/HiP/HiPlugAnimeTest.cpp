@@ -17,20 +17,20 @@
 
 #include "HiPTestLog.h"
 
-using fixtures::AnimeChannelSpec;
-using fixtures::AnimeTrackSpec;
-using fixtures::HrchyNodeSpec;
+using fixtures::AnimeChannelDesc;
+using fixtures::AnimeTrackDesc;
+using fixtures::HrchyNodeDesc;
 
 namespace {
 
 constexpr std::uint32_t kLinear = HIP_ANIME_LINEAR, kSlerp = HIP_ANIME_SLERP;
 constexpr std::uint32_t kMove = HIP_ANIME_TRANSLATION, kScale = HIP_ANIME_SCALE, kTurn = HIP_ANIME_ROTATION;
 
-const std::vector<HrchyNodeSpec> kNodes = {{"hrchy_a", ""}, {"hrchy_b", "hrchy_a"}};
+const std::vector<HrchyNodeDesc> kNodes = {{"hrchy_a", ""}, {"hrchy_b", "hrchy_a"}};
 
 // A translation track over two keys whose x, y, z move from 0 to (length, 2 length, 3 length), so
 // that the translation read back names the frame played.
-AnimeTrackSpec MoveTrack(const std::string& node, std::uint16_t length) {
+AnimeTrackDesc MoveTrack(const std::string& node, std::uint16_t length) {
   const float l = length;
   return {"track_" + node, node, length, {0, length}, {{kLinear, kMove, {0, 0, 0, l, 2 * l, 3 * l}}}};
 }
@@ -54,7 +54,7 @@ class HiPlugAnimeTest : public ::testing::Test {
   }
 
   // Builds and parses the image; the hierarchy plug goes into `hrchySlot` (-1: none).
-  void Load(const std::vector<AnimeTrackSpec>& tracks, bool ownsHrchy = true,
+  void Load(const std::vector<AnimeTrackDesc>& tracks, bool ownsHrchy = true,
             int hrchySlot = HIP_CACHE_HRCHY) {
     model_ = fixtures::MakeAnimeModel(kNodes, tracks, ownsHrchy);
     LoadBytes(model_.image.Build(), hrchySlot);
