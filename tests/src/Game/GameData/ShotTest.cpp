@@ -472,8 +472,6 @@ TEST_F(ShotTest, SpinOfTheTopSpinInput) {
     Round().m_nSubKind = c.sub;
     Round().m_nMissKind = c.miss;
     Round().m_Shot.m_fPowerRatio = c.power;
-    const float expected =
-        c.sub == 0 && c.kind == 2 ? 2.5f * 0.01f * 0.33333334f * 0.6f * 100.0f : c.expected;
     EXPECT_NEAR(Round().CalcSpin(), expected, 1e-5f) << c.top << " " << c.kind << "/" << c.sub;
   }
   // Golfer 1 (spin 120): 1.2 is held at 1.
