@@ -472,7 +472,7 @@ TEST_F(ShotTest, SpinOfTheTopSpinInput) {
     Round().m_nSubKind = c.sub;
     Round().m_nMissKind = c.miss;
     Round().m_Shot.m_fPowerRatio = c.power;
-    EXPECT_NEAR(Round().CalcSpin(), expected, 1e-5f) << c.top << " " << c.kind << "/" << c.sub;
+    EXPECT_NEAR(Round().CalcSpin(), c.expected, 1e-5f) << c.top << " " << c.kind << "/" << c.sub;
   }
   // Golfer 1 (spin 120): 1.2 is held at 1.
   Player().m_sCharaId = 1;
