@@ -10,6 +10,8 @@
 #include <string>
 
 #include "FileDeviceScope.h"
+#include "LogTail.h"
+#include "qmk/qmkBase/qmkDebug.h"
 #include "Game/GameData/GameState.h"
 #include "fixtures/PackDir.h"
 #include "fixtures/Slz.h"
@@ -65,6 +67,9 @@ class ClubTest : public testing::Test {
     state_ = std::make_unique<CGameState>();
     g_pGameState = state_.get();
     PropModel::s_pfnBounds = &Bounds;
+    // The application log goes to the scratch folder's per-user data folder.
+    logPath_ = (device_.Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
+    AppLogRestartForTest();
   }
   void TearDown() override {
     PropModel::s_pfnBounds = nullptr;
@@ -90,6 +95,7 @@ class ClubTest : public testing::Test {
   void SetClub(int club) { state_->m_Round.m_nClub = club; }
 
   support::FileDeviceScope device_;
+  std::string logPath_;
   std::unique_ptr<CGameState> state_;
   CSceneNode world_, light_;
   FakeHolder holder_;
@@ -144,8 +150,12 @@ TEST_F(ClubTest, LooseFilesComeFromTheClubFolder) {
 }
 
 TEST_F(ClubTest, MissingOrDamagedPackIsRefused) {
+  LogTail log(logPath_);
   CClub missing(1, &world_, &light_, &holder_);
   EXPECT_FALSE(missing.Load());
+  std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "club set 1: \"maingame/item/001_club.lza\" is missing\n");
   for (const PropModel* m : missing.m_apModel) EXPECT_TRUE(m->m_sModel.empty());
   EXPECT_EQ(missing.m_pCurrent, nullptr);
 
@@ -153,6 +163,9 @@ TEST_F(ClubTest, MissingOrDamagedPackIsRefused) {
   WriteBytes(device_.Folder() / "maingame/item/001_club.lza", Bytes(64, 0x41));
   CClub damaged(1, &world_, &light_, &holder_);
   EXPECT_FALSE(damaged.Load());
+  lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "club set 1: \"maingame/item/001_club.lza\" is damaged\n");
   Bytes chain = fixtures::SlzChain({PackDirBuilder().File("001_wood.gom", std::string("m")).BuildPack()}, 1);
   chain.resize(chain.size() / 2);
   WriteBytes(device_.Folder() / "maingame/item/001_club.lza", chain);
