@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "Game/GameData/MasterData.h"
-#include "Game/GameData/StandIn/CoursePin.h"
+#include "Game/GameData/RoundCourse.h"
 #include "Lib/Utillty/MathUtil.h"
 
 #include <cmath>
@@ -285,7 +285,7 @@ void CRoundState::SwitchTeam() {
   }
   if (m_aucTeamHoled[m_dwCurTeam ^ 1u]) return;
   // The team whose ball lies farther from the pin plays.
-  const Vector4 pin = StandIn_GetCurrentPinPosition();
+  const Vector4 pin = RoundCourse_GetPinPosition();
   const float d0 = Vec3_Length(Sub(m_avTeamBall[0], pin));
   const float d1 = Vec3_Length(Sub(m_avTeamBall[1], pin));
   if (d1 > d0)

@@ -251,8 +251,38 @@ struct CRoundState {
   int GetStrokeLog(int i) const { return m_aucStrokeLog[i]; }
   void SetStrokeLog(int i, uint8_t value) { m_aucStrokeLog[i] = value; }
 
-  // Shot arithmetic (club, lie and launch), run when the aim changes.
+  // The player whose shot this is.
+  CPlayerState& GetCurrentPlayer() const;
+
+  // Club distances and choice (ShotClub.cpp), in metres.
+  float GetFullDistance() const;
+  float GetClubDistance() const;
+  float GetPowerDistance() const;
+  float GetScaledClubDistance(float f) const;
+  float GetClubBallSpeed() const;
+  void SelectClubForDistance(float d);
+  float GetGaugeSpeed();
+
+  // The swing (ShotSwing.cpp): impact window, accuracy class 0-4 and the miss values A-F.
+  int GetLieClubPercent() const;
+  int GetAccuracyClass() const;
+  void EvaluateSwing();
+
+  // What the swing makes of the ball (ShotValues.cpp).
+  float GetSpreadBase() const;
+  float GetSpread() const;
+  int GetSpinInputFlags() const;
+  float CalcCurve() const;
+  float CalcSpin() const;
+  float GetLaunchAngle() const;
+  float GetSideAngle() const;
+  // The miss values the ball reads: speed loss C, backspin loss B, side spin E, miss pitch A.
+  enum ShotValue { SHOTVALUE_SPEED_LOSS, SHOTVALUE_BACKSPIN_LOSS, SHOTVALUE_SIDE_SPIN, SHOTVALUE_MISS_PITCH };
+  float GetShotValue(ShotValue which) const;
+
+  // Aim and target point (ShotAim.cpp); the target is recomputed whenever the aim changes.
   void ComputeShot();
+  void AimAtTarget();
 
   // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
   int GetFieldSize() const;
@@ -308,12 +338,21 @@ class CGameState {
   void StoreRoundState(StoredRoundHeader* header) const;
   void RestoreRoundState(const StoredRoundHeader* header);
 
+  // Lie rates of the current player's shot (LieRate.cpp): lower 0-99 and upper 0-100 power percentages.
+  float GetCurrentLieFactor() const;
+  int GetItemLieBonus() const;
+  int CalcLieRateA() const;
+  int CalcLieRateB() const;
+
   int GetItemExp(int id, int item) const;
   void SetItemExp(int id, int item, int value);
 
  private:
   void FinishHoleTable();
 };
+
+// A neutral factor for the head-up display.
+float ReturnOne();
 
 // The one game state, set when the game system creates it.
 extern CGameState* g_pGameState;

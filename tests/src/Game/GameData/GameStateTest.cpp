@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Game/GameData/MasterData.h"
-#include "Game/GameData/StandIn/CoursePin.h"
+#include "Game/GameData/RoundCourse.h"
 #include "GameRand.h"
 #include "ScriptedRand.h"
 
@@ -561,10 +561,8 @@ TEST_F(GameStateTest, TeamMembersAndNextPlayers) {
   EXPECT_EQ(r.m_amTeamBall[0].m[0][0], 1.0f);
 }
 
-Vector4 PinAtOrigin() { return Vector4{0.0f, 0.0f, 0.0f, 1.0f}; }
-
 TEST_F(GameStateTest, SwitchTeam) {
-  StandIn_SetPinPositionSource(&PinAtOrigin);
+  // No course registered: the pin stands at the origin.
   struct Case {
     uint8_t holed0, holed1;
     float dist0, dist1;
@@ -590,7 +588,6 @@ TEST_F(GameStateTest, SwitchTeam) {
     EXPECT_EQ(r.m_dwCurTeam, c.expected)
         << int(c.holed0) << int(c.holed1) << " " << c.dist0 << " " << c.dist1;
   }
-  StandIn_SetPinPositionSource(nullptr);
 }
 
 TEST_F(GameStateTest, ShareTeamStroke) {

@@ -1,0 +1,171 @@
+// The club set's models, their loading from the set's pack and the selection by club kind.
+#include "Game/Club/Club.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "Lib/File/File.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/File/PackDir.h"
+#include "Lib/File/Slz.h"
+#include "qmk/qmkBase/DebugPrint.h"
+
+namespace {
+
+const char* const s_apszKindName[CClub::KIND_COUNT] = {"wood", "iron", "wedge", "putter"};
+constexpr int kAnimatedSet = 30;
+
+// The whole file, or nothing.
+std::unique_ptr<std::uint8_t[]> ReadWhole(const char* path, std::size_t* size) {
+  CFile file;
+  *size = 0;
+  if (!file.Open(path)) return nullptr;
+  const std::uint32_t capacity = file.GetSize();
+  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[capacity ? capacity : 1]);
+  const int got = file.ReadSync(data.get(), static_cast<int>(capacity));
+  const std::uint32_t exact = file.GetExactSize();
+  file.Close();
+  if (got <= 0) return nullptr;
+  *size = std::min<std::size_t>(static_cast<std::size_t>(got), exact);
+  return data;
+}
+
+}  // namespace
+
+CClub::CClub(int setItem, CSceneNode* world, CSceneNode* light, IClubHolder* holder)
+    : m_nSetItem(setItem),
+      m_nKind(KIND_WOOD),
+      m_nClub(0),
+      m_pCurrent(nullptr),
+      m_afExtent{},
+      m_pWorld(world),
+      m_pLight(light),
+      m_pHolder(holder) {
+  for (PropModel*& model : m_apModel) model = new PropModel;
+}
+
+CClub::~CClub() {
+  for (PropModel* model : m_apModel) delete model;
+}
+
+void CClub::Update() { Select(false); }
+
+int CClub::GetClubKind(int club) {
+  if (club >= 0 && club <= 2) return KIND_WOOD;
+  if (club >= 3 && club <= 10) return KIND_IRON;
+  if (club >= 11 && club <= 12) return KIND_WEDGE;
+  if (club == 13) return KIND_PUTTER;
+  return -1;
+}
+
+bool CClub::Load() {
+  const int code = MasterData::GetItemCode(m_nSetItem);
+  char path[64];
+  std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", code);
+  // The pack comes from the archives or the host folder, never from another memory pack.
+  CPackDir* previous = g_FileDevice.m_pCurPack;
+  g_FileDevice.m_pCurPack = nullptr;
+  std::size_t packedSize = 0;
+  const std::unique_ptr<std::uint8_t[]> packed = ReadWhole(path, &packedSize);
+  g_FileDevice.m_pCurPack = previous;
+  if (!packed) {
+    AppLog("club set %d: \"%s\" is missing\n", m_nSetItem, path);
+    return false;
+  }
+  const std::uint32_t size = SlzData::GetSize(packed.get(), packedSize, 0);
+  std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
+  CPackDir pack;
+  if (size == 0 || !SlzData::Decode(packed.get(), packedSize, image.get(), size, 0) ||
+      !pack.Attach(image.get(), size)) {
+    AppLog("club set %d: \"%s\" is damaged\n", m_nSetItem, path);
+    return false;
+  }
+  g_FileDevice.m_pCurPack = &pack;
+  const bool loaded = LoadFiles(true);
+  g_FileDevice.m_pCurPack = nullptr;
+
+  for (PropModel* model : m_apModel) {
+    model->SetPriority(182);
+    model->ComputeBounds();
+  }
+  MakeCurrent(KIND_WOOD);
+  m_nKind = KIND_WOOD;
+  for (int i = 0; i < KIND_COUNT; ++i)
+    m_afExtent[i] = std::fabs(m_apModel[i]->m_vMax.x - m_apModel[i]->m_vMin.x);
+  return loaded;
+}
+
+bool CClub::LoadFiles(bool fromPack) {
+  const int code = MasterData::GetItemCode(m_nSetItem);
+  const char* folder = fromPack ? "" : "item/club/";
+  bool all = true;
+  char name[96];
+  for (int i = 0; i < KIND_COUNT; ++i) {
+    PropModel* model = m_apModel[i];
+    model->Reset();
+    std::snprintf(name, sizeof name, "%s%03d_%s.gom", folder, code, s_apszKindName[i]);
+    all = model->LoadByName(name) && all;
+    model->SetAttachA(m_pLight);
+    model->SetMode(3);
+  }
+  if (m_nSetItem == kAnimatedSet) {
+    // Only this set moves: its wood and putter carry animations.
+    std::snprintf(name, sizeof name, "%s%03d_%s.anm", folder, MasterData::GetItemCode(kAnimatedSet), "wood");
+    m_apModel[KIND_WOOD]->LoadByName(name);
+    std::snprintf(name, sizeof name, "%s%03d_%s.anm", folder, code, "putter");
+    m_apModel[KIND_PUTTER]->LoadByName(name);
+  }
+  return all;
+}
+
+void CClub::MakeCurrent(int kind) {
+  if (m_pCurrent) m_pCurrent->Detach();
+  m_pCurrent = m_apModel[kind];
+  if (m_pWorld) m_pWorld->AddChild(m_pCurrent);
+}
+
+bool CClub::Select(bool force) {
+  const int club = g_pGameState->m_Round.m_nClub;
+  const int kind = GetClubKind(club);
+  // A club number outside the set names no model: the shown one stays.
+  if (kind < 0) return false;
+  if (kind == m_nKind && !force) return false;
+  MakeCurrent(kind);
+  m_nKind = kind;
+  m_nClub = club;
+  if (m_pHolder) {
+    m_pCurrent->SetParentMatrix(m_pHolder->FindBone("clublink"));
+    const float lo = m_pCurrent->m_vMin.x;
+    const float hi = m_pCurrent->m_vMax.x;
+    const float e = std::fabs(lo) > std::fabs(hi) ? lo : hi;
+    m_pHolder->SetGrip(Vector4{e, 0.0f, 0.0f, 1.0f}, kind);
+  }
+  return true;
+}
+
+void CClub::Detach() {
+  for (PropModel* model : m_apModel) model->SetParentMatrix(nullptr);
+}
+
+void CClub::DetachAll() {
+  for (PropModel* model : m_apModel) model->Detach();
+}
+
+void CClub::ReleaseAnims() {
+  for (int kind : {KIND_WOOD, KIND_IRON}) {
+    m_apModel[kind]->m_ucVisible = 0;
+    m_apModel[kind]->m_ucDrawn = 0;
+  }
+}
+
+void CClub::SetVisible(std::uint8_t visible) {
+  for (PropModel* model : m_apModel) {
+    model->m_ucVisible = visible;
+    model->m_ucDrawn = visible;
+  }
+}
+
+std::uint8_t CClub::IsVisible() const { return m_pCurrent ? m_pCurrent->m_ucVisible : 0; }
