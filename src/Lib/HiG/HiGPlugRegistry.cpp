@@ -3,6 +3,7 @@
 #include "Lib/HiG/HiGPlugRegistry.h"
 
 #include "Lib/HiP/HiPlugAnime.h"
+#include "Lib/HiP/HiPlugVertexArray.h"
 
 const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x00010101, 0x01000001, nullptr},  // micro
@@ -15,6 +16,6 @@ const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x00120101, 0x01000001, nullptr},  // morph
     {0x00130101, 0x01000001, nullptr},  // UV animation
     {0x00140101, 0x01000001, nullptr},  // show animation
-    {0x00150101, 0x01000001, nullptr},  // vertex array
-    {0x00010101, 0x01000002, nullptr},  // vertex-array micro
+    {0x00150101, 0x01000001, HiPlugVertexArray},  // vertex array
+    {0x00010101, 0x01000002, HiPlugVertexArrayMicro},  // vertex-array micro
 };
