@@ -26,10 +26,8 @@ std::int64_t Truncate(float f) {
 }
 
 // The A+D register packet of a texture: GIF tag (loop count in its low 15 bits), then the pairs.
-std::uint32_t RegRows(const TexRecord* record) {
-  std::uint32_t word0;
-  std::memcpy(&word0, TexRecord_GetRegPacket(const_cast<TexRecord*>(record)), 4);
-  return (word0 & 0x7FFF) + 1;
+std::uint32_t RegRows(TexRecord* record) {
+  return (static_cast<std::uint32_t>(TexRecord_GetRegPacket(record)->tag.lo) & 0x7FFF) + 1;
 }
 
 void AddTexture(TexRecord* record, HiDmaPacket* packet) {
@@ -184,7 +182,8 @@ void CPrimitiveNode::SetUV(std::uint32_t i, const float st[2]) {
   if (std::uint8_t* v = Vertex(i)) std::memcpy(v, st, 8);
 }
 
-void CPrimitiveNode::SetRGBA(std::uint32_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void CPrimitiveNode::SetRGBA(std::uint32_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                             std::uint8_t a) {
   std::uint8_t* v = Vertex(i);
   if (v == nullptr) return;
   const std::uint8_t rgba[4] = {r, g, b, a};
@@ -234,8 +233,7 @@ void CPrimitiveNode::SetTextureClamp(int wms, int wmt, int minu, int maxu, int m
   const std::uint64_t clamp = (std::uint64_t(wms) & 3) | (std::uint64_t(wmt) & 3) << 2 |
                               (std::uint64_t(minu) & 0x3FF) << 4 | (std::uint64_t(maxu) & 0x3FF) << 14 |
                               (std::uint64_t(minv) & 0x3FF) << 24 | (std::uint64_t(maxv) & 0x3FF) << 34;
-  auto* regs = static_cast<std::uint8_t*>(TexRecord_GetRegPacket(m_pTexture));
-  std::memcpy(regs + 16 + 2 * 16, &clamp, 8);  // third pair: CLAMP_1
+  TexRecord_GetRegPacket(m_pTexture)->clamp.data = clamp;
 }
 
 void CPrimitiveNode::Draw() {

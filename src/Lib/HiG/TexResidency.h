@@ -8,21 +8,11 @@ struct TexRecord;
 struct HiDmaPacket;
 struct Tim2PictureHeader;
 
-// Residency states of TexRecord::gsState.
-enum : std::uint32_t {
-  TEX_STATE_UNPLACED = 1,      // next draw: unlocked placement, texture manager, state 8
-  TEX_STATE_LOCK_PENDING = 2,  // next draw: locked placement, state 4
-  TEX_STATE_LOCKED = 4,        // placed with locked blocks: nothing more to do
-  TEX_STATE_PLACED = 8,        // placed with unlocked blocks: registered again after a bulk free
-};
-
 // The image type of a TIM2 picture as a pixel storage mode; -1 for a type outside 1-5.
 int TexRecord_PsmOfImageType(int imageType);
 // The CLUT type byte as the CLUT's pixel storage mode.
 int TexRecord_PsmOfClutType(int clutType);
 
-// Fills a register packet (GIF tag and the five A+D pairs) with its initial values.
-void TexRecord_InitRegs(void* regs);
 // Places image and CLUT with unlocked blocks, hands the texture to the texture manager; state 8.
 // A null record is ignored.
 void TexRecord_Place(TexRecord* record);

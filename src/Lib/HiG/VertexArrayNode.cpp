@@ -88,7 +88,8 @@ std::uint8_t* CVertexArrayNode::GetArrayHeader(std::uint32_t k) const {
   return HiVA_GetArray(m_pData + 16 + 32, k);
 }
 
-bool CVertexArrayNode::Setup(std::uint32_t k, const std::uint32_t* counts, std::uint32_t kind, bool isStatic) {
+bool CVertexArrayNode::Setup(std::uint32_t k, const std::uint32_t* counts, std::uint32_t kind,
+                             bool isStatic) {
   if (m_pData) Release();
   m_nArrays = k;
   m_nKind = static_cast<std::int32_t>(kind);
@@ -203,7 +204,8 @@ void CVertexArrayNode::SetUV(std::uint32_t i, const float st[2]) {
   }
 }
 
-void CVertexArrayNode::SetRGBA(std::uint32_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void CVertexArrayNode::SetRGBA(std::uint32_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                               std::uint8_t a) {
   if (float* p = Element(i, 3)) {
     p[0] = r, p[1] = g, p[2] = b, p[3] = a;
   }

@@ -17,7 +17,9 @@ class CVertexArrayNode : public CSceneNode {
 
   // k arrays of counts[i] primitives of one kind; static data are drawn from a packet built once.
   bool Setup(std::uint32_t k, const std::uint32_t* counts, std::uint32_t kind, bool isStatic);
-  bool SetupSingle(std::uint32_t n, std::uint32_t kind, bool isStatic) { return Setup(1, &n, kind, isStatic); }
+  bool SetupSingle(std::uint32_t n, std::uint32_t kind, bool isStatic) {
+    return Setup(1, &n, kind, isStatic);
+  }
   // Ends the plug-ins and frees the blocks. Hides the deferred-delete Release of the base, which a
   // CSceneNode pointer still reaches.
   void Release(int = 0);

@@ -126,7 +126,13 @@ int AddPieces(HiDmaPacket* packet, std::uint8_t* array, bool last, bool copy, Bu
     const std::uint32_t headerAt = static_cast<std::uint32_t>(budget.size1 - budget.left1);
     budget.left1 -= 2;
     const std::uint32_t header[8] = {kind == 7 ? 0u : (static_cast<std::uint32_t>(p) | (end ? 0x8000u : 0u)),
-                                     kind, 0, 0, (prim & 0x10) ? 88u : 72u, 0, 0, 0};
+                                     kind,
+                                     0,
+                                     0,
+                                     (prim & 0x10) ? 88u : 72u,
+                                     0,
+                                     0,
+                                     0};
     HiDma_OpenUnpack(packet, headerAt);
     HiDma_AddRow(packet, header);
     HiDma_AddRow(packet, header + 4);
@@ -164,8 +170,8 @@ int AddPieces(HiDmaPacket* packet, std::uint8_t* array, bool last, bool copy, Bu
           std::memcpy(tag + 8, &stcycl, 4);
         }
       } else {
-        HiDma_AddRefUnpackCycle(packet, q + static_cast<std::uint32_t>(e), from, static_cast<std::uint32_t>(p),
-                                1, 3);
+        HiDma_AddRefUnpackCycle(packet, q + static_cast<std::uint32_t>(e), from,
+                                static_cast<std::uint32_t>(p), 1, 3);
       }
     }
     if (end) HiDma_AddMscnt(packet);
