@@ -42,7 +42,7 @@ GsTexDesc TexRecord_GetTexDesc(TexRecord* record) {
                    static_cast<std::int16_t>(record->picture.height), record->clut, record->tex0};
 }
 
-GsAdQuad* GsPacket_FindReg(GsPacket packet, int reg) {
+GsAdQuad* GsPacket_FindReg(GsAdPacket packet, int reg) {
   if (!packet.tag || !packet.pairs) return nullptr;
   std::uint32_t loops = static_cast<std::uint32_t>(packet.tag->lo) & 0x7FFF;
   for (std::uint32_t i = 0; i < loops; ++i) {
@@ -52,4 +52,6 @@ GsAdQuad* GsPacket_FindReg(GsPacket packet, int reg) {
   return nullptr;
 }
 
-GsPacket TexRecord_GetGsPacket(TexRecord* record) { return GsPacket{&record->regs.tag, &record->regs.tex1}; }
+GsAdPacket TexRecord_GetGsPacket(TexRecord* record) {
+  return GsAdPacket{&record->regs.tag, &record->regs.tex1};
+}

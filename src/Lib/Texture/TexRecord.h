@@ -89,11 +89,11 @@ TexUpload* TexRecord_GetClutUpload(TexRecord* record);
 GsTexDesc TexRecord_GetTexDesc(TexRecord* record);
 
 // An A+D packet as a pair of pointers: its GIF tag and its first (value, register) pair.
-struct GsPacket {
+struct GsAdPacket {
   const GifTag* tag;
   GsAdQuad* pairs;
 };
 // The (value, register) pair of a GS register in an A+D packet, null when absent.
-GsAdQuad* GsPacket_FindReg(GsPacket packet, int reg);
+GsAdQuad* GsPacket_FindReg(GsAdPacket packet, int reg);
 // The record's regs as such a pair.
-GsPacket TexRecord_GetGsPacket(TexRecord* record);
+GsAdPacket TexRecord_GetGsPacket(TexRecord* record);
