@@ -31,7 +31,7 @@ static_assert(sizeof(HiTim2Entry) == 48);
 struct HiTim2Work {
   std::int32_t mode;  // upload mode 0, 1, 2; -1 after the end
   std::int32_t countdown;
-  std::int32_t packetId;  // -1 = none
+  std::uint32_t* packet;  // persistent DMA packet handle; null = none
   void* tim2Data;
   void* texEnvData;
   std::int32_t chainHead;
