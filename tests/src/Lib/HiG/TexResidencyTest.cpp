@@ -10,19 +10,11 @@ std::uint64_t Field(std::uint64_t v, int at, int bits) { return v >> at & ((1ull
 
 class TexResidency : public TextureDrawEnv {
  protected:
-  static Tim2Spec Direct32(int w, int h) {
-    Tim2Spec s;
-    s.width = w, s.height = h;
-    s.pixels = Pixels32(w, h, [](int, int) { return 0x800000FFu; });
-    return s;
-  }
-  static Tim2Spec Indexed(int imageType, int clutType, int colours) {
-    Tim2Spec s;
-    s.imageType = imageType, s.width = 16, s.height = 16;
-    s.clutType = clutType, s.colours = colours;
-    s.pixels.assign(imageType == TIM2_IDTEX4 ? 128 : 256, 0);
-    const int bytes = (clutType & 0x3F) == 1 ? 2 : (clutType & 0x3F) == 2 ? 3 : 4;
-    s.clut.assign(static_cast<std::size_t>(colours * bytes), 0x11);
+  static fixtures::Tim2Picture Direct32(int w, int h) { return fixtures::Tim2Direct32(w, h); }
+  static fixtures::Tim2Picture Indexed(int imageType, int clutType, int colours) {
+    fixtures::Tim2Picture s =
+        imageType == TIM2_IDTEX4 ? fixtures::Tim2Indexed4(16, 16) : fixtures::Tim2Indexed8(16, 16);
+    s.clutType = clutType, s.clutColors = colours;
     return s;
   }
   // One draw of a textured sprite: the per-draw residency step runs.
@@ -157,8 +149,8 @@ TEST_F(TexResidency, ClutTilingVariants) {
   EXPECT_EQ(Field(none->regs.tex0.data, 61, 3), 0u);
   EXPECT_TRUE(Errors().empty());
 
-  Tim2Spec direct = Direct32(4, 4);
-  direct.clutType = 1, direct.colours = 16;
+  fixtures::Tim2Picture direct = Direct32(4, 4);
+  direct.clutType = 1, direct.clutColors = 16;
   TexRecord* wrong = Record(direct);
   EXPECT_EQ(TexRecord_PlaceClut(Picture(wrong), wrong, 0), HIG_INVALID_DATA);
   ASSERT_EQ(Errors().size(), 1u);
@@ -167,9 +159,7 @@ TEST_F(TexResidency, ClutTilingVariants) {
 
 // A mipmapped picture is drawn from level 0 alone.
 TEST_F(TexResidency, MipmappedPictureUsesLevelZero) {
-  Tim2Spec s = Direct32(16, 16);
-  s.levels = 3;
-  s.pixels.resize(s.pixels.size() + 256 + 64);
+  fixtures::Tim2Picture s = fixtures::Tim2Direct32(16, 16, 3);
   TexRecord* record = Record(s);
   record->regs.tex1.data = (4ull << 6) | (2ull << 2) | (1ull << 9) | (1ull << 5);
   ASSERT_EQ(TexRecord_PlaceImage(Picture(record), record, 0), HIG_OK);
@@ -179,11 +169,11 @@ TEST_F(TexResidency, MipmappedPictureUsesLevelZero) {
   EXPECT_EQ(Field(tex1, 9, 1), 0u);  // MTBA
   EXPECT_EQ(Field(tex1, 5, 1), 1u);  // MMAG kept
 
-  Tim2Spec empty = Direct32(4, 4);
+  fixtures::Tim2Picture empty = Direct32(4, 4);
   empty.levels = 0;
   TexRecord* none = Record(empty);
   EXPECT_EQ(TexRecord_PlaceImage(Picture(none), none, 0), HIG_INVALID_DATA);
-  Tim2Spec odd = Direct32(4, 4);
+  fixtures::Tim2Picture odd = Direct32(4, 4);
   odd.imageType = 6;
   TexRecord* unknown = Record(odd);
   EXPECT_EQ(TexRecord_PlaceImage(Picture(unknown), unknown, 0), HIG_INVALID_DATA);
@@ -205,9 +195,8 @@ TEST_F(TexResidency, FullGsMemoryLeavesTheTextureUnplaced) {
   EXPECT_EQ(lines, 1u);
 
   // The image fits (8 KB), the CLUT does not: the image block is given back.
-  Tim2Spec s = Indexed(TIM2_IDTEX8, 3, 256);
+  fixtures::Tim2Picture s = Indexed(TIM2_IDTEX8, 3, 256);
   s.width = 64, s.height = 128;
-  s.pixels.assign(64 * 128, 0);
   TexRecord* indexed = Record(s);
   indexed->gsState = 2;
   Errors().clear();

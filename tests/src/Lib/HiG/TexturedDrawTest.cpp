@@ -15,19 +15,17 @@ constexpr std::uint32_t kRed = 0x800000FFu, kBlue = 0x80FF0000u, kGreen = 0x8000
 class TexturedDraw : public TextureDrawEnv {
  protected:
   // Left half red, right half blue, 32-bit texels.
-  static Tim2Spec Direct() {
-    Tim2Spec s;
-    s.width = 8, s.height = 8;
-    s.pixels = Pixels32(8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; });
+  static fixtures::Tim2Picture Direct() {
+    fixtures::Tim2Picture s = fixtures::Tim2Direct32(8, 8);
+    s.data = {Pixels32(8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; })};
     return s;
   }
   // Left half index 1 (red), right half index 2 (green), 8-bit with a 256-colour 32-bit CLUT.
-  static Tim2Spec Indexed() {
-    Tim2Spec s;
-    s.imageType = TIM2_IDTEX8, s.width = 16, s.height = 16;
-    s.clutType = 3, s.colours = 256;
+  static fixtures::Tim2Picture Indexed() {
+    fixtures::Tim2Picture s = fixtures::Tim2Indexed8(16, 16);
+    s.data = {fixtures::Bytes()};
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) s.pixels.push_back(x < 8 ? 1 : 2);
+      for (int x = 0; x < 16; ++x) s.data[0].push_back(x < 8 ? 1 : 2);
     s.clut.assign(256 * 4, 0);
     std::memcpy(&s.clut[4], &kRed, 4);
     std::memcpy(&s.clut[8], &kGreen, 4);
@@ -46,7 +44,7 @@ class TexturedDraw : public TextureDrawEnv {
 // sprite shows the left texels, the right half the right ones.
 TEST_F(TexturedDraw, PrimitiveNodeSpriteShowsItsTexels) {
   struct Row {
-    Tim2Spec spec;
+    fixtures::Tim2Picture spec;
     int right;  // channel of the right half: 2 blue, 1 green
   } rows[] = {{Direct(), 2}, {Indexed(), 1}};
   for (const Row& r : rows) {
