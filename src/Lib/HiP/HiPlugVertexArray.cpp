@@ -101,6 +101,10 @@ PieceShape ShapeOf(std::uint32_t kind) {
     case 2:
     case 3:
       return {3, kind == 2 ? 1 : 0};
+    case 6:
+      // Sprites take their vertices in pairs: a piece of odd length would pair every later vertex
+      // with the wrong partner.
+      return {2, 0};
     default:
       return {1, 0};
   }

@@ -7,6 +7,7 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/StandIn/PlugInStandIn.h"
 #include "Lib/HiG/VertexArrayNode.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/HiP/StandIn/MicroLastIdStandIn.h"
@@ -220,7 +221,7 @@ TEST_F(VertexArray, TextureFieldsFollowTheRecord) {
 
 // A strip is cut into pieces of at most 48 vertices by the plain member's per-frame budgets and of
 // at most 252 by the static member's, each later piece starting 2 vertices before the previous end;
-// every piece ends its kick.
+// every piece ends its kick. Sprite arrays are cut into whole pairs.
 TEST_F(VertexArray, PiecesFitTheBudgetsWithTheirOverlap) {
   struct Row {
     std::uint32_t strips;
@@ -230,10 +231,12 @@ TEST_F(VertexArray, PiecesFitTheBudgetsWithTheirOverlap) {
       {98, false, {{0, 48}, {46, 48}, {92, 8}}},
       {598, true, {{0, 252}, {250, 252}, {500, 100}}},
       {2, false, {{0, 4}}},
+      {200, true, {{0, 254}, {254, 146}}},  // sprites: pieces of whole pairs
   };
   for (const Row& r : rows) {
     CVertexArrayNode* node = Node();
-    node->SetupSingle(r.strips, 4, r.isStatic);
+    const std::uint32_t kind = r.strips == 200 ? 6 : 4;
+    node->SetupSingle(r.strips, kind, r.isStatic);
     Number(node);
     NewHalf();
     node->Draw();
@@ -245,7 +248,7 @@ TEST_F(VertexArray, PiecesFitTheBudgetsWithTheirOverlap) {
     for (const Unpack& u : w.unpacks) {
       if (!u.relative || u.num != 2 || u.address != 0) continue;
       EXPECT_EQ(Word(u.data, 0), static_cast<std::uint32_t>(r.pieces[headers].second) | 0x8000u);
-      EXPECT_EQ(Word(u.data, 1), 4u);
+      EXPECT_EQ(Word(u.data, 1), kind);
       EXPECT_EQ(Word(u.data, 4), 72u);
       ++headers;
     }
@@ -267,6 +270,46 @@ TEST_F(VertexArray, SkippedMatrixRecordsDrawNothing) {
     EXPECT_TRUE(Pieces(WalkHalf()).empty()) << variant;
     node->Release();
   }
+}
+
+// Each drawable record sends its world and normal matrices to vector address 0; with billboard on
+// the world matrix follows the inverse of the camera's view rotation (its translation dropped).
+TEST_F(VertexArray, MatricesAndBillboard) {
+  CVertexArrayNode* node = Node();
+  node->SetupSingle(2, 4, false);
+  Matrix4 world;
+  MatUnit(world);
+  world.m[3][0] = 3.0f;
+  node->SetMatrix(world);
+  const Matrix4 view = {{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {5, 6, 7, 1}}};
+  HiPCamera_SetWorldView(view);
+  auto matrixRows = [&] {
+    NewHalf();
+    node->Draw();
+    for (const Unpack& u : WalkHalf().unpacks) {
+      if (!u.relative && u.address == 0 && u.num == 8) {
+        std::vector<float> rows(32);
+        std::memcpy(rows.data(), u.data, 128);
+        return rows;
+      }
+    }
+    return std::vector<float>();
+  };
+  std::vector<float> rows = matrixRows();
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(std::vector<float>(rows.begin(), rows.begin() + 16),
+            (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}));
+  EXPECT_EQ(std::vector<float>(rows.begin() + 16, rows.end()),
+            (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}));
+  node->SetBillboard(true);
+  rows = matrixRows();
+  ASSERT_EQ(rows.size(), 32u);
+  const float expected[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1};
+  for (int k = 0; k < 16; ++k) EXPECT_NEAR(rows[k], expected[k], 1e-6f) << k;
+  EXPECT_EQ(rows[16 + 12], 3.0f);  // the normal matrix as it is
+  MatUnit(world);
+  HiPCamera_SetWorldView(world);
+  node->Release();
 }
 
 // Micro id 18 selects no program; the same id twice uploads once.
