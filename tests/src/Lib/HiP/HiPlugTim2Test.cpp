@@ -497,3 +497,16 @@ TEST_F(Tim2Plug, ReloadPlacesAgainAndFreeImageClearsTheEntry) {
   EXPECT_EQ(log_.Count("HiP Tim2 : tim2 data address is NULL.\n"), 1);
   EXPECT_EQ(HiTim2_FreeImage(m.plug, 5), HIG_INVALID_DATA);
 }
+
+TEST_F(Tim2Plug, AnImageWordNotSetThroughTheModelObjectIsNeverRead) {
+  Model& m = Load({{"a", "", 0}}, 1);
+  // Words the model object never set: an address with no size, and animation data the same way.
+  EntryOf(m, 0)->image = 0x10;
+  EntryOf(m, 0)->clutAnime = 0x20;
+  EXPECT_EQ(HiPlugTim2(m.plug, HIG_PROCESS_INIT), HIG_INVALID_DATA);
+  EXPECT_EQ(log_.Count("tim2 error"), 1);
+  EXPECT_EQ(HiTim2_GetEntryStatus(m.plug, 0), HIG_INVALID_DATA);
+  FrameBytes(m);  // no animation of a picture that failed
+  EntryOf(m, 0)->image = 0;
+  EntryOf(m, 0)->clutAnime = 0;
+}
