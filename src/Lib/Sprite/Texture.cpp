@@ -164,4 +164,5 @@ void TexRecord_FreeVram(TexRecord* record) {
   record->imageBlock = nullptr;
   if (record->clutBlock) g_GsMemoryMgr.Free(record->clutBlock);
   record->clutBlock = nullptr;
+  g_GsMemoryMgr.ForgetTexture(record);
 }

@@ -240,3 +240,25 @@ TEST_F(TextureTable, RecreatingTheTableGivesBackTheImagesStillHeld) {
   EXPECT_EQ(InUse(), 0);
   // TearDown checks that the heap holds nothing more than before.
 }
+
+TEST_F(TextureTable, ARecordThatGoesAwayLeavesTheLinearTextureList) {
+  std::uint32_t before = GetMainHeap()->GetUsedTotal();
+  g_GsMemoryMgr.Init();
+  g_GsMemoryMgr.AddRegion(0, 1 << 20, 1);
+  heapInUse_ += GetMainHeap()->GetUsedTotal() - before;
+  g_GsMemoryMgr.SetSimpleAddressCalc(true);
+  ASSERT_EQ(g_GsMemoryMgr.SetMode(1), 0);
+  Write("a.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)));
+  TexRecord* a = Texture_Load("a.tm2", "a");
+  TexRecord* b = Texture_Load("a.tm2", "b");
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, a, 256, __FILE__, __LINE__, 0), nullptr);
+  ASSERT_NE(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, b, 256, __FILE__, __LINE__, 0), nullptr);
+  EXPECT_EQ(TexRecord_GetNext(a), b);
+  Texture_Release(a);
+  Texture_CreateTable(256);          // b's record goes with the table
+  g_GsMemoryMgr.FreeUnlocked(true);  // walks nothing that has gone
+  EXPECT_EQ(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, nullptr, 256, __FILE__, __LINE__, 0)->address, 0u);
+  g_GsMemoryMgr.SetMode(0);
+  g_GsMemoryMgr.SetSimpleAddressCalc(false);
+}
