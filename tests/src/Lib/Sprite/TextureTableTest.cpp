@@ -181,6 +181,10 @@ TEST_F(TextureTable, PackedFiles) {
   Bytes broken = fixtures::SlzChain({tim2}, 1);
   broken.resize(20);
   Write("broken.tm2", broken);
+  Bytes huge = fixtures::SlzChain({tim2}, 1);
+  std::uint32_t hugeSize = 0x7FFFFFF0u;
+  std::memcpy(huge.data() + 8, &hugeSize, 4);  // the unpacked size of block 0
+  Write("huge.tm2", huge);
   std::int32_t mode = SetHeapAllocMode(0);
 
   TexRecord* p = Texture_LoadSlz("p.tm2", "p");
@@ -194,7 +198,11 @@ TEST_F(TextureTable, PackedFiles) {
   EXPECT_EQ(Texture_LoadSlz("bad.tm2", "bad"), nullptr);      // unpacks to no TIM2 file
   EXPECT_EQ(Texture_LoadSlz("broken.tm2", "broken"), nullptr);
   EXPECT_EQ(Texture_LoadSlz("none.tm2", "none"), nullptr);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Texture_LoadSlz("huge.tm2", "huge"), nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Texture_LoadSlz: huge.tm2 unpacks to 2147483632 bytes, more than the heap holds\n"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(InUse(), 1);
   Texture_Release(p);
   Texture_Release(p);
