@@ -1,7 +1,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 
 #include "Lib/HiG/HiError.h"
-#include "Lib/Texture/TexRecordStandIn.h"
+#include "Lib/Texture/TexRecord.h"
 #include "qmk/console/VBlankService.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -440,6 +440,23 @@ void CGsMemoryMgr::FreeUnlocked(bool force) {
   }
   linearTexFirst_ = linearTexLast_ = nullptr;
   ResetLinearSpace();
+}
+
+void CGsMemoryMgr::ForgetTexture(TexRecord* texture) {
+  if (!texture || !TexRecord_IsQueued(texture)) return;
+  TexRecord* previous = nullptr;
+  for (TexRecord* t = linearTexFirst_; t; previous = t, t = TexRecord_GetNext(t)) {
+    if (t != texture) continue;
+    TexRecord* next = TexRecord_GetNext(t);
+    if (previous)
+      TexRecord_SetNext(previous, next);
+    else
+      linearTexFirst_ = next;
+    if (linearTexLast_ == t) linearTexLast_ = previous;
+    TexRecord_SetNext(t, nullptr);
+    TexRecord_SetQueued(t, 0);
+    return;
+  }
 }
 
 void CGsMemoryMgr::FreeByOwner(int owner) {
