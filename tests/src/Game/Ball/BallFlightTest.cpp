@@ -383,4 +383,62 @@ TEST_F(BallTest, BallFallingElevenBelowTheCourseModelStops) {
   EXPECT_EQ(ball->m_Info.m_usResultFlags, BALLRESULT_OB);  // outside the model's box
 }
 
+TEST_F(BallTest, Item58BallReboundsHigherFromSteepLandings) {
+  // Dropping at 0.2 per tick onto the fairway (A = 0.31): with mastery m the rebound factor becomes
+  // min(A (1 + d x 4 x (m + 1)), max(A, 0.6 + 0.02 (m + 1))).
+  Player().m_asItem[1] = 58;
+  m_state->SetItemExp(0, 58, 2 * 30);  // mastery 2 (30 per level)
+  struct Case {
+    int item;
+    double factor;
+  };
+  const double a = 0.31, d = 0.2 + kG;
+  for (const Case c : {Case{0, a}, Case{58, std::min(a * (1 + d * 4 * 3), std::max(a, 0.6 + 0.02 * 3))}}) {
+    SCOPED_TRACE(c.item);
+    Make(BallWorld().Floor(0.0f, 1));
+    ball->m_nBallItem = c.item;
+    Start(V(0, kBallRadius + 0.1f, 0), V(0, -0.2f, 0));
+    while (ball->m_nBounceCount == 0) ball->Step();
+    EXPECT_NEAR(ball->m_vVelocity.y / 0.994, d * c.factor, 2e-5);
+  }
+}
+
+TEST_F(BallTest, HomingBallIsPushedOnceWhenItSlowsNearThePin) {
+  Make(BallWorld().Floor(0.0f, 2));
+  Shoot(V(0, kBallRadius, 0), V(0.06f, 0, 0));
+  const float plainStop = ball->m_Info.m_vStop.x;
+  ASSERT_GT(plainStop, 0.5f);
+
+  // Mastery 4 of 15 per level: when the rolling speed falls below 0.003 within 1 + 0.5 x 4 of the pin
+  // the tangential speed becomes 4 / 15 x 0.012 x (0.5 x distance + 1).
+  Player().m_asItem[1] = 65;
+  m_state->SetItemExp(0, 65, 4 * 15);
+  Make(BallWorld().Floor(0.0f, 2));
+  ball->m_nBallItem = 65;
+  const float pinX = plainStop + 0.5f;
+  course->pin = V(pinX, 0, 0);
+  Shoot(V(0, kBallRadius, 0), V(0.06f, 0, 0));
+  EXPECT_EQ(ball->m_bHomingUsed, 1);
+  int pushes = 0;
+  const BallState* prev = nullptr;
+  for (const BallState* s = ball->m_Info.m_States.First(); s; s = ball->m_Info.m_States.Next(s)) {
+    if (prev && prev->m_usState == BALL_ROLLING && s->m_vVelocity.x > prev->m_vVelocity.x) {
+      ++pushes;
+      const double d2 = pinX - s->m_vPosition.x;
+      EXPECT_LT(prev->m_vVelocity.x, 0.003f);
+      EXPECT_NEAR(s->m_vVelocity.x, 4.0 / 15.0 * 0.012 * (0.5 * d2 + 1.0) * 0.994, 5e-5);
+    }
+    prev = s;
+  }
+  EXPECT_EQ(pushes, 1);
+
+  // Past the pin (the start is nearer to the pin than the ball): no push.
+  Make(BallWorld().Floor(0.0f, 2));
+  ball->m_nBallItem = 65;
+  course->pin = V(plainStop - 0.3f, 0, 0);
+  Shoot(V(0, kBallRadius, 0), V(0.06f, 0, 0));
+  EXPECT_EQ(ball->m_bHomingUsed, 0);
+  EXPECT_EQ(ball->m_Info.m_vStop.x, plainStop);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@ class BallTest : public ::testing::Test {
     Round().m_ucCourse = 0;
     Round().m_ucHole = 0;
     Round().m_cCurPlayer = 0;
+    Player().m_sCharaId = 0;
     Round().m_nGameMode = 0;
     Hole().m_ucWindSpeed = 0;
     Hole().m_nWeather = 0;
