@@ -130,4 +130,31 @@ TEST_F(BallTest, LandingMarksFollowTheWeatherAndSand) {
   }
 }
 
+// A narrow V-shaped groove along x of one attribute: faces rising by slope either side of z = 0.
+BallWorld Groove(std::uint32_t attribute, float slope) {
+  return BallWorld().Slope(0.0f, slope, attribute, -1, 0, 1, 1).Slope(0.0f, -slope, attribute, -1, -1, 1, 0);
+}
+
+// The seventh zero-distance contact on the rim within a tick makes the contact a cup contact and
+// forces the sub-step limit, whose stop turns a last attribute of 16 into 17 (holed).
+TEST_F(BallTest, BallWedgedOnTheCupRimDropsAtTheSeventhZeroDistanceContact) {
+  Make(Groove(27, 5.0f));
+  course->pin = V(0, -0.5f, 0);
+  Start(V(0, 0.2f, 0), V(0, -0.3f, 0.001f));
+  ball->Step();
+  EXPECT_EQ(ball->m_nState, BALL_STOPPED);
+  EXPECT_EQ(ball->m_nLastAttribute, 17);
+  EXPECT_EQ(ball->m_nTickCount, 1);
+}
+
+TEST_F(BallTest, BallThatSticksThreeTimesStops) {
+  // Nearly at rest on the rough (A 0.35, B 0.75): friction F = B x A x gravity exceeds half the speed.
+  Make(BallWorld().Floor(0.0f, 3));
+  Start(V(0, kBallRadius, 0), V(0.001f, 0, 0));
+  const int ticks = RunToStop(20);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ball->m_nStuckCount, 3);
+  EXPECT_EQ(ball->m_nState, BALL_STOPPED);
+}
+
 }  // namespace
