@@ -247,6 +247,30 @@ TEST_F(BallRecordTest, WaterEntryIsRecordedAndTheRippleFiresInReplay) {
   EXPECT_TRUE(ball->IsStopFlagged());
 }
 
+TEST_F(BallRecordTest, EventsFireIntoTheirEffectSlotsOnlyAtTheirTick) {
+  Make(BallWorld().Floor(0.0f, 1));
+  ball->m_Info.m_nTick = 7;
+  ball->AddEvent(BALLEVENT_RAIN, V(1, 0, 0), V(0, 0, 0), V(0, 1, 0));
+  ball->AddEvent(BALLEVENT_FINE, V(2, 0, 0), V(0, 0, 0), V(0, 1, 0));
+  ball->AddEvent(BALLEVENT_CLOUDY, V(3, 0, 0), V(0, 0, 0), V(0, 1, 0));
+  ball->AddEvent(BALLEVENT_RIPPLE, V(4, 0, 0), V(0, 0, 0), V(0, 1, 0));
+  ball->m_Info.m_nTick = 8;
+  ball->AddEvent(BALLEVENT_FINE, V(5, 0, 0), V(0, 0, 0), V(0, 1, 0));
+  ball->FireEvents(7);
+  // Newest first: the list is linked at its head.
+  ASSERT_EQ(effects.calls.size(), 4u);
+  const int variants[] = {-1, 2, 0, 1};
+  const float xs[] = {4, 3, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(effects.calls[i].variant, variants[i]);
+    EXPECT_EQ(effects.calls[i].position.x, xs[i]);
+  }
+  ball->ClearEvents();
+  EXPECT_EQ(ball->m_Events.GetHead(), nullptr);
+  ball->FireEvents(8);
+  EXPECT_EQ(effects.calls.size(), 4u);
+}
+
 // CRC-32 of every recorded state's physics values: the same bits in every build.
 std::uint32_t StatesCrc(const BallInfo& info) {
   CCrc32 crc;
