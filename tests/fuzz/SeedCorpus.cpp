@@ -14,6 +14,7 @@
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
+#include "fixtures/SaveFile.h"
 #include "fixtures/Slz.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/VshFile.h"
@@ -65,6 +66,23 @@ fixtures::ColFile CollisionSeed(bool heightMap) {
   return file;
 }
 
+// The file-layer input: the lengths of the directory image and the data file, the two, then a pack.
+Bytes FileLayerInput(const Bytes& qph, const Bytes& arc, const Bytes& pack) {
+  Bytes input(8);
+  const auto q = static_cast<std::uint32_t>(qph.size()), a = static_cast<std::uint32_t>(arc.size());
+  std::memcpy(input.data(), &q, 4);
+  std::memcpy(input.data() + 4, &a, 4);
+  for (const Bytes* part : {&qph, &arc, &pack}) input.insert(input.end(), part->begin(), part->end());
+  return input;
+}
+
+// The memory-card input: the mode byte, then the file.
+Bytes CardInput(std::uint8_t mode, const Bytes& file) {
+  Bytes input{mode};
+  input.insert(input.end(), file.begin(), file.end());
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +102,31 @@ int main(int argc, char** argv) {
 
   Seed("packdir", "pack", Tree().BuildPack());
   Seed("packdir", "disk-directory", Tree().BuildDiskPair().qph);
+
+  {
+    fixtures::PackDirBuilder archive;
+    archive.File("a.gom", Bytes(3000, 1))
+        .File("sub/b.col", Bytes(10, 2))
+        .File("sub/deep/c", std::string("c"));
+    fixtures::PackDirBuilder pack;
+    pack.File("menu/title.tm2", Bytes(400, 3)).File("font.ffn", std::string("FONT"));
+    const auto pair = archive.BuildDiskPair();
+    Seed("filelayer", "archive-and-pack", FileLayerInput(pair.qph, pair.arc, pack.BuildPack()));
+    Seed("filelayer", "archive", FileLayerInput(pair.qph, pair.arc, {}));
+    Seed("filelayer", "pack", FileLayerInput({}, {}, Tree().BuildPack()));
+  }
+
+  {
+    // Mode byte: bits 0-2 the data (0 system, 1 and 2 course-edit, 3 header only), 8 recompute the
+    // check values, 32 ask for playable courses.
+    Seed("memorycard", "system", CardInput(0, fixtures::SystemSaveFile(fixtures::SaveBlock::Defaults())));
+    Seed("memorycard", "system-recomputed", CardInput(8, fixtures::SaveBlock::Defaults().Bytes()));
+    Bytes header(1024 + 64);
+    for (std::size_t i = 8; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i * 7);
+    header[8] = header[9] = 1;  // both courses playable
+    Seed("memorycard", "course-edit-recomputed", CardInput(1 + 8 + 32, header));
+    Seed("memorycard", "header-recomputed", CardInput(3 + 8, header));
+  }
 
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
@@ -158,6 +201,8 @@ int main(int argc, char** argv) {
     const auto* block = reinterpret_cast<const std::uint8_t*>(&state.m_SaveData);
     Seed("saveblock", "suspended-" + std::to_string(pair.first) + "-" + std::to_string(pair.second),
          Bytes(block, block + sizeof(CSaveData)));
+    Seed("memorycard", "suspended-" + std::to_string(pair.first) + "-" + std::to_string(pair.second),
+         CardInput(8, Bytes(block, block + sizeof(CSaveData))));
     g_pGameState = nullptr;
   }
   return 0;
