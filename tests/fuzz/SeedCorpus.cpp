@@ -83,6 +83,35 @@ Bytes CardInput(std::uint8_t mode, const Bytes& file) {
   return input;
 }
 
+// The image-conversion input: a 20-byte header (texture format, storage mode, divisors, image size
+// and position, texture size and levels, operations, CLUT entries and depth), the CLUT, the image.
+Bytes ImageInput(int format, int psm, int w, int h, int ops, int clutCount) {
+  static const int kBits[] = {32, 24, 16, 16, 8, 8, 4, 4, 4};
+  Bytes input = {std::uint8_t(format),
+                 std::uint8_t(psm),
+                 0,
+                 0,
+                 std::uint8_t(w),
+                 0,
+                 std::uint8_t(h),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 4,
+                 4,
+                 2,
+                 std::uint8_t(ops),
+                 std::uint8_t(clutCount),
+                 std::uint8_t(clutCount >> 8),
+                 0,
+                 0};
+  for (int i = 0; i < clutCount * 4; ++i) input.push_back(std::uint8_t(i % 4 == 3 ? 0x80 : i * 5));
+  for (int i = 0; i < w * h * kBits[psm] / 8; ++i) input.push_back(std::uint8_t(i * 37 + i / 16));
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +155,15 @@ int main(int argc, char** argv) {
     header[8] = header[9] = 1;  // both courses playable
     Seed("memorycard", "course-edit-recomputed", CardInput(1 + 8 + 32, header));
     Seed("memorycard", "header-recomputed", CardInput(3 + 8, header));
+  }
+
+  // Every image depth into every texture format: a rectangle, the levels and the manager's upload.
+  for (int psm = 0; psm < 9; ++psm) {
+    for (int format = 0; format < 3; ++format) {
+      const int clut = psm >= 6 ? 16 : psm >= 4 ? 256 : 0;
+      Seed("imageconvert", "psm" + std::to_string(psm) + "-format" + std::to_string(format),
+           ImageInput(format, psm, 16, 12, 1 + 2 + 4 + (psm % 2) * 8, clut));
+    }
   }
 
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
