@@ -50,6 +50,7 @@ void ReadAround(CFile& f, std::uint32_t bound) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::UseScratchHome();
   InitMemory();
   if (chdir(fuzz::ScratchFolder().c_str()) != 0) std::abort();
   g_FileDevice.SetDefaultFlags(FILE_HOST);

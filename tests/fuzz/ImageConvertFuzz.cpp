@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/qmkTexture/Texture.h"
 
@@ -52,6 +53,7 @@ std::vector<std::uint8_t> Take(const std::uint8_t*& data, std::size_t& size, std
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::UseScratchHome();
   IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
   D3DPRESENT_PARAMETERS pp{};
   pp.BackBufferWidth = 64;

@@ -72,8 +72,8 @@ void UseSaveBlock(CGameState& state) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InitMemory();
   // The card lives in the per-user data folder: a scratch one for this process.
+  fuzz::UseScratchHome();
   const std::string data = fuzz::ScratchFolder() + "/data";
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
   g_cardFolder = data + "/QUELLMARK/Pelmo21t";
   for (const std::string& folder : {data, data + "/QUELLMARK", g_cardFolder, g_cardFolder + "/DOZIDI-61094",
                                     g_cardFolder + "/DOZIDI-61094ce"})
