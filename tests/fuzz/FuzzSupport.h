@@ -27,9 +27,17 @@ class AlignedCopy {
   std::uint8_t* block_;
 };
 
+// Console memory of the DMA target: packets written at this fixed low address by the seed writer are
+// replayed there, their tags' addresses unchanged.
+constexpr std::uintptr_t kConsoleBase = 0x30000000;
+constexpr std::size_t kConsoleSize = 1 << 20;
+
 // A folder of this process under the temporary folder, made once.
 const std::string& ScratchFolder();
 // Writes the bytes to ScratchFolder()/name; the full path.
+// Points the per-user data and config folders (the log, the card, the settings store) into the
+// scratch folder, so that a target never writes into the user's own.
+void UseScratchHome();
 std::string WriteScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,5 +1,5 @@
 // Fuzz target: the settings store. The input is the store file; it is read, a value is written, and
-// the store read again must still hold every value that the first reading found.
+// the store read again must still hold every value that the first reading found (but the one written).
 #include <windows.h>
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <strings.h>
 
 #include "FuzzSupport.h"
 #include "win32/registry.h"
@@ -56,10 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetValue("second");
   win32::ReloadRegistryForTest();
   const std::string after = ReadFile(folder + "/current_user.reg");
+  // Only the line of the value written ("second" of the key written) may change.
+  std::string section;
   for (std::size_t at = 0; at < before.size();) {
     std::size_t end = before.find('\n', at);
     if (end == std::string::npos) end = before.size();
-    if (after.find(before.substr(at, end - at)) == std::string::npos) std::abort();
+    const std::string line = before.substr(at, end - at);
+    if (!line.empty() && line[0] == '[') section = line;
+    const bool written =
+        strcasecmp(section.c_str(), "[FuzzWrite]") == 0 && strncasecmp(line.c_str(), "\"second\"=", 9) == 0;
+    if (!written && after.find(line) == std::string::npos) std::abort();
     at = end + 1;
   }
   return 0;

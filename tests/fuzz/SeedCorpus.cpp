@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Game/GameData/GameState.h"
+#include "qmk/console/GsEnvironment.h"
 #include "fixtures/CollisionFile.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
 #include "fixtures/ModelImage.h"
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
+#include "fixtures/SaveFile.h"
 #include "fixtures/Slz.h"
 #include "fixtures/Tim2File.h"
 #include "fixtures/SoundBank.h"
@@ -66,6 +70,161 @@ fixtures::ColFile CollisionSeed(bool heightMap) {
   return file;
 }
 
+// The file-layer input: the lengths of the directory image and the data file, the two, then a pack.
+Bytes FileLayerInput(const Bytes& qph, const Bytes& arc, const Bytes& pack) {
+  Bytes input(8);
+  const auto q = static_cast<std::uint32_t>(qph.size()), a = static_cast<std::uint32_t>(arc.size());
+  std::memcpy(input.data(), &q, 4);
+  std::memcpy(input.data() + 4, &a, 4);
+  for (const Bytes* part : {&qph, &arc, &pack}) input.insert(input.end(), part->begin(), part->end());
+  return input;
+}
+
+// The memory-card input: the mode byte, then the file.
+Bytes CardInput(std::uint8_t mode, const Bytes& file) {
+  Bytes input{mode};
+  input.insert(input.end(), file.begin(), file.end());
+  return input;
+}
+
+// The image-conversion input: a 20-byte header (texture format, storage mode, divisors, image size
+// and position, texture size and levels, operations, CLUT entries and depth), the CLUT, the image.
+Bytes ImageInput(int format, int psm, int w, int h, int ops, int clutCount) {
+  static const int kBits[] = {32, 24, 16, 16, 8, 8, 4, 4, 4};
+  Bytes input = {std::uint8_t(format),
+                 std::uint8_t(psm),
+                 0,
+                 0,
+                 std::uint8_t(w),
+                 0,
+                 std::uint8_t(h),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 4,
+                 4,
+                 2,
+                 std::uint8_t(ops),
+                 std::uint8_t(clutCount),
+                 std::uint8_t(clutCount >> 8),
+                 0,
+                 0};
+  for (int i = 0; i < clutCount * 4; ++i) input.push_back(std::uint8_t(i % 4 == 3 ? 0x80 : i * 5));
+  for (int i = 0; i < w * h * kBits[psm] / 8; ++i) input.push_back(std::uint8_t(i * 37 + i / 16));
+  return input;
+}
+
+// DMA chains written into console memory at the fuzz target's fixed address; each seed is the
+// 16-byte header (first tags of channels 1 and 2 as offsets, CHCR bits, sends) and the memory image.
+void DmaSeeds() {
+  using fixtures::GsPacket;
+  auto seed = [](const std::string& name, const fixtures::ConsoleMemory& memory, std::uint32_t tag1,
+                 std::uint32_t tag2, std::uint32_t chcr, std::uint32_t sends, std::uint32_t end) {
+    const auto base = static_cast<std::uint32_t>(fuzz::kConsoleBase);
+    const std::uint32_t header[4] = {tag1 ? tag1 - base : 0, tag2 ? tag2 - base : 0, chcr, sends};
+    Bytes input(reinterpret_cast<const std::uint8_t*>(header),
+                reinterpret_cast<const std::uint8_t*>(header + 4));
+    input.insert(input.end(), memory.Base(), memory.Base() + (end - base));
+    Seed("dmachain", name, input);
+  };
+  const auto triangle = std::vector<std::pair<int, std::uint64_t>>{
+      {GS_XYOFFSET_1, fixtures::GsXyoffset(0x6C00, 0x7900)},
+      {GS_PRIM, fixtures::GsPrim(3, true, false, false, false)},
+      {GS_RGBAQ, fixtures::GsRgbaq(0xFF, 0, 0, 0x80)},
+      {GS_XYZ2, fixtures::GsXyz(0x6C00 + 30 * 16, 0x7900 + 20 * 16, 0x100)},
+      {GS_RGBAQ, fixtures::GsRgbaq(0, 0xFF, 0, 0x80)},
+      {GS_XYZ2, fixtures::GsXyz(0x6C00 + 50 * 16, 0x7900 + 20 * 16, 0x100)},
+      {GS_XYZ2, fixtures::GsXyz(0x6C00 + 30 * 16, 0x7900 + 40 * 16, 0x100)}};
+  const auto sprite = std::vector<std::pair<int, std::uint64_t>>{
+      {GS_TEX0_1, fixtures::GsTex0(0x200, 0, 1)},
+      {GS_TEX1_1, 0},
+      {GS_PRIM, fixtures::GsPrim(6, false, true, false, true, true)},
+      {GS_ALPHA_1, fixtures::GsAlpha(0, 1, 0, 1)},
+      {GS_TEST_1, fixtures::GsTest(1, 6, 0x40, 0, 1, 2)},
+      {GS_UV, 0},
+      {GS_XYZ2, fixtures::GsXyz(0x6C00 + 10 * 16, 0x7900 + 10 * 16, 0x100)},
+      {GS_UV, (8 * 16) | std::uint64_t{8 * 16} << 16},
+      {GS_XYZ2, fixtures::GsXyz(0x6C00 + 26 * 16, 0x7900 + 26 * 16, 0x100)}};
+  {
+    // Channel 2: a triangle, an image into a texture and a sprite drawing it, by call, ref and next.
+    fixtures::ConsoleMemory memory(fuzz::kConsoleSize, fuzz::kConsoleBase);
+    GsPacket sub(memory, 1024);
+    sub.Open(DMA_CNT);
+    sub.AdPacket(triangle, false);
+    sub.Close();
+    sub.Dma(DMA_RET, 0);
+    GsPacket data(memory, 1024);
+    data.ImageRegisters(0x200, 0, 8, 8);
+    data.Gif(16, false, GIF_IMAGE, 0, 0);
+    for (int i = 0; i < 64; ++i) data.Word(0x800000FF + i * 0x100);
+    const std::uint32_t dataEnd = data.Here();
+    GsPacket p(memory, 2048);
+    p.Dma(DMA_CALL, 0, sub.Start());
+    p.Dma(DMA_REF, (dataEnd - data.Start()) / 16, data.Start());
+    GsPacket last(memory, 1024);
+    p.Dma(DMA_NEXT, 0, last.Start());
+    last.Open(DMA_CNT);
+    last.AdPacket(sprite);
+    last.Close();
+    last.Dma(DMA_END, 0);
+    seed("gif-call-ref-next", memory, 0, p.Start(), 0x5, 2, last.Here());
+  }
+  {
+    // Channel 1 after a double-buffer swap: DIRECT codes carrying an image and the two draws, under TTE.
+    fixtures::ConsoleMemory memory(fuzz::kConsoleSize, fuzz::kConsoleBase);
+    auto* db = memory.New<GsDoubleBuffer>();
+    GsFillDoubleBuffer(db, 0, 640, 224, 1, 0, 1);
+    GsPacket p(memory, 4096);
+    p.Open(DMA_CNT);
+    p.OpenDirect();
+    p.ImageRegisters(0x200, 0, 8, 8);
+    p.Gif(16, true, GIF_IMAGE, 0, 0);
+    for (int i = 0; i < 64; ++i) p.Word(0x800000FF);
+    p.CloseDirect();
+    p.OpenDirect();
+    p.AdPacket(sprite);
+    p.CloseDirect();
+    p.OpenDirect();
+    p.AdPacket(triangle);
+    p.CloseDirect();
+    p.Close();
+    p.Dma(DMA_REFE, 0);
+    const std::uint32_t dbAt = memory.Addr(db) - static_cast<std::uint32_t>(fuzz::kConsoleBase);
+    seed("vif-direct-after-swap", memory, p.Start(), 0, 0x45, 1 | 16 | (dbAt / 16) << 16, p.Here());
+  }
+  // Channel 1: micro programs over unpacked vertex arrays (a kick block of each primitive kind).
+  for (const auto& [program, kind] :
+       {std::pair{2u, 4}, std::pair{2u, 0}, std::pair{10u, 4}, std::pair{18u, 3}}) {
+    fixtures::ConsoleMemory memory(fuzz::kConsoleSize, fuzz::kConsoleBase);
+    GsPacket p(memory, 4096);
+    p.Open(DMA_CNT);
+    p.Vif(VIF_STCYCL, 0, 0x0404);
+    p.Vif(VIF_UNPACK | UNPACK_V4_32, 1, 0x23);
+    p.Word(2), p.Word(0), p.Word(1), p.Floats({64.0f});
+    p.Vif(VIF_UNPACK | UNPACK_V4_32, 2, 0x8000);
+    p.Gif(3, true, GIF_PACKED, 0, 0);
+    auto* tag = static_cast<std::uint32_t*>(memory.At(p.Here() - 16));
+    tag[1] |= static_cast<std::uint32_t>(kind);
+    p.Reg64(fixtures::GsPrim(kind, false, false, false, false));
+    p.Reg64(0);
+    for (std::uint32_t a = 0; a < 3; ++a) {
+      p.Vif(VIF_UNPACK | UNPACK_V4_32, 3, (2 + a) | 0x8000);
+      for (std::uint32_t v = 0; v < 3; ++v) p.Floats({0.1f * float(v), 0.2f, 0.5f, 0.0f});
+    }
+    p.Vif(VIF_MPG, 0, program);
+    p.Vif(VIF_MSCAL, 0, 0);
+    p.Vif(VIF_MSCNT, 0, 0);
+    p.Vif(VIF_MSCNT, 0, 0);
+    p.Align();
+    p.Close();
+    p.Dma(DMA_END, 0);
+    seed("vif-micro-" + std::to_string(program) + "-kind" + std::to_string(kind), memory, p.Start(), 0, 0x5,
+         1 | 8, p.Here());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +244,42 @@ int main(int argc, char** argv) {
 
   Seed("packdir", "pack", Tree().BuildPack());
   Seed("packdir", "disk-directory", Tree().BuildDiskPair().qph);
+
+  {
+    fixtures::PackDirBuilder archive;
+    archive.File("a.gom", Bytes(3000, 1))
+        .File("sub/b.col", Bytes(10, 2))
+        .File("sub/deep/c", std::string("c"));
+    fixtures::PackDirBuilder pack;
+    pack.File("menu/title.tm2", Bytes(400, 3)).File("font.ffn", std::string("FONT"));
+    const auto pair = archive.BuildDiskPair();
+    Seed("filelayer", "archive-and-pack", FileLayerInput(pair.qph, pair.arc, pack.BuildPack()));
+    Seed("filelayer", "archive", FileLayerInput(pair.qph, pair.arc, {}));
+    Seed("filelayer", "pack", FileLayerInput({}, {}, Tree().BuildPack()));
+  }
+
+  {
+    // Mode byte: bits 0-2 the data (0 system, 1 and 2 course-edit, 3 header only), 8 recompute the
+    // check values, 32 ask for playable courses.
+    Seed("memorycard", "system", CardInput(0, fixtures::SystemSaveFile(fixtures::SaveBlock::Defaults())));
+    Seed("memorycard", "system-recomputed", CardInput(8, fixtures::SaveBlock::Defaults().Bytes()));
+    Bytes header(1024 + 64);
+    for (std::size_t i = 8; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i * 7);
+    header[8] = header[9] = 1;  // both courses playable
+    Seed("memorycard", "course-edit-recomputed", CardInput(1 + 8 + 32, header));
+    Seed("memorycard", "header-recomputed", CardInput(3 + 8, header));
+  }
+
+  // Every image depth into every texture format: a rectangle, the levels and the manager's upload.
+  for (int psm = 0; psm < 9; ++psm) {
+    for (int format = 0; format < 3; ++format) {
+      const int clut = psm >= 6 ? 16 : psm >= 4 ? 256 : 0;
+      Seed("imageconvert", "psm" + std::to_string(psm) + "-format" + std::to_string(format),
+           ImageInput(format, psm, 16, 12, 1 + 2 + 4 + (psm % 2) * 8, clut));
+    }
+  }
+
+  DmaSeeds();
 
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
@@ -180,6 +375,8 @@ int main(int argc, char** argv) {
     const auto* block = reinterpret_cast<const std::uint8_t*>(&state.m_SaveData);
     Seed("saveblock", "suspended-" + std::to_string(pair.first) + "-" + std::to_string(pair.second),
          Bytes(block, block + sizeof(CSaveData)));
+    Seed("memorycard", "suspended-" + std::to_string(pair.first) + "-" + std::to_string(pair.second),
+         CardInput(8, Bytes(block, block + sizeof(CSaveData))));
     g_pGameState = nullptr;
   }
   return 0;

@@ -190,6 +190,8 @@ bool CCollisionComponent::ParsePart(CImageCursor& cursor, CCollisionPart& part) 
   // The arrays: in the image, aligned to their elements, and consistent with the counts.
   if (static_cast<std::uint64_t>(h.triangleCount) * 3 != h.indexCount)
     return cursor.Fail("index count is not three per triangle");
+  if (h.blockSize < sizeof h) return cursor.Fail("part block smaller than its header");
+  if (!cursor.Holds(block, h.blockSize)) return cursor.Fail("part block past the end");
   const std::size_t name = block + h.nameOffset;
   if (!cursor.Holds(name, 1) || std::memchr(cursor.Base() + name, 0, cursor.Size() - name) == nullptr)
     return cursor.Fail("part name past the end");
@@ -197,14 +199,35 @@ bool CCollisionComponent::ParsePart(CImageCursor& cursor, CCollisionPart& part) 
   const std::size_t uvs = block + h.uvsOffset;
   const std::size_t indices = block + h.indicesOffset;
   const std::size_t triAttrs = block + h.triAttrsOffset;
-  if (!ArrayInImage(cursor, vertices, std::uint64_t{16} * h.vertexCount, alignof(Vector4)))
+  const std::uint64_t vertexBytes = std::uint64_t{16} * h.vertexCount,
+                      uvBytes = std::uint64_t{8} * h.vertexCount,
+                      indexBytes = std::uint64_t{2} * h.indexCount,
+                      attrBytes = std::uint64_t{2} * h.triangleCount;
+  if (!ArrayInImage(cursor, vertices, vertexBytes, alignof(Vector4)))
     return cursor.Fail("vertices past the end");
-  if (!ArrayInImage(cursor, uvs, std::uint64_t{8} * h.vertexCount, alignof(float)))
+  if (!ArrayInImage(cursor, uvs, uvBytes, alignof(float)))
     return cursor.Fail("texture coordinates past the end");
-  if (!ArrayInImage(cursor, indices, std::uint64_t{2} * h.indexCount, alignof(std::uint16_t)))
+  if (!ArrayInImage(cursor, indices, indexBytes, alignof(std::uint16_t)))
     return cursor.Fail("indices past the end");
-  if (!ArrayInImage(cursor, triAttrs, std::uint64_t{2} * h.triangleCount, alignof(std::uint16_t)))
+  if (!ArrayInImage(cursor, triAttrs, attrBytes, alignof(std::uint16_t)))
     return cursor.Fail("triangle attributes past the end");
+  // The loader writes the w of the vertices once everything is checked: the part's data must lie in
+  // its own block, behind its header, and the vertices over none of its other data, so that no write
+  // can change a checked index, attribute or name (nor anything of another part).
+  const std::size_t dataStart = block + sizeof h, blockEnd = block + h.blockSize;
+  const std::size_t nameBytes = std::strlen(reinterpret_cast<const char*>(cursor.Base() + name)) + 1;
+  auto inBlock = [&](std::size_t at, std::uint64_t bytes) {
+    return bytes == 0 || (at >= dataStart && at <= blockEnd && bytes <= blockEnd - at);
+  };
+  auto overlapsVertices = [&](std::size_t at, std::uint64_t bytes) {
+    return bytes != 0 && vertexBytes != 0 && at < vertices + vertexBytes && vertices < at + bytes;
+  };
+  if (!inBlock(name, nameBytes) || !inBlock(vertices, vertexBytes) || !inBlock(uvs, uvBytes) ||
+      !inBlock(indices, indexBytes) || !inBlock(triAttrs, attrBytes))
+    return cursor.Fail("part data outside its block");
+  if (overlapsVertices(name, nameBytes) || overlapsVertices(uvs, uvBytes) ||
+      overlapsVertices(indices, indexBytes) || overlapsVertices(triAttrs, attrBytes))
+    return cursor.Fail("vertices laid over the part's other data");
   std::uint8_t* base = cursor.Base();
   part.m_name = reinterpret_cast<const char*>(base + name);
   part.m_vertices = h.vertexCount ? reinterpret_cast<Vector4*>(base + vertices) : nullptr;
@@ -219,7 +242,6 @@ bool CCollisionComponent::ParsePart(CImageCursor& cursor, CCollisionPart& part) 
   }
 
   // Back to the cursor: the block, the guard word, the part's octree, its height map.
-  if (h.blockSize < sizeof h) return cursor.Fail("part block smaller than its header");
   if (!cursor.Skip(h.blockSize - sizeof h, "part block past the end") ||
       !cursor.Skip(4, "guard word past the end"))
     return false;

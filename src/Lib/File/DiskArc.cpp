@@ -43,7 +43,14 @@ std::int32_t CDiskArc::Locate(const char* path, std::uint32_t* size) {
   }
   // A folder the archive does not hold leaves the root current, so the name is looked up there.
   m_Dir.SetDir(folder);
-  return m_Dir.Find(name, size);
+  std::int32_t offset = m_Dir.Find(name, size);
+  // Readers size their buffers by the entry: one reaching past the data file is not the archive's,
+  // and the loose file (if any) is used instead.
+  if (offset >= 0 && std::uint64_t(std::uint32_t(offset)) + *size > m_Data.GetExactSize()) {
+    FileLog("CDiskArc : entry past the data file (%s)", path);
+    return -1;
+  }
+  return offset;
 }
 
 bool CDiskArc::Exists(const char* path) {

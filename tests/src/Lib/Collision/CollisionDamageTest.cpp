@@ -62,6 +62,30 @@ TEST(CollisionDamage, EveryDeclaredAreaCountAndIndexIsChecked) {
        [=](auto& b, auto& l) { PutU32(b, l.parts[0].blockAt + 140, big); }},
       {"block size past the end", [=](auto& b, auto& l) { PutU32(b, l.parts[0].blockAt + 144, big); }},
       {"block size below the header", [](auto& b, auto& l) { PutU32(b, l.parts[0].blockAt + 144, 100); }},
+      // The loader writes each vertex's w: vertices over the part's other data, or data outside the
+      // part's own block (where another part or an octree lies), would change what was checked.
+      {"vertices laid over the texture coordinates and indices",
+       [](auto& b, auto& l) {
+         PutU32(b, l.parts[0].blockAt + 128,
+                static_cast<std::uint32_t>(l.parts[0].verticesAt + 16 - l.parts[0].blockAt));
+       }},
+      {"vertices in the header", [](auto& b, auto& l) { PutU32(b, l.parts[0].blockAt + 128, 96); }},
+      {"vertices in the next part's block",
+       [](auto& b, auto& l) {
+         PutU32(b, l.parts[0].blockAt + 128,
+                static_cast<std::uint32_t>(l.parts[1].verticesAt - l.parts[0].blockAt));
+       }},
+      {"indices behind the block",
+       [](auto& b, auto& l) {
+         PutU32(b, l.parts[0].blockAt + 144,
+                static_cast<std::uint32_t>(l.parts[0].indicesAt - l.parts[0].blockAt));
+       }},
+      {"name in the vertices",
+       [](auto& b, auto& l) {
+         PutU32(b, l.parts[0].blockAt + 124,
+                static_cast<std::uint32_t>(l.parts[0].verticesAt + 4 - l.parts[0].blockAt));
+         PutU32(b, l.parts[0].verticesAt + 8, 0);
+       }},
       {"octree with nine children",
        [](auto& b, auto& l) { PutU32(b, l.parts[0].octree[0].childCountAt, 9); }},
       {"octree child area too small",

@@ -176,6 +176,46 @@ TEST_F(FileLayer, DiskArchiveEntries) {
   EXPECT_EQ(g.GetSize(), 2048u);
 }
 
+// An entry reaching past its data file would size the reader's buffer from the directory alone:
+// the archive refuses it and the loose file of that name is read instead.
+TEST_F(FileLayer, ArchiveEntryPastTheDataFileIsRefused) {
+  struct Row {
+    std::uint32_t offset, size;
+    bool fromArchive;
+  } rows[] = {
+      {0, 1125, true},          // the whole data file
+      {0, 66000, false},        // 66 KB claimed in a 1,125-byte file
+      {1024, 102, false},       // one byte past the end
+      {1024, 101, true},        // ends at the end
+      {0x7FFFF000, 10, false},  // starts far past the end
+  };
+  const Bytes loose = Pattern(300, 9);
+  fixtures::WriteBytes(Dir() / "x.gom", loose);
+  const Bytes arc = Pattern(1125, 4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.size);
+    fixtures::WriteBytes(Dir() / "R.qph", fixtures::BuildRawPackDir(
+                                              {{"", true, 0, 2}, {"x.gom", false, row.offset, row.size}}));
+    fixtures::WriteBytes(Dir() / "R.arc", arc);
+    const int slot = g_FileDevice.MountArc("R");
+    ASSERT_EQ(slot, 0);
+    CFile f;
+    ASSERT_TRUE(f.Open("x.gom"));
+    EXPECT_EQ(f.GetFlags(), row.fromArchive ? FILE_ARCHIVE : FILE_HOST);
+    Bytes out(f.GetSize());
+    const int got = f.ReadSync(out.data(), -1);
+    if (row.fromArchive) {
+      EXPECT_TRUE(std::equal(arc.begin() + row.offset, arc.begin() + row.offset + row.size, out.begin()));
+    } else {
+      EXPECT_EQ(got, 300);
+      EXPECT_TRUE(std::equal(loose.begin(), loose.end(), out.begin()));
+    }
+    f.Close();
+    delete g_FileDevice.m_pArc[slot];
+    g_FileDevice.m_pArc[slot] = nullptr;
+  }
+}
+
 TEST_F(FileLayer, PackBeforeArchiveForReadingArchiveForWriting) {
   PackDirBuilder arcTree;
   arcTree.File("both.bin", "from-archive");
