@@ -326,3 +326,13 @@ TEST_F(HiPlugHrchyTest, DamagedDataIsRefused) {
   LoadModel(renamed, true, HIG_INVALID_DATA);
   EXPECT_EQ(log_.Count("ベースマトリクスが無い[hrchy_a]"), 1);
 }
+
+// Links that run in a circle (a damaged shared tree) end every walk at its visit bound.
+TEST_F(HiPlugHrchyTest, LoopedLinksEndTheWalks) {
+  Loaded& m = Load({{"hrchy_a", ""}, {"hrchy_b", "hrchy_a"}});
+  m.Node(1)->child = addr32::ToAddr(m.Node(0));
+  m.Node(1)->sibling = addr32::ToAddr(m.Node(1));
+  EXPECT_EQ(HiPlugHrchy(m.plug, HIG_PROCESS_PRE_CALC), HIG_OK);
+  EXPECT_EQ(HiPlugHrchy_FindNode(m.plug, "hrchy_none"), nullptr);
+  m.Node(1)->child = m.Node(1)->sibling = 0;
+}
