@@ -196,6 +196,14 @@ TEST_F(HiPlugHrchyTest, NodeQueries) {
   EXPECT_FLOAT_EQ(bounds[0].x, 0.0f);
   EXPECT_FLOAT_EQ(bounds[1].w, 1.0f);
 
+  // Record bounds: the boxes placed by the records' world matrices.
+  *root_ = Translation(5, 0, 0);
+  ASSERT_EQ(HiPlugHrchy(m.plug, HIG_PROCESS_PRE_CALC), HIG_OK);
+  HiPlugHrchy_GetRecordBounds(m.plug, bounds);
+  EXPECT_FLOAT_EQ(bounds[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(bounds[1].x, 5.0f);
+  EXPECT_FLOAT_EQ(bounds[1].y, 0.0f);
+
   HiPlugHrchy(m.plug, HIG_PROCESS_END);
   EXPECT_EQ(HiPlugHrchy_FindNode(m.plug, "hrchy_club"), nullptr);
   EXPECT_EQ(HiPlugHrchy_GetRootRecord(m.plug), nullptr);

@@ -258,3 +258,13 @@ TEST(HiPMicroTextureLod, SyntheticTriangle) {
   EXPECT_EQ(tex1 >> 32, 40u);
   HiPMicro_SetLodOverride(false, 0);
 }
+
+// A packet heap without room for the eighteen program packets: the set-up fails with its message
+// and leaves no work record.
+TEST_F(HiPlugMicroTest, FullPacketHeapFailsTheSetUp) {
+  ASSERT_EQ(Vu1PacketBufInit(640, 1024, 8192, 1), 0);
+  Add(11, true, 52, HIG_FAILURE);
+  EXPECT_EQ(log_.Count("err &d"), 1);
+  EXPECT_EQ(log_.Count("HiP Micro : fail to make micro code packet."), 1);
+  EXPECT_EQ(sceHiPlugGetPluginCache(HIP_CACHE_MICRO), nullptr);
+}
