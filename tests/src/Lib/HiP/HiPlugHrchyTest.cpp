@@ -311,6 +311,7 @@ TEST_F(HiPlugHrchyTest, DamagedDataIsRefused) {
       {"record count", 1, 12, 1000, "do not fit"},
       {"record name", 1, rec + 128, 0xFFFF0000u, "outside its data block"},
       {"record link", 1, rec + 136, 16 + 150, "サイズ不一致"},
+      {"relocated mark in the file", 1, 8, 2, "outside its data block"},
   };
   for (const Case& c : cases) {
     fixtures::HrchyModel model = fixtures::MakeHrchyModel({{"hrchy_a", ""}, {"hrchy_b", "hrchy_a"}});
