@@ -125,8 +125,6 @@ void Relocate(HiPAnimeHeader* data) {
     HiPAnimeTrack* track = TrackOf(data, t);
     track->name += base;
     track->nodeName += base;
-    // The target is an address the owner or the hierarchy gives, never one from the file.
-    track->target = 0;
     if (track->keys == 0) continue;
     track->keyFrames += base;
     track->channelArray += base;
@@ -189,6 +187,9 @@ int Bind(HiGPlugBlock* plug, AnimeWork* work) {
     Relocate(data);
     ReportUncoveredTracks(data);
   }
+  // A target is an address the hierarchy or the owner gives after this set-up; none is taken from
+  // the data, which may come marked as relocated with addresses in it.
+  for (std::uint32_t t = 0; t < data->tracks; ++t) TrackOf(data, t)->target = 0;
 
   if (HiPlug_GetMotionAtLoad()) {
     HiGPlugBlock* hrchyPlug = HierarchyPlug();

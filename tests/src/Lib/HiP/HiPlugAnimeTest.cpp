@@ -258,6 +258,17 @@ TEST_F(HiPlugAnimeTest, TargetsFromTheOwnerWhenMotionAtLoadIsOff) {
   ExpectXyzw(Translation(1), 4, 8, 12, 1, "set target");
 }
 
+TEST_F(HiPlugAnimeTest, NoTargetOutlivesASetUp) {
+  Load({MoveTrack("hrchy_b", 10)});
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_INIT), HIG_OK);
+  EXPECT_EQ(Track(0)->target, addr32::ToAddr(Node(1)));
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_END), HIG_OK);
+  // Set up again on the relocated data without resolving: the earlier target is gone.
+  HiPlug_SetMotionAtLoad(0);
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_INIT), HIG_OK);
+  EXPECT_EQ(Track(0)->target, 0u);
+}
+
 TEST_F(HiPlugAnimeTest, UnresolvedNodeFailsTheSetUp) {
   Load({MoveTrack("hrchy_zz", 10)});
   EXPECT_EQ(HiPlugAnime(anime_, HIG_PROCESS_INIT), HIG_INVALID_DATA);
