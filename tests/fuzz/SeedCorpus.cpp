@@ -13,6 +13,9 @@
 #include "fixtures/DiskArchive.h"
 #include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
+#include "fixtures/AnimeData.h"
+#include "fixtures/CameraData.h"
+#include "fixtures/MicroData.h"
 #include "fixtures/ModelImage.h"
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
@@ -306,6 +309,29 @@ int main(int argc, char** argv) {
     const std::vector<std::uint32_t> p0(16, 0x11223344u), p1(16, 0x55667788u);
     Seed("tim2", "clut-anime", fixtures::Tim2ClutAnime(16, 0, {p0, p1}, {{0, 500, 0}, {500, 500, 1}}));
   }
+
+  // Plug data: each seed ends with the byte that steers the switches and argument records.
+  auto plugSeed = [](const std::string& name, Bytes image, std::uint8_t choice) {
+    image.push_back(choice);
+    Seed("plugdata", name, image);
+  };
+  const std::vector<fixtures::HrchyNodeDesc> nodes = {
+      {"hrchy_body", "", {0, 1, 0}}, {"hrchy_arm", "hrchy_body", {1, 0, 0}, {0, 0, 0.7071068f, 0.7071068f}}};
+  fixtures::EditorModelPayloads payloads;
+  payloads.micro = fixtures::MicroDataPayload();
+  payloads.hrchy = fixtures::HrchyDataPayload(nodes);
+  payloads.baseMatrices = fixtures::BaseMatrixPayload({"hrchy_body", "hrchy_arm"});
+  payloads.pivot = fixtures::PivotPayload({{0, 0, 0}, {1, 0, 0}});
+  plugSeed("editor-model", fixtures::MakeEditorModel(payloads).image.Build(), 11);
+  const fixtures::AnimeTrackDesc move = {"t", "hrchy_arm", 30, {0, 30}, {{2, 0x200, {0, 0, 0, 3, 6, 9}}}};
+  const fixtures::AnimeTrackDesc turn = {
+      "r", "hrchy_body", 10, {0, 10}, {{32, 0x40000, {0, 0, 0, 1, 0, 0, 1, 0}}}};
+  plugSeed("anime-model", fixtures::MakeAnimeModel(nodes, {move, turn}).image.Build(), 3);
+  fixtures::CameraDesc a{"cam_a"}, b{"cam_b"};
+  a.tracks = b.tracks = {{2, 0x200, {0, 50}, {{0, 0, 0, 0}, {5, 5, 5, 0}}},
+                         {32, 0x40000, {0, 20}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
+  plugSeed("camera-model",
+           fixtures::MakeCameraModel(fixtures::CameraDataPayload({a, b}, 1, true)).image.Build(), 1);
 
   Seed("hep", "volume", HepText::Volume().Str());
   Seed("hep", "sections",

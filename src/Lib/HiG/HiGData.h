@@ -127,8 +127,9 @@ struct HiGStatus {
 // --- Parsing ---------------------------------------------------------------------------------------
 
 // Checks a whole image of `size` bytes without changing it: every offset, row count and reference
-// must lie inside the image, blocks on row boundaries, flags still clear, and no plug may reach
-// itself. HIG_OK or HIG_INVALID_DATA (reported through HiErrorPrintf).
+// must lie inside the image, blocks on row boundaries and apart from each other, flags, function,
+// work and argument slots still clear, and no plug may reach itself. HIG_OK or HIG_INVALID_DATA
+// (reported through HiErrorPrintf).
 int HiGCheckData(const void* image, std::uint32_t size);
 
 // Parses the image in place. An image this process has parsed already is left unchanged; the parsed

@@ -17,8 +17,9 @@ constexpr std::uint32_t kRow = 16;
 constexpr int kMaxPlugDepth = 256;
 
 // Read-only walk over an unparsed image. Every block is checked before any of its fields is read,
-// and the rows the parse writes (header, plug heads with their references, data heads) must belong
-// to one structure each, so that parsing converts every reference exactly once and nothing else.
+// and every row belongs to at most one structure (header, plug block, data block): parsing then
+// converts every reference exactly once, and what a plug-in writes into its data can reach neither
+// another block nor a plug's work and argument slots.
 class ImageCheck {
  public:
   ImageCheck(const std::uint8_t* base, std::uint32_t size)
@@ -71,8 +72,9 @@ class ImageCheck {
     if (path_[row] == kOnPath || depth >= kMaxPlugDepth) return Fail(offset);  // a plug that reaches itself
     const auto* block = reinterpret_cast<const HiGPlugBlock*>(base_ + offset);
     const std::uint32_t refs = std::uint32_t{block->dataRefs} + block->plugRefs;
-    if (HiGIsParsed(block->type.word0) || block->func != 0 || !RowsFit(offset, block->rows) ||
-        2 + refs > block->rows || !Claim(offset, 2 + refs, false)) {
+    // The work and argument slots are 0 in a file: a plug-in must never take an address from it.
+    if (HiGIsParsed(block->type.word0) || block->func != 0 || block->work != 0 || block->args != 0 ||
+        !RowsFit(offset, block->rows) || 2 + refs > block->rows || !Claim(offset, block->rows, false)) {
       return Fail(offset);
     }
     path_[row] = kOnPath;
@@ -89,7 +91,8 @@ class ImageCheck {
   bool Data(std::uint32_t offset) {
     if (!OnRow(offset) || !RowsFit(offset, 1)) return Fail(offset);
     const auto* block = reinterpret_cast<const HiGDataBlock*>(base_ + offset);
-    if (block->rows == 0 || !RowsFit(offset, block->rows) || !Claim(offset, 1, true)) return Fail(offset);
+    if (block->rows == 0 || !RowsFit(offset, block->rows) || !Claim(offset, block->rows, true))
+      return Fail(offset);
     return true;
   }
 

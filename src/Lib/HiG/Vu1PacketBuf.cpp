@@ -6,7 +6,8 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiDmaWrite.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiG/StandIn/PlugInStandIn.h"
+#include "Lib/HiG/StandIn/LightForgetStandIn.h"
+#include "Lib/HiP/HiPlugMicro.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
@@ -112,7 +113,9 @@ int HiDma_Kick() {
     *static_cast<std::uint32_t*>(ConsoleRegisterTable[CONSOLE_REG_DMAC + 1]) = 2;
     ConsoleDmaSend(ch, 0);
   }
-  HiDmaKickForgetStandIn();
+  // Both are sent again by the first model of the next frame.
+  HiPMicro_ForgetAtKick();
+  LightForgetStandIn_ForgetCurrent();
   return 0;
 }
 

@@ -76,9 +76,10 @@ class BlockCheck {
     const std::uint32_t offset = word - base_;
     return offset <= size_ && bytes <= size_ - offset && offset % align == 0;
   }
-  bool Name(std::uint32_t word) const {
+  // Names lie after the track table, whose targets are written at set-up, so that they stay intact.
+  bool Name(std::uint32_t word, std::uint64_t tableEnd) const {
     const std::uint32_t offset = word - base_;
-    return offset < size_ && std::memchr(head_ + offset, 0, size_ - offset) != nullptr;
+    return offset >= tableEnd && offset < size_ && std::memchr(head_ + offset, 0, size_ - offset) != nullptr;
   }
   std::uint8_t* At(std::uint32_t word) const { return head_ + (word - base_); }
 
@@ -100,7 +101,8 @@ bool CheckData(HiPAnimeHeader* data) {
   }
   for (std::uint32_t t = 0; t < data->tracks; ++t) {
     const HiPAnimeTrack* track = TrackOf(data, t);
-    bool ok = check.Name(track->name) && check.Name(track->nodeName);
+    const std::uint64_t tableEnd = 32 + std::uint64_t{sizeof(HiPAnimeTrack)} * data->tracks;
+    bool ok = check.Name(track->name, tableEnd) && check.Name(track->nodeName, tableEnd);
     if (ok && track->keys > 0) {
       ok = check.Span(track->keyFrames, 2ull * track->keys, 2) &&
            check.Span(track->channelArray, 16ull * track->channels, 4);
@@ -166,6 +168,10 @@ void* HierarchyData(HiGPlugBlock* plug) {
 int Bind(HiGPlugBlock* plug, AnimeWork* work) {
   auto* data = static_cast<HiPAnimeHeader*>(HiPlugAnime_GetData(plug));
   if (data == nullptr) return AnimeError(0);
+  if (BlockSize(data) < 32) {  // not even the head row
+    HiErrorPrintf("HiP Anime : data block too short\n");
+    return HIG_INVALID_DATA;
+  }
   if (data->version != 2) {
     HiErrorPrintf("anime バージョン違う!");
     return HIG_INVALID_DATA;
@@ -181,6 +187,9 @@ int Bind(HiGPlugBlock* plug, AnimeWork* work) {
     Relocate(data);
     ReportUncoveredTracks(data);
   }
+  // A target is an address the hierarchy or the owner gives after this set-up; none is taken from
+  // the data, which may come marked as relocated with addresses in it.
+  for (std::uint32_t t = 0; t < data->tracks; ++t) TrackOf(data, t)->target = 0;
 
   if (HiPlug_GetMotionAtLoad()) {
     HiGPlugBlock* hrchyPlug = HierarchyPlug();

@@ -10,7 +10,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiG/StandIn/PlugInStandIn.h"
+#include "Lib/HiP/HiPCamera.h"
 #include "qmk/Gs/GsPacketLayout.h"
 #include "qmk/console/VuMath.h"
 

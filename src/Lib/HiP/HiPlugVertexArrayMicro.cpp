@@ -9,7 +9,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiP/StandIn/MicroLastIdStandIn.h"
+#include "Lib/HiP/HiPlugMicro.h"
 #include "qmk/Gs/GsPacketLayout.h"
 #include "qmk/Gs/MicroProgramTable.h"
 

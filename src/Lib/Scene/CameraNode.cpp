@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Lib/HiG/StandIn/PlugInStandIn.h"
+#include "Lib/HiP/HiPCamera.h"
 
 namespace {
 

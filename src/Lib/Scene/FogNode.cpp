@@ -2,7 +2,7 @@
 #include "Lib/Scene/FogNode.h"
 
 #include "Lib/HiG/GsState.h"
-#include "Lib/HiG/StandIn/PlugInStandIn.h"
+#include "Lib/HiP/HiPlugMicro.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPlugMicro.h"
+#include "fixtures/MicroData.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Memory/MemoryArena.h"
@@ -177,3 +181,43 @@ TEST_F(HiDmaKickDraw, BuilderAndReferenceChainsDrawAlike) {
 }
 
 }  // namespace
+
+// A model's micro-11 program packet, built by the micro plug-in and kicked through DMA, reaches the
+// micro-program emulation through the VIF walker's MPG; the kick then forgets the program, so a
+// micro-0 model of the next frame calls no program packet.
+TEST_F(HiDmaKickDraw, Micro11ProgramPacketReachesTheMicroProgramEmulation) {
+  const fixtures::Bytes bytes = fixtures::MakeMicroModel().image.Build();
+  auto* image = static_cast<std::uint8_t*>(
+      HiMemAlloc(static_cast<std::uint32_t>(bytes.size() + 16), __FILE__, __LINE__));
+  std::memcpy(image, bytes.data(), bytes.size());
+  ASSERT_EQ(HiGParseData(image, static_cast<std::uint32_t>(bytes.size())), HIG_OK);
+  HiGPlugBlock* plug = nullptr;
+  ASSERT_EQ(HiGFindEntry(image, "Micro", &plug), HIG_OK);
+  auto* args = reinterpret_cast<HiPMicroArgs*>(image + bytes.size());
+  *args = HiPMicroArgs{11, 1000.0f, 100000.0f};
+  plug->args = addr32::ToAddr(args);
+  ASSERT_EQ(HiGCallPlugTree(plug, HIG_PROCESS_INIT), HIG_OK);
+  HiPMicro_SetLastId(0);
+  ASSERT_EQ(sceHiPlugMicro(plug, HIG_PROCESS_PRE_CALC), HIG_OK);
+  ASSERT_EQ(sceHiPlugMicro(plug, HIG_PROCESS_POST_CALC), HIG_OK);
+  EXPECT_EQ(HiPMicro_GetLastId(), 11);
+  Frame();
+  EXPECT_EQ(Vu1GetState().program, 11u);
+  EXPECT_EQ(HiPMicro_GetLastId(), 0);
+
+  args->id = 0;
+  const std::uint8_t* from = HiDma_GetBufferRecord(HiDma_GetCurrentIndex())->write;
+  ASSERT_EQ(sceHiPlugMicro(plug, HIG_PROCESS_PRE_CALC), HIG_OK);
+  ASSERT_EQ(sceHiPlugMicro(plug, HIG_PROCESS_POST_CALC), HIG_OK);
+  // One call tag only: the micro data packet.
+  DmaTag tag;
+  std::memcpy(&tag, from, sizeof tag);
+  EXPECT_EQ(tag.Id(), DMA_CALL);
+  EXPECT_EQ(HiDma_GetBufferRecord(HiDma_GetCurrentIndex())->write - from, 16);
+  Frame();
+  EXPECT_EQ(Vu1GetState().program, 11u) << "micro 0 sent no program";
+
+  ASSERT_EQ(sceHiPlugMicro(plug, HIG_PROCESS_END), HIG_OK);
+  HiGForgetData(image);
+  HiMemFree(image);
+}

@@ -195,6 +195,21 @@ INSTANTIATE_TEST_SUITE_P(
                       m) { PutU32(b.data(), m.image.Offset(m.micro) + 32 + 8, m.image.Offset(m.hrchy)); }},
         Damage{"FunctionSlotSet",
                [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.frame) + 8, 1); }},
+        Damage{"WorkSlotSet", [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.hrchy) + 24, 16); }},
+        Damage{"ArgumentSlotSet",
+               [](Img& b, const Mdl& m) { PutU32(b.data(), m.image.Offset(m.micro) + 28, 16); }},
+        // A plug block whose rows reach over the data block after it (and the other way round below):
+        // what a plug-in writes into its data would land in the other block.
+        Damage{"PlugRowsOverData",
+               [](Img& b, const Mdl& m) {
+                 PutU32(b.data(), m.image.Offset(m.hrchy) + 12,
+                        (m.image.Offset(m.microData) - m.image.Offset(m.hrchy)) / 16 + 1);
+               }},
+        Damage{"DataBlocksOverlap",
+               [](Img& b, const Mdl& m) {
+                 PutU32(b.data(), m.image.Offset(m.hrchyData) + 12,
+                        (m.image.Offset(m.pivot) - m.image.Offset(m.hrchyData)) / 16 + 1);
+               }},
         Damage{"PlugAlreadyFlagged", [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 3] = 1; }},
         Damage{"ReferenceAlreadyFlagged",
                [](Img& b, const Mdl& m) { b[m.image.Offset(m.shape) + 32 + 3] = 1; }}),

@@ -3,7 +3,7 @@
 // emulation and the GS walker, and show the texels of their TIM2 pictures.
 #include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/HiG/VertexArrayNode.h"
-#include "Lib/HiP/StandIn/MicroLastIdStandIn.h"
+#include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "TextureDrawEnv.h"
 #include "win32/time.h"

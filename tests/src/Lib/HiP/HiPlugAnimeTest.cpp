@@ -4,6 +4,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugAnime.h"
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/Memory/MainHeap.h"
 #include "fixtures/AnimeData.h"
 #include "Addr32.h"
@@ -46,7 +47,7 @@ class HiPlugAnimeTest : public ::testing::Test {
     args_ = static_cast<HiPAnimeArgs*>(HiMemAlloc(sizeof(HiPAnimeArgs), __FILE__, __LINE__));
   }
   void TearDown() override {
-    if (anime_ && anime_->work) HiPlugAnime(anime_, HIG_PROCESS_END);
+    EndPlugs();
     HiMemFree(args_);
     HiPlugCache_ClearAll();
     SetHiPlugCacheMode(0);
@@ -59,12 +60,22 @@ class HiPlugAnimeTest : public ::testing::Test {
     model_ = fixtures::MakeAnimeModel(kNodes, tracks, ownsHrchy);
     LoadBytes(model_.image.Build(), hrchySlot);
   }
+  void EndPlugs() {
+    if (anime_ && anime_->work) HiPlugAnime(anime_, HIG_PROCESS_END);
+    if (hrchy_ && hrchy_->work) HiPlugHrchy(hrchy_, HIG_PROCESS_END);
+  }
   void LoadBytes(const fixtures::Bytes& bytes, int hrchySlot = HIP_CACHE_HRCHY) {
+    EndPlugs();
     image_ = std::make_unique<GuardedLowImage>(bytes);
     ASSERT_NE(image_->data(), nullptr);
     ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
     ASSERT_EQ(HiGFindEntry(image_->data(), "Anime", &anime_), HIG_OK);
     ASSERT_EQ(HiGFindEntry(image_->data(), "Hrchy", &hrchy_), HIG_OK);
+    // The model object sets the hierarchy up before the animation; the case then decides where the
+    // animation finds it.
+    HiPlugHrchy(hrchy_, HIG_PROCESS_INIT);
+    sceHiPlugSetPluginCache(HIP_CACHE_HRCHY, nullptr);
+    sceHiPlugSetPluginCache(HIP_CACHE_HRCHY_SHARED, nullptr);
     if (hrchySlot >= 0) sceHiPlugSetPluginCache(hrchySlot, hrchy_);
     *args_ = HiPAnimeArgs{};
     anime_->args = addr32::ToAddr(args_);
@@ -245,6 +256,17 @@ TEST_F(HiPlugAnimeTest, TargetsFromTheOwnerWhenMotionAtLoadIsOff) {
   ASSERT_EQ(HiPlugAnime_SetTarget(anime_, Node(1)), HIG_OK);
   PlayFrame(4);
   ExpectXyzw(Translation(1), 4, 8, 12, 1, "set target");
+}
+
+TEST_F(HiPlugAnimeTest, NoTargetOutlivesASetUp) {
+  Load({MoveTrack("hrchy_b", 10)});
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_INIT), HIG_OK);
+  EXPECT_EQ(Track(0)->target, addr32::ToAddr(Node(1)));
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_END), HIG_OK);
+  // Set up again on the relocated data without resolving: the earlier target is gone.
+  HiPlug_SetMotionAtLoad(0);
+  ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_INIT), HIG_OK);
+  EXPECT_EQ(Track(0)->target, 0u);
 }
 
 TEST_F(HiPlugAnimeTest, UnresolvedNodeFailsTheSetUp) {
