@@ -9,8 +9,6 @@ bash "$root/tools/build.sh" "$root/build"
 game_dir=${PELMO_GAME_DIR:-$PWD}
 if [ ! -d "$game_dir/datat" ]; then
   demo=$root/build/demo
-  # Written by every build; a build tree configured before the demo folder existed writes it here.
-  [ -d "$demo/datat" ] || cmake --build "$root/build" --target demo-data
   echo "play.sh: no datat in $game_dir; starting the game on the demo folder $demo/datat" >&2
   game_dir=$demo
 fi
