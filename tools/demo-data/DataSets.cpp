@@ -31,16 +31,11 @@ const DataSet kDataSets[] = {
 
 }  // namespace
 
-const DataSet* DataSets(int* count) {
-  *count = int(std::size(kDataSets));
-  return kDataSets;
-}
+std::span<const DataSet> DataSets() { return kDataSets; }
 
 DemoFolder BuildDemoFolder() {
   DemoFolder folder;
-  int count = 0;
-  const DataSet* sets = DataSets(&count);
-  for (int i = 0; i < count; ++i) sets[i].add(folder);
+  for (const DataSet& set : DataSets()) set.add(folder);
   return folder;
 }
 

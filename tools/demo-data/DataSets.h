@@ -1,6 +1,8 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. A subsystem whose scenes read more data adds its row here.
+#include <span>
+
 #include "DemoFolder.h"
 
 namespace demo {
@@ -11,7 +13,7 @@ struct DataSet {
 };
 
 // The rows, in the order they are added; a later row may add files to an archive an earlier one made.
-const DataSet* DataSets(int* count);
+std::span<const DataSet> DataSets();
 
 // The rows' own functions.
 void AddMountedArchives(DemoFolder& folder);  // every archive the game system mounts at start-up
