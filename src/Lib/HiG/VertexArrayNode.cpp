@@ -10,6 +10,7 @@
 #include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
+#include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/CameraNode.h"
