@@ -29,6 +29,13 @@ inline int FloorInt(float f) {
   return (static_cast<float>(i) > f) ? i - 1 : i;
 }
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  // Edges of on-screen triangles fit 32 bits, where the division is several times cheaper.
+  if (a == static_cast<std::int32_t>(a) && b == static_cast<std::int32_t>(b)) {
+    const std::int32_t a32 = static_cast<std::int32_t>(a), b32 = static_cast<std::int32_t>(b);
+    std::int32_t q = a32 / b32;
+    if ((a32 % b32) != 0 && a32 < 0) --q;
+    return q;
+  }
   std::int64_t q = a / b;
   if ((a % b) != 0 && a < 0) --q;
   return q;

@@ -28,6 +28,16 @@ inline VI OrI(VI a, VI b) { return _mm256_or_si256(a, b); }
 inline VI AndNotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
 inline VI LoadI(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void StoreI(std::uint32_t* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+// The first `live` (< 8) pixels of p, by masked loads and stores.
+inline VI PartMask(int live) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(live), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline VI LoadPart(const std::uint32_t* p, int live) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(live));
+}
+inline void StorePart(std::uint32_t* p, VI v, int live) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(live), v);
+}
 inline VF CmpNeqF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
 inline VF CmpGtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
 inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }

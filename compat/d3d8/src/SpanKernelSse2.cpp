@@ -19,6 +19,17 @@ inline VI OrI(VI a, VI b) { return _mm_or_si128(a, b); }
 inline VI AndNotI(VI a, VI b) { return _mm_andnot_si128(a, b); }
 inline VI LoadI(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void StoreI(std::uint32_t* p, VI v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// The first `live` (< 4) pixels of p.
+inline VI LoadPart(const std::uint32_t* p, int live) {
+  alignas(16) std::uint32_t t[4] = {};
+  std::memcpy(t, p, static_cast<std::size_t>(live) * 4);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+}
+inline void StorePart(std::uint32_t* p, VI v, int live) {
+  alignas(16) std::uint32_t t[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+  std::memcpy(p, t, static_cast<std::size_t>(live) * 4);
+}
 inline VF CmpNeqF(VF a, VF b) { return _mm_cmpneq_ps(a, b); }
 inline VF CmpGtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
 inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
