@@ -91,6 +91,12 @@ void OurRenderer::Finish() {
 }
 
 std::vector<std::uint32_t> OurRenderer::Pixels() {
+  auto out = Words();
+  for (auto& p : out) p &= 0x00FFFFFFu;
+  return out;
+}
+
+std::vector<std::uint32_t> OurRenderer::Words() {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
   IDirect3DSurface8* back = nullptr;
   device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
@@ -102,7 +108,6 @@ std::vector<std::uint32_t> OurRenderer::Pixels() {
     back->UnlockRect();
   }
   if (back) back->Release();
-  for (auto& p : out) p &= 0x00FFFFFFu;
   return out;
 }
 

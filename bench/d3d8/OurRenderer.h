@@ -19,6 +19,9 @@ class OurRenderer {
   void Draw(const Scene& scene);
   // The back buffer as X8R8G8B8 words, top row first.
   std::vector<std::uint32_t> Pixels();
+  // The back buffer's words as they are, the unused top byte included.
+  std::vector<std::uint32_t> Words();
+  IDirect3DDevice8* Device() const { return device_; }
 
  private:
   void Finish();

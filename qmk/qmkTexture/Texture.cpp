@@ -103,7 +103,7 @@ int CTexture::BucketOf(D3DFORMAT format, bool renderTarget, std::uint32_t h, std
   return kind * 121 + Log2Ceil(h) * 11 + Log2Ceil(w);
 }
 
-CTexture::CTexture() : m_TexTable{}, m_PalTable{} { EnsurePools(); }
+CTexture::CTexture() : m_TexTable{}, m_PalTable{} {}
 
 CTexture::~CTexture() {
   for (auto& bucket : m_Bucket)

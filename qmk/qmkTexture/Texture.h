@@ -78,9 +78,19 @@ class CTexture {
 
   TexInfo* GetTexInfo(std::uint32_t slot) const { return slot < kSlotCount ? m_TexTable[slot] : nullptr; }
   PalInfo* GetPalInfo(std::uint32_t slot) const { return slot < kSlotCount ? m_PalTable[slot] : nullptr; }
-  CIndexPool& D3DPalPool() { return m_D3DPalPool; }
-  CIndexPool& TexPool() { return m_TexPool; }
-  CIndexPool& PalPool() { return m_PalPool; }
+  // The pools are made at their first use, not when the program starts.
+  CIndexPool& D3DPalPool() {
+    EnsurePools();
+    return m_D3DPalPool;
+  }
+  CIndexPool& TexPool() {
+    EnsurePools();
+    return m_TexPool;
+  }
+  CIndexPool& PalPool() {
+    EnsurePools();
+    return m_PalPool;
+  }
   const CIntrusiveList& FreeList(int bucket) const { return m_Bucket[bucket][0]; }
   const CIntrusiveList& UsedList(int bucket) const { return m_Bucket[bucket][1]; }
   static std::uint32_t ResideCount(int bucket) { return m_nResideCount[bucket]; }

@@ -42,6 +42,14 @@ std::vector<std::string> TakeCallLog(IDirect3DDevice8* device);
 // the in-order reference that queued drawing is checked against.
 void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
 
+// Which loops draw the pixels of the states the fused span kernel covers: the processor's best
+// kernel (the default), the staged loops, or the four- or eight-wide kernel. Bits are the same.
+enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };
+void SetPixelPath(IDirect3DDevice8* device, PixelPath path);
+bool CpuHasAvx2();
+// Pixels the fused kernel has drawn on the device since it was created.
+unsigned long long FusedPixels(IDirect3DDevice8* device);
+
 // Number of textures and vertex buffers of the default pool that still live on the device.
 int DefaultPoolCount(IDirect3DDevice8* device);
 

@@ -1,6 +1,6 @@
 #pragma once
-// How many threads a device rasterizes with: the screen is cut into horizontal bands, one job
-// each, for draws large enough to pay for it. 1 (the default) keeps everything on the caller.
+// How many threads a device rasterizes with: queued triangles are set up and 64 x 64 tiles drawn
+// on a pool of that many threads. 1 (the default) keeps everything on the caller.
 #include "d3d8.h"
 
 namespace d3d8threads {

@@ -6,6 +6,7 @@
 
 #include "Objects.h"
 #include "d3d8seam.h"
+#include "SpanKernel.h"
 
 namespace pelmo_d3d8 {
 namespace {
@@ -380,6 +381,17 @@ void DrawInOrder(IDirect3DDevice8* device, bool inOrder) {
     std::lock_guard<std::recursive_mutex> guard(d->mutex);
     d->raster.SetInOrder(inOrder);
   }
+}
+void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    d->raster.SetPixelPath(static_cast<pelmo_d3d8::PixelPath>(path));
+  }
+}
+bool CpuHasAvx2() { return pelmo_d3d8::CpuHasAvx2(); }
+unsigned long long FusedPixels(IDirect3DDevice8* device) {
+  Device* d = AsDevice(device);
+  return d ? d->raster.fusedPixelsDrawn() : 0;
 }
 int DefaultPoolCount(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);

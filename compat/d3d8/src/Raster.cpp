@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include "SpanKernel.h"
 #include "TileWorkers.h"
 
 namespace pelmo_d3d8 {
@@ -15,6 +16,7 @@ constexpr int kBatch = 64;
 constexpr int kTile = 64;             // tiles of kTile x kTile pixels
 constexpr std::size_t kPrefetch = 4;  // primitives fetched ahead while a tile draws
 constexpr int kSub = 16;              // sub-pixel steps per pixel (4 bits)
+constexpr int kSetUpRun = 512;        // triangles set up per job of the flush
 
 // Float to int without undefined behaviour for huge values or NaN.
 inline int ToInt(float f) {
@@ -27,6 +29,13 @@ inline int FloorInt(float f) {
   return (static_cast<float>(i) > f) ? i - 1 : i;
 }
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  // Edges of on-screen triangles fit 32 bits, where the division is several times cheaper.
+  if (a == static_cast<std::int32_t>(a) && b == static_cast<std::int32_t>(b)) {
+    const std::int32_t a32 = static_cast<std::int32_t>(a), b32 = static_cast<std::int32_t>(b);
+    std::int32_t q = a32 / b32;
+    if ((a32 % b32) != 0 && a32 < 0) --q;
+    return q;
+  }
   std::int64_t q = a / b;
   if ((a % b) != 0 && a < 0) --q;
   return q;
@@ -686,6 +695,8 @@ struct Pipeline {
   std::uint32_t zero[kBatch];
   bool fastCombine;
   int colorKind, alphaKind;
+  FusedFn fused;  // the whole span in one kernel, or null for the staged loops
+  FusedState fs;
 };
 
 bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
@@ -831,6 +842,15 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
 
 // The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn.
 std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr, int from, int to) {
+  if (pl.fused) {
+    std::uint32_t* row =
+        reinterpret_cast<std::uint32_t*>(pl.ct->bits + static_cast<std::ptrdiff_t>(y) * pl.ct->pitch);
+    for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
+      const int bx = std::max(x, from), n = std::min(x + kBatch - 1, std::min(xr, to)) - bx + 1;
+      pl.fused(pl.fs, pr, y, x, bx, n, row + bx);
+    }
+    return static_cast<std::uint64_t>(to - from + 1);
+  }
   Batch b;
   b.y = y;
   std::uint64_t n = 0;
@@ -844,7 +864,59 @@ std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr
   return n;
 }
 
-void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt) {
+// The argument is the texture (true) or the diffuse colour (false); any other is not fused.
+bool FusedArg(DWORD arg, bool* tex) {
+  if (arg & (D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE)) return false;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE:
+      *tex = true;
+      return true;
+    case D3DTA_TFACTOR:
+    case D3DTA_SPECULAR:
+      return false;
+    default:
+      *tex = false;  // DIFFUSE, CURRENT (stage 0) and TEMP
+      return true;
+  }
+}
+
+// Chooses the fused kernel where the state is one it covers.
+void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
+  pl.fused = nullptr;
+  if (pl.depthTest || pl.depthWrite || st.alphaTest || st.fog || pl.out == Pipeline::kGeneric) return;
+  if (!pl.needTex || !pl.textured || !pl.fastCombine) return;
+  const bool mip = st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
+  if (mip || st.magFilter != st.minFilter) return;  // only level 0 is sampled, with the mag filter
+  FusedState& fs = pl.fs;
+  const MipLevel& lv = st.levels[0];
+  const int au = AddrKind(st.addressU, lv.width), av = AddrKind(st.addressV, lv.height);
+  if ((au != kWrapPow2 && au != kClamp) || (av != kWrapPow2 && av != kClamp)) return;
+  if (!FusedArg(st.colorArg1, &fs.color1Tex) || !FusedArg(st.colorArg2, &fs.color2Tex) ||
+      !FusedArg(st.alphaArg1, &fs.alpha1Tex) || !FusedArg(st.alphaArg2, &fs.alpha2Tex))
+    return;
+  fs.texels = lv.texels;
+  fs.width = lv.width;
+  fs.height = lv.height;
+  fs.wrapU = au == kWrapPow2;
+  fs.wrapV = av == kWrapPow2;
+  fs.flat = st.flat;
+  fs.colorKind = pl.colorKind;
+  fs.alphaKind = pl.alphaKind;
+  // An argument the operation does not read does not count when comparing colour and alpha.
+  auto operands = [](int kind, bool a1, bool a2) {
+    if (kind == -1) return std::pair<int, int>(a1, a1);
+    if (kind == -2) return std::pair<int, int>(a2, a2);
+    return std::pair<int, int>(std::min<int>(a1, a2), std::max<int>(a1, a2));  // modulate is symmetric
+  };
+  const auto co = operands(fs.colorKind, fs.color1Tex, fs.color2Tex);
+  const auto ao = operands(fs.alphaKind, fs.alpha1Tex, fs.alpha2Tex);
+  fs.sameResult = co == ao && (fs.colorKind == fs.alphaKind || (fs.colorKind < 0 && fs.alphaKind < 0));
+  fs.shareProduct = co == ao && fs.colorKind >= 0 && fs.alphaKind >= 0;
+  pl.fused = PickFused(path, st.magFilter == D3DTEXF_LINEAR, pl.out == Pipeline::kBlend32);
+}
+
+void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
+                   PixelPath path) {
   pl.st = &st;
   pl.ct = &ct;
   pl.dt = dt;
@@ -885,6 +957,7 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
     pl.out = Pipeline::kGeneric;
   for (int i = 0; i < kBatch; ++i)
     pl.tfactor[i] = st.textureFactor, pl.white[i] = 0xFFFFFFFFu, pl.zero[i] = 0;
+  PickFusedKernel(pl, st, path);
 }
 
 }  // namespace
@@ -896,6 +969,7 @@ struct DrawState {
   DepthTarget dt;
   bool hasDepth = false;
   Pipeline pl;
+  std::uint32_t planeMask = 0;  // bit k: plane k is read by the pixel stages
 };
 
 // ---- pixel formats ----------------------------------------------------------------------------
@@ -1041,16 +1115,27 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
   d.ct = color;
   d.dt = dt;
   d.hasDepth = hasDepth;
-  BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr);
+  BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr, path_);
   // Only the planes that this draw's pixel stages read are set up.
   if (d.pl.depthTest || d.pl.depthWrite) planeMask_ |= 1u << kPZ;
   if (!d.st.flat) planeMask_ |= 1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA;
   if (d.st.fog) planeMask_ |= 1u << kPF;
   if (d.pl.needTex && d.pl.textured) planeMask_ |= 1u << kPU | 1u << kPV;
+  d.planeMask = planeMask_;
 }
 
-void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
-                           const float fy[3]) {
+Prim& Rasterizer::NewPrim() {
+  // Slots are reused as they are: whoever fills one writes every field that is read.
+  // They come in blocks that never move, made without zero-filling.
+  if (static_cast<std::size_t>(primCount_) == slots_.size() * kSlotBlock) {
+    slots_.emplace_back(new Slot[kSlotBlock]);
+    rects_.resize(slots_.size() * kSlotBlock);
+  }
+  return SlotAt(primCount_++).prim;
+}
+
+void Rasterizer::SetPlanes(Prim& pr, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
+                           float det, const float fx[3], const float fy[3]) {
   pr.xr = x0;
   pr.yr = y0;
   const float w0 = v[0]->rhw;
@@ -1089,7 +1174,7 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
   };
   const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
   const float inv = det != 0.0f ? 1.0f / det : 0.0f;
-  std::uint32_t used = planeMask_;
+  std::uint32_t used = planeMask;
   if (!pr.gouraud) used &= ~(1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA);
   for (int k = 0; k < kPlaneCount; ++k) {
     if (!(used >> k & 1)) continue;  // never read by this draw's pixel stages
@@ -1107,7 +1192,39 @@ void Rasterizer::SetPlanes(Prim& pr, const RVertex* v[3], float x0, float y0, fl
 
 static bool Finite(const RVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+void Rasterizer::Queue(const Prim& pr) {
+  NewPrim() = pr;
+  rects_[static_cast<std::size_t>(primCount_ - 1)] = {
+      static_cast<std::int16_t>(pr.x0 / kTile), static_cast<std::int16_t>(pr.y0 / kTile),
+      static_cast<std::int16_t>(pr.x1 / kTile), static_cast<std::int16_t>(pr.y1 / kTile)};
+}
+
 void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat) {
+  // Only queued here: the set-up runs at the flush, spread over the workers.
+  Prim& pr = NewPrim();
+  pr.triangle = true;
+  pr.pending = true;
+  pr.draw = drawCount_ - 1;
+  TriInput& in = SlotAt(primCount_ - 1).input;
+  in.v[0] = a;
+  in.v[1] = b;
+  in.v[2] = c;
+  std::memcpy(in.flat, flat.c, sizeof in.flat);
+  ++pendingCount_;
+}
+
+void Rasterizer::SetUpTriangle(int index) {
+  Slot& slot = SlotAt(index);
+  Prim& pr = slot.prim;
+  TileRect& rect = rects_[static_cast<std::size_t>(index)];
+  rect = {0, 1, 0, 0};  // empty until the triangle proves to draw something
+  pr.pending = false;
+  pr.y0 = 0;
+  pr.y1 = -1;
+  const TriInput& in = slot.input;
+  const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
+  const RasterState& st = d.st;
+  const RVertex &a = in.v[0], &b = in.v[1], &c = in.v[2];
   if (!Finite(a) || !Finite(b) || !Finite(c)) return;
   const RVertex* v[3] = {&a, &b, &c};
   std::int64_t X[3], Y[3];
@@ -1122,11 +1239,8 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return;
   // Positive area is clockwise on the screen (y grows downwards).
-  if (st_.cull == D3DCULL_CCW && area < 0) return;
-  if (st_.cull == D3DCULL_CW && area > 0) return;
-  // Built in place: a primitive is a few hundred bytes and small triangles come by the thousand.
-  Prim& pr = prims_.emplace_back();
-  pr.triangle = true;
+  if (st.cull == D3DCULL_CCW && area < 0) return;
+  if (st.cull == D3DCULL_CW && area > 0) return;
   int order[3] = {0, 1, 2};
   if (area < 0) std::swap(order[1], order[2]);
   for (int i = 0; i < 3; ++i) {
@@ -1140,26 +1254,24 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   }
   std::int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
   std::int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSub), st_.clipY0);
-  std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSub), st_.clipY1 - 1);
-  std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st_.clipX0);
-  std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st_.clipX1 - 1);
-  if (y0 > y1 || x0 > x1) {
-    prims_.pop_back();
-    return;
-  }
-  pr.draw = drawCount_ - 1;
+  std::int64_t y0 = std::max<std::int64_t>(CeilDiv(minY, kSub), st.clipY0);
+  std::int64_t y1 = std::min<std::int64_t>(FloorDiv(maxY, kSub), st.clipY1 - 1);
+  std::int64_t x0 = std::max<std::int64_t>(CeilDiv(minX, kSub), st.clipX0);
+  std::int64_t x1 = std::min<std::int64_t>(FloorDiv(maxX, kSub), st.clipX1 - 1);
+  if (y0 > y1 || x0 > x1) return;
   pr.y0 = static_cast<int>(y0);
   pr.y1 = static_cast<int>(y1);
   pr.x0 = static_cast<int>(x0);
   pr.x1 = static_cast<int>(x1);
   float det = static_cast<float>(static_cast<double>(area) / (kSub * kSub));
-  pr.flatColor =
-      ToByte(flat.c[3]) << 24 | ToByte(flat.c[0]) << 16 | ToByte(flat.c[1]) << 8 | ToByte(flat.c[2]);
+  const float* f = in.flat;
+  pr.flatColor = ToByte(f[3]) << 24 | ToByte(f[0]) << 16 | ToByte(f[1]) << 8 | ToByte(f[2]);
   // One colour on every vertex interpolates to itself: skip the per-pixel colour work.
   pr.gouraud = false;
-  for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != flat.c[i] || b.c[i] != flat.c[i] || c.c[i] != flat.c[i];
-  SetPlanes(pr, v, fx[0], fy[0], det, fx, fy);
+  for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != f[i] || b.c[i] != f[i] || c.c[i] != f[i];
+  SetPlanes(pr, d.planeMask, v, fx[0], fy[0], det, fx, fy);
+  rect = {static_cast<std::int16_t>(pr.x0 / kTile), static_cast<std::int16_t>(pr.y0 / kTile),
+          static_cast<std::int16_t>(pr.x1 / kTile), static_cast<std::int16_t>(pr.y1 / kTile)};
 }
 
 void Rasterizer::Point(const RVertex& a) {
@@ -1171,7 +1283,7 @@ void Rasterizer::Point(const RVertex& a) {
   const RVertex* v[3] = {&a, &a, &a};
   float fx[3] = {a.x, a.x, a.x}, fy[3] = {a.y, a.y, a.y};
   pr.gouraud = false;
-  SetPlanes(pr, v, a.x, a.y, 0.0f, fx, fy);
+  SetPlanes(pr, planeMask_, v, a.x, a.y, 0.0f, fx, fy);
   pr.perspective = false;
   pr.flatColor = ToByte(a.c[3]) << 24 | ToByte(a.c[0]) << 16 | ToByte(a.c[1]) << 8 | ToByte(a.c[2]);
   pr.pixFirst = static_cast<int>(pix_.size() / 2);
@@ -1181,7 +1293,7 @@ void Rasterizer::Point(const RVertex& a) {
   pr.x0 = pr.x1 = x;
   pix_.push_back(x);
   pix_.push_back(y);
-  prims_.push_back(pr);
+  Queue(pr);
 }
 
 void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
@@ -1274,28 +1386,30 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
   pr.y1 = ymax;
   pr.x0 = xmin;
   pr.x1 = xmax;
-  prims_.push_back(pr);
+  Queue(pr);
 }
 
 void Rasterizer::RasterTile(int tile) {
   const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
   const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
-  std::uint64_t drawn = 0;
+  std::uint64_t drawn = 0, fused = 0;
   const std::vector<int>& list = tilePrims_[static_cast<std::size_t>(tile)];
   for (std::size_t n = 0; n < list.size(); ++n) {
     // A tile's primitives lie scattered over the queue: fetch the ones ahead while this one draws.
     if (n + kPrefetch < list.size()) {
-      const char* ahead =
-          reinterpret_cast<const char*>(&prims_[static_cast<std::size_t>(list[n + kPrefetch])]);
+      const char* ahead = reinterpret_cast<const char*>(&SlotAt(list[n + kPrefetch]).prim);
       for (std::size_t line = 0; line < sizeof(Prim); line += 64) __builtin_prefetch(ahead + line);
     }
-    const Prim& pr = prims_[static_cast<std::size_t>(list[n])];
+    const Prim& pr = SlotAt(list[n]).prim;
     const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
     const Pipeline& pl = d.pl;
     if (!pr.triangle) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
-        if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) drawn += DrawSpan(pl, pr, y, x, x, x, x);
+        if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) {
+          drawn += DrawSpan(pl, pr, y, x, x, x, x);
+          if (pl.fused) ++fused;
+        }
       }
       continue;
     }
@@ -1343,7 +1457,11 @@ void Rasterizer::RasterTile(int tile) {
       }
       const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
       const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
-      if (from <= to) drawn += DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
+      if (from <= to) {
+        const std::uint64_t n = DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
+        drawn += n;
+        if (pl.fused) fused += n;
+      }
       if (y == yb) break;
       for (Walk& t : w) {
         t.k += t.dk;
@@ -1355,15 +1473,26 @@ void Rasterizer::RasterTile(int tile) {
     }
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
+  if (fused) __atomic_fetch_add(&fusedPixels_, fused, __ATOMIC_RELAXED);
 }
 
 void Rasterizer::EndDraw() {
   // A bounded queue: memory stays small however long nobody looks at the pixels.
-  if (inOrder_ || prims_.size() >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
+  if (inOrder_ || primCount_ >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
+}
+
+void Rasterizer::BinRow(int ty) {
+  for (int tx = 0; tx < tilesX_; ++tx) tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].clear();
+  for (int i = 0; i < primCount_; ++i) {
+    const TileRect& r = rects_[static_cast<std::size_t>(i)];
+    if (r.ty0 > ty || r.ty1 < ty) continue;
+    for (int tx = r.tx0; tx <= r.tx1; ++tx)
+      tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(i);
+  }
 }
 
 void Rasterizer::Flush() {
-  if (prims_.empty()) {
+  if (primCount_ == 0) {
     drawCount_ = 0;
     return;
   }
@@ -1373,19 +1502,33 @@ void Rasterizer::Flush() {
     height = std::max(height, draws_[static_cast<std::size_t>(i)]->st.clipY1);
   }
   tilesX_ = (width + kTile - 1) / kTile;
-  const int tilesY = (height + kTile - 1) / kTile;
-  tilePrims_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY));
-  for (auto& t : tilePrims_) t.clear();
-  for (std::size_t i = 0; i < prims_.size(); ++i) {
-    const Prim& pr = prims_[i];
-    for (int ty = pr.y0 / kTile; ty <= pr.y1 / kTile; ++ty)
-      for (int tx = pr.x0 / kTile; tx <= pr.x1 / kTile; ++tx)
-        tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(static_cast<int>(i));
+  tilesY_ = (height + kTile - 1) / kTile;
+  tilePrims_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_));
+  const bool spread = workers_ != nullptr;
+  // 1. The queued triangles set up, in runs of kSetUpRun, on every thread.
+  if (pendingCount_ > 0) {
+    const int runs = (primCount_ + kSetUpRun - 1) / kSetUpRun;
+    auto setUp = [&](int run) {
+      const int end = std::min(primCount_, (run + 1) * kSetUpRun);
+      for (int i = run * kSetUpRun; i < end; ++i)
+        if (SlotAt(i).prim.pending) SetUpTriangle(i);
+    };
+    if (spread && runs > 1)
+      workers_->Run(runs, setUp);
+    else
+      for (int run = 0; run < runs; ++run) setUp(run);
+    pendingCount_ = 0;
   }
+  // 2. Each row of tiles gathers its primitives, in drawing order.
+  if (spread && tilesY_ > 1)
+    workers_->Run(tilesY_, [&](int ty) { BinRow(ty); });
+  else
+    for (int ty = 0; ty < tilesY_; ++ty) BinRow(ty);
+  // 3. The tiles drawn.
   busyTiles_.clear();
   for (std::size_t t = 0; t < tilePrims_.size(); ++t)
     if (!tilePrims_[t].empty()) busyTiles_.push_back(static_cast<int>(t));
-  if (workers_ && busyTiles_.size() > 1) {
+  if (spread && busyTiles_.size() > 1) {
     // The busiest tiles first, so that no long tile starts last.
     std::stable_sort(busyTiles_.begin(), busyTiles_.end(), [&](int a, int b) {
       return tilePrims_[static_cast<std::size_t>(a)].size() > tilePrims_[static_cast<std::size_t>(b)].size();
@@ -1395,7 +1538,7 @@ void Rasterizer::Flush() {
   } else {
     for (int t : busyTiles_) RasterTile(t);
   }
-  prims_.clear();
+  primCount_ = 0;
   pix_.clear();
   drawCount_ = 0;
 }

@@ -75,9 +75,21 @@ struct Edge {
 };
 enum PlaneIndex { kPZ, kPW, kPR, kPG, kPB, kPA, kPF, kPU, kPV, kPlaneCount };
 
+// A triangle as it was queued; set up into its Prim when the queue is flushed.
+struct TriInput {
+  RVertex v[3];
+  float flat[4];  // the colour of flat shading
+};
+
+// Which loops draw the pixels of the common states (the tests compare them); the same values as
+// d3d8seam::PixelPath.
+enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };
+
 // One primitive ready for scan conversion: a triangle (edges) or a list of single pixels.
+// Queue slots are reused from flush to flush; set-up writes every field a draw reads.
 struct Prim {
   bool triangle = true;
+  bool pending = false;  // a triangle still to be set up from its TriInput
   bool perspective = false;
   bool gouraud = true;  // false when every vertex has the same colour
   int draw = 0;         // the queued draw whose state it uses
@@ -109,37 +121,63 @@ class Rasterizer {
   void EndDraw();
   // Rasterizes every queued draw, over the tile workers when there are several threads.
   void Flush();
-  bool Pending() const { return !prims_.empty(); }
+  bool Pending() const { return primCount_ > 0; }
   // Every draw rasterized at its EndDraw: the in-order reference of the tests.
   void SetInOrder(bool inOrder) {
     Flush();
     inOrder_ = inOrder;
   }
 
-  // Threads that rasterize tiles (0 or 1: all on the calling thread).
+  // Threads that set up triangles and rasterize tiles (0 or 1: all on the calling thread).
   void SetThreads(int count);
   int Threads() const { return threads_; }
+  // The loops of the common states: the fused kernel of the processor (default) or a chosen one.
+  void SetPixelPath(PixelPath path) {
+    Flush();
+    path_ = path;
+  }
 
   // Pixels covered since creation; for the benchmark's figures.
   std::uint64_t pixelsDrawn() const { return pixels_; }
+  std::uint64_t fusedPixelsDrawn() const { return fusedPixels_; }
 
  private:
+  // Tiles a primitive reaches, inclusive; empty (ty0 > ty1) when it draws nothing.
+  struct TileRect {
+    std::int16_t tx0, ty0, tx1, ty1;
+  };
+
+  Prim& NewPrim();
+  void Queue(const Prim& prim);
+  void SetUpTriangle(int index);
+  void BinRow(int ty);
   void RasterTile(int tile);
-  void SetPlanes(Prim& prim, const RVertex* v[3], float x0, float y0, float det, const float fx[3],
-                 const float fy[3]);
+  static void SetPlanes(Prim& prim, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
+                        float det, const float fx[3], const float fy[3]);
 
   RasterState st_;                                 // the open draw's state, clip clamped to its target
   std::uint32_t planeMask_ = ~0u;                  // bit k: plane k is read by the open draw
   std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
   int drawCount_ = 0;
-  std::vector<Prim> prims_;
+  // A queue slot: the primitive and, for a triangle, what it was queued with.
+  struct Slot {
+    Prim prim;
+    TriInput input;
+  };
+  static constexpr int kSlotShift = 12, kSlotBlock = 1 << kSlotShift;
+  Slot& SlotAt(int i) { return slots_[static_cast<std::size_t>(i >> kSlotShift)][i & (kSlotBlock - 1)]; }
+
+  std::vector<std::unique_ptr<Slot[]>> slots_;  // the first primCount_ slots are queued
+  std::vector<TileRect> rects_;
+  int primCount_ = 0, pendingCount_ = 0;
   std::vector<std::int32_t> pix_;            // x, y pairs of pixel-list primitives
   std::vector<std::vector<int>> tilePrims_;  // per tile, the primitives that reach it, in order
   std::vector<int> busyTiles_;
-  int tilesX_ = 0;
-  std::uint64_t pixels_ = 0;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::uint64_t pixels_ = 0, fusedPixels_ = 0;
   int threads_ = 1;
   bool inOrder_ = false;
+  PixelPath path_ = PixelPath::kAuto;
   TileWorkers* workers_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // palettes and depth between draws reach exactly the draws after them.
 #include <d3d8threads.h>
 
+#include <limits>
 #include <random>
 
 #include "DeviceFixture.h"
@@ -155,6 +156,59 @@ TEST_F(DeferredTest, QueuedDrawingShowsThePicturesOfDrawingInOrder) {
     Create(96, 80, D3DFMT_X8R8G8B8);
     d3d8threads::SetRasterThreads(device, threads);
     EXPECT_EQ(Scene(), inOrder) << threads << " threads";
+  }
+}
+
+// Thousands of triangles per flush: their set-up is spread over the workers in runs, some are
+// culled, degenerate or not finite, and the queue's slots are reused by the next frames.
+TEST_F(DeferredTest, TrianglesSetUpOnTheWorkersGiveThePicturesOfDrawingInOrder) {
+  auto frames = [&]() {
+    std::vector<Picture> seen;
+    std::vector<std::uint32_t> texels(32 * 32);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+      texels[i] = 0x90000000u | static_cast<std::uint32_t>(i * 0x020406);
+    IDirect3DTexture8* tex = MakeTexture(32, 32, D3DFMT_A8R8G8B8, texels);
+    Plain2D();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Textured(tex);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> p(-8.0f, 208.0f), d(-7.0f, 7.0f);
+    for (int frame = 0; frame < 3; ++frame) {
+      ClearTo(0x00203040);
+      const int count = frame == 1 ? 700 : 6000;  // the middle frame reuses only the first slots
+      std::vector<TLVertex> v;
+      for (int i = 0; i < count; ++i) {
+        const float x = p(rng), y = p(rng);
+        const DWORD c = (i % 3 ? 0xC0000000u : 0x60000000u) | (rng() & 0xFFFFFF);
+        for (int k = 0; k < 3; ++k)
+          v.push_back({x + d(rng), y + d(rng), 0.5f, 1, i % 5 ? c : c ^ (k * 0x3050u), d(rng), d(rng)});
+        if (i % 97 == 0) v[v.size() - 2] = v[v.size() - 3];                             // degenerate
+        if (i % 389 == 0) v[v.size() - 1].x = std::numeric_limits<float>::quiet_NaN();  // not finite
+      }
+      // Half in one draw, the rest one draw each.
+      const UINT half = static_cast<UINT>(count / 2);
+      EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, half, v.data(), sizeof(TLVertex)), D3D_OK);
+      for (int i = count / 2; i < count; ++i)
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, &v[static_cast<std::size_t>(i) * 3],
+                                          sizeof(TLVertex)),
+                  D3D_OK);
+      seen.push_back(Pixels());
+    }
+    device->SetTexture(0, nullptr);
+    tex->Release();
+    return seen;
+  };
+  Create(200, 150, D3DFMT_X8R8G8B8);
+  d3d8seam::DrawInOrder(device, true);
+  const auto inOrder = frames();
+  EXPECT_NE(inOrder[0], inOrder[1]);
+  for (int threads : {1, 8}) {
+    Create(200, 150, D3DFMT_X8R8G8B8);
+    d3d8threads::SetRasterThreads(device, threads);
+    EXPECT_EQ(frames(), inOrder) << threads << " threads";
   }
 }
 

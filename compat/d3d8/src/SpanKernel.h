@@ -1,0 +1,41 @@
+#pragma once
+// The fused span kernel: for the common states (one texture level, wrapped or clamped, point or
+// bilinear; select or modulate of texture and diffuse; opaque or SRCALPHA-blended 32-bit target,
+// no depth, alpha test or fog) interpolation, sampling, combining and output run four or eight
+// pixels at a time without leaving registers. Same operations as the staged loops, same bits.
+#include <cstdint>
+
+#include "Raster.h"
+
+namespace pelmo_d3d8 {
+
+// What the kernel needs of a draw's state, resolved once per draw.
+struct FusedState {
+  const std::uint32_t* texels = nullptr;
+  int width = 0, height = 0;
+  bool wrapU = true, wrapV = true;  // power-of-two wrap, else clamp
+  bool flat = false;
+  int colorKind = 0, alphaKind = 0;          // -1 arg1, -2 arg2, 0..2 modulate shifted left
+  bool color1Tex = true, color2Tex = false;  // the argument is the texture (else the diffuse)
+  bool alpha1Tex = true, alpha2Tex = false;
+  bool shareProduct = false;  // colour and alpha modulate the same pair: one product, two shifts
+  bool sameResult = false;    // colour and alpha are the same operation on the same arguments
+};
+
+// Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx.
+using FusedFn = void (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
+                         std::uint32_t* dst);
+
+bool CpuHasAvx2();
+// The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
+// the path cannot run.
+FusedFn PickFused(PixelPath path, bool linear, bool blend);
+
+namespace sse2 {
+FusedFn Pick(bool linear, bool blend);
+}
+namespace avx2 {
+FusedFn Pick(bool linear, bool blend);
+}
+
+}  // namespace pelmo_d3d8

@@ -1,0 +1,87 @@
+// The fused span kernel eight pixels at a time (AVX2), chosen at run time where the processor
+// has it. Only the width differs from the SSE2 form: the same operations give the same bits.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "SpanKernel.h"
+
+// Everything below is compiled for AVX2 (no FMA: a fused multiply-add would round differently).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace pelmo_d3d8::avx2 {
+namespace {
+
+constexpr int kLanes = 8;
+using VI = __m256i;
+using VF = __m256;
+#define F(name) _mm256_##name
+
+inline VI ZeroI() { return _mm256_setzero_si256(); }
+inline VI AndI(VI a, VI b) { return _mm256_and_si256(a, b); }
+inline VI OrI(VI a, VI b) { return _mm256_or_si256(a, b); }
+inline VI AndNotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
+inline VI LoadI(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void StoreI(std::uint32_t* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+// The first `live` (< 8) pixels of p, by masked loads and stores.
+inline VI PartMask(int live) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(live), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline VI LoadPart(const std::uint32_t* p, int live) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(live));
+}
+inline void StorePart(std::uint32_t* p, VI v, int live) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(live), v);
+}
+inline VF CmpNeqF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
+inline VF CmpGtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
+inline VI CastI(VF a) { return _mm256_castps_si256(a); }
+inline VI Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
+  const VI index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(width)), x);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
+}
+
+#include "SpanKernelBody.inc"
+
+#undef F
+
+}  // namespace
+
+FusedFn Pick(bool linear, bool blend) { return PickKernel(linear, blend); }
+
+}  // namespace pelmo_d3d8::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
+#endif
+
+namespace pelmo_d3d8 {
+
+bool CpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+FusedFn PickFused(PixelPath path, bool linear, bool blend) {
+  switch (path) {
+    case PixelPath::kStaged:
+      return nullptr;
+    case PixelPath::kSse2:
+      return sse2::Pick(linear, blend);
+    case PixelPath::kAvx2:
+      return CpuHasAvx2() ? avx2::Pick(linear, blend) : nullptr;
+    default:
+      return CpuHasAvx2() ? avx2::Pick(linear, blend) : sse2::Pick(linear, blend);
+  }
+}
+
+}  // namespace pelmo_d3d8

@@ -1,0 +1,56 @@
+// The fused span kernel four pixels at a time (SSE2, every x86-64 processor).
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "SpanKernel.h"
+
+namespace pelmo_d3d8::sse2 {
+namespace {
+
+constexpr int kLanes = 4;
+using VI = __m128i;
+using VF = __m128;
+#define F(name) _mm_##name
+
+inline VI ZeroI() { return _mm_setzero_si128(); }
+inline VI AndI(VI a, VI b) { return _mm_and_si128(a, b); }
+inline VI OrI(VI a, VI b) { return _mm_or_si128(a, b); }
+inline VI AndNotI(VI a, VI b) { return _mm_andnot_si128(a, b); }
+inline VI LoadI(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void StoreI(std::uint32_t* p, VI v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// The first `live` (< 4) pixels of p.
+inline VI LoadPart(const std::uint32_t* p, int live) {
+  alignas(16) std::uint32_t t[4] = {};
+  std::memcpy(t, p, static_cast<std::size_t>(live) * 4);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+}
+inline void StorePart(std::uint32_t* p, VI v, int live) {
+  alignas(16) std::uint32_t t[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+  std::memcpy(p, t, static_cast<std::size_t>(live) * 4);
+}
+inline VF CmpNeqF(VF a, VF b) { return _mm_cmpneq_ps(a, b); }
+inline VF CmpGtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
+inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
+inline VI CastI(VF a) { return _mm_castps_si128(a); }
+inline VI Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
+// Texels at (x, y) of a level `width` texels wide; coordinates already addressed.
+inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
+  alignas(16) std::int32_t ys[4], xs[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(ys), y);
+  _mm_store_si128(reinterpret_cast<__m128i*>(xs), x);
+  return _mm_setr_epi32(
+      static_cast<int>(texels[ys[0] * width + xs[0]]), static_cast<int>(texels[ys[1] * width + xs[1]]),
+      static_cast<int>(texels[ys[2] * width + xs[2]]), static_cast<int>(texels[ys[3] * width + xs[3]]));
+}
+
+#include "SpanKernelBody.inc"
+
+#undef F
+
+}  // namespace
+
+FusedFn Pick(bool linear, bool blend) { return PickKernel(linear, blend); }
+
+}  // namespace pelmo_d3d8::sse2
