@@ -16,7 +16,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/Scene/DeferredDelete.h"
-#include "Lib/StandIn/Draw/DrawStandIn.h"
+#include "Lib/Sprite/Texture.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/PadManager.h"
 #include "qmk/console/ConsoleDma.h"

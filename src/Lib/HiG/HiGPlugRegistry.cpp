@@ -3,10 +3,12 @@
 #include "Lib/HiG/HiGPlugRegistry.h"
 
 #include "Lib/HiP/HiPlugAnime.h"
+#include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiPlugVertexArray.h"
 
 const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x00010101, 0x01000001, nullptr},  // micro
-    {0x00090101, 0x01000001, nullptr},  // Tim2
+    {0x00090101, 0x01000001, HiPlugTim2},  // Tim2
     {0x00030101, 0x01000001, nullptr},  // shape
     {0x00040101, 0x01000001, nullptr},  // hierarchy
     {0x00050101, 0x01000001, HiPlugAnime},  // animation
@@ -15,6 +17,6 @@ const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x00120101, 0x01000001, nullptr},  // morph
     {0x00130101, 0x01000001, nullptr},  // UV animation
     {0x00140101, 0x01000001, nullptr},  // show animation
-    {0x00150101, 0x01000001, nullptr},  // vertex array
-    {0x00010101, 0x01000002, nullptr},  // vertex-array micro
+    {0x00150101, 0x01000001, HiPlugVertexArray},  // vertex array
+    {0x00010101, 0x01000002, HiPlugVertexArrayMicro},  // vertex-array micro
 };

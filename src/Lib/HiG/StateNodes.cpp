@@ -3,7 +3,7 @@
 
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiG.h"
-#include "Lib/HiG/StandIn/PrimitiveSpriteStandIn.h"
+#include "Lib/HiG/PrimitiveNode.h"
 
 void COffsetNode::Draw() { GsState_SetXYOffset(static_cast<int>(m_nX), static_cast<int>(m_nY)); }
 
@@ -19,15 +19,21 @@ void CDepthStateNode::Draw() {
 
 void CScreenRectNode::Draw() {
   const auto z = static_cast<float>(m_nZ);
-  const SpriteVertex first{-320.0f, -224.0f, z, 0, 0, 0, 0};
-  const SpriteVertex second{320.0f, 224.0f, z, 255, 0, 0, 0};
+  const float first[3] = {-320.0f, -224.0f, z};
+  const float second[3] = {320.0f, 224.0f, z};
+  CPrimitiveNode sprite;
+  sprite.Setup(1, 6);
+  sprite.SetXYZ(0, first);
+  sprite.SetXYZ(1, second);
+  sprite.SetRGBA(0, 0, 0, 0, 0);
+  sprite.SetRGBA(1, 255, 0, 0, 0);
   const bool alphaTest = GsState_IsAlphaTest();
   const int method = GsState_GetZTest();
   const bool zwrite = GsState_IsZWrite();
   GsState_SetAlphaTest(false);
   GsState_SetZTest(1);
   GsState_SetZWrite(true);
-  DrawSpriteStandIn(first, second);
+  sprite.Draw();
   GsState_SetAlphaTest(alphaTest);
   GsState_SetZTest(method);
   GsState_SetZWrite(zwrite);

@@ -8,7 +8,7 @@
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
-#include "Lib/HiG/StandIn/PrimitiveSpriteStandIn.h"
+#include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Memory/MemoryArena.h"
@@ -91,7 +91,14 @@ TEST_F(HiDmaKickDraw, SpriteAndCalledTriangleReachTheBackBuffer) {
   ASSERT_EQ(HiDma_EndPersistent(&p, &triangle), 0);
 
   // 2D space: x + 320 and y + 240 on the 640 x 480 screen.
-  DrawSpriteStandIn({-200, -100, 256, 0, 0, 0, 0}, {-100, 0, 256, 0, 0xFF, 0, 0x80});
+  CPrimitiveNode sprite;
+  sprite.Setup(1, 6);
+  const float corners[2][3] = {{-200, -100, 256}, {-100, 0, 256}};
+  sprite.SetXYZ(0, corners[0]);
+  sprite.SetXYZ(1, corners[1]);
+  sprite.SetRGBA(0, 0, 0, 0, 0);
+  sprite.SetRGBA(1, 0, 0xFF, 0, 0x80);
+  sprite.Draw();
   HiDma_Begin(&p);
   ASSERT_EQ(HiDma_AddCallHandle(&p, triangle), 0);
   HiDma_End(&p);

@@ -1,6 +1,6 @@
 #include "GsMemoryTestSupport.h"
 
-#include "Lib/Texture/TexRecordStandIn.h"
+#include "Lib/Texture/TexRecord.h"
 #include "qmk/console/VBlankService.h"
 
 #include <gtest/gtest.h>
