@@ -16,6 +16,7 @@
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
 #include "fixtures/Slz.h"
+#include "fixtures/Tim2File.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/VshFile.h"
 #include "fixtures/WaveFile.h"
@@ -98,6 +99,27 @@ int main(int argc, char** argv) {
   }
 
   Seed("model", "editor-model", fixtures::MakeEditorModel().image.Build());
+
+  {
+    fixtures::Tim2Picture mip = fixtures::Tim2Indexed8(32, 16);
+    mip.levels = 3;
+    fixtures::Tim2Picture user = fixtures::Tim2Direct32(16, 8, 2);
+    user.userArea = true;
+    user.userWidth = 15;
+    user.userHeight = 7;
+    fixtures::Tim2Options at128;
+    at128.formatId = 1;
+    fixtures::Tim2Options clut2;
+    clut2.id = "CLT2";
+    Seed("tim2", "indexed4", fixtures::Tim2File(fixtures::Tim2Indexed4(16, 16)));
+    Seed("tim2", "indexed8-mip", fixtures::Tim2File(mip));
+    Seed("tim2", "direct32-user-area", fixtures::Tim2File(user));
+    Seed("tim2", "two-pictures-at-128",
+         fixtures::Tim2File({fixtures::Tim2Direct32(8, 8), fixtures::Tim2Indexed4(8, 4)}, at128));
+    Seed("tim2", "clut2", fixtures::Tim2File(fixtures::Tim2Indexed4(4, 4), clut2));
+    const std::vector<std::uint32_t> p0(16, 0x11223344u), p1(16, 0x55667788u);
+    Seed("tim2", "clut-anime", fixtures::Tim2ClutAnime(16, 0, {p0, p1}, {{0, 500, 0}, {500, 500, 1}}));
+  }
 
   Seed("hep", "volume", HepText::Volume().Str());
   Seed("hep", "sections",

@@ -383,7 +383,11 @@ int PerFrame(HiGPlugBlock* plug) {
     Tim2DataView data(w->tim2Data);
     for (int i = 0; i < data.Count(); ++i) {
       HiTim2Entry* entry = data.Entry(i);
-      if (entry && entry->clutAnime) ClutAnimate(w, entry);
+      // Only a picture that passed its checks at the upload, and animation data that pass theirs.
+      if (entry && entry->clutAnime && w->status[i] == HIG_OK &&
+          ClutAnimeView(addr32::FromAddr(entry->clutAnime), entry->clutAnimeSize).Check(false)) {
+        ClutAnimate(w, entry);
+      }
     }
     if (w->mode == 0) {
       if (w->packet) HiDma_AddCallHandle(&packet, w->packet);
@@ -481,6 +485,8 @@ int HiTim2_SetImage(HiGPlugBlock* plug, int i, void* image, std::uint32_t size) 
   if (!entry) return HIG_INVALID_DATA;
   entry->image = addr32::ToAddr(image);
   entry->imageSize = image ? size : 0;
+  // A new picture is checked at the next upload; until then it is not animated.
+  if (HiTim2Work* work = WorkOf(plug)) work->status[i] = -1;
   return HIG_OK;
 }
 

@@ -135,7 +135,7 @@ int ClutAnimeView::Length() const {
   return length;
 }
 
-bool ClutAnimeView::Check() const {
+bool ClutAnimeView::Check(bool report) const {
   const char* fault = nullptr;
   if (!data_ || size_ < 20) {
     fault = "too short";
@@ -157,7 +157,7 @@ bool ClutAnimeView::Check() const {
     }
   }
   if (!fault) return true;
-  HiErrorPrintf("HiP Tim2 : CLUT animation refused: %s\n", fault);
+  if (report) HiErrorPrintf("HiP Tim2 : CLUT animation refused: %s\n", fault);
   return false;
 }
 

@@ -54,8 +54,8 @@ struct HiTim2ClutKey {
 class ClutAnimeView {
  public:
   ClutAnimeView(void* data, std::uint32_t size) : data_(static_cast<std::uint8_t*>(data)), size_(size) {}
-  // Every key and palette inside the data, at least one frame long (one line when not).
-  bool Check() const;
+  // Every key and palette inside the data, at least one frame long (one line when not, if `report`).
+  bool Check(bool report = true) const;
   int Colors() const;
   int Keys() const;
   int Mode() const;

@@ -442,6 +442,23 @@ void CGsMemoryMgr::FreeUnlocked(bool force) {
   ResetLinearSpace();
 }
 
+void CGsMemoryMgr::ForgetTexture(TexRecord* texture) {
+  if (!texture || !TexRecord_IsQueued(texture)) return;
+  TexRecord* previous = nullptr;
+  for (TexRecord* t = linearTexFirst_; t; previous = t, t = TexRecord_GetNext(t)) {
+    if (t != texture) continue;
+    TexRecord* next = TexRecord_GetNext(t);
+    if (previous)
+      TexRecord_SetNext(previous, next);
+    else
+      linearTexFirst_ = next;
+    if (linearTexLast_ == t) linearTexLast_ = previous;
+    TexRecord_SetNext(t, nullptr);
+    TexRecord_SetQueued(t, 0);
+    return;
+  }
+}
+
 void CGsMemoryMgr::FreeByOwner(int owner) {
   VBlankServiceOff service;
   for (GsMemBlock* block = used_.head; block;) {

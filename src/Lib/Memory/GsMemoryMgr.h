@@ -51,6 +51,9 @@ class CGsMemoryMgr {
   void Free(GsMemBlock* block);
   void FreeUnlocked(bool force);
   void FreeByOwner(int owner);
+  // A texture record about to go away leaves the linear texture list (a later bulk free would
+  // otherwise walk into it).
+  void ForgetTexture(TexRecord* texture);
 
   // The pixel storage mode to allocate an image of `size` bytes in (upper-byte modes preferred
   // where they lie on the wanted side), or -1.

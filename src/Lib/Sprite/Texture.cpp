@@ -113,7 +113,10 @@ TexRecord* Texture_LoadSlz(const char* path, const char* name) {
   if (slz.IsValid()) {
     SetHeapAllocMode(0);
     size = SlzData::GetSize(packed, packedSize, 0);
-    if (size != 0) {
+    if (size > GetMaxFreeBlock()) {
+      // The size comes from the file: a damaged one must not stop the game on an exhausted heap.
+      std::printf("Texture_LoadSlz: %s unpacks to %u bytes, more than the heap holds\n", path, size);
+    } else if (size != 0) {
       image = MemAlloc(size, __FILE__, __LINE__, 16);
       if (!SlzData::Decode(packed, packedSize, image, size, 0)) {
         std::printf("Texture_LoadSlz: %s does not unpack\n", path);
@@ -164,4 +167,5 @@ void TexRecord_FreeVram(TexRecord* record) {
   record->imageBlock = nullptr;
   if (record->clutBlock) g_GsMemoryMgr.Free(record->clutBlock);
   record->clutBlock = nullptr;
+  g_GsMemoryMgr.ForgetTexture(record);
 }

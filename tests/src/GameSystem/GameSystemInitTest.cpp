@@ -8,6 +8,7 @@
 #include "Game/GameData/MasterData.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/FileDevice.h"
+#include "Lib/Sprite/Texture.h"
 #include "ScratchHome.h"
 #include "GameDrawingEnv.h"
 #include "SteppedGame.h"
@@ -49,6 +50,9 @@ TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
       EXPECT_EQ(save.GetCounter(), 0);
       EXPECT_EQ(save.GetRecord(0)->m_nBestTotal, 10000);
       EXPECT_EQ(g_nFrameStep, 1);
+      // The texture table of the start-up: 256 free records.
+      EXPECT_EQ(Texture_GetTableCount(), 256);
+      EXPECT_EQ(Texture_FindFree(), Texture_GetRecord(0));
       game.VBlank(4);
       EXPECT_EQ(system->m_pForm, system->GetScene(SCENE_MAIN_MENU));
     }

@@ -181,6 +181,10 @@ TEST_F(TextureTable, PackedFiles) {
   Bytes broken = fixtures::SlzChain({tim2}, 1);
   broken.resize(20);
   Write("broken.tm2", broken);
+  Bytes huge = fixtures::SlzChain({tim2}, 1);
+  std::uint32_t hugeSize = 0x7FFFFFF0u;
+  std::memcpy(huge.data() + 8, &hugeSize, 4);  // the unpacked size of block 0
+  Write("huge.tm2", huge);
   std::int32_t mode = SetHeapAllocMode(0);
 
   TexRecord* p = Texture_LoadSlz("p.tm2", "p");
@@ -194,7 +198,11 @@ TEST_F(TextureTable, PackedFiles) {
   EXPECT_EQ(Texture_LoadSlz("bad.tm2", "bad"), nullptr);      // unpacks to no TIM2 file
   EXPECT_EQ(Texture_LoadSlz("broken.tm2", "broken"), nullptr);
   EXPECT_EQ(Texture_LoadSlz("none.tm2", "none"), nullptr);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Texture_LoadSlz("huge.tm2", "huge"), nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Texture_LoadSlz: huge.tm2 unpacks to 2147483632 bytes, more than the heap holds\n"),
+            std::string::npos)
+      << out;
   EXPECT_EQ(InUse(), 1);
   Texture_Release(p);
   Texture_Release(p);
@@ -239,4 +247,26 @@ TEST_F(TextureTable, RecreatingTheTableGivesBackTheImagesStillHeld) {
   Texture_CreateTable(256);
   EXPECT_EQ(InUse(), 0);
   // TearDown checks that the heap holds nothing more than before.
+}
+
+TEST_F(TextureTable, ARecordThatGoesAwayLeavesTheLinearTextureList) {
+  std::uint32_t before = GetMainHeap()->GetUsedTotal();
+  g_GsMemoryMgr.Init();
+  g_GsMemoryMgr.AddRegion(0, 1 << 20, 1);
+  heapInUse_ += GetMainHeap()->GetUsedTotal() - before;
+  g_GsMemoryMgr.SetSimpleAddressCalc(true);
+  ASSERT_EQ(g_GsMemoryMgr.SetMode(1), 0);
+  Write("a.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)));
+  TexRecord* a = Texture_Load("a.tm2", "a");
+  TexRecord* b = Texture_Load("a.tm2", "b");
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, a, 256, __FILE__, __LINE__, 0), nullptr);
+  ASSERT_NE(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, b, 256, __FILE__, __LINE__, 0), nullptr);
+  EXPECT_EQ(TexRecord_GetNext(a), b);
+  Texture_Release(a);
+  Texture_CreateTable(256);          // b's record goes with the table
+  g_GsMemoryMgr.FreeUnlocked(true);  // walks nothing that has gone
+  EXPECT_EQ(g_GsMemoryMgr.AllocN(256, 0, 0, 0, 1, nullptr, 256, __FILE__, __LINE__, 0)->address, 0u);
+  g_GsMemoryMgr.SetMode(0);
+  g_GsMemoryMgr.SetSimpleAddressCalc(false);
 }

@@ -77,6 +77,26 @@ TEST_F(GsMemoryLinear, HoldModeQueuesTexturesUntilTheBulkFree) {
   EXPECT_EQ(Take(mgr_, 0x1000)->address, 0x100000u);  // the space starts over
 }
 
+TEST_F(GsMemoryLinear, AForgottenTextureLeavesTheList) {
+  mgr_.SetSimpleAddressCalc(true);
+  ASSERT_EQ(mgr_.SetMode(1), 0);
+  TexRecord a, b, c, never;
+  Take(mgr_, 0x1000, 0, 0, 0, 0, &a);
+  Take(mgr_, 0x1000, 0, 0, 0, 0, &b);
+  Take(mgr_, 0x1000, 0, 0, 0, 0, &c);
+  mgr_.ForgetTexture(&b);  // from the middle
+  EXPECT_EQ(TexRecord_IsQueued(&b), 0);
+  EXPECT_EQ(TexRecord_GetNext(&a), &c);
+  mgr_.ForgetTexture(&c);  // the last: the next one queued follows a
+  mgr_.ForgetTexture(&never);
+  Take(mgr_, 0x1000, 0, 0, 0, 0, &b);
+  EXPECT_EQ(TexRecord_GetNext(&a), &b);
+  mgr_.ForgetTexture(&a);  // the first
+  mgr_.FreeUnlocked(true);
+  EXPECT_EQ(TexRecord_IsQueued(&b), 0);
+  EXPECT_EQ(TexRecord_IsQueued(&c), 0);
+}
+
 TEST_F(GsMemoryLinear, ChoiceKeepsTheModeExceptForTheHighEnd) {
   mgr_.SetSimpleAddressCalc(true);
   EXPECT_EQ(mgr_.GetAllocTypeChoice(0x100000, 19, 0), 19);  // no trial at all
