@@ -1,6 +1,6 @@
 // The debug console: lines placed down to the bottom of the 2D screen, pad scrolling and clearing
 // with L3 and R3.
-#include "Lib/Utillty/DebugConsole.h"
+#include "Lib/Font/DebugConsole.h"
 
 #include <gtest/gtest.h>
 

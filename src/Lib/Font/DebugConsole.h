@@ -36,5 +36,5 @@ class CDebugConsole : public CSceneNode {
   Vector2 m_vGlyphSize;
 };
 
-// The program's one console, constructed at start-up and destroyed at exit.
+// The program's one console, constructed at start-up and destroyed at exit (defined by the program).
 extern CDebugConsole g_DebugConsole;

@@ -1,12 +1,10 @@
-// The debug text console and the program's one instance.
-#include "Lib/Utillty/DebugConsole.h"
+// The debug text console.
+#include "Lib/Font/DebugConsole.h"
 
 #include "Lib/Font/Font.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/Memory/Heap.h"
 #include "Lib/Utillty/PadManager.h"
-
-CDebugConsole g_DebugConsole;
 
 CDebugConsole::CDebugConsole()
     : m_bFont(1),
