@@ -2,7 +2,11 @@
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Font/DebugConsole.h"
 #include "GameSystem/GameEntry.h"
+
+// The program's debug console: built with the static objects, gone at exit.
+CDebugConsole g_DebugConsole;
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "qmk/console/GsEnvironment.h"
 #include "fixtures/CollisionFile.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/FontFile.h"
 #include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
@@ -286,6 +287,14 @@ int main(int argc, char** argv) {
 
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
+
+  Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontSpec()));
+  {
+    fixtures::FontSpec pages = fixtures::DemoFontSpec();
+    pages.pageLastCode = {0x7F, 0x2500, 0xFFFF};
+    pages.rawEntries = {{0x3021, 3}, {0x8141, 2}};
+    Seed("font", "three-pages-kanji", fixtures::FfnFile(pages));
+  }
 
   Seed("model", "editor-model", fixtures::MakeEditorModel().image.Build());
 
