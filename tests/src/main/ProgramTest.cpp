@@ -18,6 +18,7 @@
 #include "ScratchHome.h"
 #include "Watchdog.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/LogoPack.h"
 #include "fixtures/SoundBank.h"
 
 extern char** environ;
@@ -101,8 +102,9 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
 }
 
 // The real game system runs: it mounts the archives of the data folder (the system sound bank is
-// read from the sound-effect archive), the scene machine starts in the logo's slot and goes on to the
-// main menu's, and SIGTERM still ends the program cleanly.
+// read from the sound-effect archive), the scene machine starts with the company logo, whose pack it
+// reads from the logo archive, and goes on to the main menu's slot, and SIGTERM still ends the
+// program cleanly.
 TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   ScratchHome home;
   const std::string datat = home.root() + "/work/datat";
@@ -116,6 +118,8 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   fixtures::WriteDiskArchive(
       datat, "DIMG0/MAINGAME1",
       fixtures::PackDirBuilder().File("maingame/hep/course00_01_a.hep", std::string("x")));
+  fixtures::WriteDiskArchive(datat, "DIMG0/CORPLOGO",
+                             fixtures::PackDirBuilder().File("corplogo/logo.lza", fixtures::LogoPackLza()));
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
@@ -128,13 +132,11 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(menu);
   const std::string log = home.Read(home.LogPath());
-  const auto logo = log.find("scene 1: not built yet, next scene 2\n");
   const auto mainMenu = log.find("scene 2: not built yet, next scene -1\n");
-  ASSERT_NE(logo, std::string::npos) << log;
   ASSERT_NE(mainMenu, std::string::npos) << log;
-  EXPECT_LT(logo, mainMenu);
+  EXPECT_EQ(log.find("logo:"), std::string::npos) << log;  // the pack was read
   // Each form notes its id once.
-  EXPECT_EQ(log.find("scene 1:", logo + 1), std::string::npos);
+  EXPECT_EQ(log.find("scene 2:", mainMenu + 1), std::string::npos);
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
 }
