@@ -1,6 +1,8 @@
 // The graphics device: settings, creation with its format and mode choices, the lost-device
 // protocol, shutdown and the display gamma.
 #include "qmk/Graphic/Graphic.h"
+
+#include "qmk/Graphic/FrameCapture.h"
 #include "qmk/qmkBase/qmkSettings.h"
 
 #include <cmath>
@@ -296,7 +298,8 @@ bool CGraphic::Init(HWND hWnd) {
   m_D3DPP.AutoDepthStencilFormat = GetDepthStencilFormat(fmt, fmt);
   m_D3DPP.MultiSampleType = GetMultiSampleType(fmt);
   m_D3DPP.hDeviceWindow = nullptr;
-  if (m_Option.bSnapshot) m_D3DPP.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  // Snapshots and captured frames read the back buffer.
+  if (m_Option.bSnapshot || FrameCaptureOn()) m_D3DPP.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
 
   if (SUCCEEDED(m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd, GetBehaviorFlags(), &m_D3DPP,
                                      &m_pD3DD))) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qmk/qmkApp/FrameSkip.h"
+#include "qmk/Graphic/FrameCapture.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/GsEnvironment.h"
@@ -484,6 +485,7 @@ void GsEndTransfer(int channel) {
   Device()->EndScene();
   if (g_DrawingMode != 1) return;
   if (CGraphic::m_Option.bSnapshot && (CInput::m_KeyState[VK_F1] & 0x80)) CGraphic::Snapshot();
+  FrameCaptureBeforePresent();
   Device()->Present(nullptr, nullptr, nullptr, nullptr);
 }
 

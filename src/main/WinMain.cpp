@@ -8,6 +8,7 @@
 #include "qmk/qmkApp/qmkApp.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkApp/FileWorker.h"
+#include "qmk/Graphic/FrameCapture.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Input/Input.h"
 #include "qmk/qmkMovie/Movie.h"
@@ -38,6 +39,8 @@ bool StartPlatformClasses() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   SetLogMode(LogModeFromCommandLine(commandLine));
+  // Before the move into the data folder: a relative capture folder names one beside it.
+  FrameCaptureReadEnvironment();
   if (!SetCurrentDirectoryA("datat")) {
     // Everything after this reads the data folder: say which folder was missing.
     std::error_code error;

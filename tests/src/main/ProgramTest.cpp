@@ -9,9 +9,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +31,13 @@ namespace {
 
 // Starts the game program headless in the scratch folder; its process id, or -1. With a path, its
 // debug output (standard error, PELMO_DEBUG set) goes to that file.
-pid_t StartProgram(const ScratchHome& home, const char* argument, const std::string& debugFile = "") {
+pid_t StartProgram(const ScratchHome& home, const char* argument, const std::string& debugFile = "",
+                   const std::vector<std::string>& moreEnv = {}) {
   std::vector<std::string> env = {"XDG_DATA_HOME=" + home.root() + "/data",
                                   "XDG_CONFIG_HOME=" + home.root() + "/config", "SDL_VIDEODRIVER=dummy",
                                   "SDL_AUDIODRIVER=dummy", "HOME=" + home.root()};
   if (!debugFile.empty()) env.push_back("PELMO_DEBUG=1");
+  env.insert(env.end(), moreEnv.begin(), moreEnv.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -82,6 +88,38 @@ int WaitFor(pid_t pid, unsigned timeoutMs) {
 bool WaitForText(const ScratchHome& home, const std::string& path, const std::string& text,
                  unsigned timeoutMs) {
   return WaitUntil([&] { return home.Read(path).find(text) != std::string::npos; }, timeoutMs);
+}
+
+// The scratch folder's data folder becomes a copy of the build's demo folder.
+void UseDemoFolder(const ScratchHome& home) {
+  const std::string datat = home.root() + "/work/datat";
+  std::filesystem::remove_all(datat);
+  std::filesystem::copy(PELMO_DEMO_DATAT, datat, std::filesystem::copy_options::recursive);
+}
+
+// A saved frame: a 24-bit bottom-up BMP as the frame capture writes it.
+struct Picture {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // top-down, three bytes a pixel (blue, green, red)
+};
+
+bool ReadPicture(const std::string& path, Picture& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](std::size_t at) {
+    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+  };
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || u32(10) != 54 || (b[28] | b[29] << 8) != 24)
+    return false;
+  out.width = u32(18);
+  out.height = u32(22);
+  const std::size_t stride = (out.width * 3 + 3) & ~std::size_t(3);
+  if (b.size() < 54 + stride * out.height) return false;
+  out.rgb.resize(std::size_t(out.width) * out.height * 3);
+  for (std::uint32_t y = 0; y < out.height; ++y)
+    std::copy_n(b.begin() + 54 + std::ptrdiff_t((out.height - 1 - y) * stride), out.width * 3,
+                out.rgb.begin() + std::ptrdiff_t(y * out.width * 3));
+  return true;
 }
 
 // Started headless, the program runs until SIGTERM closes its window, then ends with 0; its log is
@@ -141,12 +179,72 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
 }
 
+// The real program on the demo folder the build writes: it starts, mounts its archives and binds
+// the system sound bank without a complaint, runs the scenes built so far in their order (the
+// logo's slot, then the main menu's), presents frames (1, 2 and 90 are saved and checked on their
+// pixels: the black background of the scenes still pending) and ends with 0 on SIGTERM.
+TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
+  ScratchHome home;
+  UseDemoFolder(home);
+  const std::string frames = home.root() + "/frames";
+  const std::string debug = home.root() + "/debug.txt";
+  pid_t pid =
+      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,2,90"});
+  ASSERT_GT(pid, 0);
+  // About 1.5 s of frames on an idle machine; the time-out leaves room for a loaded one.
+  const bool ran = WaitForText(home, home.LogPath(), "frame 90 saved", 60000);
+  kill(pid, SIGTERM);
+  const int status = WaitFor(pid, 10000);
+  ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string log = home.Read(home.LogPath());
+  ASSERT_TRUE(ran) << log;
+
+  // The scenes in their order, each noted once, and no other.
+  const std::vector<std::string> scenes = {"scene 1: not built yet, next scene 2\n",
+                                           "scene 2: not built yet, next scene -1\n"};
+  std::size_t from = 0;
+  for (const std::string& scene : scenes) {
+    const std::size_t at = log.find(scene, from);
+    ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
+    from = at + scene.size();
+  }
+  std::size_t count = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
+  EXPECT_EQ(count, scenes.size()) << log;
+  // Nothing of the data folder was missing or refused: no DirectX failure, no bank complaint.
+  EXPECT_EQ(log.find("DXLOG"), std::string::npos) << log;
+  const std::string out = home.Read(debug);
+  EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
+  EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
+
+  for (const unsigned frame : {1u, 2u, 90u}) {
+    SCOPED_TRACE(frame);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05u.bmp", frame);
+    Picture picture;
+    ASSERT_TRUE(ReadPicture(frames + name, picture));
+    EXPECT_EQ(picture.width, 640u);
+    EXPECT_EQ(picture.height, 480u);
+    const auto lit =
+        std::find_if(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t c) { return c != 0; });
+    EXPECT_EQ(lit, picture.rgb.end()) << "pixel " << (lit - picture.rgb.begin()) / 3 << " is not black";
+  }
+  // Only the chosen frames are saved.
+  std::size_t saved = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(frames)) saved += entry.is_regular_file();
+  EXPECT_EQ(saved, 3u);
+}
+
 }  // namespace
 
 namespace {
 
 // A start that cannot succeed ends at once with its message and a failure status, never a hang or a
-// crash: no data folder, a shader that is missing, damaged, a folder or a named pipe.
+// crash: on a copy of the demo folder, no data folder, a shader that is missing, damaged (the first
+// and the last of the set), a folder or a named pipe.
 TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
   struct Case {
     const char* what;
@@ -165,22 +263,28 @@ TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
       {"damaged shader",
        [](const std::string& d) { std::ofstream(d + "/vsh/base.vsh") << "vs.1.1\nnot an instruction\n"; },
        "vsh/base.vsh"},
+      {"damaged last shader",
+       [](const std::string& d) {
+         std::ofstream(d + "/vsh/diffuse_offset.vsh", std::ios::app) << "mov oPos, c0, c1\n";
+       },
+       "vsh/diffuse_offset.vsh"},
       {"shader that is a folder",
        [](const std::string& d) {
-         std::filesystem::remove(d + "/vsh/base.vsh");
-         std::filesystem::create_directory(d + "/vsh/base.vsh");
+         std::filesystem::remove(d + "/vsh/base_light.vsh");
+         std::filesystem::create_directory(d + "/vsh/base_light.vsh");
        },
-       "vsh/base.vsh"},
+       "vsh/base_light.vsh"},
       {"shader that is a named pipe",
        [](const std::string& d) {
-         std::filesystem::remove(d + "/vsh/base.vsh");
-         mkfifo((d + "/vsh/base.vsh").c_str(), 0600);
+         std::filesystem::remove(d + "/vsh/base_shadow.vsh");
+         mkfifo((d + "/vsh/base_shadow.vsh").c_str(), 0600);
        },
-       "vsh/base.vsh"},
+       "vsh/base_shadow.vsh"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchHome home;
+    UseDemoFolder(home);
     c.damage(home.root() + "/work/datat");
     const std::string errors = home.root() + "/stderr.txt";
     pid_t pid = StartProgramLogged(home, errors);

@@ -1,0 +1,20 @@
+#pragma once
+// Saving chosen presented frames, for end-to-end tests of the real program: PELMO_FRAME_CAPTURE
+// names a folder and PELMO_FRAME_CAPTURE_AT the frame numbers (1 = the first frame presented,
+// "1,2,90"); each chosen frame's back buffer is saved there as frame-NNNNN.bmp just before it is
+// presented. Without PELMO_FRAME_CAPTURE nothing is counted or saved.
+#include <string>
+
+// Reads the two variables and makes the folder; a relative folder is taken from the current folder,
+// so call it before the program moves into its data folder. Numbers that do not read as positive integers are
+// said once on standard error and skipped.
+void FrameCaptureReadEnvironment();
+
+// True while frames are being captured (the back buffer must then be lockable).
+bool FrameCaptureOn();
+
+// Counts a presented frame and saves it when it is a chosen one (the present path calls it).
+void FrameCaptureBeforePresent();
+
+// The file a chosen frame is saved in ("" while capture is off).
+std::string FrameCapturePath(unsigned frame);

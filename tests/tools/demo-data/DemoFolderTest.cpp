@@ -1,0 +1,98 @@
+// The demo folder as the game reads it: every archive the game system mounts mounts, and the system
+// sound bank binds with all its WAV files loaded and plays each effect; and how make-demo-data
+// treats the folder it is given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DataSets.h"
+#include "Lib/File/DiskArc.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/Sound/Sequence.h"
+#include "ScratchFolder.h"
+#include "SoundTestSupport.h"
+#include "VertexShaders.h"
+#include "WriteDemoFolder.h"
+#include "qmk/qmkSound/Sound.h"
+#include "qmk/qmkSound/SoundHandle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
+  support::ScratchFolder dir;
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoFolder(dir / "datat", error)) << error;
+  dir.EnterAsWorkingFolder("datat");
+  g_FileDevice.SetDefaultFlags(FILE_HOST);
+  g_FileDevice.m_bHostMode = 1;
+  g_FileDevice.Reset();
+  for (const char* name : demo::kMountedArchives) EXPECT_GE(g_FileDevice.MountArc(name), 0) << name;
+  for (int i = 0; i < demo::kVertexShaderCount; ++i)
+    EXPECT_TRUE(fs::is_regular_file(demo::VertexShaderFiles()[i].path)) << demo::VertexShaderFiles()[i].path;
+
+  StartManualSound();
+  CSound::SetMasterVolume(16383, 16383);
+  {
+    CSeq seq;
+    ASSERT_TRUE(seq.Init());
+    EXPECT_EQ(seq.m_Bank[1].nState, 1);
+    // The bank came from the sound-effect archive, and every sound it names is loaded.
+    EXPECT_FALSE(fs::exists("SE/se_menu/se_menu.sq"));
+    const auto* list = reinterpret_cast<const SoundSampleRecord*>(seq.m_Data[1].pWhd);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(CSound::RecordState(list[i]), SAMPLE_LOADED) << demo::kSystemSoundFiles[i];
+    // Each effect sounds.
+    for (int number = 0; number < 4; ++number) {
+      SCOPED_TRACE(number);
+      ASSERT_GE(seq.Play(1, number), 0);
+      const auto out = MixStereo(2000);
+      EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; }));
+      seq.StopBank(1);
+    }
+    seq.Term();
+  }
+  StopManualSound();
+  for (auto& arc : g_FileDevice.m_pArc) {
+    delete arc;
+    arc = nullptr;
+  }
+}
+
+// A new or empty folder, or one written before (its old files go), is written; anything else is
+// left as it is.
+TEST(DemoFolder, ReplacesOnlyAFolderItWrote) {
+  support::ScratchFolder dir;
+  std::string error;
+  const fs::path folder = dir / "datat";
+  fs::create_directory(folder);
+  ASSERT_TRUE(demo::WriteDemoFolder(folder, error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(folder / "vsh/base.vsh"));
+  std::ofstream(folder / "stale.txt") << "from an older table";
+  ASSERT_TRUE(demo::WriteDemoFolder(folder, error)) << error;
+  EXPECT_FALSE(fs::exists(folder / "stale.txt"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "DIMG0/SE.qph"));
+
+  const fs::path other = dir / "other";
+  fs::create_directory(other);
+  std::ofstream(other / "mine.txt") << "kept";
+  EXPECT_FALSE(demo::WriteDemoFolder(other, error));
+  EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(other / "mine.txt"));
+  EXPECT_FALSE(fs::exists(other / "vsh"));
+
+  std::ofstream(dir / "file") << "a file";
+  EXPECT_FALSE(demo::WriteDemoFolder(dir / "file", error));
+  EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+  // Nothing half-written stays beside them.
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir.Path())) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0u);
+}
+
+}  // namespace

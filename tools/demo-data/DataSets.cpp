@@ -1,0 +1,42 @@
+// The data-set table and the rows that need no more than a few lines.
+#include "DataSets.h"
+
+#include "VertexShaders.h"
+
+namespace demo {
+
+const char* const kMountedArchives[18] = {
+    "DIMG0/MAINGAME0", "DIMG0/MENU0", "DIMG0/MAINGAME1", "DIMG0/CHARA",  "DIMG0/CHARAE",   "DIMG0/EFFECT",
+    "DIMG0/FONT",      "DIMG0/HE",    "DIMG0/INPANE",    "DIMG0/RESULT", "DIMG0/SCENARIO", "DIMG0/SOUND",
+    "DIMG0/SE",        "DIMG0/VS",    "DIMG0/CORPLOGO",  "DIMG1/VAGM",   "DIMG0/VAG",      "DIMG1/ITEM",
+};
+
+void AddMountedArchives(DemoFolder& folder) {
+  // Empty until a data set puts files in: a missing archive would read as missing course data.
+  for (const char* name : kMountedArchives) folder.Archive(name);
+}
+
+void AddVertexShaders(DemoFolder& folder) {
+  const VertexShaderFile* files = VertexShaderFiles();
+  for (int i = 0; i < kVertexShaderCount; ++i) folder.File(files[i].path, files[i].text);
+}
+
+namespace {
+
+const DataSet kDataSets[] = {
+    {"archives the game system mounts", AddMountedArchives},
+    {"system sound bank and its WAV files", AddSystemSoundBank},
+    {"vertex shaders", AddVertexShaders},
+};
+
+}  // namespace
+
+std::span<const DataSet> DataSets() { return kDataSets; }
+
+DemoFolder BuildDemoFolder() {
+  DemoFolder folder;
+  for (const DataSet& set : DataSets()) set.add(folder);
+  return folder;
+}
+
+}  // namespace demo

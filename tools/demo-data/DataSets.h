@@ -1,0 +1,33 @@
+#pragma once
+// The table of the demo folder's data sets: each row adds the files of one kind of data to the
+// folder. A subsystem whose scenes read more data adds its row here.
+#include <span>
+
+#include "DemoFolder.h"
+
+namespace demo {
+
+struct DataSet {
+  const char* name;  // what it is
+  void (*add)(DemoFolder& folder);
+};
+
+// The rows, in the order they are added; a later row may add files to an archive an earlier one made.
+std::span<const DataSet> DataSets();
+
+// The rows' own functions.
+void AddMountedArchives(DemoFolder& folder);  // every archive the game system mounts at start-up
+void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
+void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
+
+// Names of the archives the game system mounts, in its order (two of them are mounted twice).
+extern const char* const kMountedArchives[18];
+
+// The system sound bank: its three files (in DIMG0/SE) and the WAV files they name (loose).
+extern const char kSystemSoundBank[];  // "SE/se_menu/se_menu"
+extern const char* const kSystemSoundFiles[3];
+
+// Every data set added to a fresh folder.
+DemoFolder BuildDemoFolder();
+
+}  // namespace demo
