@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -181,18 +182,20 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
-// logo's slot, then the main menu's), presents frames (1, 2 and 90 are saved and checked on their
-// pixels: the black background of the scenes still pending) and ends with 0 on SIGTERM.
+// company logo, then the main menu's slot), presents frames and ends with 0 on SIGTERM. Frame 1 is
+// black (the logo's first phase); frame 200 shows the notice pictures at full alpha: the red band
+// on the left, the navy field with the white "LOGO" and the yellow bar.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid =
-      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,2,90"});
+      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,200"});
   ASSERT_GT(pid, 0);
-  // About 1.5 s of frames on an idle machine; the time-out leaves room for a loaded one.
-  const bool ran = WaitForText(home, home.LogPath(), "frame 90 saved", 60000);
+  // About 7 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
+  // loaded one.
+  const bool ran = WaitForText(home, home.LogPath(), "scene 2: not built yet", 90000);
   kill(pid, SIGTERM);
   const int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
@@ -201,41 +204,49 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The scenes in their order, each noted once, and no other.
-  const std::vector<std::string> scenes = {"scene 1: not built yet, next scene 2\n",
-                                           "scene 2: not built yet, next scene -1\n"};
-  std::size_t from = 0;
-  for (const std::string& scene : scenes) {
-    const std::size_t at = log.find(scene, from);
-    ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
-    from = at + scene.size();
-  }
+  // The logo read its pack and saw frame 200 through before the main menu's slot came.
+  const std::size_t saved200 = log.find("frame 200 saved");
+  const std::size_t menu = log.find("scene 2: not built yet, next scene -1\n");
+  ASSERT_NE(saved200, std::string::npos) << log;
+  EXPECT_LT(saved200, menu) << log;
+  EXPECT_EQ(log.find("logo:"), std::string::npos) << log;
   std::size_t count = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
-  EXPECT_EQ(count, scenes.size()) << log;
+  EXPECT_EQ(count, 1u) << log;
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank complaint.
   EXPECT_EQ(log.find("DXLOG"), std::string::npos) << log;
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
 
-  for (const unsigned frame : {1u, 2u, 90u}) {
-    SCOPED_TRACE(frame);
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%05u.bmp", frame);
-    Picture picture;
-    ASSERT_TRUE(ReadPicture(frames + name, picture));
-    EXPECT_EQ(picture.width, 640u);
-    EXPECT_EQ(picture.height, 480u);
-    const auto lit =
-        std::find_if(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t c) { return c != 0; });
-    EXPECT_EQ(lit, picture.rgb.end()) << "pixel " << (lit - picture.rgb.begin()) / 3 << " is not black";
-  }
+  Picture first, logo;
+  ASSERT_TRUE(ReadPicture(frames + "/frame-00001.bmp", first));
+  EXPECT_EQ(first.width, 640u);
+  EXPECT_EQ(first.height, 480u);
+  const auto lit = std::find_if(first.rgb.begin(), first.rgb.end(), [](std::uint8_t c) { return c != 0; });
+  EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
+
+  ASSERT_TRUE(ReadPicture(frames + "/frame-00200.bmp", logo));
+  ASSERT_EQ(logo.width, 640u);
+  ASSERT_EQ(logo.height, 480u);
+  // (x, y) of the 640 x 480 window; the pictures' 448 lines fill its height.
+  auto near = [&](int x, int y, std::uint32_t rgb) {
+    const std::uint8_t* p = &logo.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+    const int want[3] = {static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                         static_cast<int>(rgb >> 16)};
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(p[k] - want[k]) > 24) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(10, 240, fixtures::kLogoBand));     // the band of picture a
+  EXPECT_TRUE(near(138, 20, fixtures::kLogoField));    // the field of picture b
+  EXPECT_TRUE(near(176, 200, fixtures::kLogoLetter));  // the stem of the "L"
+  EXPECT_TRUE(near(400, 334, fixtures::kLogoBar));     // the bar under the word
   // Only the chosen frames are saved.
   std::size_t saved = 0;
   for (const auto& entry : std::filesystem::directory_iterator(frames)) saved += entry.is_regular_file();
-  EXPECT_EQ(saved, 3u);
+  EXPECT_EQ(saved, 2u);
 }
 
 }  // namespace
