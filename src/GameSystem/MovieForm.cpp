@@ -1,6 +1,7 @@
 // The movie scene and the movie player loop.
 #include "GameSystem/MovieForm.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Game/GameData/GameState.h"
@@ -71,7 +72,8 @@ int PlayMovie(const char* path, int skippable) {
   const float gamma = GetDisplayGamma();
   int done = 0;
   MovieOpen(std::strlen(path) > 6 ? path + 6 : "", &done);
-  while (!done) ConsoleThreadYield(0);
+  // The window thread sets the flag.
+  while (std::atomic_ref<int>(done).load() == 0) ConsoleThreadYield(0);
   GsTexDesc* movie = MovieIsOpen();
   if (!movie) {
     AppLog("movie: \"%s\" did not open\n", path);
