@@ -1,5 +1,6 @@
 // The 2D items: item state timing, scissor clamp and blend save/restore, sprite placement and
 // colour halving, partial drawing of primitive items, and sprites on the software device's pixels.
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -167,6 +168,61 @@ TEST_F(MenuItem, PolyDrawsItsFirstPrimitives) {
     if (r.count >= 2) EXPECT_EQ(poly.m_nDrawCount, -1);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
   }
+}
+
+// Glyph strings on the built-in table: sizes, the pen, unknown bytes, the multi-byte key rule,
+// the capacity limit and the refusal of a table without "SPD".
+TEST(MenuFontOut, MeasuresAndLaysOutOnTheDefaultTable) {
+  CMenuFontOut s;
+  s.Create(nullptr, 8, 65535);
+  s.SetString("120");
+  EXPECT_EQ(s.m_fWidth, 54.0f);
+  EXPECT_EQ(s.m_fHeight, 16.0f);
+  EXPECT_EQ(s.m_nGlyphs, 3u);
+  s.SetPos(320, 100, 1);
+  EXPECT_EQ(s.m_Matrix.m[3][0] + s.m_aPos[0].x, -27.0f);           // left glyph 27 px left of the centre line
+  EXPECT_EQ(s.m_Matrix.m[3][1] + s.m_aPos[0].y + 224.0f, 100.0f);  // top at screen y 100
+
+  s.SetString("1x2");
+  EXPECT_EQ(s.m_fWidth, 36.0f);
+  EXPECT_EQ(s.m_nGlyphs, 3u);
+  EXPECT_EQ(s.m_aPos[4].x - s.m_aPos[0].x, 18.0f);  // the "2" right after the "1"
+
+  s.SetString("123456789");  // longer than the capacity: the previous string stays
+  EXPECT_EQ(s.m_nGlyphs, 3u);
+  EXPECT_EQ(s.m_fWidth, 36.0f);
+
+  s.SetString("");
+  EXPECT_EQ(s.m_nGlyphs, 0u);
+  EXPECT_EQ(s.m_fWidth, 0.0f);
+  s.m_fSpacing = 2.0f;
+  s.SetString("");
+  EXPECT_EQ(s.m_fWidth, -2.0f);
+}
+
+TEST(MenuFontOut, OwnTablesAndTheirKeys) {
+  struct Image {
+    SpdHeader header;
+    SpdGlyph glyphs[2];
+  } image{};
+  std::memcpy(image.header.magic, "SPD", 4);
+  image.header.count = 2;
+  std::memcpy(image.glyphs[0].key, "\x82\x60", 2);  // a double-byte character
+  image.glyphs[0].width = 20, image.glyphs[0].height = 20;
+  std::memcpy(image.glyphs[1].key, "\x60", 1);  // its second byte on its own
+  image.glyphs[1].width = 5, image.glyphs[1].height = 4;
+  CMenuFontOut s;
+  s.Create(nullptr, 4, 65535);
+  Image bad = image;
+  bad.header.magic[0] = 'X';
+  EXPECT_NE(s.SetFontData(&bad), 0);
+  s.SetString("1");
+  EXPECT_EQ(s.m_fWidth, 18.0f);  // still the built-in table
+  EXPECT_EQ(s.SetFontData(&image), 0);
+  s.SetString("\x82\x60");
+  EXPECT_EQ(s.m_nGlyphs, 2u);
+  EXPECT_EQ(s.m_fWidth, 25.0f);  // the pair at its first byte, the second byte looked up again
+  EXPECT_EQ(s.m_fHeight, 20.0f);
 }
 
 }  // namespace
