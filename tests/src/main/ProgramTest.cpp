@@ -183,15 +183,16 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
 // company logo, then the main menu's slot), presents frames and ends with 0 on SIGTERM. Frame 1 is
-// black (the logo's first phase); frame 200 shows the notice pictures at full alpha: the red band
-// on the left, the navy field with the white "LOGO" and the yellow bar.
+// black (the logo's first phase); frame 100 shows the notice pictures at full alpha (game frames
+// 73-316, and a slow machine presents at most every second frame): the red band on the left, the
+// navy field with the white "LOGO" and the yellow bar.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid =
-      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,200"});
+      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,100"});
   ASSERT_GT(pid, 0);
   // About 7 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
   // loaded one.
@@ -204,11 +205,11 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The logo read its pack and saw frame 200 through before the main menu's slot came.
-  const std::size_t saved200 = log.find("frame 200 saved");
+  // The logo read its pack and saw frame 100 through before the main menu's slot came.
+  const std::size_t saved100 = log.find("frame 100 saved");
   const std::size_t menu = log.find("scene 2: not built yet, next scene -1\n");
-  ASSERT_NE(saved200, std::string::npos) << log;
-  EXPECT_LT(saved200, menu) << log;
+  ASSERT_NE(saved100, std::string::npos) << log;
+  EXPECT_LT(saved100, menu) << log;
   EXPECT_EQ(log.find("logo:"), std::string::npos) << log;
   std::size_t count = 0;
   std::istringstream lines(log);
@@ -227,7 +228,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const auto lit = std::find_if(first.rgb.begin(), first.rgb.end(), [](std::uint8_t c) { return c != 0; });
   EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
 
-  ASSERT_TRUE(ReadPicture(frames + "/frame-00200.bmp", logo));
+  ASSERT_TRUE(ReadPicture(frames + "/frame-00100.bmp", logo));
   ASSERT_EQ(logo.width, 640u);
   ASSERT_EQ(logo.height, 480u);
   // (x, y) of the 640 x 480 window; the pictures' 448 lines fill its height.
