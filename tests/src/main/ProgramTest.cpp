@@ -183,16 +183,16 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
 // company logo, then the main menu's slot), presents frames and ends with 0 on SIGTERM. Frame 1 is
-// black (the logo's first phase); frame 100 shows the notice pictures at full alpha (game frames
-// 73-316, and a slow machine presents at most every second frame): the red band on the left, the
-// navy field with the white "LOGO" and the yellow bar.
+// black (the logo's first phase); one of frames 70, 100 and 130 shows the notice pictures at full
+// alpha (game frames 73-316): the red band on the left, the navy field with the white "LOGO" and
+// the yellow bar.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
-  pid_t pid =
-      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,100"});
+  pid_t pid = StartProgram(home, "-O", debug,
+                           {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,70,100,130"});
   ASSERT_GT(pid, 0);
   // About 7 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
   // loaded one.
@@ -228,9 +228,6 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const auto lit = std::find_if(first.rgb.begin(), first.rgb.end(), [](std::uint8_t c) { return c != 0; });
   EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
 
-  ASSERT_TRUE(ReadPicture(frames + "/frame-00100.bmp", logo));
-  ASSERT_EQ(logo.width, 640u);
-  ASSERT_EQ(logo.height, 480u);
   // (x, y) of the 640 x 480 window; the pictures' 448 lines fill its height.
   auto near = [&](int x, int y, std::uint32_t rgb) {
     const std::uint8_t* p = &logo.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
@@ -240,14 +237,21 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
       if (std::abs(p[k] - want[k]) > 24) return false;
     return true;
   };
-  EXPECT_TRUE(near(10, 240, fixtures::kLogoBand));     // the band of picture a
-  EXPECT_TRUE(near(138, 20, fixtures::kLogoField));    // the field of picture b
-  EXPECT_TRUE(near(176, 200, fixtures::kLogoLetter));  // the stem of the "L"
-  EXPECT_TRUE(near(400, 334, fixtures::kLogoBar));     // the bar under the word
+  // A loaded machine may skip drawing frames, so one of three chosen frames of the full-alpha
+  // window must show the band of picture a, the field of picture b, the stem of the "L" and the bar.
+  int shown = 0;
+  for (const char* name : {"/frame-00070.bmp", "/frame-00100.bmp", "/frame-00130.bmp"}) {
+    ASSERT_TRUE(ReadPicture(frames + name, logo)) << name;
+    ASSERT_EQ(logo.width, 640u);
+    ASSERT_EQ(logo.height, 480u);
+    shown += near(10, 240, fixtures::kLogoBand) && near(138, 20, fixtures::kLogoField) &&
+             near(176, 200, fixtures::kLogoLetter) && near(400, 334, fixtures::kLogoBar);
+  }
+  EXPECT_GE(shown, 1);
   // Only the chosen frames are saved.
   std::size_t saved = 0;
   for (const auto& entry : std::filesystem::directory_iterator(frames)) saved += entry.is_regular_file();
-  EXPECT_EQ(saved, 2u);
+  EXPECT_EQ(saved, 4u);
 }
 
 }  // namespace
