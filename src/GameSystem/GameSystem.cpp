@@ -6,7 +6,9 @@
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
+#include "GameSystem/CorpLogo.h"
 #include "GameSystem/ExitForm.h"
+#include "GameSystem/MovieForm.h"
 #include "GameSystem/FrameHandshake.h"
 #include "GameSystem/PendingForm.h"
 #include "Lib/File/FileDevice.h"
@@ -79,6 +81,13 @@ int CGameSystem::Init() {
 
 void CGameSystem::CreateScenes() {
   for (int id = 0; id < SCENE_EXIT; ++id) m_pScene[id] = GAME_NEW CPendingForm(id, PendingFormNextScene(id));
+  delete m_pScene[SCENE_CORP_LOGO];
+  m_pScene[SCENE_CORP_LOGO] = GAME_NEW CCorpLogo;
+  delete m_pScene[SCENE_MOVIE];
+  auto* movie = GAME_NEW CMovieForm;
+  // Until the main menu sets it, the movie returns to the menu.
+  movie->m_nNextScene = SCENE_MAIN_MENU;
+  m_pScene[SCENE_MOVIE] = movie;
   m_pScene[SCENE_EXIT] = GAME_NEW CExitForm;
 }
 

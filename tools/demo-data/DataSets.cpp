@@ -27,6 +27,7 @@ const DataSet kDataSets[] = {
     {"archives the game system mounts", AddMountedArchives},
     {"system sound bank and its WAV files", AddSystemSoundBank},
     {"vertex shaders", AddVertexShaders},
+    {"company logo pack", AddLogoPack},
 };
 
 }  // namespace

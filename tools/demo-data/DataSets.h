@@ -19,6 +19,7 @@ std::span<const DataSet> DataSets();
 void AddMountedArchives(DemoFolder& folder);  // every archive the game system mounts at start-up
 void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
+void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
 
 // Names of the archives the game system mounts, in its order (two of them are mounted twice).
 extern const char* const kMountedArchives[18];

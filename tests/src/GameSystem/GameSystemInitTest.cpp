@@ -19,7 +19,8 @@ namespace {
 
 // The game system's own start-up on the game thread, in a scratch data folder: the MAINGAME1 mount
 // decides course-data bit 0, the play data get their defaults, and the scene machine runs from the
-// logo's slot on (the forms of scenes not built yet hand on and log their ids).
+// logo's slot on: without its pack the logo scene notes that once and runs its fade on black, then
+// the main menu's slot (a form of a scene not built yet, which logs its id).
 class GameSystemStart : public GameDrawingEnv {};
 
 TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
@@ -53,13 +54,16 @@ TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
       // The texture table of the start-up: 256 free records.
       EXPECT_EQ(Texture_GetTableCount(), 256);
       EXPECT_EQ(Texture_FindFree(), Texture_GetRecord(0));
-      game.VBlank(4);
+      game.VBlank(380);
+      EXPECT_EQ(system->m_pForm, system->GetScene(SCENE_CORP_LOGO));
+      game.VBlank(40);
       EXPECT_EQ(system->m_pForm, system->GetScene(SCENE_MAIN_MENU));
     }
     const std::string log = home.Read(home.LogPath());
-    EXPECT_NE(log.find("scene 1: not built yet, next scene 2\n"), std::string::npos) << log;
+    const auto logo = log.find("logo: \"corplogo/logo.lza\" is missing or damaged\n");
+    EXPECT_NE(logo, std::string::npos) << log;
     EXPECT_NE(log.find("scene 2: not built yet, next scene -1\n"), std::string::npos) << log;
-    EXPECT_LT(log.find("scene 1:"), log.find("scene 2:"));
+    EXPECT_LT(logo, log.find("scene 2:"));
     g_pGameSystem = nullptr;
   }
 }

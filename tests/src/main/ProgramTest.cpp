@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "ScratchHome.h"
 #include "Watchdog.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/LogoPack.h"
 #include "fixtures/SoundBank.h"
 
 extern char** environ;
@@ -139,8 +141,9 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
 }
 
 // The real game system runs: it mounts the archives of the data folder (the system sound bank is
-// read from the sound-effect archive), the scene machine starts in the logo's slot and goes on to the
-// main menu's, and SIGTERM still ends the program cleanly.
+// read from the sound-effect archive), the scene machine starts with the company logo, whose pack it
+// reads from the logo archive, and goes on to the main menu's slot, and SIGTERM still ends the
+// program cleanly.
 TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   ScratchHome home;
   const std::string datat = home.root() + "/work/datat";
@@ -154,6 +157,8 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   fixtures::WriteDiskArchive(
       datat, "DIMG0/MAINGAME1",
       fixtures::PackDirBuilder().File("maingame/hep/course00_01_a.hep", std::string("x")));
+  fixtures::WriteDiskArchive(datat, "DIMG0/CORPLOGO",
+                             fixtures::PackDirBuilder().File("corplogo/logo.lza", fixtures::LogoPackLza()));
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
@@ -166,31 +171,32 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(menu);
   const std::string log = home.Read(home.LogPath());
-  const auto logo = log.find("scene 1: not built yet, next scene 2\n");
   const auto mainMenu = log.find("scene 2: not built yet, next scene -1\n");
-  ASSERT_NE(logo, std::string::npos) << log;
   ASSERT_NE(mainMenu, std::string::npos) << log;
-  EXPECT_LT(logo, mainMenu);
+  EXPECT_EQ(log.find("logo:"), std::string::npos) << log;  // the pack was read
   // Each form notes its id once.
-  EXPECT_EQ(log.find("scene 1:", logo + 1), std::string::npos);
+  EXPECT_EQ(log.find("scene 2:", mainMenu + 1), std::string::npos);
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu.sq"), std::string::npos) << out;
 }
 
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
-// logo's slot, then the main menu's), presents frames (1, 2 and 90 are saved and checked on their
-// pixels: the black background of the scenes still pending) and ends with 0 on SIGTERM.
+// company logo, then the main menu's slot), presents frames and ends with 0 on SIGTERM. Frame 1 is
+// black (the logo's first phase); one of frames 70, 100 and 130 shows the notice pictures at full
+// alpha (game frames 73-316): the red band on the left, the navy field with the white "LOGO" and
+// the yellow bar.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
-  pid_t pid =
-      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,2,90"});
+  pid_t pid = StartProgram(home, "-O", debug,
+                           {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,70,100,130"});
   ASSERT_GT(pid, 0);
-  // About 1.5 s of frames on an idle machine; the time-out leaves room for a loaded one.
-  const bool ran = WaitForText(home, home.LogPath(), "frame 90 saved", 60000);
+  // About 7 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
+  // loaded one.
+  const bool ran = WaitForText(home, home.LogPath(), "scene 2: not built yet", 90000);
   kill(pid, SIGTERM);
   const int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
@@ -199,41 +205,53 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The scenes in their order, each noted once, and no other.
-  const std::vector<std::string> scenes = {"scene 1: not built yet, next scene 2\n",
-                                           "scene 2: not built yet, next scene -1\n"};
-  std::size_t from = 0;
-  for (const std::string& scene : scenes) {
-    const std::size_t at = log.find(scene, from);
-    ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
-    from = at + scene.size();
-  }
+  // The logo read its pack and saw frame 100 through before the main menu's slot came.
+  const std::size_t saved100 = log.find("frame 100 saved");
+  const std::size_t menu = log.find("scene 2: not built yet, next scene -1\n");
+  ASSERT_NE(saved100, std::string::npos) << log;
+  EXPECT_LT(saved100, menu) << log;
+  EXPECT_EQ(log.find("logo:"), std::string::npos) << log;
   std::size_t count = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
-  EXPECT_EQ(count, scenes.size()) << log;
+  EXPECT_EQ(count, 1u) << log;
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank complaint.
   EXPECT_EQ(log.find("DXLOG"), std::string::npos) << log;
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
 
-  for (const unsigned frame : {1u, 2u, 90u}) {
-    SCOPED_TRACE(frame);
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%05u.bmp", frame);
-    Picture picture;
-    ASSERT_TRUE(ReadPicture(frames + name, picture));
-    EXPECT_EQ(picture.width, 640u);
-    EXPECT_EQ(picture.height, 480u);
-    const auto lit =
-        std::find_if(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t c) { return c != 0; });
-    EXPECT_EQ(lit, picture.rgb.end()) << "pixel " << (lit - picture.rgb.begin()) / 3 << " is not black";
+  Picture first, logo;
+  ASSERT_TRUE(ReadPicture(frames + "/frame-00001.bmp", first));
+  EXPECT_EQ(first.width, 640u);
+  EXPECT_EQ(first.height, 480u);
+  const auto lit = std::find_if(first.rgb.begin(), first.rgb.end(), [](std::uint8_t c) { return c != 0; });
+  EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
+
+  // (x, y) of the 640 x 480 window; the pictures' 448 lines fill its height.
+  auto near = [&](int x, int y, std::uint32_t rgb) {
+    const std::uint8_t* p = &logo.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+    const int want[3] = {static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                         static_cast<int>(rgb >> 16)};
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(p[k] - want[k]) > 24) return false;
+    return true;
+  };
+  // A loaded machine may skip drawing frames, so one of three chosen frames of the full-alpha
+  // window must show the band of picture a, the field of picture b, the stem of the "L" and the bar.
+  int shown = 0;
+  for (const char* name : {"/frame-00070.bmp", "/frame-00100.bmp", "/frame-00130.bmp"}) {
+    ASSERT_TRUE(ReadPicture(frames + name, logo)) << name;
+    ASSERT_EQ(logo.width, 640u);
+    ASSERT_EQ(logo.height, 480u);
+    shown += near(10, 240, fixtures::kLogoBand) && near(138, 20, fixtures::kLogoField) &&
+             near(176, 200, fixtures::kLogoLetter) && near(400, 334, fixtures::kLogoBar);
   }
+  EXPECT_GE(shown, 1);
   // Only the chosen frames are saved.
   std::size_t saved = 0;
   for (const auto& entry : std::filesystem::directory_iterator(frames)) saved += entry.is_regular_file();
-  EXPECT_EQ(saved, 3u);
+  EXPECT_EQ(saved, 4u);
 }
 
 }  // namespace
