@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "GameSystem/VoiceQueue.h"
-#include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
+#include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/Memory/AllocID.h"
@@ -30,20 +30,6 @@ const char* const kPictures[2][2][2] = {
     {{"trial_notice_a.tm2", "trial_notice_a"}, {"trial_notice_b.tm2", "trial_notice_b"}},
     {{"trial_end_a.tm2", "trial_end_a"}, {"trial_end_b.tm2", "trial_end_b"}},
 };
-
-std::unique_ptr<std::uint8_t[]> ReadWhole(const char* path, std::size_t* size) {
-  CFile file;
-  *size = 0;
-  if (!file.Open(path)) return nullptr;
-  const std::uint32_t capacity = file.GetSize();
-  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[capacity ? capacity : 1]);
-  const int got = file.ReadSync(data.get(), static_cast<int>(capacity));
-  const std::uint32_t exact = file.GetExactSize();
-  file.Close();
-  if (got <= 0) return nullptr;
-  *size = std::min<std::size_t>(static_cast<std::size_t>(got), exact);
-  return data;
-}
 
 }  // namespace
 
@@ -68,7 +54,7 @@ int CCorpLogo::Init(CForm*) {
   const std::int32_t mode = SetHeapAllocMode(1);
   std::size_t packedSize = 0;
   g_FileDevice.m_pCurPack = nullptr;
-  const std::unique_ptr<std::uint8_t[]> packed = ReadWhole(kPack, &packedSize);
+  const std::unique_ptr<std::uint8_t[]> packed = ReadWholeFile(kPack, &packedSize);
   SetHeapAllocMode(mode);
   const std::uint32_t size = packed ? SlzData::GetSize(packed.get(), packedSize, 0) : 0;
   std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);

@@ -7,9 +7,9 @@
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
-#include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
+#include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -17,21 +17,6 @@ namespace {
 
 const char* const s_apszKindName[CClub::KIND_COUNT] = {"wood", "iron", "wedge", "putter"};
 constexpr int kAnimatedSet = 30;
-
-// The whole file, or nothing.
-std::unique_ptr<std::uint8_t[]> ReadWhole(const char* path, std::size_t* size) {
-  CFile file;
-  *size = 0;
-  if (!file.Open(path)) return nullptr;
-  const std::uint32_t capacity = file.GetSize();
-  std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[capacity ? capacity : 1]);
-  const int got = file.ReadSync(data.get(), static_cast<int>(capacity));
-  const std::uint32_t exact = file.GetExactSize();
-  file.Close();
-  if (got <= 0) return nullptr;
-  *size = std::min<std::size_t>(static_cast<std::size_t>(got), exact);
-  return data;
-}
 
 }  // namespace
 
@@ -69,7 +54,7 @@ bool CClub::Load() {
   CPackDir* previous = g_FileDevice.m_pCurPack;
   g_FileDevice.m_pCurPack = nullptr;
   std::size_t packedSize = 0;
-  const std::unique_ptr<std::uint8_t[]> packed = ReadWhole(path, &packedSize);
+  const std::unique_ptr<std::uint8_t[]> packed = ReadWholeFile(path, &packedSize);
   g_FileDevice.m_pCurPack = previous;
   if (!packed) {
     AppLog("club set %d: \"%s\" is missing\n", m_nSetItem, path);

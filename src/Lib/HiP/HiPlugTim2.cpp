@@ -11,6 +11,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/TexResidency.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
@@ -26,22 +27,6 @@ namespace {
 constexpr std::uint32_t kMarker = 15;  // the texture manager's mark in a TEX0 storage-mode field
 constexpr std::uint32_t kMaxLevelBytes = 0x20000;
 constexpr std::uint32_t kGsAlignment = 256;
-
-// Storage modes by TIM2 image type (1-5) and by CLUT type.
-int ImagePsm(int imageType) {
-  static const int kPsm[] = {-1, 2, 1, 0, 20, 19};
-  return imageType >= 1 && imageType <= 5 ? kPsm[imageType] : -1;
-}
-int ClutPsm(int clutType) {
-  switch (clutType & 0x3F) {
-    case 1:
-      return 2;
-    case 2:
-      return 1;
-    default:
-      return 0;
-  }
-}
 
 std::uint64_t Field(std::uint64_t v, int lo, int bits) { return (v >> lo) & ((1ull << bits) - 1); }
 std::uint64_t SetField(std::uint64_t v, int lo, int bits, std::uint64_t x) {
@@ -95,7 +80,7 @@ int ImageSetup(Tim2PictureHeader* picture, GsAdPacket env, GsTexDesc* desc, Plac
   GsAdQuad* tex0 = GsPacket_FindReg(env, GS_TEX0_1);
   GsAdQuad* tex1 = GsPacket_FindReg(env, GS_TEX1_1);
   const int width = picture->imageWidth, height = picture->imageHeight;
-  int psm = ImagePsm(picture->imageType);
+  int psm = TexRecord_PsmOfImageType(picture->imageType);
   if (psm < 0) return HiTim2_Error(HITIM2_ERR_NOT_ALLOWED);
   *desc = GsTexDesc{Tim2GetImageData(picture, 0), static_cast<std::int16_t>(width),
                     static_cast<std::int16_t>(height), nullptr, &tex0->data};
@@ -179,7 +164,7 @@ int ClutSetup(Tim2PictureHeader* picture, GsTexDesc* desc, Placement& at) {
     return HiTim2_Error(HITIM2_ERR_INVALID_CLUT);
   }
   const int rows = picture->clutColors / width > 0 ? picture->clutColors / width : 1;
-  const int cpsm = ClutPsm(picture->clutType);
+  const int cpsm = TexRecord_PsmOfClutType(picture->clutType);
   std::uint32_t address = 0;
   if (!Take(at, GsImageSize(width, rows, cpsm, 1, kGsAlignment), cpsm, &address)) return HIG_NO_MEMORY;
   std::uint64_t t0 = *desc->pTex0;
