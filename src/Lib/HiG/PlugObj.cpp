@@ -20,6 +20,7 @@
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
 
@@ -325,6 +326,8 @@ void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
       break;
     case PLUG_TIM2: {
       record = &m_Tim2Args;
+      // Texture names are read before the plug-in's set-up, which needs the images found by them.
+      Tim2DataView(HiGGetPlugData(plug, 0x00090101, 0x01000001)).Relocate();
       const int n = HiTim2_GetEntryCount(plug);
       for (int i = 0; i < n; ++i) {
         // Addresses never come from the file: each entry gets the image found here or none.

@@ -9,11 +9,20 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiG/PlugObj.h"
+#include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPlugHrchy.h"
+#include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/Scene/CameraNode.h"
+#include "Addr32.h"
+#include <cmath>
+#include <cstring>
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
 #include "PacketTestEnv.h"
 #include "fixtures/ShapeData.h"
+#include "fixtures/Tim2File.h"
+#include "fixtures/Tim2PlugData.h"
 
 namespace {
 
@@ -136,6 +145,80 @@ TEST_F(PlugObjTest, WithoutCameraNodeAModelIsAlwaysDrawn) {
   obj->Render();
   EXPECT_TRUE(obj->IsVisible());
   EXPECT_GT(Half().used, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlugObjTest, CullingModesAroundTheViewAndGuardBand) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  HiPHrchyNode* node = obj->FindHrchyNode("shape_a");
+  ASSERT_NE(node, nullptr);
+  auto* box = static_cast<float*>(addr32::FromAddr(node->worldBox));
+  auto place = [&](float z, float r) {
+    const float b[8] = {-r, -r, z - r, 1, r, r, z + r, 1};
+    std::memcpy(box, b, sizeof b);
+    obj->ComputeBoundingSphere(false);
+  };
+  CCameraNode camera;
+  camera.Draw();  // the current camera node, unit view
+  struct Case {
+    float z, r;
+    int mode;
+    bool drawn;
+  };
+  const Case cases[] =
+      {
+          {50, 1, 1, true},     {50, 1, 3, true},  {-50, 1, 1, false}, {-50, 1, 3, false},
+          {-50, 1, 5, false},   {-50, 1, 0, true}, {-50, 1, 2, true},  {-50, 1, 4, true},
+          {50, 1e5f, 1, false},  // crosses the guard band: mode 1 leaves it out
+          {50, 1e5f, 3, true},   // mode 3 draws it (with fog)
+      };
+  for (const Case& c : cases) {
+    place(c.z, c.r / std::sqrt(3.0f));
+    obj->SetCullMode(c.mode);
+    obj->Render();
+    EXPECT_EQ(obj->IsVisible(), c.drawn) << "z " << c.z << " r " << c.r << " mode " << c.mode;
+  }
+  CCameraNode::ResetCurrentForTest();
+}
+
+TEST_F(PlugObjTest, TextureAddedBeforeTheModelIsUsedInsteadOfTheFile) {
+  const fixtures::Bytes tim2 = fixtures::Tim2File(fixtures::Tim2Direct32(8, 8));
+  auto* data =
+      static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(tim2.size()), __FILE__, __LINE__));
+  std::memcpy(data, tim2.data(), tim2.size());
+  CPlugObj* obj = Make();
+  obj->AddTexture(data, "textures/ball.tm2", false);
+  GuardedLowImage& image = *images_.emplace_back(std::make_unique<GuardedLowImage>(
+      fixtures::MakeEditorShapeModel({Triangle("shape_a")}, {"ball.tm2"}).image.Build()));
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  EXPECT_EQ(HiTim2_GetImage(obj->GetFirstTim2Plug(), 0), data);
+  EXPECT_EQ(Logged("テクスチャファイル読み込みに失敗"), 0);
+  obj->RemoveTexture("ball.tm2");
+  HiMemFree(data);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlugObjTest, TextureAddressesNeverComeFromTheFile) {
+  auto model = fixtures::MakeEditorShapeModel({Triangle("shape_a")}, {"missing.tm2"});
+  fixtures::Bytes bytes = model.image.Build();
+  const std::uint32_t entry = model.image.Offset(model.tim2Data) + 16 + fixtures::Tim2EntryOffset(0);
+  fixtures::PutU32(bytes.data(), entry + 8, 0x1000);   // image
+  fixtures::PutU32(bytes.data(), entry + 12, 0x40);    // its size
+  fixtures::PutU32(bytes.data(), entry + 28, 0x2000);  // CLUT animation
+  GuardedLowImage& image = *images_.emplace_back(std::make_unique<GuardedLowImage>(bytes));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  EXPECT_EQ(HiTim2_GetImage(obj->GetFirstTim2Plug(), 0), nullptr);
+  EXPECT_EQ(Logged("テクスチャファイル読み込みに失敗"), 1);
 }
 
 }  // namespace
