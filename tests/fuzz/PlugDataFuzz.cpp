@@ -59,6 +59,16 @@ void* ArgsFor(HiGPlugBlock* plug, std::uint8_t choice) {
           HiPHrchyArgs{addr32::ToAddr(root), static_cast<std::uint8_t>(choice & 1), {}};
       break;
     }
+    case HIG_KIND_SHAPE: {
+      // Object mode 0, drawing variant, double buffer, flip, half, texture-matrix animation.
+      std::memset(args, 0, 128);
+      auto* w = static_cast<std::uint32_t*>(args);
+      w[1] = choice % 9u;
+      static_cast<std::uint8_t*>(args)[8] = choice & 8 ? 1 : 0;
+      static_cast<std::uint8_t*>(args)[9] = 1;
+      static_cast<std::uint8_t*>(args)[16] = choice & 16 ? 1 : 0;
+      break;
+    }
     case HIG_KIND_ANIME:
       *static_cast<HiPAnimeArgs*>(args) = HiPAnimeArgs{choice * 7u, 1, 0};
       break;

@@ -20,6 +20,7 @@
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
+#include "fixtures/ShapeData.h"
 #include "fixtures/SaveFile.h"
 #include "fixtures/Slz.h"
 #include "fixtures/Tim2File.h"
@@ -323,6 +324,18 @@ int main(int argc, char** argv) {
   payloads.baseMatrices = fixtures::BaseMatrixPayload({"hrchy_body", "hrchy_arm"});
   payloads.pivot = fixtures::PivotPayload({{0, 0, 0}, {1, 0, 0}});
   plugSeed("editor-model", fixtures::MakeEditorModel(payloads).image.Build(), 11);
+  {
+    fixtures::ShapeDesc strip;
+    strip.name = "shape_strip";
+    strip.geometries = {{"", {fixtures::ShapeGroupDesc{4, 300, {}, {}}}}};
+    fixtures::ShapeDesc fan;
+    fan.name = "shape_fan";
+    fan.billboard = 1;
+    fan.geometries = {
+        {"", {fixtures::ShapeGroupDesc{5, 300, {}, {}}, fixtures::ShapeGroupDesc{3, 6, {}, {}}}}};
+    plugSeed("shape-model", fixtures::MakeEditorShapeModel({strip, fan}).image.Build(), 9);
+    plugSeed("shape-only", fixtures::MakeShapeModel({strip}).image.Build(), 0);
+  }
   const fixtures::AnimeTrackDesc move = {"t", "hrchy_arm", 30, {0, 30}, {{2, 0x200, {0, 0, 0, 3, 6, 9}}}};
   const fixtures::AnimeTrackDesc turn = {
       "r", "hrchy_body", 10, {0, 10}, {{32, 0x40000, {0, 0, 0, 1, 0, 0, 1, 0}}}};

@@ -43,7 +43,8 @@ struct PlugObjEntry {
   PlugObjEntry** list;    // owning list head
   PlugObjEntry* prev;
   PlugObjEntry* next;
-  const char* label;  // the entry name of a plug reference, or the fixed plug-entry label
+  std::uint32_t size;  // bytes of a data entry's image (0: an in-memory image the caller vouches for)
+  const char* label;   // the entry name of a plug reference, or the fixed plug-entry label
 };
 
 // Argument records read by the plug-ins (32-bit words where the plug-ins read addresses).
@@ -112,7 +113,7 @@ class CPlugObj : public CLinkNode {
   // Loading.
   bool Load(const char* path, const char* name, std::uint8_t id);
   bool LoadAnime(const char* path, const char* name, std::uint8_t id);
-  void Attach(void* image, const char* name, bool owned, std::uint8_t id);
+  void Attach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size = 0);
   std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity, const char* name,
                          std::uint8_t id);
   bool Reload(const char* path, const char* name, std::uint8_t id);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Lib/HiP/HiPlugMicro.h"
-#include "Lib/HiP/StandIn/ShapeGeometryStandIn.h"
+#include "Lib/HiP/HiPlugShape.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void HiPMicro_UpdateTextureLodOf(const HiPLodGeometry* geometries, int count, fl
 
 void HiPMicro_UpdateTextureLod(HiGPlugBlock* shapePlug, float fov, float width, float height) {
   std::vector<HiPLodGeometry> geometries(kMaxGeometries);
-  const int n = HiShapeStandIn_GetLodGeometries(shapePlug, geometries.data(), kMaxGeometries);
+  const int n = HiShape_GetLodGeometries(shapePlug, geometries.data(), kMaxGeometries);
   HiPMicro_UpdateTextureLodOf(geometries.data(), n, fov, width, height);
 }
 

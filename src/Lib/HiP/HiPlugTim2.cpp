@@ -14,7 +14,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
-#include "Lib/HiP/StandIn/ShapeBindStandIn.h"
+#include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"

@@ -1,0 +1,758 @@
+// CPlugObj: loading and set-up of a model's images into plug-ins, the argument records the plug-ins
+// read, the per-frame run in the fixed kind order, culling, and textures by name. The object must
+// live in the low arena (GAME_NEW), since the plug-ins read its argument records by 32-bit address.
+#include "Lib/HiG/PlugObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Addr32.h"
+#include "Lib/File/File.h"
+#include "Lib/HiG/GsState.h"
+#include "Lib/HiG/HiError.h"
+#include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPlugAnime.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugHrchy.h"
+#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPlugShape.h"
+#include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/Scene/CameraNode.h"
+#include "Lib/Scene/FogNode.h"
+
+namespace {
+
+bool g_keepNames = false;
+const char kPlugLabel[] = "DEBUG_pDataPlug";
+
+struct KindRow {
+  int kind;
+  const char* entry;
+  std::uint32_t flag;
+};
+// The set-up order.
+const KindRow kSetupOrder[] = {
+    {PLUG_MICRO, "Micro", 0x2},          {PLUG_TIM2, "Tim2", 0x8},
+    {PLUG_SHAPE, "Shape", 0x10},         {PLUG_HRCHY, "Hrchy", 0x20},
+    {PLUG_ANIME, "Anime", 0x40},         {PLUG_SKIN, "Skin", 0x10000},
+    {PLUG_CAMERA, "Camera", 0x20000},    {PLUG_MORPH, "Morph", 0x100000},
+    {PLUG_UVANIME, "UvAnime", 0x200000}, {PLUG_SHOWANIME, "ShowAnime", 0x400000},
+};
+// The per-frame order (attached objects between the hierarchy and the skin).
+const int kProcessOrder[] = {PLUG_MICRO,     PLUG_TIM2,  PLUG_SHAPE,    PLUG_ANIME, PLUG_MORPH, PLUG_UVANIME,
+                             PLUG_SHOWANIME, PLUG_HRCHY, PLUG_ATTACHED, PLUG_SKIN,  PLUG_CAMERA};
+
+char* CopyText(const char* s) {
+  if (s == nullptr) return nullptr;
+  const std::size_t n = std::strlen(s) + 1;
+  auto* c = static_cast<char*>(HiMemAlloc(static_cast<std::uint32_t>(n), __FILE__, __LINE__));
+  if (c) std::memcpy(c, s, n);
+  return c;
+}
+void FreeText(char*& s) {
+  if (s) HiMemFree(s);
+  s = nullptr;
+}
+const char* FileName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+// Reads a whole file into a block of the HiG heap; null when it cannot be read.
+void* ReadWhole(const char* path, std::uint32_t* size) {
+  CFile file;
+  if (!file.Open(path)) return nullptr;
+  const std::uint32_t n = file.GetSize();
+  void* block = n ? HiMemAlloc(n, __FILE__, __LINE__) : nullptr;
+  if (block == nullptr) return nullptr;
+  const int got = file.ReadSync(block, static_cast<int>(n));
+  file.Close();
+  if (got <= 0) {
+    HiMemFree(block);
+    return nullptr;
+  }
+  if (size) *size = static_cast<std::uint32_t>(got);
+  return block;
+}
+
+HiGPlugBlock* PlugOf(const PlugObjEntry* e) { return static_cast<HiGPlugBlock*>(e->data); }
+
+void Append(PlugObjEntry*& head, PlugObjEntry* e) {
+  e->list = &head;
+  e->next = nullptr;
+  e->prev = nullptr;
+  if (head == nullptr) {
+    head = e;
+    return;
+  }
+  PlugObjEntry* t = head;
+  while (t->next) t = t->next;
+  t->next = e;
+  e->prev = t;
+}
+void Unlink(PlugObjEntry* e) {
+  if (e->list == nullptr) return;
+  if (e->prev)
+    e->prev->next = e->next;
+  else
+    *e->list = e->next;
+  if (e->next) e->next->prev = e->prev;
+  e->prev = e->next = nullptr;
+  e->list = nullptr;
+}
+
+std::uint32_t Addr(const void* p) {
+  bool ok = true;
+  const std::uint32_t a = addr32::ToAddr(p, &ok);
+  return ok ? a : 0;
+}
+
+}  // namespace
+
+CPlugObj::CPlugObj() {
+  std::memset(m_Blocks, 0, sizeof m_Blocks);
+  m_BlockCount = -1;
+  m_FreeEntries = nullptr;
+  Clear();
+}
+
+CPlugObj::~CPlugObj() { Release(); }
+
+void CPlugObj::Clear() {
+  m_DataList = nullptr;
+  for (auto& k : m_Kinds) k = nullptr;
+  m_TextureList = nullptr;
+  m_BasePath[0] = 0;
+  m_MicroArgs = {0, 1000.0f, 100000.0f};
+  m_Tim2Args = {2, 0};
+  m_CameraArgs = {};
+  m_AnimeArgs = m_MorphArgs = m_UvAnimeArgs = m_ShowAnimeArgs = {};
+  m_ShapeArgs = {};
+  m_ShapeArgs.texMatrixAnime = 1;
+  MatUnit(m_World);
+  m_HrchyArgs = {Addr(&m_World), 0, {}};
+  m_Sphere.centre = {0.0f, 0.0f, 0.0f, 1.0f};
+  m_Sphere.radius = 0.0f;
+  m_CullMode = 3;
+  m_RootMatrix = &m_World;
+  m_RootFromAnime = 0;
+  m_Visible = 1;
+  m_Bounds[0] = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+  m_Bounds[1] = {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+  m_ShapeFlags = 0;
+  m_ColourSize = 0;
+  m_Enabled = 1;
+  m_Clones.Init();
+  m_CloneBase = nullptr;
+  m_ClonePlug = nullptr;
+  m_CloneData[0] = m_CloneData[1] = nullptr;
+  m_CloneHook = nullptr;
+  m_FailedPlugs = 0;
+}
+
+PlugObjEntry* CPlugObj::TakeEntry() {
+  if (m_FreeEntries == nullptr) {
+    if (m_BlockCount + 1 >= 10) {
+      HiErrorPrintf("プール領域確保に失敗\n");
+      return nullptr;
+    }
+    auto* block = new PlugObjEntry[32]();
+    m_Blocks[++m_BlockCount] = block;
+    for (int i = 31; i >= 0; --i) {
+      block[i].next = m_FreeEntries;
+      m_FreeEntries = &block[i];
+    }
+  }
+  PlugObjEntry* e = m_FreeEntries;
+  m_FreeEntries = e->next;
+  *e = PlugObjEntry{};
+  return e;
+}
+
+void CPlugObj::ReturnEntry(PlugObjEntry* e) {
+  Unlink(e);
+  *e = PlugObjEntry{};
+  e->next = m_FreeEntries;
+  m_FreeEntries = e;
+}
+
+void CPlugObj::SetKeepNames(bool on) { g_keepNames = on; }
+bool CPlugObj::GetKeepNames() { return g_keepNames; }
+
+PlugObjEntry* CPlugObj::ReadData(const char* path, const char* name, std::uint8_t id) {
+  PlugObjEntry* e = TakeEntry();
+  if (e == nullptr) return nullptr;
+  if (g_keepNames) {
+    e->name = CopyText(name);
+    e->path = CopyText(path);
+  }
+  e->id = id;
+  std::uint32_t size = 0;
+  e->data = ReadWhole(path, &size);
+  e->owned = 1;
+  e->size = size;
+  if (e->data == nullptr) {
+    HiErrorPrintf("ファイル読み込み失敗 %s", path);
+    FreeText(e->name);
+    FreeText(e->path);
+    ReturnEntry(e);
+    return nullptr;
+  }
+  if (const char* slash = std::strrchr(path, '/')) {
+    const std::size_t n = static_cast<std::size_t>(slash - path) + 1;
+    if (n < sizeof m_BasePath) {
+      std::memcpy(m_BasePath, path, n);
+      m_BasePath[n] = 0;
+    }
+  }
+  return e;
+}
+
+bool CPlugObj::Load(const char* path, const char* name, std::uint8_t id) {
+  PlugObjEntry* e = ReadData(path, name, id);
+  return e && Setup(e, PLUGOBJ_SETUP_MODEL);
+}
+
+bool CPlugObj::LoadAnime(const char* path, const char* name, std::uint8_t id) {
+  PlugObjEntry* e = ReadData(path, name, id);
+  return e && Setup(e, PLUGOBJ_SETUP_ANIME);
+}
+
+void CPlugObj::Attach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size) {
+  if (image == nullptr) return;
+  PlugObjEntry* e = TakeEntry();
+  if (e == nullptr) return;
+  if (g_keepNames) e->name = CopyText(name);
+  e->data = image;
+  e->owned = owned;
+  e->id = id;
+  e->size = size;
+  Setup(e, PLUGOBJ_SETUP_MODEL);
+}
+
+bool CPlugObj::Reload(const char* path, const char* name, std::uint8_t id) {
+  Process(HIG_PROCESS_RELOAD);
+  return Load(path, name, id);
+}
+
+void CPlugObj::ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id) {
+  Process(HIG_PROCESS_RELOAD);
+  Attach(image, name, owned, id);
+}
+
+bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
+  Append(m_DataList, entry);
+  auto* words = static_cast<std::uint32_t*>(entry->data);
+  if (words[1] == 0) {
+    // An image read from a file is checked against its size; one the program built in memory is
+    // checked against its own header alone.
+    if (HiGParseData(entry->data, entry->size ? entry->size : 0x7FFFFFFFu) != HIG_OK) {
+      HiErrorPrintf("HiG : model image could not be parsed\n");
+      m_Enabled = 0;
+      return false;
+    }
+    words[1] = 1;
+  }
+  for (const KindRow& row : kSetupOrder)
+    if (flags & row.flag) CreatePlug(entry, row.entry, row.kind);
+  for (PlugObjEntry* p = m_Kinds[PLUG_MICRO - 1]; p; p = p->next) PlugOf(p)->args = Addr(&m_MicroArgs);
+  if (HiPlug_GetMotionAtLoad()) {
+    UpdateMotion();
+    HiGPlugBlock* hrchy = GetFirstHrchyPlug();
+    if (GetFirstAnimePlug() && hrchy) {
+      if (HiPBaseMatrixRecord* root = HiPlugHrchy_GetRootRecord(hrchy)) {
+        m_RootMatrix = reinterpret_cast<Matrix4*>(root);
+        m_RootFromAnime = 1;
+      }
+    }
+  }
+  ComputeBoundingSphere(false);
+  m_ShapeFlags = 0;
+  m_ColourSize = 0;
+  bool first = true, differ = false;
+  for (PlugObjEntry* p = m_Kinds[PLUG_SHAPE - 1]; p; p = p->next) {
+    m_ShapeFlags |= HiShape_GetFlags(PlugOf(p));
+    const std::int32_t c = HiShape_GetColourWords(PlugOf(p));
+    if (c < 0 || (!first && static_cast<std::uint32_t>(c) != m_ColourSize)) differ = true;
+    m_ColourSize = std::max<std::uint32_t>(m_ColourSize, c < 0 ? HiShape_GetMaxColourWords(PlugOf(p)) : c);
+    first = false;
+  }
+  if (differ) {
+    HiErrorPrintf("シェイプ内の色情報が違います！");
+    m_Enabled = 0;
+  }
+  if (m_Kinds[PLUG_SHAPE - 1]) SelectMicro(15);
+  return true;
+}
+
+bool CPlugObj::CreatePlug(PlugObjEntry* entry, const char* name, int kind) {
+  HiGPlugBlock* plug = nullptr;
+  if (HiGFindEntry(entry->data, name, &plug) != HIG_OK || plug == nullptr) return false;
+  PlugObjEntry* pe = TakeEntry();
+  if (pe == nullptr) return false;
+  pe->data = plug;
+  pe->label = kPlugLabel;
+  BindPlugArgs(plug, kind);
+  if (HiGPlugFunc f = HiGGetPlugFunc(plug)) {
+    const int status = f(plug, HIG_PROCESS_INIT);
+    if (status != HIG_OK) {
+      // The plug stays in the lists as callers expect, but the failure is told once.
+      HiErrorPrintf("CPlugObj : plug \"%s\" failed to set up (%d)\n", name, status);
+      ++m_FailedPlugs;
+    }
+  } else {
+    HiErrorPrintf("CPlugObj : no plug-in for \"%s\"\n", name);
+  }
+  Append(m_Kinds[kind - 1], pe);
+  if (PlugObjEntry* ref = TakeEntry()) {
+    ref->data = pe;
+    ref->label = name;
+    Append(entry->subHead, ref);
+  }
+  return true;
+}
+
+void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
+  void* record = nullptr;
+  switch (kind) {
+    case PLUG_MICRO:
+      m_MicroArgs.fogNear = 1000.0f;
+      m_MicroArgs.fogFar = 100000.0f;
+      record = &m_MicroArgs;
+      break;
+    case PLUG_TIM2: {
+      record = &m_Tim2Args;
+      const int n = HiTim2_GetEntryCount(plug);
+      for (int i = 0; i < n; ++i) {
+        // Addresses never come from the file: each entry gets the image found here or none.
+        HiTim2_SetImage(plug, i, nullptr, 0);
+        HiTim2_SetClutAnime(plug, i, nullptr, 0);
+        const char* name = HiTim2_GetEntryName(plug, i);
+        if (name == nullptr) continue;
+        void* data = nullptr;
+        std::uint32_t size = 0;
+        for (PlugObjEntry* t = m_TextureList; t && !data; t = t->next)
+          if (t->name && t->data && std::strcmp(t->name, name) == 0) data = t->data, size = 0x7FFFFFFF;
+        if (data == nullptr) {
+          char path[320];
+          std::snprintf(path, sizeof path, "%s%s", m_BasePath, name);
+          data = ReadWhole(path, &size);
+          if (data == nullptr) HiErrorPrintf("テクスチャファイル読み込みに失敗\n [%s%s]", m_BasePath, name);
+        }
+        if (data) HiTim2_SetImage(plug, i, data, size);
+        if (const char* pa2 = HiTim2_GetEntryFile(plug, i)) {
+          std::uint32_t psize = 0;
+          void* anime = ReadWhole(pa2, &psize);
+          if (anime == nullptr && m_BasePath[0]) {
+            char path[320];
+            std::snprintf(path, sizeof path, "%s%s", m_BasePath, pa2);
+            anime = ReadWhole(path, &psize);
+          }
+          if (anime)
+            HiTim2_SetClutAnime(plug, i, anime, psize);
+          else
+            HiErrorPrintf("pa2ファイル読み込みに失敗\n [%s%s]", m_BasePath, pa2);
+        }
+      }
+      break;
+    }
+    case PLUG_SHAPE:
+      record = &m_ShapeArgs;
+      break;
+    case PLUG_HRCHY:
+      m_HrchyArgs.cull = 0;
+      m_HrchyArgs.rootMatrix = Addr(&m_World);
+      record = &m_HrchyArgs;
+      break;
+    case PLUG_ANIME:
+      m_AnimeArgs = {};
+      record = &m_AnimeArgs;
+      break;
+    case PLUG_CAMERA:
+      m_CameraArgs = {};
+      record = &m_CameraArgs;
+      break;
+    case PLUG_MORPH:
+      m_MorphArgs = {};
+      record = &m_MorphArgs;
+      break;
+    case PLUG_UVANIME:
+      m_UvAnimeArgs = {};
+      record = &m_UvAnimeArgs;
+      break;
+    case PLUG_SHOWANIME:
+      m_ShowAnimeArgs = {};
+      record = &m_ShowAnimeArgs;
+      break;
+    default:
+      break;
+  }
+  plug->args = Addr(record);
+}
+
+void CPlugObj::SelectMicro(std::uint32_t features) {
+  std::uint32_t f = features;
+  if ((m_ShapeFlags & 1) == 0) f &= ~4u;
+  if (m_ColourSize == 0) f &= ~8u;
+  switch (f) {
+    case 7:
+      m_MicroArgs.id = 10;
+      break;
+    case 11:
+      m_MicroArgs.id = 12;
+      break;
+    case 15:
+      m_MicroArgs.id = 11;
+      break;
+    default:
+      HiErrorPrintf("vuコードがないです");
+      m_Enabled = 0;
+      return;
+  }
+  if (m_MicroArgs.id == 12 && m_Kinds[PLUG_UVANIME - 1] == nullptr) m_MicroArgs.id = 16;
+}
+
+void CPlugObj::CallKind(int kind, int code) {
+  for (PlugObjEntry* p = m_Kinds[kind - 1]; p; p = p->next) {
+    if (kind == PLUG_ATTACHED) {
+      if (code == HIG_PROCESS_PRE_CALC && p->data) static_cast<CPlugObj*>(p->data)->Render();
+      continue;
+    }
+    if (HiGPlugFunc f = HiGGetPlugFunc(PlugOf(p))) {
+      // A plug whose set-up failed has no work record: it is skipped rather than called.
+      if (code != HIG_PROCESS_INIT && PlugOf(p)->work == 0) continue;
+      f(PlugOf(p), code);
+    }
+  }
+}
+
+void CPlugObj::Process(int code) {
+  for (int kind : kProcessOrder) CallKind(kind, code);
+}
+
+void CPlugObj::UpdateMotion() {
+  for (int code : {HIG_PROCESS_PRE_CALC, HIG_PROCESS_POST_CALC}) {
+    CallKind(PLUG_ANIME, code);
+    CallKind(PLUG_HRCHY, code);
+    CallKind(PLUG_CAMERA, code);
+  }
+}
+
+void CPlugObj::RerunDrawPlugs(int code) {
+  const std::uint8_t flip = m_ShapeArgs.flip;
+  m_ShapeArgs.flip = 0;
+  CallKind(PLUG_MICRO, code);
+  CallKind(PLUG_TIM2, code);
+  CallKind(PLUG_SHAPE, code);
+  m_ShapeArgs.flip = flip;
+}
+
+int CPlugObj::Cull() {
+  const CCameraNode* camera = CCameraNode::GetCurrentNode();
+  if (camera == nullptr) return 1;
+  m_ShapeArgs.variant = static_cast<std::uint32_t>(m_CullMode);
+  if (m_CullMode > 7 || m_CullMode < 0) return 1;
+  Vector4 c = m_Sphere.centre;
+  c.w = 1.0f;
+  Vector4 w, v;
+  MatApply(w, *m_RootMatrix, c);
+  MatApply(v, camera->m_WorldView, w);
+  const float r = m_Sphere.radius;
+  const CFogNode* fog = CFogNode::GetCurrent();
+  auto setFog = [&](int on) {
+    if (fog) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, on);
+  };
+  switch (m_CullMode) {
+    case 1: {
+      m_HrchyArgs.cull = 0;
+      const bool drawn = camera->TestSphere(v, r) == 2 && camera->TestGuardBand(v, r) == 2;
+      setFog(0);
+      return drawn;
+    }
+    case 2:
+      setFog(1);
+      return 1;
+    case 3: {
+      m_HrchyArgs.cull = 0;
+      if (camera->TestSphere(v, r) == 0) return 0;
+      setFog(camera->TestGuardBand(v, r) == 2 ? 0 : 1);
+      return 1;
+    }
+    case 5:
+      m_HrchyArgs.cull = 1;
+      setFog(0);
+      return camera->TestSphere(v, r) != 0;
+    case 7:
+      m_HrchyArgs.cull = 1;
+      return camera->TestSphere(v, r) != 0;
+    case 0:
+      setFog(0);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+void CPlugObj::Render() {
+  if (m_ShapeArgs.objectMode == 0) {
+    m_Visible = static_cast<std::uint8_t>(Cull());
+    if (m_Enabled && m_Visible) {
+      Process(HIG_PROCESS_PRE_CALC);
+      Process(HIG_PROCESS_POST_CALC);
+    }
+  }
+  if (m_Visible == 0 && m_RootFromAnime) UpdateMotion();
+}
+
+std::int32_t CPlugObj::SetMicro(std::int32_t id) {
+  m_MicroArgs.id = id < 0 ? 0 : std::min(id, 18);
+  return m_MicroArgs.id;
+}
+
+void CPlugObj::SetTim2Mode(std::uint8_t b) {
+  if (m_Tim2Args.mode != 1) m_Tim2Args.mode = b ? 0 : 2;
+}
+
+void CPlugObj::SetRootMatrix(Matrix4* m) {
+  m_HrchyArgs.rootMatrix = Addr(m);
+  if (m) m_RootMatrix = m;
+}
+
+void CPlugObj::SetBasePath(const char* path) {
+  std::snprintf(m_BasePath, sizeof m_BasePath, "%s", path ? path : "");
+}
+
+void CPlugObj::GetBoundingSphere(Vector4* centre, float* radius) const {
+  if (centre) *centre = m_Sphere.centre;
+  if (radius) *radius = m_Sphere.radius;
+}
+
+std::int32_t CPlugObj::GetMinPriority() {
+  CPlugObj* top = m_CloneBase ? m_CloneBase : this;
+  std::int32_t p = 0x7FFFFFFF;
+  for (PlugObjEntry* e = top->m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    p = std::min(p, HiShape_GetMinPriority(PlugOf(e)));
+  return p;
+}
+
+HiGPlugBlock* CPlugObj::GetFirstShapePlug() {
+  return m_Kinds[PLUG_SHAPE - 1] ? PlugOf(m_Kinds[PLUG_SHAPE - 1]) : nullptr;
+}
+HiGPlugBlock* CPlugObj::GetFirstHrchyPlug() {
+  if (m_Kinds[PLUG_HRCHY - 1]) return PlugOf(m_Kinds[PLUG_HRCHY - 1]);
+  return m_CloneBase ? m_CloneBase->GetFirstHrchyPlug() : nullptr;
+}
+HiGPlugBlock* CPlugObj::GetFirstMicroPlug() {
+  return m_Kinds[PLUG_MICRO - 1] ? PlugOf(m_Kinds[PLUG_MICRO - 1]) : nullptr;
+}
+HiGPlugBlock* CPlugObj::GetFirstTim2Plug() {
+  return m_Kinds[PLUG_TIM2 - 1] ? PlugOf(m_Kinds[PLUG_TIM2 - 1]) : nullptr;
+}
+HiGPlugBlock* CPlugObj::GetFirstAnimePlug() {
+  return m_Kinds[PLUG_ANIME - 1] ? PlugOf(m_Kinds[PLUG_ANIME - 1]) : nullptr;
+}
+
+std::uint32_t CPlugObj::GetAnimeMaxFrame() {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
+    m = std::max(m, HiPlugAnime_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+int CPlugObj::GetShapeCount() {
+  int n = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) n += HiShape_GetShapeCount(PlugOf(e));
+  return n;
+}
+void* CPlugObj::GetShape(int i) { return HiShape_GetShape(GetFirstShapePlug(), i); }
+bool CPlugObj::HasShapeFlags2() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    if (HiShape_GetFlags2(PlugOf(e))) return true;
+  return false;
+}
+void CPlugObj::SetShapeDepthTest(std::uint8_t v) {
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_SetDepthTest(PlugOf(e), v);
+}
+void CPlugObj::SetShapeDepthWrite(std::uint8_t v) {
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_SetDepthWrite(PlugOf(e), v);
+}
+void CPlugObj::FindShape(const char* name, bool on) {
+  char full[96];
+  std::snprintf(full, sizeof full, "shape_%s", name);
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    if (HiShapeRecord* s = HiShape_FindShape(PlugOf(e), full)) {
+      s->hidden = on ? 0 : 1;
+      return;
+    }
+}
+HiPHrchyNode* CPlugObj::FindHrchyNode(const char* name) {
+  for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
+    if (HiPHrchyNode* n = HiPlugHrchy_FindNode(PlugOf(e), name)) return n;
+  return nullptr;
+}
+HiPBaseMatrixRecord* CPlugObj::FindHrchyMatrix(const char* name) {
+  for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
+    if (HiPBaseMatrixRecord* r = HiPlugHrchy_FindRecord(PlugOf(e), name)) return r;
+  return nullptr;
+}
+
+void CPlugObj::GetHrchyBounds(Vector4* min, Vector4* max) {
+  Vector4 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+  Vector4 hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+  for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
+    Vector4 b[2];
+    HiPlugHrchy_GetBounds(PlugOf(e), b, true);
+    lo = {std::min(lo.x, b[0].x), std::min(lo.y, b[0].y), std::min(lo.z, b[0].z), lo.w};
+    hi = {std::max(hi.x, b[1].x), std::max(hi.y, b[1].y), std::max(hi.z, b[1].z), hi.w};
+  }
+  if (min) min->x = lo.x, min->y = lo.y, min->z = lo.z;
+  if (max) max->x = hi.x, max->y = hi.y, max->z = hi.z;
+}
+
+void CPlugObj::ComputeBoundingSphere(bool modelSpace) {
+  CPlugObj* src = m_Kinds[PLUG_HRCHY - 1] || !m_CloneBase ? this : m_CloneBase;
+  Vector4 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+  Vector4 hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+  bool any = false;
+  for (PlugObjEntry* e = src->m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
+    if (PlugOf(e)->work == 0) continue;
+    Vector4 b[2];
+    HiPlugHrchy_GetBounds(PlugOf(e), b, !modelSpace);
+    if (b[0].x > b[1].x) continue;
+    any = true;
+    lo = {std::min(lo.x, b[0].x), std::min(lo.y, b[0].y), std::min(lo.z, b[0].z), 1.0f};
+    hi = {std::max(hi.x, b[1].x), std::max(hi.y, b[1].y), std::max(hi.z, b[1].z), 1.0f};
+  }
+  if (!any) return;
+  m_Sphere.centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2, 1.0f};
+  if (!modelSpace) {
+    Vector4 a, b;
+    MatApply(a, m_World, lo);
+    MatApply(b, m_World, hi);
+    lo = a, hi = b;
+  }
+  const float dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+  m_Sphere.radius = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
+}
+
+bool CPlugObj::LoadTexture(const char* path) {
+  std::uint32_t size = 0;
+  void* data = ReadWhole(path, &size);
+  if (data == nullptr) {
+    HiErrorPrintf("テクスチャ読み込み失敗 %s", path);
+    return false;
+  }
+  AddTexture(data, path, true);
+  return true;
+}
+
+void CPlugObj::AddTexture(void* data, const char* path, bool owned) {
+  PlugObjEntry* e = TakeEntry();
+  if (e == nullptr) return;
+  e->data = data;
+  e->owned = owned;
+  e->path = CopyText(path);
+  e->name = CopyText(FileName(path));
+  Append(m_TextureList, e);
+  bool named = false;
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p && !named; p = p->next)
+    for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
+      const char* n = HiTim2_GetEntryName(PlugOf(p), i);
+      named = named || (n && std::strcmp(n, e->name) == 0);
+    }
+  if (!named) return;
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Refresh(PlugOf(p));
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) {
+    bool got = false;
+    for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
+      const char* n = HiTim2_GetEntryName(PlugOf(p), i);
+      for (PlugObjEntry* t = m_TextureList; n && t; t = t->next)
+        if (t->name && std::strcmp(t->name, n) == 0) {
+          HiTim2_SetImage(PlugOf(p), i, t->data, 0x7FFFFFFF);
+          got = true;
+          break;
+        }
+    }
+    if (got) HiTim2_Reload(PlugOf(p));
+  }
+}
+
+void CPlugObj::RemoveTexture(const char* path) {
+  const char* name = FileName(path);
+  for (PlugObjEntry* t = m_TextureList; t;) {
+    PlugObjEntry* next = t->next;
+    if (t->name && std::strcmp(t->name, name) == 0) {
+      if (t->owned && t->data) HiMemFree(t->data);
+      FreeText(t->name);
+      FreeText(t->path);
+      ReturnEntry(t);
+    }
+    t = next;
+  }
+}
+
+void CPlugObj::RemoveDataById(std::uint8_t id) {
+  for (PlugObjEntry* d = m_DataList; d; d = d->next)
+    if (d->id == id) {
+      for (PlugObjEntry* r = d->subHead; r;) {
+        PlugObjEntry* next = r->next;
+        auto* pe = static_cast<PlugObjEntry*>(r->data);
+        HiGCallPlugTree(PlugOf(pe), HIG_PROCESS_END);
+        ReturnEntry(pe);
+        ReturnEntry(r);
+        r = next;
+      }
+      FreeText(d->name);
+      FreeText(d->path);
+      if (d->owned && d->data) {
+        HiGForgetData(d->data);
+        HiMemFree(d->data);
+      }
+      ReturnEntry(d);
+      return;
+    }
+}
+
+void CPlugObj::RemoveData(const char* name) {
+  for (PlugObjEntry* d = m_DataList; d; d = d->next)
+    if (d->name && name && std::strcmp(d->name, name) == 0) return RemoveDataById(d->id);
+}
+
+void CPlugObj::FreeData() {
+  for (PlugObjEntry* lists[2] = {m_DataList, m_TextureList}; PlugObjEntry * head : lists)
+    for (PlugObjEntry* d = head; d; d = d->next) {
+      FreeText(d->name);
+      FreeText(d->path);
+      if (d->owned && d->data) {
+        if (head == m_DataList) HiGForgetData(d->data);
+        HiMemFree(d->data);
+      }
+    }
+  for (int i = 0; i <= m_BlockCount; ++i) delete[] m_Blocks[i];
+  std::memset(m_Blocks, 0, sizeof m_Blocks);
+  m_BlockCount = -1;
+  m_FreeEntries = nullptr;
+  m_DataList = nullptr;
+  for (auto& k : m_Kinds) k = nullptr;
+  m_TextureList = nullptr;
+}
+
+void CPlugObj::Release() {
+  if (m_TextureList == nullptr) {
+    for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next)
+      for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
+        // Images read by name for this model are its own blocks.
+        if (void* image = HiTim2_GetImage(PlugOf(p), i)) {
+          HiTim2_SetImage(PlugOf(p), i, nullptr, 0);
+          HiMemFree(image);
+        }
+      }
+  }
+  Process(HIG_PROCESS_END);
+  FreeData();
+}
+
+void CPlugObj::UpdateTextureLod(CCameraNode*) {}

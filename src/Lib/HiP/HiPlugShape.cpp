@@ -1,0 +1,778 @@
+// The shape plug-in: set-up (checks, relocation, base-matrix and texture binding, packet building)
+// and the per-frame calls of the prebuilt packets with each shape's matrices and drawing state.
+#include "Lib/HiP/HiPlugShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Addr32.h"
+#include "Lib/HiG/GsState.h"
+#include "Lib/HiG/HiDma.h"
+#include "Lib/HiG/HiError.h"
+#include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPBaseMatrix.h"
+#include "Lib/HiP/HiPCamera.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugHrchy.h"
+#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiTim2.h"
+#include "Lib/Scene/FogNode.h"
+#include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/Tim2.h"
+#include "qmk/Gs/GsPacketLayout.h"
+
+namespace {
+
+// The argument record the model object hands over (its shape arguments).
+struct ShapeArgs {
+  std::uint32_t mode;     // 2: one shared packet (not built here: clones draw per shape)
+  std::uint32_t variant;  // geometry kind
+  std::uint8_t doubleBuffer;
+  std::uint8_t flip;
+  std::uint8_t pad0[2];
+  std::uint32_t half;
+  std::uint8_t texMatrixAnime;
+};
+
+struct ShapeWork {
+  HiShapeHeader* data;
+  std::uint8_t* dataEnd;
+  void* texEnv1;
+  void* texEnv2;
+  HiPBaseMatrixHeader* matrices;
+  void* morph;
+  std::uint32_t param[8];      // micro parameter block, to vector address 10
+  std::uint32_t prmode[2][8];  // A+D packets: PRMODECONT 0, PRMODECONT 1
+  std::uint32_t state;         // 0: per-shape packets
+  HiGPlugBlock* plug;
+};
+
+struct ErrorRow {
+  const char* message;
+  int result;
+};
+const ErrorRow kErrors[] = {
+    {"HiP Shape : can't allocate memory\n", HIG_NO_MEMORY},
+    {"HiP Shape : plug stack is null\n", HIG_INVALID_DATA},
+    {"HiP Shape : illegal matrix id\n", HIG_INVALID_VALUE},
+    {"HiP Shape : vu1 memory overflow\n", HIG_NO_MEMORY},
+    {"HiP Shape : geometry data was broken\n", HIG_INVALID_DATA},
+    {"HiP Shape : skin data was broken\n", HIG_INVALID_DATA},
+    {"HiP Shape : basematrix data was broken\n", HIG_INVALID_DATA},
+    {"HiP Shape : Not Version \n", HIG_INVALID_DATA},
+};
+enum { kErrMemory = 0, kErrNoWork = 1, kErrOverflow = 3, kErrBroken = 4, kErrMatrix = 6, kErrVersion = 7 };
+int g_lastError = -1;
+
+int ShapeError(int index) {
+  if (index != g_lastError) {
+    g_lastError = index;
+    HiGGetWorkArea()->lastError = kErrors[index].message;
+    HiErrorPrintf("%s", kErrors[index].message);
+  }
+  return kErrors[index].result;
+}
+
+// Vertex layout and budgets, global to a set-up.
+std::int32_t g_arrays = 4;
+std::int32_t g_layout = 0;
+struct Budget {
+  std::int32_t size1 = 1028, left1 = 1028, size2 = 771, left2 = 771;
+  void Set(std::int32_t arrays) {
+    size1 = left1 = arrays * 257;
+    size2 = left2 = 3 * 257;
+  }
+  void Reset() { left1 = size1, left2 = size2; }
+  std::int32_t AllocInput(std::int32_t n) {
+    if (n > left1) return -1;
+    const std::int32_t at = size1 - left1;
+    left1 -= n;
+    return at;
+  }
+  std::int32_t AllocOutput(std::int32_t n) {
+    if (n > left2) return -1;
+    const std::int32_t at = size2 - left2;
+    left2 -= n;
+    return at;
+  }
+};
+Budget g_budget;
+bool g_texMatrixSent = false;
+
+ShapeWork* WorkOf(const HiGPlugBlock* plug) {
+  return plug ? static_cast<ShapeWork*>(addr32::FromAddr(plug->work)) : nullptr;
+}
+std::uint8_t* At(std::uint32_t address) { return static_cast<std::uint8_t*>(addr32::FromAddr(address)); }
+
+std::uint8_t* PayloadEnd(void* payload) {
+  auto* p = static_cast<std::uint8_t*>(payload);
+  const auto* head = reinterpret_cast<const HiGDataBlock*>(p - sizeof(HiGDataBlock));
+  return p - sizeof(HiGDataBlock) + std::size_t{head->rows} * 16;
+}
+
+HiShapeRecord* FirstShape(HiShapeHeader* data) { return reinterpret_cast<HiShapeRecord*>(data + 1); }
+HiShapeRecord* NextShape(HiShapeRecord* s) {
+  return reinterpret_cast<HiShapeRecord*>(reinterpret_cast<std::uint8_t*>(s) + s->size);
+}
+HiShapeGeometry* FirstGeometry(HiShapeRecord* s) {
+  return reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(s) + sizeof(HiShapeRecord));
+}
+std::uint32_t* GroupTable(HiShapeGeometry* g) { return reinterpret_cast<std::uint32_t*>(g + 1); }
+
+// Byte offsets of a group's element arrays (positions, normals, texture coordinates, colours).
+struct GroupArrays {
+  std::size_t at[4];
+  std::size_t end;
+};
+GroupArrays ArraysOf(const HiShapeRecord* s, std::uint32_t count) {
+  GroupArrays a{};
+  std::size_t p = 16;
+  const std::uint8_t words[4] = {s->positionWords, s->normalWords, s->stWords, s->colourWords};
+  for (int e = 0; e < 4; ++e) {
+    if (e == 2) p = (p + 15) & ~std::size_t{15};
+    a.at[e] = p;
+    if (s->attributes & (1u << e)) p += std::size_t{count} * words[e] * 4;
+  }
+  a.end = p;
+  return a;
+}
+
+// Every shape, geometry and group must lie inside the block (offsets as in the file, base 0), and
+// each array must hold one quadword per vertex for the references the packets make.
+bool CheckShapes(HiShapeHeader* data, std::uint8_t* end) {
+  auto* head = reinterpret_cast<std::uint8_t*>(data) - sizeof(HiGDataBlock);
+  const std::size_t size = static_cast<std::size_t>(end - head);
+  auto inside = [&](const std::uint8_t* p, std::size_t bytes) {
+    return p >= head && p <= end && bytes <= static_cast<std::size_t>(end - p);
+  };
+  auto name = [&](std::uint32_t offset) {
+    return offset == 0 || (offset < size && std::memchr(head + offset, 0, size - offset) != nullptr);
+  };
+  HiShapeRecord* s = FirstShape(data);
+  for (std::uint32_t i = 0; i < data->count; ++i) {
+    if (!inside(reinterpret_cast<std::uint8_t*>(s), sizeof(HiShapeRecord)) ||
+        s->size < sizeof(HiShapeRecord) || !inside(reinterpret_cast<std::uint8_t*>(s), s->size) ||
+        !name(s->name) || s->name == 0)
+      return false;
+    auto* shapeEnd = reinterpret_cast<std::uint8_t*>(s) + s->size;
+    HiShapeGeometry* g = FirstGeometry(s);
+    for (std::uint32_t k = 0; k < s->geometries; ++k) {
+      auto* gp = reinterpret_cast<std::uint8_t*>(g);
+      if (gp + sizeof(HiShapeGeometry) > shapeEnd || g->size < sizeof(HiShapeGeometry) ||
+          g->size > static_cast<std::size_t>(shapeEnd - gp) ||
+          (g->size - sizeof(HiShapeGeometry)) / 4 < g->groups || !name(g->texName))
+        return false;
+      for (std::uint32_t j = 0; j < g->groups; ++j) {
+        const std::uint32_t off = GroupTable(g)[j];
+        if (off % 16 != 0 || off >= size || size - off < sizeof(HiShapeGroup)) return false;
+        const auto* group = reinterpret_cast<const HiShapeGroup*>(head + off);
+        if (group->count > 0xFFFFF) return false;
+        const GroupArrays a = ArraysOf(s, group->count);
+        if (a.end > size - off) return false;
+        for (int e = 0; e < 4; ++e)
+          if ((s->attributes & (1u << e)) && std::size_t{group->count} * 16 > size - off - a.at[e])
+            return false;
+      }
+      g = reinterpret_cast<HiShapeGeometry*>(gp + g->size);
+    }
+    s = NextShape(s);
+  }
+  return true;
+}
+
+void Relocate(HiShapeHeader* data) {
+  const std::uint32_t base = addr32::ToAddr(reinterpret_cast<std::uint8_t*>(data) - sizeof(HiGDataBlock));
+  HiShapeRecord* s = FirstShape(data);
+  for (std::uint32_t i = 0; i < data->count; ++i) {
+    s->name += base;
+    s->baseMatrix = 0;
+    s->packet[0] = s->packet[1] = 0;
+    HiShapeGeometry* g = FirstGeometry(s);
+    for (std::uint32_t k = 0; k < s->geometries; ++k) {
+      if (g->texName) g->texName += base;
+      g->texEnv = g->image = 0;
+      g->packet = 0;
+      MatUnit(g->texMatrix);
+      for (std::uint32_t j = 0; j < g->groups; ++j) GroupTable(g)[j] += base;
+      g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
+    }
+    s = NextShape(s);
+  }
+  data->relocated = 1;
+}
+
+template <typename F>
+void ForEachShape(ShapeWork* w, F f) {
+  if (w == nullptr || w->data == nullptr) return;
+  HiShapeRecord* s = FirstShape(w->data);
+  for (std::uint32_t i = 0; i < w->data->count; ++i, s = NextShape(s)) f(s);
+}
+template <typename F>
+void ForEachGeometry(HiShapeRecord* s, F f) {
+  HiShapeGeometry* g = FirstGeometry(s);
+  for (std::uint32_t k = 0; k < s->geometries; ++k) {
+    f(g);
+    g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
+  }
+}
+
+const char* Text(std::uint32_t a) { return static_cast<const char*>(addr32::FromAddr(a)); }
+
+void BindBaseMatrices(ShapeWork* w) {
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    if (s->noBaseMatrix) return;
+    s->baseMatrix = 0;
+    if (w->matrices != nullptr) {
+      for (std::uint32_t r = 0; r < w->matrices->count; ++r) {
+        HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, r);
+        if (rec->name != 0 && std::strcmp(Text(rec->name), Text(s->name)) == 0) {
+          s->baseMatrix = addr32::ToAddr(rec);
+          rec->shape = addr32::ToAddr(s);
+          break;
+        }
+      }
+    }
+    if (s->baseMatrix == 0) HiErrorPrintf("ベースマトリクス発見できず [%s]\n", Text(s->name));
+  });
+}
+
+void BindTexturesOf(ShapeWork* w, HiTim2Work* tim2) {
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      if (g->texName == 0 || tim2 == nullptr) return;
+      g->texEnv = addr32::ToAddr(HiTim2_FindTexEnv(Text(g->texName), tim2));
+      void* image = g->texEnv ? HiTim2_FindImage(tim2, Text(g->texName)) : nullptr;
+      g->image = addr32::ToAddr(image);
+    });
+  });
+}
+
+void ChooseLayout(ShapeWork* w) {
+  std::uint32_t flags = 0, colour = 0;
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    flags |= s->flags;
+    colour |= s->colourWords;
+  });
+  g_layout = 0;
+  g_arrays = 4;
+  if ((flags & 1) == 0) g_layout = 1, g_arrays = 3;
+  if (colour == 0) g_layout = 3, g_arrays = 3;
+  g_budget.Set(g_arrays);
+}
+
+// Places of the four elements in the layout (-1: not sent).
+void LayoutPlaces(int places[4]) {
+  const int table[4][4] = {{0, 1, 2, 3}, {0, -1, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, -1}};
+  std::memcpy(places, table[g_layout], sizeof(int) * 4);
+}
+
+void MakePrmode(std::uint32_t* rows, std::uint64_t value) {
+  const GifTag tag{MakeGifTagLo(1, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};
+  std::memcpy(rows, &tag, 16);
+  const std::uint64_t reg = GS_PRMODECONT;
+  std::memcpy(rows + 4, &value, 8);
+  std::memcpy(rows + 6, &reg, 8);
+}
+
+struct PieceRule {
+  std::int32_t step, overlap;
+};
+PieceRule RuleOf(std::uint32_t kind) {
+  switch (kind) {
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+      return {4, kind == 4 ? 2 : kind == 5 ? 1 : 0};
+    case 2:
+    case 3:
+      return {3, kind == 2 ? 1 : 0};
+    default:
+      return {1, 0};
+  }
+}
+
+// One piece of the plan against the running budgets; false when nothing fits.
+bool NextPiece(Budget& b, std::uint32_t kind, std::int32_t arrays, std::int32_t start, std::int32_t remaining,
+               bool last, HiShapePiece* out) {
+  const PieceRule rule = RuleOf(kind);
+  const bool fanAgain = kind == 5 && start > 0;
+  const std::int32_t fit = std::min(b.left1 / arrays - 2, b.left2 / 3 - 3);
+  std::int32_t n = std::min(fit / rule.step * rule.step, remaining + (fanAgain ? 1 : 0));
+  if (n <= (fanAgain ? 1 : 0)) return false;
+  const bool end = last || fit - n < 5;
+  if (b.AllocInput(2) < 0 || b.AllocOutput(3) < 0) return false;
+  if (fanAgain) {
+    if (b.AllocInput(4) < 0 || b.AllocOutput(4) < 0) return false;
+    --n;
+  }
+  if (b.AllocInput(arrays * n) < 0 || b.AllocOutput(3 * n) < 0) return false;
+  *out = {start, n, fanAgain, end};
+  return true;
+}
+
+std::int32_t Advance(const HiShapePiece& p, std::uint32_t kind, std::int32_t remaining) {
+  std::int32_t n = p.count;
+  if (n < remaining) n -= RuleOf(kind).overlap;
+  return n;
+}
+
+float* Element(const HiShapeRecord* s, HiShapeGroup* g, int e, std::uint32_t i) {
+  if ((s->attributes & (1u << e)) == 0) return nullptr;
+  const GroupArrays a = ArraysOf(s, g->count);
+  const std::uint8_t words[4] = {s->positionWords, s->normalWords, s->stWords, s->colourWords};
+  return reinterpret_cast<float*>(reinterpret_cast<std::uint8_t*>(g) + a.at[e] +
+                                  std::size_t{i} * words[e] * 4);
+}
+
+int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last) {
+  const std::uint32_t kind = group->prim & 7;
+  std::int32_t start = 0, remaining = static_cast<std::int32_t>(group->count);
+  int places[4];
+  LayoutPlaces(places);
+  if (Element(s, group, 0, 0) == nullptr && remaining > 0) return ShapeError(kErrBroken);
+  while (remaining > 0) {
+    const Budget before = g_budget;
+    HiShapePiece p;
+    if (!NextPiece(g_budget, kind, g_arrays, start, remaining, last, &p)) return ShapeError(kErrOverflow);
+    Budget b = before;
+    HiDma_DoubleOn(packet);
+    const std::int32_t headerAt = b.AllocInput(2);
+    b.AllocOutput(3);
+    const std::uint32_t n = static_cast<std::uint32_t>(p.count + (p.fanAgain ? 1 : 0));
+    const std::uint32_t header[8] = {
+        kind == 7 ? 0u : (n | (p.end ? 0x8000u : 0u)), kind, 0, 0, (group->prim & 0x10) ? 24u : 8u, 0, 0, 0};
+    HiDma_OpenUnpack(packet, static_cast<std::uint32_t>(headerAt));
+    HiDma_AddRow(packet, header);
+    HiDma_AddRow(packet, header + 4);
+    HiDma_CloseUnpack(packet);
+    if (p.fanAgain) {
+      // A later fan piece starts again from the fan's centre.
+      const std::int32_t at = b.AllocInput(4);
+      b.AllocOutput(4);
+      for (int e = 0; e < 4; ++e) {
+        const float* v = Element(s, group, e, 0);
+        if (v == nullptr) return ShapeError(kErrBroken);
+        HiDma_AddRefUnpack(packet, static_cast<std::uint32_t>(at + e), v, 1);
+      }
+    }
+    const std::int32_t q = b.AllocInput(g_arrays * p.count);
+    for (int e = 0; e < 4; ++e) {
+      const float* from = Element(s, group, e, static_cast<std::uint32_t>(p.start));
+      if (from == nullptr || places[e] < 0) continue;
+      HiDma_AddRefUnpackCycle(packet, static_cast<std::uint32_t>(q + places[e]), from,
+                              static_cast<std::uint32_t>(p.count), 1, static_cast<std::uint32_t>(g_arrays));
+    }
+    if (p.end) HiDma_AddMscnt(packet);
+    HiDma_DoubleOff(packet);
+    const std::int32_t step = Advance(p, kind, remaining);
+    if (p.end) g_budget.Reset();
+    if (step <= 0) return ShapeError(kErrOverflow);
+    start += step;
+    remaining -= step;
+  }
+  return HIG_OK;
+}
+
+void AddTexEnv(HiDmaPacket* packet, ShapeWork* w, HiShapeGeometry* g, bool texMatrixAnime) {
+  if (g->texName == 0 || w->texEnv2 == nullptr) return;
+  if (g->texEnv != 0) {
+    std::uint32_t gifWord;
+    std::memcpy(&gifWord, At(g->texEnv), 4);
+    HiDma_AddFlush(packet);
+    HiDma_AddRefDirect(packet, At(g->texEnv), (gifWord & 0x7FFF) + 1);
+  }
+  if (texMatrixAnime) HiDma_AddRefUnpack(packet, 176, &g->texMatrix, 4);
+}
+
+int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime) {
+  HiDmaPacket packet;
+  HiDma_BeginPersistent(&packet);
+  HiDma_AddRefUnpack(&packet, 10, w->param, 2);
+  HiDma_AddMscal(&packet);
+  HiDma_AddMscnt(&packet);
+  int status = HIG_OK;
+  if (s->baseMatrix != 0) {
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      if (status != HIG_OK) return;
+      AddTexEnv(&packet, w, g, texMatrixAnime);
+      g_budget.Reset();
+      for (std::uint32_t j = 0; j < g->groups && status == HIG_OK; ++j) {
+        auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
+        status = BuildGroup(&packet, s, group, j + 1 == g->groups);
+      }
+    });
+  }
+  HiDmaHandle handle = nullptr;
+  HiDma_EndPersistent(&packet, &handle);
+  if (status != HIG_OK) {
+    if (handle) HiDma_FreePacket(handle);
+    return status;
+  }
+  s->packet[half] = addr32::ToAddr(handle);
+  return HIG_OK;
+}
+
+void FreePackets(ShapeWork* w) {
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    for (std::uint32_t& p : s->packet) {
+      if (p) HiDma_FreePacket(static_cast<HiDmaHandle>(addr32::FromAddr(p)));
+      p = 0;
+    }
+  });
+}
+
+const ShapeArgs* ArgsOf(const HiGPlugBlock* plug) {
+  return plug->args ? static_cast<const ShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
+}
+
+void SetDrawingState(const HiShapeRecord* s, HiDmaPacket* packet) {
+  switch (s->blend) {
+    case 1:
+      GsState_SetBlend(0, packet);
+      break;
+    case 2:
+      GsState_SetBlend(2, packet);
+      break;
+    case 4:
+      GsState_SetBlend(3, packet);
+      break;
+    default:
+      break;
+  }
+  if (s->depthWrite <= 1) GsState_SetZWrite(s->depthWrite == 1, packet);
+  switch (s->depthTest) {
+    case 1:
+      GsState_SetZTest(0, packet);
+      break;
+    case 2:
+      GsState_SetZTest(1, packet);
+      break;
+    case 4:
+      GsState_SetZTest(2, packet);
+      break;
+    case 8:
+      GsState_SetZTest(3, packet);
+      break;
+    default:
+      break;
+  }
+}
+
+int Draw(HiGPlugBlock* plug, ShapeWork* w) {
+  const ShapeArgs* args = ArgsOf(plug);
+  const std::uint32_t variant = args ? args->variant : 0;
+  const bool texAnime = args && args->texMatrixAnime;
+  const int half = args && args->doubleBuffer ? static_cast<int>(args->half & 1) : 0;
+  if (variant > 7 || variant == 4 || variant == 6) {
+    HiErrorPrintf("未対応\n");
+    return HIG_OK;
+  }
+  HiDmaPacket packet;
+  HiDma_Begin(&packet);
+  HiDma_AddRefDirect(&packet, w->prmode[0], 2);
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    if (s->baseMatrix == 0 || s->hidden || s->packet[half] == 0) return;
+    auto* rec = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(s->baseMatrix));
+    const std::uint8_t state = rec->culling;
+    if (variant <= 3 ? (state & 1) == 0 : variant == 5 ? state != 9 : state != 5 && state != 9) return;
+    if (variant == 7) {
+      const CFogNode* fog = CFogNode::GetCurrent();
+      if (fog) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, state == 5 ? 1 : 0);
+    }
+    HiDma_End(&packet);
+    SetDrawingState(s, nullptr);
+    HiDma_Begin(&packet);
+    HiDma_AddFlush(&packet);
+    if (!texAnime && g_texMatrixSent) {
+      static const Matrix4 unit = [] {
+        Matrix4 m;
+        MatUnit(m);
+        return m;
+      }();
+      HiDma_AddRefUnpack(&packet, 176, &unit, 4);
+      g_texMatrixSent = false;
+    }
+    const Matrix4 world = s->billboard ? HiShape_BillboardMatrix(rec->world) : rec->world;
+    HiDma_OpenUnpack(&packet, 0);
+    for (int r = 0; r < 4; ++r) HiDma_AddRow(&packet, world.m[r]);
+    for (int r = 0; r < 4; ++r) HiDma_AddRow(&packet, rec->normal.m[r]);
+    HiDma_CloseUnpack(&packet);
+    HiDma_AddCallHandle(&packet, static_cast<HiDmaHandle>(addr32::FromAddr(s->packet[half])));
+    if (texAnime) g_texMatrixSent = true;
+  });
+  HiDma_AddFlush(&packet);
+  HiDma_AddRefDirect(&packet, w->prmode[1], 2);
+  HiDma_End(&packet);
+  return HIG_OK;
+}
+
+int SetUp(HiGPlugBlock* plug) {
+  auto* w = static_cast<ShapeWork*>(HiMemAlloc(sizeof(ShapeWork), __FILE__, __LINE__));
+  if (w == nullptr) return ShapeError(kErrMemory);
+  std::memset(w, 0, sizeof(ShapeWork));
+  w->plug = plug;
+  w->data = static_cast<HiShapeHeader*>(HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
+  w->matrices =
+      static_cast<HiPBaseMatrixHeader*>(HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_MATRIX_WORD1));
+  w->texEnv1 = HiGGetPlugData(plug, 0x00020101, 0x01000001);
+  w->texEnv2 = HiGGetPlugData(plug, 0x00020101, 0x01000002);
+  auto fail = [&](int status) {
+    HiMemFree(w);
+    HiErrorPrintf("error %d\n", status);
+    return status;
+  };
+  if (w->data == nullptr) return fail(ShapeError(kErrBroken));
+  if (w->data->version != HISHAPE_VERSION) return fail(ShapeError(kErrVersion));
+  w->dataEnd = PayloadEnd(w->data);
+  if (!w->data->relocated) {
+    if (!CheckShapes(w->data, w->dataEnd)) return fail(ShapeError(kErrBroken));
+    Relocate(w->data);
+  }
+  if (w->matrices != nullptr && w->matrices->state != HIP_BASE_MATRIX_RELOCATED &&
+      !HiShape_RelocateBaseMatrices(w->matrices))
+    return fail(ShapeError(kErrMatrix));
+  BindBaseMatrices(w);
+  BindTexturesOf(
+      w, WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_TIM2))
+             ? static_cast<HiTim2Work*>(addr32::FromAddr(sceHiPlugGetPluginCache(HIP_CACHE_TIM2)->work))
+             : nullptr);
+  ChooseLayout(w);
+  w->param[0] = static_cast<std::uint32_t>(g_budget.size1);
+  MakePrmode(w->prmode[0], 0);
+  MakePrmode(w->prmode[1], 1);
+  const ShapeArgs* args = ArgsOf(plug);
+  const int halves = args && args->doubleBuffer ? 2 : 1;
+  int status = HIG_OK;
+  for (int h = 0; h < halves && status == HIG_OK; ++h)
+    ForEachShape(w, [&](HiShapeRecord* s) {
+      if (status == HIG_OK) status = BuildShapePacket(w, s, h, args && args->texMatrixAnime);
+    });
+  if (status != HIG_OK) {
+    FreePackets(w);
+    return fail(status);
+  }
+  plug->work = addr32::ToAddr(w);
+  sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, plug);
+  return HIG_OK;
+}
+
+int End(HiGPlugBlock* plug, ShapeWork* w) {
+  FreePackets(w);
+  HiGPlugBlock* hrchy = sceHiPlugGetPluginCache(HIP_CACHE_HRCHY_SHARED);
+  if (w->matrices != nullptr && w->matrices->state == HIP_BASE_MATRIX_RELOCATED) {
+    for (std::uint32_t r = 0; r < w->matrices->count; ++r) {
+      HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, r);
+      if (hrchy) HiPlugHrchy_ForgetRecord(hrchy, rec);
+    }
+  }
+  if (sceHiPlugGetPluginCache(HIP_CACHE_SHAPE) == plug) sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, nullptr);
+  HiMemFree(w);
+  plug->work = 0;
+  plug->args = 0;
+  return HIG_OK;
+}
+
+}  // namespace
+
+int HiPlugShape(HiGPlugBlock* plug, int code) {
+  switch (code) {
+    case HIG_PROCESS_INIT:
+      return SetUp(plug);
+    case HIG_PROCESS_PRE_CALC:
+      return HIG_OK;
+    case HIG_PROCESS_POST_CALC: {
+      ShapeWork* w = WorkOf(plug);
+      if (w == nullptr) return ShapeError(kErrNoWork);
+      const int status = Draw(plug, w);
+      auto* args = plug->args ? static_cast<ShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
+      if (args && args->doubleBuffer && args->flip) args->half ^= 1;
+      return status;
+    }
+    case HIG_PROCESS_END: {
+      ShapeWork* w = WorkOf(plug);
+      if (w == nullptr) return ShapeError(kErrNoWork);
+      return End(plug, w);
+    }
+    case HIG_PROCESS_RELOAD:
+      sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, plug);
+      return HIG_OK;
+    default:
+      HiErrorPrintf("想定外\n");
+      return HIG_OK;
+  }
+}
+
+bool HiShape_CutGroup(std::uint32_t kind, std::int32_t count, std::int32_t arrays, bool last,
+                      HiShapePiece* out, int max, int* pieces) {
+  Budget b;
+  b.size1 = b.left1 = arrays * 257;
+  b.size2 = b.left2 = 3 * 257;
+  std::int32_t start = 0, remaining = count;
+  *pieces = 0;
+  while (remaining > 0) {
+    HiShapePiece p;
+    if (!NextPiece(b, kind & 7, arrays, start, remaining, last, &p)) return false;
+    if (*pieces < max) out[*pieces] = p;
+    ++*pieces;
+    const std::int32_t step = Advance(p, kind & 7, remaining);
+    if (p.end) b.Reset();
+    if (step <= 0) return false;
+    start += step;
+    remaining -= step;
+  }
+  return true;
+}
+
+Matrix4 HiShape_BillboardMatrix(const Matrix4& world) {
+  auto norm = [](Vector4 v) {
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (l > 0.0f) v.x /= l, v.y /= l, v.z /= l;
+    v.w = 0.0f;
+    return v;
+  };
+  auto cross = [](const Vector4& a, const Vector4& b) {
+    return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+  };
+  const Vector4& eye = HiPCamera_GetPosition();
+  const Vector4 d = norm({eye.x - world.m[3][0], eye.y - world.m[3][1], eye.z - world.m[3][2], 0.0f});
+  Matrix4 inverse;
+  MatInverse(inverse, HiPCamera_GetWorldView());
+  const Vector4 up{inverse.m[1][0], inverse.m[1][1], inverse.m[1][2], 0.0f};
+  const Vector4 x = norm(cross(up, d));
+  const Vector4 y = norm(cross(x, d));
+  Matrix4 m = world;
+  const Vector4 rows[3] = {x, y, d};
+  for (int r = 0; r < 3; ++r) {
+    m.m[r][0] = rows[r].x;
+    m.m[r][1] = rows[r].y;
+    m.m[r][2] = rows[r].z;
+    m.m[r][3] = 0.0f;
+  }
+  return m;
+}
+
+void HiShape_BindTextures() {
+  HiGPlugBlock* tim2 = sceHiPlugGetPluginCache(HIP_CACHE_TIM2);
+  auto* tw = tim2 ? static_cast<HiTim2Work*>(addr32::FromAddr(tim2->work)) : nullptr;
+  BindTexturesOf(WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE)), tw);
+}
+
+std::int32_t HiShape_GetMinPriority(HiGPlugBlock* plug) {
+  std::int32_t p = 0x7FFFFFFF;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { p = std::min<std::int32_t>(p, s->priority); });
+  return p;
+}
+std::uint32_t HiShape_GetFlags(HiGPlugBlock* plug) {
+  std::uint32_t f = 0;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { f |= s->flags; });
+  return f;
+}
+std::uint32_t HiShape_GetFlags2(HiGPlugBlock* plug) {
+  std::uint32_t f = 0;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { f |= s->flags2; });
+  return f;
+}
+std::uint32_t HiShape_GetMaxColourWords(HiGPlugBlock* plug) {
+  std::uint32_t c = 0;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { c = std::max<std::uint32_t>(c, s->colourWords); });
+  return c;
+}
+std::int32_t HiShape_GetColourWords(HiGPlugBlock* plug) {
+  std::int32_t c = -2;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) {
+    if (c == -2)
+      c = s->colourWords;
+    else if (c != s->colourWords)
+      c = -1;
+  });
+  return c == -2 ? 0 : c;
+}
+void HiShape_SetDepthTest(HiGPlugBlock* plug, std::uint8_t value) {
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { s->depthTest = value; });
+}
+void HiShape_SetDepthWrite(HiGPlugBlock* plug, std::uint8_t value) {
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { s->depthWrite = value; });
+}
+int HiShape_GetShapeCount(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  return w && w->data ? static_cast<int>(w->data->count) : 0;
+}
+HiShapeRecord* HiShape_GetShape(HiGPlugBlock* plug, int i) {
+  HiShapeRecord* found = nullptr;
+  int k = 0;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) {
+    if (k++ == i) found = s;
+  });
+  return found;
+}
+HiShapeRecord* HiShape_FindShape(HiGPlugBlock* plug, const char* name) {
+  HiShapeRecord* found = nullptr;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) {
+    if (found == nullptr && std::strcmp(Text(s->name), name) == 0) found = s;
+  });
+  return found;
+}
+HiShapeGeometry* HiShape_GetGeometry(HiShapeRecord* shape, std::uint32_t i) {
+  if (shape == nullptr || i >= shape->geometries) return nullptr;
+  HiShapeGeometry* g = FirstGeometry(shape);
+  for (std::uint32_t k = 0; k < i; ++k)
+    g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
+  return g;
+}
+HiShapeGroup* HiShape_GetGroup(HiShapeGeometry* geometry, std::uint32_t i) {
+  if (geometry == nullptr || i >= geometry->groups) return nullptr;
+  return reinterpret_cast<HiShapeGroup*>(At(GroupTable(geometry)[i]));
+}
+float* HiShapeGeo_GetVertex(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
+  return Element(s, g, 0, i);
+}
+float* HiShapeGeo_GetNormal(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
+  return Element(s, g, 1, i);
+}
+float* HiShapeGeo_GetST(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
+  return Element(s, g, 2, i);
+}
+float* HiShapeGeo_GetColor(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
+  return Element(s, g, 3, i);
+}
+
+int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max) {
+  int n = 0;
+  ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) {
+    if (s->baseMatrix == 0 || (s->attributes & 5) != 5) return;
+    auto* rec = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(s->baseMatrix));
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      if (g->texEnv == 0 || g->image == 0) return;
+      Tim2PictureHeader* picture = nullptr;
+      if (HiTim2_GetPicture0(At(g->image), &picture) != 0 || picture == nullptr) return;
+      auto* tag = reinterpret_cast<const GifTag*>(At(g->texEnv));
+      GsAdQuad* tex1 =
+          GsPacket_FindReg(GsAdPacket{tag, reinterpret_cast<GsAdQuad*>(At(g->texEnv) + 16)}, GS_TEX1_1);
+      if (tex1 == nullptr) return;
+      for (std::uint32_t j = 0; j < g->groups && n < max; ++j) {
+        HiShapeGroup* group = HiShape_GetGroup(g, j);
+        out[n++] = HiPLodGeometry{&rec->world,
+                                  Element(s, group, 0, 0),
+                                  Element(s, group, 2, 0),
+                                  static_cast<int>(s->stWords),
+                                  static_cast<int>(group->count),
+                                  static_cast<float>(picture->imageWidth),
+                                  static_cast<float>(picture->imageHeight),
+                                  &tex1->data};
+      }
+    });
+  });
+  return n;
+}
+
+void HiShape_ResetForTest() {
+  g_lastError = -1;
+  g_texMatrixSent = false;
+  g_layout = 0;
+  g_arrays = 4;
+  g_budget.Set(4);
+}

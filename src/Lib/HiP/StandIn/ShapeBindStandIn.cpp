@@ -1,4 +1,0 @@
-// STAND-IN: see ShapeBindStandIn.h.
-#include "Lib/HiP/StandIn/ShapeBindStandIn.h"
-
-void HiShape_BindTextures() {}

@@ -1,0 +1,141 @@
+// The model object on whole models of the hole editor's layout: plugs created by kind, argument
+// records, shared images, failed plugs told once, textures by name and the culling modes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GuardedLowImage.h"
+#include "Lib/HiG/HiError.h"
+#include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiG/PlugObj.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Memory/GameNew.h"
+#include "PacketTestEnv.h"
+#include "fixtures/ShapeData.h"
+
+namespace {
+
+std::vector<std::string>& Lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+class PlugObjTest : public PacketTestEnv {
+ protected:
+  void SetUp() override {
+    PacketTestEnv::SetUp();
+    ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);  // room for two models' packets
+    HiPlugCache_ClearAll();
+    HiPlugCache_Select(0);
+    HiShape_ResetForTest();
+    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    Lines().clear();
+    previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
+  }
+  void TearDown() override {
+    for (CPlugObj* o : objects_) delete o;
+    objects_.clear();
+    images_.clear();
+    HiSetErrorCallback(previous_);
+    HiPlugCache_ClearAll();
+    PacketTestEnv::TearDown();
+  }
+  // Images outlive the objects that use them.
+  std::uint8_t* Image(const fixtures::Bytes& bytes) {
+    images_.push_back(std::make_unique<GuardedLowImage>(bytes));
+    return images_.back()->data();
+  }
+  CPlugObj* Make() {
+    objects_.push_back(GAME_NEW CPlugObj);
+    return objects_.back();
+  }
+  static int Count(PlugObjEntry* e) {
+    int n = 0;
+    for (; e; e = e->next) ++n;
+    return n;
+  }
+  static int Logged(const std::string& part) {
+    int n = 0;
+    for (const auto& l : Lines()) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  static fixtures::ShapeDesc Triangle(const std::string& name) {
+    fixtures::ShapeDesc s;
+    s.name = name;
+    s.geometries = {{"", {fixtures::ShapeGroupDesc{4, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}}}}};
+    return s;
+  }
+
+  HiErrorCallback previous_ = nullptr;
+  std::vector<CPlugObj*> objects_;
+  std::vector<std::unique_ptr<GuardedLowImage>> images_;
+};
+
+TEST_F(PlugObjTest, EditorLayoutCreatesFourPlugsWithoutMessages) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  for (const auto& l : Lines()) ADD_FAILURE() << l;
+  for (int kind : {PLUG_MICRO, PLUG_TIM2, PLUG_SHAPE, PLUG_HRCHY})
+    EXPECT_EQ(Count(obj->GetKindList(kind)), 1) << kind;
+  for (int kind : {PLUG_ANIME, PLUG_SKIN, PLUG_CAMERA, PLUG_MORPH, PLUG_UVANIME, PLUG_SHOWANIME})
+    EXPECT_EQ(Count(obj->GetKindList(kind)), 0) << kind;
+  EXPECT_EQ(obj->GetFailedPlugCount(), 0);
+  EXPECT_TRUE(obj->IsEnabled());
+  EXPECT_EQ(obj->GetShapeCount(), 1);
+  EXPECT_EQ(obj->GetMicro(), 11);  // lit, coloured shapes
+}
+
+TEST_F(PlugObjTest, TwoObjectsSharingAnImageParseItOnce) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* a = Make();
+  a->Attach(image.data(), "model", false, 1, image.size());
+  CPlugObj* b = Make();
+  b->Attach(image.data(), "model", false, 1, image.size());
+  EXPECT_EQ(Count(b->GetKindList(PLUG_SHAPE)), 1);
+  EXPECT_EQ(reinterpret_cast<std::uint32_t*>(image.data())[1], 1u);
+  EXPECT_EQ(a->GetFirstShapePlug(), b->GetFirstShapePlug());  // the same parsed block
+}
+
+TEST_F(PlugObjTest, FailedPlugIsToldOnceAndCounted) {
+  fixtures::ShapeDesc broken = Triangle("shape_a");
+  auto model = fixtures::MakeEditorShapeModel({broken});
+  fixtures::Bytes bytes = model.image.Build();
+  fixtures::PutU32(bytes.data(), model.image.Offset(model.shapeData) + 16 + 4, 6);  // version 6
+  GuardedLowImage& image = *images_.emplace_back(std::make_unique<GuardedLowImage>(bytes));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  EXPECT_EQ(obj->GetFailedPlugCount(), 1);
+  EXPECT_EQ(Logged("plug \"Shape\" failed to set up"), 1);
+  EXPECT_EQ(Logged("Not Version"), 1);
+  EXPECT_EQ(Count(obj->GetKindList(PLUG_SHAPE)), 1);  // kept in the lists as callers expect
+  obj->Process(HIG_PROCESS_POST_CALC);                // the failed plug is not called
+  EXPECT_EQ(Logged("plug stack is null"), 0);
+}
+
+TEST_F(PlugObjTest, SetMicroClamps) {
+  CPlugObj* obj = Make();
+  const std::pair<int, int> cases[] = {{25, 18}, {-3, 0}, {18, 18}, {0, 0}, {7, 7}};
+  for (auto [in, out] : cases) {
+    EXPECT_EQ(obj->SetMicro(in), out) << in;
+    EXPECT_EQ(obj->GetMicro(), out) << in;
+  }
+}
+
+TEST_F(PlugObjTest, WithoutCameraNodeAModelIsAlwaysDrawn) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  obj->SetCullMode(1);
+  const std::uint32_t before = Half().used;
+  obj->Render();
+  EXPECT_TRUE(obj->IsVisible());
+  EXPECT_GT(Half().used, before);
+}
+
+}  // namespace
