@@ -3,6 +3,8 @@
 
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiP/HiPCamera.h"
+#include "Lib/HiP/HiPlugCamera.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ CCamera::CCamera() : m_pNext(nullptr), m_nSpare(0), m_bSwitchRequest(0), m_bRequ
   CCamera::Reset();
 }
 
-CCamera::~CCamera() = default;
+CCamera::~CCamera() { m_Plug.Release(); }
 
 void CCamera::Reset() {
   m_vTarget = Vec(0, 0, 0, 0);
@@ -93,9 +95,55 @@ void CCamera::ApplyToNode() {
 }
 
 void CCamera::UpdateFromPlug() {
-  // Without a camera plug the camera looks from its own eye at its target.
-  BuildView();
+  if (!HasPlugCamera()) {
+    // The camera looks from its own eye at its target.
+    BuildView();
+    ApplyToNode();
+    return;
+  }
+  m_Plug.UpdateMotion();
+  float a = 0, b = 0, c = 0, d = 0;
+  HiGPlugBlock* plug = CameraPlug();
+  HiPlugCamera_GetParams(plug, &a, &b, &c, &d);
+  m_Projection.m_fFov = a * b;
+  UpdateProjection();
+  HiPlugCamera_GetViewMatrix(plug, m_mView);
+  HiPlugCamera_GetEye(plug, m_vEye);
+  MatMul(m_mWorldScreen, m_mViewScreen, m_mView);
+  MatMul(m_mWorldClip, m_mViewClip, m_mView);
+  m_Plug.SetCameraUseFrame(0);
   ApplyToNode();
+}
+
+bool CCamera::LoadPlug(const char* path) {
+  m_Plug.Release();
+  if (m_Plug.Load(path, nullptr, 0)) return true;
+  DebugPrintf("カメラアニメ読み込み失敗 %s", path);
+  return false;
+}
+
+int CCamera::SelectPlugCamera(const char* name) {
+  HiGPlugBlock* plug = CameraPlug();
+  return plug ? HiPlugCamera_FindByName(plug, name) : -1;
+}
+
+HiGPlugBlock* CCamera::CameraPlug() const {
+  const PlugObjEntry* e = m_Plug.GetKindList(PLUG_CAMERA);
+  return e ? static_cast<HiGPlugBlock*>(e->data) : nullptr;
+}
+
+std::uint32_t CCamera::PlugLength(bool all) const {
+  std::uint32_t n = 0;
+  for (const PlugObjEntry* e = m_Plug.GetKindList(PLUG_CAMERA); e; e = e->next) {
+    auto* plug = static_cast<HiGPlugBlock*>(e->data);
+    const int length = all ? HiPlugCamera_GetLengthAll(plug) : HiPlugCamera_GetLength(plug);
+    if (length > 0 && static_cast<std::uint32_t>(length) > n) n = static_cast<std::uint32_t>(length);
+  }
+  return n;
+}
+
+void CCamera::SetPlugValue(int index) {
+  if (HasPlugCamera()) m_Plug.SetCameraIndex(index);
 }
 
 void CCamera::SetCameraNode(CCameraNode* node) {

@@ -3,6 +3,7 @@
 // matrices the renderer needs; it hands them to a camera node, which uploads them when drawn.
 #include <cstdint>
 
+#include "Lib/HiG/PlugObj.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/Projection.h"
 #include "qmk/console/VuMath.h"
@@ -40,6 +41,22 @@ class CCamera : public CCameraObject {
   // A non-null node receives the projection record at once.
   void SetCameraNode(CCameraNode* node);
 
+  // The animated camera of a model file; without one the camera uses its own eye, target and up.
+  bool LoadPlug(const char* path);
+  void ReleasePlug() { m_Plug.Release(); }
+  bool HasPlugCamera() { return CameraPlug() != nullptr; }
+  // -1 without a camera.
+  int SelectPlugCamera(const char* name);
+  std::uint32_t GetPlugFrame() const { return m_Plug.GetCameraOutFrame(); }
+  void SetPlugFrame(float frame) {
+    m_Plug.SetCameraFrame(static_cast<std::uint32_t>(static_cast<int>(frame)));
+  }
+  void SetPlugMode(std::uint8_t b) { m_Plug.SetCameraUseFrame(b); }
+  void SetPlugValue(int index);
+  // The largest last key frame over the camera plugs: of the current camera, or of all cameras.
+  std::uint32_t GetPlugAnimLength() { return PlugLength(false); }
+  std::uint32_t GetPlugAnimLength2() { return PlugLength(true); }
+
   CCamera* m_pNext;
   std::uint32_t m_nSpare;
   std::uint8_t m_bSwitchRequest;
@@ -60,7 +77,13 @@ class CCamera : public CCameraObject {
   Matrix4 m_mKeptView;
   Matrix4 m_mCameraToWorld;
   CProjection m_Projection;
+  CPlugObj m_Plug;
   CCameraNode* m_pCameraNode;
+
+ private:
+  // The first camera plug-in of the plug object, null without one.
+  HiGPlugBlock* CameraPlug() const;
+  std::uint32_t PlugLength(bool all) const;
 };
 
 // The base of the camera controllers: one current camera driven per frame, the switch along the

@@ -57,7 +57,6 @@ bool CModelNode::LoadWithTextures(const char* path) {
   m_Model.RemoveDataById(1);
   const bool ok = m_Model.Reload(path, nullptr, 1);
   ResetAnimation();
-  m_Model.ResetVertices();
   return ok;
 }
 
@@ -66,25 +65,6 @@ void CModelNode::LoadWithTextureList(void* data, int owned) {
   m_Model.RemoveDataById(1);
   m_Model.ReloadAttach(data, nullptr, owned != 0, 1);
   ResetAnimation();
-  m_Model.ResetVertices();
-}
-
-bool CModelNode::ReloadFromFile(const char* path, std::uint8_t keepTextures) {
-  const bool ok = m_Model.ReloadKeepTextures(path, nullptr, 0, keepTextures);
-  ResetAnimation();
-  return ok;
-}
-
-void CModelNode::ReloadFromMemory(void* data, int owned, std::uint8_t keepTextures) {
-  m_Model.ReloadAttachKeepTextures(data, nullptr, owned != 0, 0, keepTextures);
-  ResetAnimation();
-}
-
-std::uint32_t CModelNode::ReloadInto(const char* path, void* buffer, std::uint32_t capacity,
-                                     std::uint8_t keepTextures) {
-  const std::uint32_t size = m_Model.LoadIntoKeepTextures(path, buffer, capacity, nullptr, 0, keepTextures);
-  ResetAnimation();
-  return size;
 }
 
 void CModelNode::Unload() {
@@ -93,7 +73,6 @@ void CModelNode::Unload() {
 }
 
 void CModelNode::Release() {
-  DetachClones();
   Detach();
   CDeferredDelete::Release();
 }
@@ -161,13 +140,6 @@ void CModelNode::SetHidden(CModelNode* node, std::uint8_t h) {
   if (!node) return;
   node->m_bHidden = h;
   if (h == 1) node->Detach();
-}
-
-void CModelNode::CopyFrom(CModelNode& other) {
-  m_vBounds[0] = other.m_vBounds[0];
-  m_vBounds[1] = other.m_vBounds[1];
-  SetMode(other.GetMode());
-  m_Model.CreateClone(&other.m_Model);
 }
 
 void CModelNode::FindShape(const char* name, bool on) {

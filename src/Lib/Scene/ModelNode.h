@@ -25,9 +25,6 @@ class CModelNode : public CCollisionNode {
   bool LoadWithTextures(const char* path);
   // Nothing at all for null data.
   void LoadWithTextureList(void* data, int owned);
-  bool ReloadFromFile(const char* path, std::uint8_t keepTextures);
-  void ReloadFromMemory(void* data, int owned, std::uint8_t keepTextures);
-  std::uint32_t ReloadInto(const char* path, void* buffer, std::uint32_t capacity, std::uint8_t keepTextures);
   void Unload();
 
   void ResetAnimation();
@@ -52,8 +49,6 @@ class CModelNode : public CCollisionNode {
   void RemoveData(const char* name) { m_Model.RemoveData(name); }
   void RemoveTextureData() { m_Model.RemoveDataById(1); }
   void SetCloneMode(std::uint32_t mode) { m_Model.SetObjectMode(mode); }
-  void CopyFrom(CModelNode& other);
-  void DetachClones() { m_Model.LeaveCloneBase(); }
   void SetCloneHook(CPlugObjCloneHook* hook) { m_Model.DetachClone(hook); }
   void AddDummyIK(CLinkNode* object) { m_Model.AddDummyIK(object); }
   void ClearAttached() { m_Model.ClearAttached(); }

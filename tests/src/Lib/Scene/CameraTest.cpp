@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DebugCapture.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiP/HiPCamera.h"
+#include "Lib/Memory/GameNew.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/Camera.h"
 
 namespace {
@@ -26,6 +30,7 @@ float Depth(const Matrix4& m, const Vector4& p) {
 class Camera : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!GetMainHeap()) InitMemory();
     m_saved = {g_HiG.m_nWidth, g_HiG.m_nHeight, g_HiG.m_nDepthBits};
     g_HiG.m_nWidth = 640;
     g_HiG.m_nHeight = 448;
@@ -44,7 +49,8 @@ class Camera : public ::testing::Test {
 };
 
 TEST_F(Camera, AFreshCameraLooksFromFiftyAtTheOriginAndFeedsItsNode) {
-  CCamera camera;
+  auto holder = std::unique_ptr<CCamera>(GAME_NEW CCamera);
+  CCamera& camera = *holder;
   EXPECT_EQ(camera.m_Projection.m_fFov, 60.0f);
   EXPECT_EQ(camera.m_Projection.m_fNear, 1.0f);
   EXPECT_EQ(camera.m_Projection.m_fFar, 6500.0f);
@@ -95,7 +101,8 @@ TEST_F(Camera, TheDepthRangeFollowsTheDepthBuffer) {
   };
   for (const Case& c : {Case{16, 0.0f, 65535.0f}, Case{24, 5.0f, 16777000.0f}, Case{32, 5.0f, 16777000.0f}}) {
     g_HiG.m_nDepthBits = c.bits;
-    CCamera camera;
+    auto holder = std::unique_ptr<CCamera>(GAME_NEW CCamera);
+    CCamera& camera = *holder;
     camera.Update();
     // The eye is at z 50 looking down -z: the near plane is at z 49, the far one at 50 - 6500.
     EXPECT_NEAR(Depth(camera.m_mWorldScreen, V(0, 0, 49)), c.zmax, c.zmax * 1e-5f) << c.bits;
@@ -128,7 +135,9 @@ class Recorder : public CCamera {
 
 TEST_F(Camera, TheControllerPlaysTheChainAndFinishesAfterTheLast) {
   std::vector<std::string> log;
-  Recorder a("a", log), b("b", log);
+  auto ha = std::unique_ptr<Recorder>(GAME_NEW Recorder("a", log));
+  auto hb = std::unique_ptr<Recorder>(GAME_NEW Recorder("b", log));
+  Recorder &a = *ha, &b = *hb;
   a.m_pNext = &b;
   a.m_vEye = V(0, 0, 10);
   b.m_vEye = V(0, 0, 20);
@@ -157,7 +166,9 @@ TEST_F(Camera, TheControllerPlaysTheChainAndFinishesAfterTheLast) {
 
 TEST_F(Camera, WithoutCameraUpdatesTheControllerStillSwitchesAndCopiesTheKeptView) {
   std::vector<std::string> log;
-  Recorder a("a", log), b("b", log);
+  auto ha = std::unique_ptr<Recorder>(GAME_NEW Recorder("a", log));
+  auto hb = std::unique_ptr<Recorder>(GAME_NEW Recorder("b", log));
+  Recorder &a = *ha, &b = *hb;
   a.m_pNext = &b;
   b.m_mKeptView.m[3][0] = 7.0f;
   CCameraCtrl ctrl;
@@ -174,6 +185,26 @@ TEST_F(Camera, WithoutCameraUpdatesTheControllerStillSwitchesAndCopiesTheKeptVie
   ctrl.SetCurrent(&a);
   EXPECT_EQ(a.m_bSwitchRequest, 0);
   EXPECT_EQ(a.m_bRequest2, 0);
+}
+
+TEST_F(Camera, AMissingCameraFileIsLoggedAndTheCameraKeepsItsOwnView) {
+  auto holder = std::unique_ptr<CCamera>(GAME_NEW CCamera);
+  CCamera& camera = *holder;
+  const std::string out = CaptureDebug([&] { EXPECT_FALSE(camera.LoadPlug("cam/missing.anm")); });
+  // The debug output arrives as UTF-8.
+  EXPECT_NE(out.find(reinterpret_cast<const char*>(u8"カメラアニメ読み込み失敗 cam/missing.anm")),
+            std::string::npos);
+  EXPECT_FALSE(camera.HasPlugCamera());
+  EXPECT_EQ(camera.SelectPlugCamera("cam0"), -1);
+  EXPECT_EQ(camera.GetPlugAnimLength(), 0u);
+  EXPECT_EQ(camera.GetPlugAnimLength2(), 0u);
+  camera.SetPlugValue(3);
+  camera.SetPlugFrame(4.9f);
+  camera.m_vEye = V(0, 0, 30);
+  camera.Update();
+  camera.UpdatePlugged();
+  EXPECT_NEAR(camera.m_mKeptView.m[3][2], 30, 1e-4f);
+  EXPECT_NEAR(camera.m_mCameraToWorld.m[3][2], 30, 1e-4f);
 }
 
 }  // namespace
