@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GuardedLowImage.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/File/FileDevice.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -13,6 +12,8 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
 #include "PacketTestEnv.h"
+#include "ScratchFolder.h"
+#include "fixtures/DiskArchive.h"
 #include "fixtures/ShapeData.h"
 
 namespace {
@@ -27,10 +28,13 @@ class ModelNodeModel : public PacketTestEnv {
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
     HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    dir_.EnterAsWorkingFolder();
+    g_FileDevice.SetDefaultFlags(16);
+    g_FileDevice.m_bHostMode = 1;
+    g_FileDevice.Reset();
   }
   void TearDown() override {
     nodes_.clear();
-    images_.clear();
     HiPlugCache_ClearAll();
     PacketTestEnv::TearDown();
   }
@@ -43,16 +47,16 @@ class ModelNodeModel : public PacketTestEnv {
       s.priority = shapePriorities[i];
       shapes.push_back(s);
     }
-    images_.push_back(
-        std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel(shapes).image.Build()));
+    const std::string name = "model" + std::to_string(nodes_.size()) + ".gom";
+    fixtures::WriteBytes(dir_ / name, fixtures::MakeEditorShapeModel(shapes).image.Build());
     nodes_.emplace_back(GAME_NEW CModelNode);
     CModelNode* node = nodes_.back().get();
     if (priorityBefore >= 0) node->SetPriority(priorityBefore);
-    node->LoadFromPack(images_.back()->data(), 0);
+    EXPECT_TRUE(node->LoadByName(name.c_str()));
     return node;
   }
-  std::vector<std::unique_ptr<CModelNode>> nodes_;  // released before the images they use
-  std::vector<std::unique_ptr<GuardedLowImage>> images_;
+  support::ScratchFolder dir_;
+  std::vector<std::unique_ptr<CModelNode>> nodes_;
 };
 
 TEST_F(ModelNodeModel, ANodeAtTheDefaultPriorityTakesTheSmallestShapePriority) {
