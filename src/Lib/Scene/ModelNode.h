@@ -1,0 +1,107 @@
+#pragma once
+// The model node: a loaded model in the scene graph with its visibility, bounds, animation frame
+// counter, two attached nodes drawn with it and a segment test against the model's collision; and
+// the model node with scale, rotation and translation components.
+#include <cstdint>
+
+#include "Lib/Collision/CollisionResult.h"
+#include "Lib/HiG/FrameCounter.h"
+#include "Lib/HiG/PlugObj.h"
+#include "Lib/Scene/CollisionNode.h"
+#include "qmk/console/VuMath.h"
+
+class CModelNode : public CCollisionNode {
+ public:
+  CModelNode();
+  ~CModelNode() override;
+
+  void Release() override;
+  void Draw() override;
+  void Reset();
+
+  bool LoadFromFolder(const char* folder, const char* name);
+  bool LoadByName(const char* path);
+  void LoadFromPack(void* data, int owned);
+  bool LoadWithTextures(const char* path);
+  // Nothing at all for null data.
+  void LoadWithTextureList(void* data, int owned);
+  void Unload();
+
+  void ResetAnimation();
+  std::uint32_t GetAnimLength();
+  // Negative: frame driving off for every animation kind; else all kinds driven at n.
+  void SetFrameInt(int n);
+  void ApplyFrame();
+  void UpdateMotion() { m_Model.UpdateMotion(); }
+  void UpdateMotionWith(CCameraNode* view);
+
+  // Ignored on a null node; 1 also detaches it from the scene.
+  static void SetHidden(CModelNode* node, std::uint8_t h);
+  void SetAttachA(CSceneNode* node) { m_pAttachA = node; }
+  void SetAttachB(CSceneNode* node) { m_pAttachB = node; }
+
+  int GetMode() const { return m_Model.GetCullMode(); }
+  void SetMode(int mode) { m_Model.SetCullMode(mode); }
+  void SetPlugState(int on) { m_Model.SetTim2Mode(on ? 0 : 2); }
+  void SetPlugFlag(std::uint8_t b) { m_Model.SetTim2Flag(b); }
+  void SetPlugFlag2(std::uint8_t b) { m_Model.SetTexMatrixAnime(b); }
+  bool IsModelVisible() const { return m_Model.IsVisible(); }
+  void RemoveData(const char* name) { m_Model.RemoveData(name); }
+  void RemoveTextureData() { m_Model.RemoveDataById(1); }
+  void SetCloneMode(std::uint32_t mode) { m_Model.SetObjectMode(mode); }
+  void SetCloneHook(CPlugObjCloneHook* hook) { m_Model.DetachClone(hook); }
+  void AddDummyIK(CLinkNode* object) { m_Model.AddDummyIK(object); }
+  void ClearAttached() { m_Model.ClearAttached(); }
+  void FindShape(const char* name, bool on);
+  HiPHrchyNode* FindNode(const char* name) { return m_Model.FindHrchyNode(name); }
+  HiPBaseMatrixRecord* FindMatrix(const char* name) { return m_Model.FindHrchyMatrix(name); }
+  bool GetNodeBox(Vector4* corners, const char* name, bool exact) {
+    return m_Model.GetHrchyNodeBox(corners, name, exact);
+  }
+  void SetParentMatrix(Matrix4* m) { m_Model.SetRootMatrix(m); }
+  void SetAnimeTarget(void* record) { m_Model.SetAnimeTarget(record); }
+  void ApplyMatrixToShapes() { m_Model.ApplyMatrixToShapes(); }
+  bool LoadTexture(const char* path) { return m_Model.LoadTexture(path); }
+  void AddTexture(void* data, const char* path, bool owned) { m_Model.AddTexture(data, path, owned); }
+  void RemoveTexture(const char* path) { m_Model.RemoveTexture(path); }
+  void ReleaseTextures() { m_Model.ReleaseTextures(); }
+  void SetBasePath(const char* path) { m_Model.SetBasePath(path); }
+  int GetTextureCount() { return m_Model.GetTextureCount(); }
+  void* GetTextureValue(int i) { return m_Model.GetTexture(i); }
+  void SetTextureValue(int i, void* data) { m_Model.SetTexture(i, data); }
+  const char* GetTextureEntry(int i) { return m_Model.GetTextureName(i); }
+  void SetShapeAttrA(std::uint8_t v) { m_Model.SetShapeDepthTest(v); }
+  void SetShapeAttrB(std::uint8_t v) { m_Model.SetShapeDepthWrite(v); }
+  std::uint32_t GetShapeFlags() const { return m_Model.GetShapeFlags(); }
+  bool HasShapeFlags2() { return m_Model.HasShapeFlags2(); }
+  void SetHold(std::uint8_t b) { m_Model.SetHold(b); }
+  void ComputeBounds(bool modelSpace) { m_Model.ComputeBoundingSphere(modelSpace); }
+  void GetScaledBounds(const Vector4& scale) { m_Model.GetScaledBounds(scale); }
+  Matrix4* GetMatrix() { return &m_Model.GetWorldMatrix(); }
+
+  // The segment in world space against testBox, then the model's collision in model space.
+  bool TestRay(void* query, const CSegment& segment, CCollisionResult& result);
+
+  Vector4 m_vBounds[2];
+  Vector4 m_vTestBox[2];
+  CFrameCounter m_Frame;
+  std::uint8_t m_bVisible;
+  std::uint8_t m_bHidden;
+  CPlugObj m_Model;
+  CSceneNode* m_pAttachA;
+  CSceneNode* m_pAttachB;
+};
+
+// A model node whose owner composes its matrix from scale, rotation and translation.
+class CModelNodeEx : public CModelNode {
+ public:
+  CModelNodeEx();
+
+  Vector4 m_vScale;
+  Vector4 m_vRotationDeg;
+  Vector4 m_vTranslation;
+  Vector4 m_vRotation;  // radians
+  std::uint8_t m_bScaleSet;
+  std::uint8_t m_bRotationSet;  // 1: m_vRotation was set directly
+  std::uint8_t m_bTranslationSet;
+};

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Lib/File/FileDevice.h"
+#include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Memory/GameNew.h"
+#include "Lib/Scene/ModelNode.h"
+#include "PacketTestEnv.h"
+#include "ScratchFolder.h"
+#include "fixtures/DiskArchive.h"
+#include "fixtures/ShapeData.h"
+
+namespace {
+
+// Model nodes over whole models in the hole editor's layout.
+class ModelNodeModel : public PacketTestEnv {
+ protected:
+  void SetUp() override {
+    PacketTestEnv::SetUp();
+    ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);
+    HiPlugCache_ClearAll();
+    HiPlugCache_Select(0);
+    HiShape_ResetForTest();
+    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    dir_.EnterAsWorkingFolder();
+    g_FileDevice.SetDefaultFlags(16);
+    g_FileDevice.m_bHostMode = 1;
+    g_FileDevice.Reset();
+  }
+  void TearDown() override {
+    nodes_.clear();
+    HiPlugCache_ClearAll();
+    PacketTestEnv::TearDown();
+  }
+  CModelNode* Load(std::int32_t priorityBefore, const std::vector<std::uint8_t>& shapePriorities) {
+    std::vector<fixtures::ShapeDesc> shapes;
+    for (std::size_t i = 0; i < shapePriorities.size(); ++i) {
+      fixtures::ShapeDesc s;
+      s.name = "shape_" + std::to_string(i);
+      s.geometries = {{"", {fixtures::ShapeGroupDesc{4, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}}}}};
+      s.priority = shapePriorities[i];
+      shapes.push_back(s);
+    }
+    const std::string name = "model" + std::to_string(nodes_.size()) + ".gom";
+    fixtures::WriteBytes(dir_ / name, fixtures::MakeEditorShapeModel(shapes).image.Build());
+    nodes_.emplace_back(GAME_NEW CModelNode);
+    CModelNode* node = nodes_.back().get();
+    if (priorityBefore >= 0) node->SetPriority(priorityBefore);
+    EXPECT_TRUE(node->LoadByName(name.c_str()));
+    return node;
+  }
+  support::ScratchFolder dir_;
+  std::vector<std::unique_ptr<CModelNode>> nodes_;
+};
+
+TEST_F(ModelNodeModel, ANodeAtTheDefaultPriorityTakesTheSmallestShapePriority) {
+  CModelNode* adopted = Load(-1, {40, 20, 30});
+  EXPECT_EQ(adopted->m_Model.GetFailedPlugCount(), 0);
+  EXPECT_EQ(adopted->GetPriority(), 20);
+  CModelNode* kept = Load(5, {40, 20, 30});
+  EXPECT_EQ(kept->GetPriority(), 5);
+  CModelNode* keptHigh = Load(200, {40});
+  EXPECT_EQ(keptHigh->GetPriority(), 200);
+}
+
+}  // namespace
