@@ -4,11 +4,13 @@
 
 #include "Addr32.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -22,8 +24,7 @@ constexpr int kMaxPlugDepth = 256;
 // another block nor a plug's work and argument slots.
 class ImageCheck {
  public:
-  ImageCheck(const std::uint8_t* base, std::uint32_t size)
-      : base_(base), size_(size), owner_(size / kRow, 0), path_(size / kRow, kUnseen) {}
+  ImageCheck(const std::uint8_t* base, std::uint32_t size) : base_(base), size_(size) {}
 
   bool Run() {
     if (size_ < sizeof(HiGDataHeader)) return Fail(0);
@@ -58,10 +59,16 @@ class ImageCheck {
   // already belongs to another one. The range has been checked to fit.
   bool Claim(std::uint32_t offset, std::uint32_t rows, bool data) {
     const std::uint32_t id = (offset / kRow) * 2 + (data ? 2 : 1);
-    for (std::uint32_t r = offset / kRow; r < offset / kRow + rows; ++r) {
-      if (owner_[r] != 0 && owner_[r] != id) return false;
-      owner_[r] = id;
+    const std::uint32_t first = offset / kRow, last = first + rows;
+    auto it = owner_.upper_bound(first);
+    if (it != owner_.begin() && std::prev(it)->second.end > first) --it;
+    for (; it != owner_.end() && it->first < last; ++it) {
+      if (it->second.id != id) return false;
     }
+    // The id names the first row, so a structure claimed again extends its own range.
+    Claimed& mine = owner_[first];
+    mine.end = std::max(mine.end, last);
+    mine.id = id;
     return true;
   }
 
@@ -98,9 +105,14 @@ class ImageCheck {
 
   const std::uint8_t* base_;
   std::uint32_t size_;
-  std::vector<std::uint32_t>
-      owner_;                       // per row: the structure the parse writes there (its first row and kind)
-  std::vector<std::uint8_t> path_;  // per row: plug blocks on the current path / finished
+  // The row ranges claimed so far, by first row; they never overlap. Kept sparse, so the cost follows
+  // the blocks an image holds, not the size a caller gives for it.
+  struct Claimed {
+    std::uint32_t end = 0;  // one past the last row
+    std::uint32_t id = 0;   // the structure the parse writes there (its first row and kind)
+  };
+  std::map<std::uint32_t, Claimed> owner_;
+  std::unordered_map<std::uint32_t, std::uint8_t> path_;  // plug blocks on the current path / finished
   std::uint32_t failedAt_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Lib/File/FileDevice.h"
+#include "Lib/File/LoadFile.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -38,7 +39,7 @@ class ModelNodeModel : public PacketTestEnv {
     HiPlugCache_ClearAll();
     PacketTestEnv::TearDown();
   }
-  CModelNode* Load(std::int32_t priorityBefore, const std::vector<std::uint8_t>& shapePriorities) {
+  std::string WriteModel(const std::vector<std::uint8_t>& shapePriorities) {
     std::vector<fixtures::ShapeDesc> shapes;
     for (std::size_t i = 0; i < shapePriorities.size(); ++i) {
       fixtures::ShapeDesc s;
@@ -47,8 +48,12 @@ class ModelNodeModel : public PacketTestEnv {
       s.priority = shapePriorities[i];
       shapes.push_back(s);
     }
-    const std::string name = "model" + std::to_string(nodes_.size()) + ".gom";
+    const std::string name = "model" + std::to_string(models_++) + ".gom";
     fixtures::WriteBytes(dir_ / name, fixtures::MakeEditorShapeModel(shapes).image.Build());
+    return name;
+  }
+  CModelNode* Load(std::int32_t priorityBefore, const std::vector<std::uint8_t>& shapePriorities) {
+    const std::string name = WriteModel(shapePriorities);
     nodes_.emplace_back(GAME_NEW CModelNode);
     CModelNode* node = nodes_.back().get();
     if (priorityBefore >= 0) node->SetPriority(priorityBefore);
@@ -57,6 +62,7 @@ class ModelNodeModel : public PacketTestEnv {
   }
   support::ScratchFolder dir_;
   std::vector<std::unique_ptr<CModelNode>> nodes_;
+  int models_ = 0;
 };
 
 TEST_F(ModelNodeModel, ANodeAtTheDefaultPriorityTakesTheSmallestShapePriority) {
@@ -67,6 +73,17 @@ TEST_F(ModelNodeModel, ANodeAtTheDefaultPriorityTakesTheSmallestShapePriority) {
   EXPECT_EQ(kept->GetPriority(), 5);
   CModelNode* keptHigh = Load(200, {40});
   EXPECT_EQ(keptHigh->GetPriority(), 200);
+}
+
+// A model handed over in memory has no size: its check walks the blocks it holds, whatever the size.
+TEST_F(ModelNodeModel, AModelHandedOverInMemoryLoadsAsFromItsFile) {
+  void* image = LoadFile(WriteModel({40, 20}).c_str());
+  ASSERT_NE(image, nullptr);
+  nodes_.emplace_back(GAME_NEW CModelNode);
+  CModelNode* node = nodes_.back().get();
+  node->LoadFromPack(image, 1);
+  EXPECT_EQ(node->m_Model.GetFailedPlugCount(), 0);
+  EXPECT_EQ(node->GetPriority(), 20);
 }
 
 }  // namespace
