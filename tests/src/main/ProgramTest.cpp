@@ -189,6 +189,11 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
+  // Every game frame drawn, however loaded the machine (a late frame redraws at once instead of being
+  // skipped), so the chosen presented frames fall inside the logo's full-alpha window.
+  const DWORD noSkip = 0, resetEveryFrame = 60;
+  ASSERT_TRUE(ScratchHome::WriteSetting("frameskip", REG_DWORD, &noSkip, sizeof noSkip));
+  ASSERT_TRUE(ScratchHome::WriteSetting("framereset", REG_DWORD, &resetEveryFrame, sizeof resetEveryFrame));
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-O", debug,
@@ -237,8 +242,8 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
       if (std::abs(p[k] - want[k]) > 24) return false;
     return true;
   };
-  // A loaded machine may skip drawing frames, so one of three chosen frames of the full-alpha
-  // window must show the band of picture a, the field of picture b, the stem of the "L" and the bar.
+  // One of three chosen frames of the full-alpha window must show the band of picture a, the field of picture
+  // b, the stem of the "L" and the bar.
   int shown = 0;
   for (const char* name : {"/frame-00070.bmp", "/frame-00100.bmp", "/frame-00130.bmp"}) {
     ASSERT_TRUE(ReadPicture(frames + name, logo)) << name;
