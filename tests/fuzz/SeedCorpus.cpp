@@ -289,9 +289,9 @@ int main(int argc, char** argv) {
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
 
-  Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontSpec()));
+  Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   {
-    fixtures::FontSpec pages = fixtures::DemoFontSpec();
+    fixtures::FontDesc pages = fixtures::DemoFontDesc();
     pages.pageLastCode = {0x7F, 0x2500, 0xFFFF};
     pages.rawEntries = {{0x3021, 3}, {0x8141, 2}};
     Seed("font", "three-pages-kanji", fixtures::FfnFile(pages));

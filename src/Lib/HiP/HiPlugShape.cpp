@@ -14,6 +14,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPCamera.h"
+#include "Lib/HiP/HiPPrmode.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
@@ -267,14 +268,6 @@ void ChooseLayout(ShapeWork* w) {
 void LayoutPlaces(int places[4]) {
   const int table[4][4] = {{0, 1, 2, 3}, {0, -1, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, -1}};
   std::memcpy(places, table[g_layout], sizeof(int) * 4);
-}
-
-void MakePrmode(std::uint32_t* rows, std::uint64_t value) {
-  const GifTag tag{MakeGifTagLo(1, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};
-  std::memcpy(rows, &tag, 16);
-  const std::uint64_t reg = GS_PRMODECONT;
-  std::memcpy(rows + 4, &value, 8);
-  std::memcpy(rows + 6, &reg, 8);
 }
 
 struct PieceRule {
@@ -542,8 +535,8 @@ int SetUp(HiGPlugBlock* plug) {
              : nullptr);
   ChooseLayout(w);
   w->param[0] = static_cast<std::uint32_t>(g_budget.size1);
-  MakePrmode(w->prmode[0], 0);
-  MakePrmode(w->prmode[1], 1);
+  HiPMakePrmode(w->prmode[0], 0);
+  HiPMakePrmode(w->prmode[1], 1);
   const ShapeArgs* args = ArgsOf(plug);
   const int halves = args && args->doubleBuffer ? 2 : 1;
   int status = HIG_OK;

@@ -11,6 +11,7 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
+#include "Lib/HiP/HiPPrmode.h"
 #include "qmk/Gs/GsPacketLayout.h"
 #include "qmk/console/VuMath.h"
 
@@ -77,14 +78,6 @@ bool Inside(const std::uint8_t* item, const std::uint8_t* end) {
 }
 
 VAWork* WorkOf(const HiGPlugBlock* plug) { return static_cast<VAWork*>(addr32::FromAddr(plug->work)); }
-
-void MakePrmode(std::uint32_t* rows, std::uint64_t value) {
-  const GifTag tag{MakeGifTagLo(1, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};
-  std::memcpy(rows, &tag, 16);
-  const std::uint64_t reg = GS_PRMODECONT;
-  std::memcpy(rows + 4, &value, 8);
-  std::memcpy(rows + 6, &reg, 8);
-}
 
 // --- Pieces ----------------------------------------------------------------------------------------
 
@@ -310,8 +303,8 @@ int Process(HiGPlugBlock* plug, int code, bool isStatic) {
       Budget& budget = isStatic ? g_Static : g_Plain;
       budget.Set(1028, 1285);
       work->param[0] = static_cast<std::uint32_t>(budget.size1);
-      MakePrmode(work->prmode[0], 0);
-      MakePrmode(work->prmode[1], 1);
+      HiPMakePrmode(work->prmode[0], 0);
+      HiPMakePrmode(work->prmode[1], 1);
       if (isStatic) {
         const int status = BuildPacket(work);
         if (status != HIG_OK) {

@@ -35,7 +35,7 @@ class DebugConsole : public FontTestEnv {
     console_.m_pHeap = new CHeap;
     console_.m_pHeap->Init(operator new(64 * 1024, __FILE__, __LINE__), 64 * 1024);
     font_ = GAME_NEW RecordingFont;
-    Adopt(*font_, fixtures::FfnFile(fixtures::DemoFontSpec()));
+    Adopt(*font_, fixtures::FfnFile(fixtures::DemoFontDesc()));
     console_.m_pFont = font_;
     for (int i = 0; i < 100; ++i) {
       auto* line = new (console_.m_pHeap->Alloc(sizeof(DebugConsoleLine), __FILE__, __LINE__, -1, 16))

@@ -8,15 +8,15 @@
 
 namespace {
 
-using fixtures::FontSpec;
+using fixtures::FontDesc;
 
 // Height 24: 'A' 10 wide, 'B' 7, space 5 (right - left 4), and one double-byte glyph.
-FontSpec Small() {
-  FontSpec spec;
-  spec.height = 24;
-  spec.glyphs = {{' ', 0, 4, 0, 23}, {'A', 10, 19, 0, 23}, {'B', 20, 26, 0, 23}, {0x2422, 30, 53, 0, 23}};
-  spec.pageLastCode = {0xFFFF};
-  return spec;
+FontDesc Small() {
+  FontDesc desc;
+  desc.height = 24;
+  desc.glyphs = {{' ', 0, 4, 0, 23}, {'A', 10, 19, 0, 23}, {'B', 20, 26, 0, 23}, {0x2422, 30, 53, 0, 23}};
+  desc.pageLastCode = {0xFFFF};
+  return desc;
 }
 
 class FontMetrics : public FontTestEnv {};
@@ -137,7 +137,7 @@ TEST_F(FontMetrics, PrintBoxPlacesLinesAndWantsANewline) {
 
 TEST_F(FontMetrics, FullHeapQueuesNothing) {
   CFont font(2048);
-  ASSERT_TRUE(Adopt(font, fixtures::FfnFile(FontSpec{24, {{'A', 0, 9, 0, 23}}, {0xFFFF}})));
+  ASSERT_TRUE(Adopt(font, fixtures::FfnFile(FontDesc{24, {{'A', 0, 9, 0, 23}}, {0xFFFF}})));
   for (int i = 0; i < 100; ++i) EXPECT_EQ(font.Print(0, 0, 0, "AAAA"), 0);
   EXPECT_GT(font.m_PrintList.GetCount(), 0);
   EXPECT_LT(font.m_PrintList.GetCount(), 100);
@@ -149,21 +149,21 @@ TEST_F(FontMetrics, FullHeapQueuesNothing) {
 TEST_F(FontMetrics, DamagedMetricsAreRefusedOrClamped) {
   struct Row {
     const char* what;
-    FontSpec spec;
+    FontDesc desc;
     std::size_t cut;  // bytes cut from the end
     bool adopted;
   };
-  FontSpec seventeen = Small();
+  FontDesc seventeen = Small();
   seventeen.pageLastCode.assign(17, 0xFFFF);
-  FontSpec hugePages = Small();
+  FontDesc hugePages = Small();
   hugePages.pageCount = 0x40000000;
-  FontSpec moreBlocks = Small();
+  FontDesc moreBlocks = Small();
   moreBlocks.blockCount = 200;
-  FontSpec fewerBlocks = Small();
+  FontDesc fewerBlocks = Small();
   fewerBlocks.blockCount = 1;
-  FontSpec magic = Small();
+  FontDesc magic = Small();
   magic.magic = "fgsn";
-  FontSpec wild = Small();
+  FontDesc wild = Small();
   wild.rawEntries = {{'C', 4}, {'D', 0x8001}, {'E', 0x7FFF}};
   const Row rows[] = {{"17 pages", seventeen, 0, false},
                       {"pages past the end", hugePages, 0, false},
@@ -174,7 +174,7 @@ TEST_F(FontMetrics, DamagedMetricsAreRefusedOrClamped) {
                       {"glyph indices outside", wild, 0, true},
                       {"last glyph cut", Small(), 7, true}};
   for (const Row& r : rows) {
-    fixtures::Bytes ffn = fixtures::FfnFile(r.spec);
+    fixtures::Bytes ffn = fixtures::FfnFile(r.desc);
     ffn.resize(ffn.size() > r.cut ? ffn.size() - r.cut : 0);
     CFont font(64 * 1024);
     EXPECT_EQ(Adopt(font, ffn), r.adopted) << r.what;

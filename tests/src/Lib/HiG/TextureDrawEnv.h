@@ -69,8 +69,8 @@ class TextureDrawEnv : public GsTestEnv {
   static void OnError(const char* text) { Errors().emplace_back(text); }
 
   // A record holding the image, in the game heap (its address goes into 32-bit fields).
-  TexRecord* Record(const fixtures::Tim2Picture& spec) {
-    const std::vector<std::uint8_t> bytes = fixtures::Tim2File(spec);
+  TexRecord* Record(const fixtures::Tim2Picture& desc) {
+    const std::vector<std::uint8_t> bytes = fixtures::Tim2File(desc);
     void* image = Keep(HiMemAlloc(static_cast<std::uint32_t>(bytes.size()), __FILE__, __LINE__));
     std::memcpy(image, bytes.data(), bytes.size());
     auto* record = static_cast<TexRecord*>(Keep(HiMemAlloc(sizeof(TexRecord), __FILE__, __LINE__)));
@@ -78,8 +78,8 @@ class TextureDrawEnv : public GsTestEnv {
     record->image = image;
     record->imageSize = static_cast<std::uint32_t>(bytes.size());
     Tim2PictureHeader* picture = Tim2GetPictureHeader(image, 0);
-    TexRecord_SetImage(record, Tim2GetImageData(picture, 0), spec.width, spec.height);
-    if (spec.clutType != 0 && spec.clutColors != 0) TexRecord_SetClut(record, Tim2GetClutData(picture));
+    TexRecord_SetImage(record, Tim2GetImageData(picture, 0), desc.width, desc.height);
+    if (desc.clutType != 0 && desc.clutColors != 0) TexRecord_SetClut(record, Tim2GetClutData(picture));
     record->inUse = 1;
     return record;
   }

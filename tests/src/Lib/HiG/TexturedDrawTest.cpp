@@ -44,13 +44,13 @@ class TexturedDraw : public TextureDrawEnv {
 // sprite shows the left texels, the right half the right ones.
 TEST_F(TexturedDraw, PrimitiveNodeSpriteShowsItsTexels) {
   struct Row {
-    fixtures::Tim2Picture spec;
+    fixtures::Tim2Picture desc;
     int right;  // channel of the right half: 2 blue, 1 green
   } rows[] = {{Direct(), 2}, {Indexed(), 1}};
   for (const Row& r : rows) {
     win32::TestClock clock;
     Frame();
-    TexRecord* record = Record(r.spec);
+    TexRecord* record = Record(r.desc);
     CPrimitiveNode sprite;
     sprite.Setup(1, 6);
     sprite.SetTexture(record);
