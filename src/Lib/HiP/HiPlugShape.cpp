@@ -141,16 +141,19 @@ GroupArrays ArraysOf(const HiShapeRecord* s, std::uint32_t count) {
   return a;
 }
 
-// Every shape, geometry and group must lie inside the block (offsets as in the file, base 0), and
-// each array must hold one quadword per vertex for the references the packets make.
-bool CheckShapes(HiShapeHeader* data, std::uint8_t* end) {
+// Every shape, geometry and group must lie inside the block (offsets as in the file with base 0, or
+// addresses of a relocated block with its address as base), and each array must hold one quadword
+// per vertex for the references the packets make.
+bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
   auto* head = reinterpret_cast<std::uint8_t*>(data) - sizeof(HiGDataBlock);
   const std::size_t size = static_cast<std::size_t>(end - head);
   auto inside = [&](const std::uint8_t* p, std::size_t bytes) {
     return p >= head && p <= end && bytes <= static_cast<std::size_t>(end - p);
   };
-  auto name = [&](std::uint32_t offset) {
-    return offset == 0 || (offset < size && std::memchr(head + offset, 0, size - offset) != nullptr);
+  auto name = [&](std::uint32_t value) {
+    if (value == 0) return true;
+    const std::uint32_t offset = value - base;
+    return value >= base && offset < size && std::memchr(head + offset, 0, size - offset) != nullptr;
   };
   HiShapeRecord* s = FirstShape(data);
   for (std::uint32_t i = 0; i < data->count; ++i) {
@@ -167,8 +170,9 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end) {
           (g->size - sizeof(HiShapeGeometry)) / 4 < g->groups || !name(g->texName))
         return false;
       for (std::uint32_t j = 0; j < g->groups; ++j) {
-        const std::uint32_t off = GroupTable(g)[j];
-        if (off % 16 != 0 || off >= size || size - off < sizeof(HiShapeGroup)) return false;
+        const std::uint32_t off = GroupTable(g)[j] - base;
+        if (GroupTable(g)[j] < base || off % 16 != 0 || off >= size || size - off < sizeof(HiShapeGroup))
+          return false;
         const auto* group = reinterpret_cast<const HiShapeGroup*>(head + off);
         if (group->count > 0xFFFFF) return false;
         const GroupArrays a = ArraysOf(s, group->count);
@@ -521,12 +525,11 @@ int SetUp(HiGPlugBlock* plug) {
   if (w->data == nullptr) return fail(ShapeError(kErrBroken));
   if (w->data->version != HISHAPE_VERSION) return fail(ShapeError(kErrVersion));
   w->dataEnd = PayloadEnd(w->data);
-  if (!w->data->relocated) {
-    if (!CheckShapes(w->data, w->dataEnd)) return fail(ShapeError(kErrBroken));
-    Relocate(w->data);
-  }
-  if (w->matrices != nullptr && w->matrices->state != HIP_BASE_MATRIX_RELOCATED &&
-      !HiShape_RelocateBaseMatrices(w->matrices))
+  // The relocated marks can come from the file: a block marked so is checked as addresses.
+  const std::uint32_t base = addr32::ToAddr(reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock));
+  if (!CheckShapes(w->data, w->dataEnd, w->data->relocated ? base : 0)) return fail(ShapeError(kErrBroken));
+  if (!w->data->relocated) Relocate(w->data);
+  if (w->matrices != nullptr && !HiShape_RelocateBaseMatrices(w->matrices))
     return fail(ShapeError(kErrMatrix));
   BindBaseMatrices(w);
   BindTexturesOf(
