@@ -11,7 +11,7 @@
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/HiP/HiPHrchyWork.h"
 #include "Lib/Scene/ModelNode.h"
-#include "qmk/qmkBase/DebugPrint.h"
+#include "Lib/HiG/HiError.h"
 
 namespace {
 
@@ -131,11 +131,11 @@ void CCourseData::BuildOBAreas() {
     const int n = static_cast<int>(points.size());
     if (n < 3) continue;
     if (n > INT16_MAX) {
-      DebugPrintf("OB area of %d points skipped: at most %d points are kept\n", n, INT16_MAX);
+      HiErrorPrintf("OB area of %d points skipped: at most %d points are kept", n, INT16_MAX);
       continue;
     }
     if (m_nOBAreaCount >= kMaxOBAreas) {
-      DebugPrintf("OB areas beyond %d are ignored\n", kMaxOBAreas);
+      HiErrorPrintf("OB areas beyond %d are ignored", kMaxOBAreas);
       return;
     }
     AddOBArea(points.data(), n);
@@ -228,7 +228,7 @@ void CCourseData::BuildRoute(int r, int teeIndex, int pinVariant, bool par3, Hol
       m_aPoints[m_nPointCount++] = v;
     } else if (!cut) {
       cut = true;
-      DebugPrintf("Route points beyond %d are dropped\n", kMaxPoints);
+      HiErrorPrintf("Route points beyond %d are dropped", kMaxPoints);
     }
   };
   for (int k = n; k >= 1; --k) {

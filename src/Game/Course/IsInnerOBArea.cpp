@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Lib/Collision/Triangle.h"
-#include "qmk/qmkBase/DebugPrint.h"
+#include "Lib/HiG/HiError.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ class Splitter {
     // No diagonal passes the wall tests (a self-touching outline): the nearest vertex still splits
     // the polygon into two smaller ones rather than leaving the reflex corner unsplit.
     if (j < 0) {
-      DebugPrintf("OB area: no clear diagonal from a reflex corner, split at the nearest vertex\n");
+      HiErrorPrintf("OB area: no clear diagonal from a reflex corner, split at the nearest vertex");
       j = Nearest(poly, i, b, false);
     }
     lo = b < j ? b : j;
