@@ -216,8 +216,9 @@ void CCourseData::BuildRoute(int r, int teeIndex, int pinVariant, bool par3, Hol
     length += Distance(route[n - 1], target);
   }
   if (hole != nullptr) {
+    // Kept within the field; a route through unusable positions (not a number) measures 0.
     const float metres = std::trunc(length);
-    hole->m_usLength = static_cast<uint16_t>(metres < 0.0f ? 0.0f : (metres > 65535.0f ? 65535.0f : metres));
+    hole->m_usLength = metres >= 65535.0f ? 65535 : (metres > 0.0f ? static_cast<uint16_t>(metres) : 0);
   }
 
   route[n] = m_aPin[pinVariant < 0 || pinVariant > 3 ? 0 : pinVariant];
