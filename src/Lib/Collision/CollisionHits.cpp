@@ -1,5 +1,5 @@
 // Adding a touched triangle to a collision query's exclusion table.
-#include "Game/Course/CollisionHits.h"
+#include "Lib/Collision/CollisionHits.h"
 
 void CollisionHits_Add(CCollisionResult& result, CCollisionPart* part, std::uint32_t triangle) {
   for (int e = 0; e < kIgnoreEntries; ++e) {
