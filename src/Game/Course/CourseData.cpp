@@ -237,7 +237,11 @@ void CCourseData::BuildRoute(int r, int teeIndex, int pinVariant, bool par3, Hol
     const Vector4 d = Sub(route[k - 1], later);
     const float len = Length(d);
     const float steps = std::floor(len * 0.2f);
-    const int count = (steps < static_cast<float>(kMaxPoints) ? static_cast<int>(steps) : kMaxPoints) + 1;
+    // More steps than the list holds are cut below; a length that is not a number lays one point.
+    const int count =
+        (steps >= static_cast<float>(kMaxPoints) ? kMaxPoints
+                                                 : (steps > 0.0f ? static_cast<int>(steps) : 0)) +
+        1;
     const Vector4 step = len > 0.0f ? Vector4{d.x / len * kPointSpacing, d.y / len * kPointSpacing,
                                               d.z / len * kPointSpacing, 1.0f}
                                     : Vector4{0.0f, 0.0f, 0.0f, 1.0f};

@@ -2,6 +2,8 @@
 // record and the route points every 5 units from the pin back to the tee.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CourseEdit/hep/hep.h"
 #include "CourseTestGround.h"
 #include "CourseTestHep.h"
@@ -92,6 +94,15 @@ TEST(CourseDataRoute, TeeAloneMeasuresToTheTarget) {
   std::vector<Vector4> got;
   for (int i = 0; i < data.GetPointCount(); ++i) got.push_back(data.GetPoint(i));
   ExpectPoints(got, {V(0, 0, 12.5f), V(0, 0, 7.5f), V(0, 0, 2.5f), V(0, 0, 0)});
+}
+
+// A shot point that is not a number measures 0 rather than converting it into the length field.
+TEST(CourseDataRoute, UnusableRouteMeasuresZero) {
+  Route r(true, 1);
+  r.hep.m_vShotPoint[0][0].x = std::nanf("");
+  r.data.BuildRoute(0, 0, 0, false, &r.hole);
+  EXPECT_EQ(r.hole.m_usLength, 0);
+  EXPECT_EQ(r.data.GetPointCount(), 3) << "the pin, the unusable point and the tee";
 }
 
 TEST(CourseDataRoute, UnsetTeeGivesLengthZeroAndKeepsThePoints) {

@@ -146,3 +146,39 @@ TEST(OBArea, ReleaseEmptiesTheAreas) {
   EXPECT_EQ(b.data.m_bBuilt, 0);
   EXPECT_FALSE(b.data.IsOB(At(5, 5)));
 }
+
+// A point listed twice has no direction: it adds no turn instead of making the sum not a number
+// (which would read as "turns negatively" and flip the area).
+TEST(OBArea, RepeatedPointKeepsTheOrientation) {
+  Built b({{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}});
+  ASSERT_EQ(b.data.GetOBAreaCount(), 1);
+  EXPECT_EQ(b.data.GetOBArea(0).m_bFlag, 1);
+  EXPECT_TRUE(b.data.IsOB(At(5, 5)));
+  EXPECT_FALSE(b.data.IsOB(At(15, 5)));
+}
+
+// An outline with more points than the area's 16-bit count holds is skipped with a report; the
+// next one is still built.
+TEST(OBArea, OutlineTooLongForTheCountIsSkipped) {
+  CHep hep;
+  auto* polygon = new HepPolygon;
+  for (int i = 0; i <= INT16_MAX; ++i) {
+    auto* point = new HepOBPoint;
+    point->m_vPos = At(static_cast<float>(i), static_cast<float>(i % 2));
+    polygon->m_Points.InsertAfter(polygon->m_Points.GetTail(), point);
+  }
+  hep.m_OBList.InsertAfter(nullptr, polygon);
+  auto* square = new HepPolygon;
+  for (const auto& p : kSquare) {
+    auto* point = new HepOBPoint;
+    point->m_vPos = At(p.first, p.second);
+    square->m_Points.InsertAfter(square->m_Points.GetTail(), point);
+  }
+  hep.m_OBList.InsertAfter(hep.m_OBList.GetTail(), square);
+  Reports reports;
+  CCourseData data;
+  data.Build(&hep, nullptr, true);
+  EXPECT_EQ(data.GetOBAreaCount(), 1);
+  EXPECT_EQ(Reports::Count("points skipped"), 1);
+  EXPECT_TRUE(data.IsOB(At(5, 5)));
+}
