@@ -366,6 +366,28 @@ int main(int argc, char** argv) {
            .Line("1, 2, 3, \"name\"")
            .Str(true));
 
+  {
+    // Out-of-bounds outlines for the course data: a square each way round, an L, a crossing outline,
+    // a triangle, a two-point line; tee and shot points for the route.
+    HepText ob = HepText::Volume();
+    ob.Section("Design").Item("Tee").Key(".POS", "0, 0, 0").Item("ShotPoint0").Key(".POS", "0, 0, 40");
+    ob.Key(".POS", "30, 0, 80").Item("ShotPoint1").Key(".POS", "30, 0, 300").List("OB");
+    const char* outlines[][8] = {
+        {"0, 0, 0", "10, 0, 0", "10, 0, 10", "0, 0, 10"},
+        {"0, 0, 10", "10, 0, 10", "10, 0, 0", "0, 0, 0"},
+        {"0, 0, 0", "10, 0, 0", "10, 0, 5", "5, 0, 5", "5, 0, 10", "0, 0, 10"},
+        {"1, 0, 4", "5, 0, 1", "6, 0, 2", "3, 0, 1", "3, 0, 0", "0, 0, 3", "3, 0, 3", "5, 0, 4"},
+        {"0, 0, 0", "10, 0, 0", "0, 0, 10"},
+        {"0, 0, 0", "3, 0, 0"},
+    };
+    for (const auto& outline : outlines) {
+      ob.Line(".OB");
+      for (const char* point : outline)
+        if (point != nullptr) ob.Key(".POS", point);
+    }
+    Seed("hep", "ob-areas", ob.Section("EOF").Str(true));
+  }
+
   Seed("wave", "mono16", fixtures::WaveFile(1, 22050, 16).Ramp(64, 100).Bytes());
   Seed("wave", "stereo-loop", fixtures::WaveFile(2, 44100, 16).Ramp(64, 10).Loop(4, 40).Bytes());
   Seed("wave", "mono8", fixtures::WaveFile(1, 11025, 8).Constant(32, 5).Bytes());

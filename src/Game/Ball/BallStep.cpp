@@ -7,6 +7,7 @@
 #include "Game/Ball/BallMath.h"
 #include "Game/Ball/BallPlayer.h"
 #include "Game/GameData/MasterData.h"
+#include "Lib/Collision/CollisionHits.h"
 #include "Lib/Utillty/MathUtil.h"
 
 using namespace ballmath;
@@ -42,23 +43,6 @@ float SinkLimit(int k) {
       return 0.47f;
     default:
       return 0.0f;
-  }
-}
-
-// Adds a part's triangle to the query's exclusion table: up to 12 parts of up to 64 triangles.
-void Exclude(CCollisionResult& q, CCollisionPart* part, std::uint32_t triangle) {
-  if (part == nullptr || triangle == kNoTriangle) return;
-  for (int e = 0; e < kIgnoreEntries; ++e) {
-    if (q.m_ignoreParts[e] != nullptr && q.m_ignoreParts[e] != part) continue;
-    q.m_ignoreParts[e] = part;
-    for (int i = 0; i < kIgnoreSlots; ++i) {
-      if (q.m_ignoreTriangles[e][i] == triangle) return;
-      if (q.m_ignoreTriangles[e][i] == kNoTriangle) {
-        q.m_ignoreTriangles[e][i] = static_cast<std::uint16_t>(triangle);
-        return;
-      }
-    }
-    return;
   }
 }
 
@@ -193,7 +177,8 @@ bool CBall::Step() {
       q.Init();
       q.m_velocity = Make(0, 0, 0);
       const bool passedThrough = prevK == 0 || IsDamper(prevK) || prevK == 45 || (prevK == 24 && m_bInWater);
-      if (passedThrough) Exclude(q, prevPart, prevTriangle);
+      if (passedThrough && prevPart != nullptr && prevTriangle != kNoTriangle)
+        CollisionHits_Add(q, prevPart, prevTriangle);
 
       Vector4 start = m_vPosition;
       Vector4 end = Add(m_vPosition, Scale(m_vVelocity, fraction));
