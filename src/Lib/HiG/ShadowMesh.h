@@ -19,6 +19,11 @@ class CShadowMesh {
 
   // A new shape: corners are welded only to the vertices stored since.
   void BeginShape();
+  // A new vertex group: its first triangle reaches back to no earlier vertex.
+  void NewStrip() {
+    m_InStrip = 0;
+    m_Parity = 0;
+  }
   // One vertex of a strip; a restart vertex closes no triangle. False once the walk must stop (the
   // 25,000th triangle was stored; its message has been printed).
   bool AddVertex(const Vector4& position, bool restart);
