@@ -372,8 +372,10 @@ std::vector<std::uint8_t> Obb_PackStrips(const Vector4* vertices,
       n += static_cast<std::uint32_t>(strips[end].size());
       ++end;
     }
+    // The first GIF tag also names the strip kind in bits 32-34, where the graphics emulation reads
+    // the kind of the primitive it draws (the console's GIF ignores those bits).
     const std::uint32_t header[10] = {0x01000102,     0x6C008000 + ((n + 2) << 16),
-                                      0x00008000 + n, 0x302E4000,
+                                      0x00008000 + n, 0x302E4000 | 4,
                                       0x00000412,     0,
                                       0x00008000,     0x302EC000,
                                       0x00000412,     0};

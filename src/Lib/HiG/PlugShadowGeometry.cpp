@@ -183,7 +183,9 @@ void CPlugShadowObj::ReleaseShadow() {
 
 void CPlugShadowObj::AddObjectBounds(int i, CPlugObj* object, const Matrix4& lightInverse) {
   m_Objects[static_cast<std::size_t>(i)] = object;
-  const Vector4* bounds = object->GetBounds();
+  // The stored bounds; a model whose bounds were never computed falls back on its hierarchy's.
+  Vector4 bounds[2] = {object->GetBounds()[0], object->GetBounds()[1]};
+  if (bounds[0].x > bounds[1].x) object->GetHrchyBounds(&bounds[0], &bounds[1]);
   Matrix4 m = object->GetWorldMatrix();
   auto* shadow = dynamic_cast<CPlugShadowObj*>(object);
   if (shadow && shadow->m_RootMatrix && shadow->m_RootMatrix != &shadow->m_World)
@@ -243,7 +245,11 @@ void CPlugShadowObj::DrawGroup(int root, const Matrix4& light) {
   frame.m[3][0] = origin.x, frame.m[3][1] = origin.y, frame.m[3][2] = origin.z;
   Matrix4 worldToBox;
   MatInverse(worldToBox, frame);
-  Shadow_SetCamera(Then(worldToBox, Scale(S / xRange / 62.0f, S / yRange / -62.0f, 1.0f)));
+  // Depth in the box is carried into the middle of the device's depth range.
+  Matrix4 drawing =
+      Then(worldToBox, Scale(S / xRange / 62.0f, S / yRange / -62.0f, 0.25f / std::max(extent[3], 1e-3f)));
+  drawing.m[3][2] += 0.5f;
+  Shadow_SetCamera(drawing);
   ShadowRows_SetTest(0x30000);
   for (int e = root; e != -1; e = m_Next[static_cast<std::size_t>(e)]) {
     CPlugObj* object = m_Objects[static_cast<std::size_t>(e)];

@@ -28,6 +28,7 @@ extern CGsMemoryMgr g_GsMemoryMgr;
 namespace {
 
 constexpr int S = kShadowSize;
+constexpr float kDepthScale = 1.0f / 512.0f;
 
 // Reserves a block for an image of `size` bytes; null when the manager refuses.
 GsMemBlock* Reserve(std::uint32_t size, int psm) {
@@ -181,7 +182,10 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
     Matrix4 cameraInverse;
     MatInverse(cameraInverse, camera);
     const float half = S / 2.0f - 2.0f;
-    const Matrix4 drawing = Then(cameraInverse, Scale(S / xRange * fx / half, S / yRange * fy / -half, 1.0f));
+    // Depth along the light is scaled into the device's depth range (the console kept it as it was);
+    // receivers are gathered only up to 200 units from the camera.
+    const Matrix4 drawing =
+        Then(cameraInverse, Scale(S / xRange * fx / half, S / yRange * fy / -half, kDepthScale));
     if (pass == 2 && group.packet != nullptr) {
       ShadowRows_SetTest(0x52001);
       ShadowRows_UploadDescriptor(2, 1, 1, 0.0f);

@@ -141,7 +141,7 @@ TEST(ObbPack, BatchWordsAndStripStartFlags) {
   std::memcpy(w.data(), bytes.data(), bytes.size());
   const std::uint32_t n = 8;
   const std::vector<std::uint32_t> head = {
-      0x01000102, 0x6C008000 + ((n + 2) << 16), 0x8000 + n, 0x302E4000, 0x412, 0, 0x8000, 0x302EC000, 0x412,
+      0x01000102, 0x6C008000 + ((n + 2) << 16), 0x8000 + n, 0x302E4004, 0x412, 0, 0x8000, 0x302EC000, 0x412,
       0};
   ASSERT_GE(w.size(), 10 + 4 * n + 3);
   EXPECT_EQ(std::vector<std::uint32_t>(w.begin(), w.begin() + 10), head);
