@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Addr32.h"
 #include "Lib/Memory/MainHeap.h"
 
 namespace {
@@ -398,6 +399,27 @@ std::vector<std::uint8_t> Obb_PackStrips(const Vector4* vertices,
   Put32(out, 0x01000404);
   out.resize((out.size() + 15) & ~std::size_t{15}, 0);
   return out;
+}
+
+namespace {
+
+ObbRecord* RecordAt(std::uint32_t address) { return static_cast<ObbRecord*>(addr32::FromAddr(address)); }
+
+void RelocateFrom(ObbRecord* record, std::uint32_t base) {
+  while (record != nullptr && record->relocated == 0) {
+    if (record->left) record->left += base;
+    if (record->right) record->right += base;
+    if (record->data) record->data += base;
+    record->relocated = 1;
+    if (record->left) RelocateFrom(RecordAt(record->left), base);
+    record = record->right ? RecordAt(record->right) : nullptr;
+  }
+}
+
+}  // namespace
+
+void Obb_Relocate(void* image) {
+  if (image != nullptr) RelocateFrom(static_cast<ObbRecord*>(image), addr32::ToAddr(image));
 }
 
 CObbGen::CObbGen() : m_Nodes(nullptr), m_NodeCount(0), m_Image(nullptr), m_Built(false) {}

@@ -55,6 +55,10 @@ std::vector<std::vector<std::uint16_t>> Obb_MakeStrips(const Vector4* vertices,
 std::vector<std::uint8_t> Obb_PackStrips(const Vector4* vertices,
                                          const std::vector<std::vector<std::uint16_t>>& strips);
 
+// Turns the offsets of an image's records into addresses (the image's address added to every non-zero
+// left, right and data field of each reachable record not yet marked relocated, then marked).
+void Obb_Relocate(void* image);
+
 class CObbGen {
  public:
   CObbGen();

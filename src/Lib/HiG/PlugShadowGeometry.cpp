@@ -44,20 +44,6 @@ Matrix4 Scale(float x, float y, float z) {
   return m;
 }
 
-ObbRecord* RecordAt(std::uint32_t address) { return static_cast<ObbRecord*>(addr32::FromAddr(address)); }
-
-// Offsets become addresses once: records already relocated are left as they are.
-void Relocate(ObbRecord* record, std::uint32_t base) {
-  while (record != nullptr && record->relocated == 0) {
-    if (record->left) record->left += base;
-    if (record->right) record->right += base;
-    if (record->data) record->data += base;
-    record->relocated = 1;
-    if (record->left) Relocate(RecordAt(record->left), base);
-    record = record->right ? RecordAt(record->right) : nullptr;
-  }
-}
-
 }  // namespace
 
 // --- The list and its entries ---------------------------------------------------------------------
@@ -138,7 +124,7 @@ void CPlugShadowObj::BuildShadow(CPlugObj* model) {
 void CPlugShadowObj::SetShadowData(void* image) {
   m_DrawnImage = image;
   if (image == nullptr) return;
-  Relocate(static_cast<ObbRecord*>(image), addr32::ToAddr(image));
+  Obb_Relocate(image);
   // A second image set replaces the target of the first rather than holding two.
   if (m_GeometryTarget) {
     TextureRelease(m_GeometryTarget);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "Addr32.h"
 #include "Lib/HiG/ObbGen.h"
 #include "Lib/Memory/MainHeap.h"
 
@@ -227,6 +228,57 @@ TEST_F(ObbGenTest, LargerMeshSplitsInDepthFirstOrderWithDataBehindTheRecords) {
   EXPECT_GE(nodes, 3);
   EXPECT_GT(vertices, 0);
   EXPECT_EQ(triangles, 144);
+}
+
+TEST_F(ObbGenTest, AnImageSetTwiceIsRelocatedOnce) {
+  Grid g = MakeGrid(12, 6);
+  CObbGen gen;
+  void* image = gen.Generate(g.vertices.data(), g.triangles.data(), static_cast<int>(g.triangles.size()));
+  ASSERT_NE(image, nullptr);
+  const std::uint32_t base = addr32::ToAddr(image);
+  const ObbRecord before = *Record(image, 0);
+  const ObbRecord leftBefore = *Record(image, 1);
+  Obb_Relocate(image);
+  const ObbRecord once = *Record(image, 0);
+  EXPECT_EQ(once.left, before.left + base);
+  EXPECT_EQ(once.right, before.right + base);
+  EXPECT_EQ(once.relocated, 1);
+  EXPECT_EQ(Record(image, 1)->relocated, 1);
+  if (leftBefore.data) EXPECT_EQ(Record(image, 1)->data, leftBefore.data + base);
+  Obb_Relocate(image);
+  EXPECT_EQ(std::memcmp(Record(image, 0), &once, sizeof once), 0);
+  EXPECT_EQ(Record(image, 1)->data, leftBefore.data ? leftBefore.data + base : 0u);
+}
+
+TEST_F(ObbGenTest, ImagesLargerThanAGrowthStepAreWhole) {
+  Grid g = MakeGrid(60, 40);  // 4,800 triangles: far more than 32,768 bytes of records and packets
+  CObbGen gen;
+  void* image = gen.Generate(g.vertices.data(), g.triangles.data(), static_cast<int>(g.triangles.size()));
+  ASSERT_NE(image, nullptr);
+  ASSERT_GT(CObbGen::GetOutputSize(), 3u * 32768u);
+  const auto* bytes = static_cast<const std::uint8_t*>(image);
+  int triangles = 0;
+  std::function<void(std::uint32_t)> visit = [&](std::uint32_t offset) {
+    ASSERT_LE(offset + 96, CObbGen::GetOutputSize());
+    const ObbRecord* r = reinterpret_cast<const ObbRecord*>(bytes + offset);
+    if (r->size) ASSERT_LE(r->data + 16u * r->size, CObbGen::GetOutputSize());
+    for (std::uint32_t at = r->data; r->size && at < r->data + 16u * r->size;) {
+      std::uint32_t w[2];
+      std::memcpy(w, bytes + at, 8);
+      if (w[0] != 0x01000102) break;
+      const std::uint32_t n = ((w[1] >> 16) & 0xFF) - 2;
+      for (std::uint32_t v = 0; v < n; ++v) {
+        std::uint32_t flag;
+        std::memcpy(&flag, bytes + at + 40 + 16 * v + 12, 4);
+        if ((flag & 0x8000) == 0) ++triangles;
+      }
+      at += 40 + 16 * n + 4;
+    }
+    if (r->left) visit(r->left);
+    if (r->right) visit(r->right);
+  };
+  visit(0);
+  EXPECT_EQ(triangles, 4800);
 }
 
 TEST_F(ObbGenTest, TakingTheImageOutKeepsItThroughARelease) {
