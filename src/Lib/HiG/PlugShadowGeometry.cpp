@@ -149,9 +149,12 @@ void CPlugShadowObj::SetShadowData(void* image) {
 
 void CPlugShadowObj::ReleaseShadow() {
   CObbGen generator;
-  // The drawn image goes with the output buffer unless the round took it out.
-  if (m_DrawnImage != nullptr && m_DrawnImage == CObbGen::GetOutputData()) m_DrawnImage = nullptr;
-  CObbGen::ReleaseOutput();
+  // Only the object whose built image still lies in the generator's output empties it: the output
+  // is shared, and another object's image there must not go with this object.
+  if (m_BuiltImage != nullptr && m_BuiltImage == CObbGen::GetOutputData()) {
+    if (m_DrawnImage == m_BuiltImage) m_DrawnImage = nullptr;
+    CObbGen::ReleaseOutput();
+  }
   m_BuiltImage = nullptr;
   m_ShadowFlags &= ~kShadowData;
   if (m_GeometryTarget) {

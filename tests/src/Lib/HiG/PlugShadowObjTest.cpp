@@ -1,6 +1,9 @@
 // The shadow object's lists: casters counted through clone bases, list membership, defaults.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Lib/HiG/ObbGen.h"
 #include "Lib/HiG/PlugShadowObj.h"
 #include "Lib/Memory/MainHeap.h"
 
@@ -74,6 +77,24 @@ TEST_F(PlugShadowObjTest, CloneBaseInTheGeometryListHasAnEntryPerClone) {
   EXPECT_EQ(shadow.GetEntryCount(), 3);  // disabled clones keep their entry
   shadow.ClearShadowObjects();
   base.ForgetClones();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlugShadowObjTest, AnObjectThatBuiltNothingLeavesTheGeneratorsOutputAlone) {
+  std::vector<Vector4> vertices = {{0, 0, 0, 128}, {1, 0, 0, 128}, {0, 1, 0, 128}, {1, 1, 0, 128}};
+  std::vector<ObbTriangle> triangles = {ObbTriangle{1, {0, 1, 2}, 0}, ObbTriangle{1, {1, 3, 2}, 0}};
+  CObbGen generator;
+  void* image = generator.Generate(vertices.data(), triangles.data(), 2);
+  ASSERT_NE(image, nullptr);
+  { CPlugShadowObj other; }  // its destructor releases its own shadow data only
+  EXPECT_EQ(CObbGen::GetOutputData(), image);
+  CPlugShadowObj object;
+  object.ReleaseShadow();
+  EXPECT_EQ(CObbGen::GetOutputData(), image);
+  CObbGen::ReleaseOutput();
 }
 
 }  // namespace
