@@ -108,6 +108,21 @@ TEST_F(ShadowDraw, TextureShadowDarkensTheGroundBesideTheCaster) {
   ASSERT_EQ(object.Prepare(light), 0);
   EXPECT_EQ(object.GetCasterCount(), 1);
   EXPECT_NE(object.GetShadowFlags() & CPlugShadowObj::kTextureShadows, 0u);
+  // The shadow image read back from the target: the flat caster fills its rectangle, drawn inside
+  // the 2-texel scissor border; the coverage levels soften its edge.
+  const CPlugShadowObj::Caster& group = object.GetCasters()[0];
+  ASSERT_NE(group.image, nullptr);
+  auto level = [&](int x, int y) {
+    const std::uint8_t b = group.image[(y * 128 + x) / 2];
+    return x % 2 == 0 ? (b & 0xF) : (b >> 4);
+  };
+  EXPECT_EQ(level(64, 64), 3);
+  EXPECT_EQ(level(0, 0), 0);
+  EXPECT_EQ(level(1, 64), 1);  // one written neighbour
+  EXPECT_EQ(level(2, 2), 2);   // written, two written neighbours
+  EXPECT_EQ(level(2, 64), 3);  // written, three written neighbours: count 5
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(object.GetPalette()[4 * i + 3], 32 * i);
+  EXPECT_GT(group.vertices, 0);
   const std::vector<std::uint32_t> shaded = Picture();
   Keep("texture");
   float meanX = 0;
