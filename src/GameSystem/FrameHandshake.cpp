@@ -9,6 +9,7 @@
 #include "GameSystem/VoiceThread.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/HiG/PlugShadowObj.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/ConsoleThread.h"
@@ -152,6 +153,8 @@ void SelectVBlankHandlers(std::uint8_t movieMode) {
 void SetDrawFinishedFlag(std::uint8_t flag) { g_bDrawFinished = flag; }
 
 void CGameSystem::InitInterrupts() {
+  // The shadow preparation tells the frame handshake that drawing has finished.
+  CPlugShadowObj::SetDrawFinishedHandler(SetDrawFinishedFlag);
   g_nVBlankStartId = ConsoleIntcAddHandler(kIntcVBlankStart, VBlankStartHandler);
   ConsoleIntcEnable(kIntcVBlankStart);
   g_nDrawFinishedId = ConsoleIntcAddHandler(kIntcDrawFinished, DrawFinishedHandler);

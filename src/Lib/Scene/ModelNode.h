@@ -6,7 +6,7 @@
 
 #include "Lib/Collision/CollisionResult.h"
 #include "Lib/HiG/FrameCounter.h"
-#include "Lib/HiG/PlugObj.h"
+#include "Lib/HiG/PlugShadowObj.h"
 #include "Lib/Scene/CollisionNode.h"
 #include "qmk/console/VuMath.h"
 
@@ -87,7 +87,7 @@ class CModelNode : public CCollisionNode {
   CFrameCounter m_Frame;
   std::uint8_t m_bVisible;
   std::uint8_t m_bHidden;
-  CPlugObj m_Model;
+  CPlugShadowObj m_Model;
   CSceneNode* m_pAttachA;
   CSceneNode* m_pAttachB;
 };
