@@ -481,4 +481,57 @@ TEST_F(BallShadow, ABallIsDrawnWithItsShadowBelowIt) {
   EXPECT_GT(sy, by + 10.0f);
 }
 
+// End to end: a shot over the ground is simulated and recorded, rewound at the impact and replayed
+// frame by frame; at a frame in flight the ball and its shadow on the ground below it are drawn.
+TEST_F(BallShadow, AShotIsSimulatedReplayedAndDrawnWithItsShadow) {
+  state->m_aHole[state->m_Round.m_ucHole].m_ucWindSpeed = 0;
+  Build(fixtures::BallWorld().Floor(0.0f, 1, -50, -50, 50, 50), 0.3f);
+  scene.lights[11].m_vAmbient = Vector4{1, 1, 1, 1};
+  scene.lights[2].m_vAmbient = Vector4{1, 1, 1, 1};
+  ball->SetPosition(V(0, kBallRadius, 0));
+  ball->m_nSurfaceAttribute = 1;
+  const Vector4 launch = V(0, 0.1f, 0.3f);
+  ball->Simulate(launch, 0.0f, 0.0f, 0.0f);
+  ASSERT_GT(ball->m_Info.m_States.Count(), 60);
+  ball->SetShot(launch, 0.0f, 0.0f, 0.0f, false);
+  ball->Show();
+  for (int frame = 0; frame < 20; ++frame) ball->Update();
+  const Vector4 p = ball->m_vPosition;
+  ASSERT_EQ(ball->m_nState, BALL_FLIGHT);
+  ASSERT_GT(p.y, 1.0f);
+  ASSERT_GT(p.z, 4.0f);
+  // The shadow lies on the ground right below the ball.
+  ball->Update();
+  const Vector4 q = ball->m_vPosition;
+  EXPECT_EQ(Shadow().m[3][0], q.x);
+  EXPECT_EQ(Shadow().m[3][2], q.z);
+  EXPECT_NEAR(Shadow().m[3][1], 0.0015f, 1e-5f);
+  EXPECT_EQ(ball->m_pCurrentModel->GetMatrix()->m[3][1], q.y);
+
+  // Looking at the middle between them from behind and above.
+  const Vector4 middle = V(q.x, q.y / 2, q.z);
+  Look(V(middle.x, middle.y + 1.0f, middle.z - 4.0f), middle);
+  env.Clear(0);
+  env.DrawFrame();
+  float bx = 0, by = 0, sx = 0, sy = 0;
+  int ballPixels = 0, shadowPixels = 0;
+  const bool seenBall = env.Centroid(0xFF0000, 0x50, &bx, &by, &ballPixels);
+  const bool seenShadow = env.Centroid(0xFFFFFF, 0x50, &sx, &sy, &shadowPixels);
+  if (!seenBall || !seenShadow) env.SaveBmp(std::filesystem::temp_directory_path() / "ball-shot-replay.bmp");
+  ASSERT_TRUE(seenBall);
+  ASSERT_TRUE(seenShadow);
+  EXPECT_GT(ballPixels, 200);
+  EXPECT_GT(shadowPixels, 200);
+  EXPECT_NEAR(bx, 320.0f, 20.0f);
+  EXPECT_NEAR(sx, 320.0f, 20.0f);
+  EXPECT_GT(sy, by + 60.0f);
+
+  // At the end of the replay the ball rests on the ground with its shadow under it.
+  for (int frame = 0; frame < kBallTickLimit && ball->m_nState != BALL_STOPPED; ++frame) ball->Update();
+  EXPECT_EQ(ball->m_nState, BALL_STOPPED);
+  ball->Update();
+  EXPECT_EQ(Shadow().m[3][2], ball->m_vPosition.z);
+  EXPECT_TRUE(Attached(ball->m_pShadow));
+}
+
 }  // namespace
