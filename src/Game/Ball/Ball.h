@@ -151,6 +151,8 @@ class CBall : public CPriorityNode {
   void UpdateModelMatrix();
   // Sets up a ball model loaded from the current pack: light 11, mode 3, own matrix, program 14.
   CModelNodeVu* LoadBallModel(int code, const char* level, bool animated);
+  // Deletes the two ball models (a new load replaces them; the shadow and the coin stay).
+  void ReleaseBallModels();
   void AttachToWorld(CModelNode* model);
   CSceneNode* LightNode(int i) const;
   std::uint8_t m_bModelMissing = 0;  // a ball model file of the last load was not found

@@ -117,7 +117,7 @@ CModelNodeVu* CBall::LoadBallModel(int code, const char* level, bool animated) {
 }
 
 bool CBall::Load() {
-  Release();
+  ReleaseBallModels();
   const int code = MasterData::GetItemCode(m_nBallItem);
   char path[64];
   std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", code);
@@ -150,7 +150,7 @@ bool CBall::Load() {
 }
 
 bool CBall::LoadModel() {
-  Release();
+  ReleaseBallModels();
   m_bModelMissing = 0;
   const int code = MasterData::GetItemCode(m_nBallItem);
   const bool own = HasOwnModels(m_nBallItem);
@@ -184,10 +184,14 @@ bool CBall::LoadCoin() {
   return ok;
 }
 
-void CBall::Release() {
+void CBall::ReleaseBallModels() {
   DeleteModel(m_pNearModel);
   DeleteModel(m_pFarModel);
   m_pCurrentModel = nullptr;
+}
+
+void CBall::Release() {
+  ReleaseBallModels();
   DeleteModel(m_pShadow);
   DeleteModel(m_pCoin);
   ClearEvents();

@@ -306,12 +306,20 @@ class BallShadow : public BallObject {
         .File("coin.gom", fixtures::BallFlatModelFile("coin.tm2", half))
         .File("coin.tm2", fixtures::BallSolidTexture(kYellowTexel));
     fixtures::AddStockBallFiles(pack, kRedTexel, kGreenTexel, half);
+    fixtures::BallItemFiles small;
+    small.code = MasterData::GetItemCode(kBallItemSmall);
+    fixtures::AddBallItemFiles(pack, small);
     env.WritePack("round.lza", pack);
     ASSERT_TRUE(env.OpenPack("round.lza"));
-    ball->m_nBallItem = kPlainBall;
-    ASSERT_TRUE(ball->LoadModel());
     ASSERT_TRUE(ball->LoadShadow());
     ASSERT_TRUE(ball->LoadCoin());
+    // A new ball item's models replace the old ones; the shadow and the coin stay.
+    ball->m_nBallItem = kBallItemSmall;
+    ASSERT_TRUE(ball->LoadModel());
+    ball->m_nBallItem = kPlainBall;
+    ASSERT_TRUE(ball->LoadModel());
+    ASSERT_NE(ball->m_pShadow, nullptr);
+    ASSERT_NE(ball->m_pCoin, nullptr);
     env.ClosePack();
   }
   void Place(const Vector4& p) {
