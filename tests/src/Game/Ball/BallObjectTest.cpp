@@ -236,6 +236,34 @@ TEST_F(BallObject, TheNearModelIsDrawnCloserThanTen) {
   EXPECT_FALSE(Attached(ball->m_pNearModel));
 }
 
+// Visibility off draws no ball; ReleaseAnims takes both models and the coin out of the world; the
+// animation frame goes to both models.
+TEST_F(BallObject, VisibilityReleaseAnimsAndTheAnimationFrameReachBothModels) {
+  OpenRoundPack({}, 0.3f);
+  ball->m_nBallItem = kPlainBall;
+  ASSERT_TRUE(ball->LoadModel());
+  Look(V(0, 0, 2), V(0, 0, 0));
+  ball->Update();
+  env.Clear(0);
+  env.DrawFrame();
+  EXPECT_GT(env.CountNot(0), 1000);
+  ball->SetVisible(0);
+  EXPECT_EQ(ball->m_pNearModel->m_bVisible, 0);
+  EXPECT_EQ(ball->m_pFarModel->m_bVisible, 0);
+  env.Clear(0);
+  env.DrawFrame();
+  EXPECT_EQ(env.CountNot(0), 0);
+  ball->SetVisible(1);
+  ball->SetAnimFrame(4.0f);
+  EXPECT_EQ(ball->m_pFarModel->m_Frame.m_fCurrent, 4.0f);
+  EXPECT_EQ(ball->GetAnimFrame(), 4.0f);
+  ball->ReleaseAnims();
+  EXPECT_FALSE(Attached(ball->m_pNearModel));
+  env.Clear(0);
+  env.DrawFrame();
+  EXPECT_EQ(env.CountNot(0), 0);
+}
+
 // Far away the ball is scaled so that its radius covers 1.5 on the screen of a 45-degree lens over
 // 640; near it keeps its size.
 TEST_F(BallObject, AFarBallNeverLooksSmallerThanOnePointFive) {
