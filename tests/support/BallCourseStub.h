@@ -54,6 +54,10 @@ class BallCourseStub : public IBallCourse {
     ++groundQueries;
     return m_ground.Component().TestSegment(sphere, segment, result);
   }
+  bool TestFaces(const CSegment& segment, CCollisionResult& result) override {
+    ++faceQueries;
+    return m_ground.Component().TestRay(segment, result);
+  }
   float GetGroundHeight(float x, float z) override {
     // A vertical probe, so that faces without height maps answer too.
     CCollisionResult r;
@@ -89,6 +93,7 @@ class BallCourseStub : public IBallCourse {
   int animationFrame = 0;
   std::vector<int> attachFrames;
   int groundQueries = 0;
+  int faceQueries = 0;
 
  private:
   BallCollision m_ground;

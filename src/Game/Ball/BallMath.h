@@ -25,4 +25,22 @@ inline Vector4 Normalise(const Vector4& a) {
   return n;
 }
 
+// Rotation by angle about a unit axis, for row vectors.
+inline Matrix4 AxisRotation(const Vector4& axis, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+  const float x = axis.x, y = axis.y, z = axis.z;
+  Matrix4 m;
+  MatUnit(m);
+  m.m[0][0] = t * x * x + c;
+  m.m[0][1] = t * x * y + s * z;
+  m.m[0][2] = t * x * z - s * y;
+  m.m[1][0] = t * x * y - s * z;
+  m.m[1][1] = t * y * y + c;
+  m.m[1][2] = t * y * z + s * x;
+  m.m[2][0] = t * x * z + s * y;
+  m.m[2][1] = t * y * z - s * x;
+  m.m[2][2] = t * z * z + c;
+  return m;
+}
+
 }  // namespace ballmath

@@ -5,30 +5,13 @@
 #include "Game/Ball/Ball.h"
 #include "Game/Ball/BallMath.h"
 #include "Game/Ball/BallPlayer.h"
+#include "Lib/Scene/ModelNode.h"
 
 using namespace ballmath;
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-// Rotation by angle about a unit axis, for row vectors.
-Matrix4 AxisRotation(const Vector4& axis, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
-  const float x = axis.x, y = axis.y, z = axis.z;
-  Matrix4 m;
-  MatUnit(m);
-  m.m[0][0] = t * x * x + c;
-  m.m[0][1] = t * x * y + s * z;
-  m.m[0][2] = t * x * z - s * y;
-  m.m[1][0] = t * x * y - s * z;
-  m.m[1][1] = t * y * y + c;
-  m.m[1][2] = t * y * z + s * x;
-  m.m[2][0] = t * x * z + s * y;
-  m.m[2][1] = t * y * z - s * x;
-  m.m[2][2] = t * z * z + c;
-  return m;
-}
 
 }  // namespace
 
@@ -49,7 +32,7 @@ void CBall::CopyState(const BallState& state) {
   m_vWaterEntry = state.m_vWaterEntry;
 }
 
-void CBall::Update() {
+void CBall::Replay() {
   if (m_nState == BALL_STOPPED || m_pCursor == nullptr) return;
   const int frames = m_pRound ? m_pRound->GetFrameStep() : 1;
   for (int i = 0; i < frames; ++i) {
@@ -108,6 +91,10 @@ void CBall::SetPosition(const Vector4& point) {
   m_vRestPoint = point;
   m_RestState.m_vPosition = point;
   m_pCursor = &m_RestState;
+  // A ball put down anywhere is a ball again, with its shadow.
+  m_bCoinShown = 0;
+  AttachToWorld(m_pShadow);
+  if (m_pCoin != nullptr) m_pCoin->Detach();
 }
 
 bool CBall::IsStopFlagged() const {

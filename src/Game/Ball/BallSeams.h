@@ -1,10 +1,13 @@
 #pragma once
 // What the ball needs from the objects around it, as narrow interfaces their owners fill: the course
-// of the loaded hole, the pin's flag, the effect slots and the round (impact frame, frame step, sounds).
+// of the loaded hole, the pin's flag, the effect slots, the round (impact frame, frame step, sounds)
+// and the round's scene nodes that the ball is drawn with.
 #include "Lib/Collision/CollisionResult.h"
 #include "qmk/console/VuMath.h"
 
 class CBall;
+class CCameraNode;
+class CLightNode;
 
 // The course of the loaded hole: its collisions, pin, animation frame and out-of-bounds test.
 class IBallCourse {
@@ -14,6 +17,9 @@ class IBallCourse {
   virtual bool TestObjects(const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result) = 0;
   // The faces of the course model, swept sphere; the result keeps the nearer hit. True on a hit.
   virtual bool TestGround(const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result) = 0;
+  // The faces of the course model along a segment (a ray), the shadow's vertical query; the result
+  // keeps the nearer hit. True on a hit.
+  virtual bool TestFaces(const CSegment& segment, CCollisionResult& result) = 0;
   // Ground height of the course model at (x, z); FLT_MAX where there is none.
   virtual float GetGroundHeight(float x, float z) = 0;
   virtual Vector4 GetPinPosition() = 0;
@@ -58,4 +64,15 @@ class IBallRound {
   virtual int GetFrameStep() = 0;
   // The ball sounds of one replayed state.
   virtual void BallState(CBall& ball) = 0;
+};
+
+// The round driver's scene nodes the ball is drawn with.
+class IBallScene {
+ public:
+  virtual ~IBallScene() = default;
+  // Render-pass camera node i; 0 is the 3D world pass, the parent of the ball, shadow and coin.
+  virtual CCameraNode* GetCameraNode(int i) = 0;
+  // Light-set node i: 2 lights the shadow and the coin, 11 the ball models (its second light follows
+  // the ball).
+  virtual CLightNode* GetLightNode(int i) = 0;
 };

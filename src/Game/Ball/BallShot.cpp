@@ -7,13 +7,11 @@
 using namespace ballmath;
 
 CBall::CBall() {
-  MatUnit(m_mOrientation);
-  m_RestState.m_usState = BALL_STOPPED;
-  m_pCursor = &m_RestState;
   m_Info.m_States.CreatePool(kBallStatePool, __FILE__, __LINE__);
+  Reset();
 }
 
-CBall::~CBall() { ClearEvents(); }
+CBall::~CBall() { Release(); }
 
 void CBall::SetShot(const Vector4& velocity, float spin, float bounceSpin, float sideSpin, bool record) {
   m_bWaterShown = 0;
