@@ -11,6 +11,7 @@ struct HiGPlugBlock;
 struct HiPBaseMatrixRecord;
 struct HiPHrchyNode;
 class CCameraNode;
+struct CProjection;
 
 // Plug kinds, in the numbering of the kind lists (11 = attached objects).
 enum PlugKind : int {
@@ -193,11 +194,13 @@ class CPlugObj : public CLinkNode {
   bool HasShapeFlags2();
   int GetShapeCount();
   void SetAnimeTarget(void* record);
-  void AddDummyIK(CLinkNode* object);
+  // An attached object (run through its Render with the first per-frame code), named "DUMMY_IK".
+  void AddDummyIK(CPlugObj* object);
   void ClearAttached();
   void ApplyMatrixToShapes();
   void ApplyCloneMatrices();
-  void UpdateTextureLod(CCameraNode* view);
+  // From the view record's field of view, width and height (the last two truncated).
+  void UpdateTextureLod(const CProjection* view);
   void GetHrchyBounds(Vector4* min, Vector4* max);
   void GetScaledBounds(const Vector4& scale);
   void ComputeBoundingSphere(bool modelSpace);
@@ -229,10 +232,15 @@ class CPlugObj : public CLinkNode {
   void SelectMicro(std::uint32_t features);
   int Cull();
   void ApplyDrawingState();
+  void CallFirst(int kind, int code);
+  // What a clone base runs before its clones draw: motion, drawing state, micro, hierarchy, textures.
+  void RunCloneBaseSteps();
   void FreeData();
   PlugObjEntry* TakeEntry();
   void ReturnEntry(PlugObjEntry* e);
   void CallKind(int kind, int code);
+  void RefreshTextures();
+  HiGPlugBlock* TextureAt(int& i);
 
   // Pool and lists.
   PlugObjEntry* m_Blocks[10];

@@ -124,7 +124,7 @@ void CModelNode::ApplyFrame() {
   m_Frame.Update();
 }
 
-void CModelNode::UpdateMotionWith(CCameraNode* view) {
+void CModelNode::UpdateMotionWith(const CProjection* view) {
   m_Model.UpdateMotion();
   m_Model.UpdateTextureLod(view);
 }

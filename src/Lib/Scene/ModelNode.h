@@ -33,7 +33,8 @@ class CModelNode : public CCollisionNode {
   void SetFrameInt(int n);
   void ApplyFrame();
   void UpdateMotion() { m_Model.UpdateMotion(); }
-  void UpdateMotionWith(CCameraNode* view);
+  // The motion, then the texture level of detail of the shapes for the view record.
+  void UpdateMotionWith(const CProjection* view);
 
   // Ignored on a null node; 1 also detaches it from the scene.
   static void SetHidden(CModelNode* node, std::uint8_t h);
@@ -50,7 +51,7 @@ class CModelNode : public CCollisionNode {
   void RemoveTextureData() { m_Model.RemoveDataById(1); }
   void SetCloneMode(std::uint32_t mode) { m_Model.SetObjectMode(mode); }
   void SetCloneHook(CPlugObjCloneHook* hook) { m_Model.DetachClone(hook); }
-  void AddDummyIK(CLinkNode* object) { m_Model.AddDummyIK(object); }
+  void AddDummyIK(CPlugObj* object) { m_Model.AddDummyIK(object); }
   void ClearAttached() { m_Model.ClearAttached(); }
   void FindShape(const char* name, bool on);
   HiPHrchyNode* FindNode(const char* name) { return m_Model.FindHrchyNode(name); }
