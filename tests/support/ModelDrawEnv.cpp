@@ -243,6 +243,13 @@ CModelNode* ModelDrawEnv::LoadModel(const std::string& name) {
   return node;
 }
 
+CModelNode* ModelDrawEnv::Adopt(CModelNode* node) {
+  if (node == nullptr) return nullptr;
+  models_.push_back(node);
+  cameraNode_->AddChild(node);
+  return node;
+}
+
 void ModelDrawEnv::RemoveModel(CModelNode* node) {
   for (auto it = models_.begin(); it != models_.end(); ++it)
     if (*it == node) {

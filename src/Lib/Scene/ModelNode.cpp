@@ -73,8 +73,17 @@ void CModelNode::Unload() {
 }
 
 void CModelNode::Release() {
+  DetachClones();
   Detach();
   CDeferredDelete::Release();
+}
+
+void CModelNode::CopyFrom(CModelNode* other) {
+  if (other == nullptr) return;
+  m_vBounds[0] = other->m_vBounds[0];
+  m_vBounds[1] = other->m_vBounds[1];
+  SetMode(other->GetMode());
+  m_Model.CreateClone(&other->m_Model);
 }
 
 void CModelNode::ResetAnimation() {

@@ -50,6 +50,9 @@ class CModelNode : public CCollisionNode {
   void RemoveData(const char* name) { m_Model.RemoveData(name); }
   void RemoveTextureData() { m_Model.RemoveDataById(1); }
   void SetCloneMode(std::uint32_t mode) { m_Model.SetObjectMode(mode); }
+  // The other node's bounds and mode; the model becomes a clone of the other's (a clone base).
+  void CopyFrom(CModelNode* other);
+  void DetachClones() { m_Model.LeaveCloneBase(); }
   void SetCloneHook(CPlugObjCloneHook* hook) { m_Model.DetachClone(hook); }
   void AddDummyIK(CPlugObj* object) { m_Model.AddDummyIK(object); }
   void ClearAttached() { m_Model.ClearAttached(); }
