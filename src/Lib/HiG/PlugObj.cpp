@@ -571,7 +571,11 @@ void CPlugObj::SetTim2Mode(std::uint8_t b) {
   if (m_Tim2Args.mode != 1) m_Tim2Args.mode = b ? 0 : 2;
 }
 
-void CPlugObj::SetRootMatrix(Matrix4* m) {
+const Matrix4* CPlugObj::GetRootMatrix() const {
+  return static_cast<const Matrix4*>(addr32::FromAddr(m_HrchyArgs.rootMatrix));
+}
+
+void CPlugObj::SetRootMatrix(const Matrix4* m) {
   m_HrchyArgs.rootMatrix = Addr(m);
   if (m) m_RootMatrix = m;
 }

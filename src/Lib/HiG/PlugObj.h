@@ -164,7 +164,9 @@ class CPlugObj : public CLinkNode {
   void SetHold(std::uint8_t b) { m_ShapeArgs.doubleBuffer = m_ShapeArgs.flip = b; }
   void SetTexMatrixAnime(std::uint8_t b) { m_ShapeArgs.texMatrixAnime = b; }
   std::uint8_t SetTim2Flag(std::uint8_t b) { return m_Tim2Args.linear = b; }
-  void SetRootMatrix(Matrix4* m);
+  void SetRootMatrix(const Matrix4* m);
+  // The matrix the hierarchy is drawn under (null: none, the hierarchy's unit).
+  const Matrix4* GetRootMatrix() const;
   void SetBasePath(const char* path);
   void GetBoundingSphere(Vector4* centre, float* radius) const;
   std::int32_t GetMinPriority();
@@ -223,6 +225,7 @@ class CPlugObj : public CLinkNode {
   std::uint32_t GetShapeFlags() const { return m_ShapeFlags; }
   std::uint32_t GetColourSize() const { return m_ColourSize; }
   PlugObjEntry* GetKindList(int kind) const { return m_Kinds[kind - 1]; }
+  const PlugObjEntry* GetDataList() const { return m_DataList; }
 
  protected:
   PlugObjEntry* ReadData(const char* path, const char* name, std::uint8_t id);
@@ -263,7 +266,7 @@ class CPlugObj : public CLinkNode {
   Matrix4 m_World;
   CPlugObjSphere m_Sphere;
   std::int32_t m_CullMode;
-  Matrix4* m_RootMatrix;
+  const Matrix4* m_RootMatrix;
   std::uint8_t m_RootFromAnime;
   std::uint8_t m_Visible;
   Vector4 m_Bounds[2];

@@ -23,6 +23,8 @@ CModelNode::CModelNode() {
 CModelNode::~CModelNode() { Unload(); }
 
 void CModelNode::Reset() {
+  // A loaded model gives its data and plugs back first, so that a reset node loads afresh.
+  m_Model.Release();
   m_Model.Clear();
   m_bVisible = 1;
   m_bHidden = 0;

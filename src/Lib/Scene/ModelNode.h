@@ -62,7 +62,8 @@ class CModelNode : public CCollisionNode {
   bool GetNodeBox(Vector4* corners, const char* name, bool exact) {
     return m_Model.GetHrchyNodeBox(corners, name, exact);
   }
-  void SetParentMatrix(Matrix4* m) { m_Model.SetRootMatrix(m); }
+  void SetParentMatrix(const Matrix4* m) { m_Model.SetRootMatrix(m); }
+  const Matrix4* GetParentMatrix() const { return m_Model.GetRootMatrix(); }
   void SetAnimeTarget(void* record) { m_Model.SetAnimeTarget(record); }
   void ApplyMatrixToShapes() { m_Model.ApplyMatrixToShapes(); }
   bool LoadTexture(const char* path) { return m_Model.LoadTexture(path); }
