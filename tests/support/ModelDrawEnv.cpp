@@ -274,7 +274,8 @@ void ModelDrawEnv::DrawFrame() {
   HiDma_Kick();
   g_HiG.ClearFbpBufAddr();
   HiDma_SwapBuffer();
-  clock_->AdvanceNs(16666667);
+  // A little under a 60th of a second: the pacing never finds a frame late, so none is skipped.
+  clock_->AdvanceMs(16);
 }
 
 void ModelDrawEnv::Clear(std::uint32_t rgb) {
