@@ -21,6 +21,7 @@
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugTim2.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Texture/Tim2.h"
 #include "PacketTestEnv.h"
 #include "ScratchFolder.h"
 #include "fixtures/CameraData.h"
@@ -296,6 +297,43 @@ TEST_F(PlugObjRun, NodeBoxesAndScaledBounds) {
   EXPECT_FLOAT_EQ(b[0].z, -0.5f);
   EXPECT_FLOAT_EQ(b[1].z, 0.5f);
   EXPECT_EQ(obj->GetWorldMatrix().m[3][0], 100.0f);
+}
+
+// Kinds whose plug-ins are not in the registry: the model loads without them, told once each.
+TEST_F(PlugObjRun, KindsWithoutAPlugInLoadWithoutThemAndAreToldOnce) {
+  auto model = fixtures::MakeEditorShapeModel({Square("shape_a", 1)});
+  model.image.AddEntry("Skin", model.image.AddPlug(HIG_KIND_SKIN));
+  model.image.AddEntry("Morph", model.image.AddPlug(HIG_KIND_MORPH));
+  CPlugObj* obj = AttachModel(model.image.Build());
+  EXPECT_EQ(obj->GetShapeCount(), 1);
+  EXPECT_TRUE(obj->IsEnabled());
+  EXPECT_EQ(Logged("no plug-in for \"Skin\""), 1);
+  EXPECT_EQ(Logged("no plug-in for \"Morph\""), 1);
+  const std::size_t told = Lines().size();
+  obj->Render();
+  obj->Render();
+  EXPECT_EQ(Lines().size(), told);
+}
+
+// A texture file loaded by name before the model is the one the model's texture entry gets.
+TEST_F(PlugObjRun, ATextureLoadedBeforeTheModelWinsOverItsFile) {
+  support::ScratchFolder dir;
+  dir.EnterAsWorkingFolder();
+  g_FileDevice.SetDefaultFlags(16);
+  g_FileDevice.m_bHostMode = 1;
+  g_FileDevice.Reset();
+  fixtures::WriteBytes(dir / "textures/ball.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)));
+  fixtures::WriteBytes(dir / "ball.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(4, 4)));
+  CPlugObj* obj = Make();
+  ASSERT_TRUE(obj->LoadTexture("textures/ball.tm2"));
+  const fixtures::Bytes bytes =
+      fixtures::MakeEditorShapeModel({Square("shape_a", 1)}, {"ball.tm2"}).image.Build();
+  obj->Attach(Image(bytes), "model", false, 1, static_cast<std::uint32_t>(bytes.size()));
+  void* image = obj->GetTexture(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Tim2GetPictureHeader(image, 0)->imageWidth, 8);  // the loaded one, not the 4-wide file
+  EXPECT_FALSE(obj->LoadTexture("textures/none.tm2"));
+  EXPECT_EQ(Logged("テクスチャ読み込み失敗 textures/none.tm2"), 1);
 }
 
 }  // namespace
