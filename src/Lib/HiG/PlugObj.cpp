@@ -836,9 +836,7 @@ std::uint32_t CPlugObj::LoadInto(const char* path, void* buffer, std::uint32_t c
   if (size <= capacity && buffer != nullptr) {
     std::memcpy(buffer, block, size);
     Process(HIG_PROCESS_RELOAD);
-    PlugObjEntry* before = m_DataList;
     Attach(buffer, name, false, id, size);
-    (void)before;
   } else {
     HiErrorPrintf("格納メモリサイズが足りません %s", path);
   }

@@ -507,8 +507,13 @@ int BuildShared(ShapeWork* w, bool texMatrixAnime) {
   HiDma_AddRefDirect(&packet, w->prmode[0], 2);
   for (std::uint32_t r = 0; w->matrices && r < w->matrices->count; ++r) {
     HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, r);
-    if ((rec->culling & 1) == 0 || rec->shape == 0) continue;
-    auto* s = reinterpret_cast<HiShapeRecord*>(At(rec->shape));
+    if ((rec->culling & 1) == 0) continue;
+    // The record's shape among this plug's own (its back link is not taken on trust).
+    HiShapeRecord* s = nullptr;
+    ForEachShape(w, [&](HiShapeRecord* own) {
+      if (s == nullptr && own->baseMatrix == addr32::ToAddr(rec)) s = own;
+    });
+    if (s == nullptr) continue;
     HiDma_AddFlush(&packet);
     HiDma_AddRefUnpack(&packet, 0, rec, 8);
     AddHeader(&packet, w);
@@ -684,6 +689,12 @@ int SetUp(HiGPlugBlock* plug) {
   if (!ownCopy && !CheckShapes(w->data, w->dataEnd, w->data->relocated ? base : 0))
     return fail(ShapeError(kErrBroken));
   if (!w->data->relocated) Relocate(w->data);
+  // Packet handles are this plug's own: a block marked relocated brings none that could be used.
+  if (!ownCopy)
+    ForEachShape(w, [&](HiShapeRecord* shape) {
+      shape->packet[0] = shape->packet[1] = 0;
+      ForEachGeometry(shape, [&](HiShapeGeometry* g) { g->packet = 0; });
+    });
   if (w->matrices != nullptr && !HiShape_RelocateBaseMatrices(w->matrices))
     return fail(ShapeError(kErrMatrix));
   BindBaseMatrices(w);
