@@ -137,4 +137,20 @@ TEST_F(ModelDraw, TexturesAreCountedOverTheTexturePlugs) {
   EXPECT_TRUE(env.Errors().empty());
 }
 
+// Textures given back to the GS memory are uploaded again: the next frame shows the same texels.
+TEST_F(ModelDraw, ReleasedTexturesAreUploadedAgain) {
+  CModelNode* node = env.LoadModel("quad.gom");
+  ASSERT_NE(node, nullptr);
+  env.ClosePack();
+  Draw(node, 0);
+  const float before[2] = {red[0], blue[0]};
+  const int drawn = counts[0] + counts[1];
+  node->ReleaseTextures();
+  Draw(node, 0);
+  EXPECT_EQ(red[0], before[0]);
+  EXPECT_EQ(blue[0], before[1]);
+  EXPECT_EQ(counts[0] + counts[1], drawn);
+  EXPECT_TRUE(env.Errors().empty());
+}
+
 }  // namespace
