@@ -60,9 +60,11 @@ void* ArgsFor(HiGPlugBlock* plug, std::uint8_t choice) {
       break;
     }
     case HIG_KIND_SHAPE: {
-      // Object mode 0, drawing variant, double buffer, flip, half, texture-matrix animation.
+      // Set-up mode (0 per shape, 1 per geometry, 2 one shared packet), drawing variant, double
+      // buffer, flip, half, texture-matrix animation.
       std::memset(args, 0, 128);
       auto* w = static_cast<std::uint32_t*>(args);
+      w[0] = (choice >> 5) % 3u;
       w[1] = choice % 9u;
       static_cast<std::uint8_t*>(args)[8] = choice & 8 ? 1 : 0;
       static_cast<std::uint8_t*>(args)[9] = 1;

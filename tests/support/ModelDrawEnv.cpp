@@ -243,6 +243,13 @@ CModelNode* ModelDrawEnv::LoadModel(const std::string& name) {
   return node;
 }
 
+CModelNode* ModelDrawEnv::Adopt(CModelNode* node) {
+  if (node == nullptr) return nullptr;
+  models_.push_back(node);
+  cameraNode_->AddChild(node);
+  return node;
+}
+
 void ModelDrawEnv::RemoveModel(CModelNode* node) {
   for (auto it = models_.begin(); it != models_.end(); ++it)
     if (*it == node) {
@@ -267,7 +274,8 @@ void ModelDrawEnv::DrawFrame() {
   HiDma_Kick();
   g_HiG.ClearFbpBufAddr();
   HiDma_SwapBuffer();
-  clock_->AdvanceNs(16666667);
+  // A little under a 60th of a second: the pacing never finds a frame late, so none is skipped.
+  clock_->AdvanceMs(16);
 }
 
 void ModelDrawEnv::Clear(std::uint32_t rgb) {

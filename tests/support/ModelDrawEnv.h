@@ -56,6 +56,8 @@ class ModelDrawEnv {
   // A new model node loaded by name (from the current pack or the folder) and hung under the
   // scene's camera node; the harness owns it. Null when the load fails.
   CModelNode* LoadModel(const std::string& name);
+  // Hangs a node the caller made (and set up) under the camera node; the harness then owns it.
+  CModelNode* Adopt(CModelNode* node);
   // Takes the node out of the scene and deletes it.
   void RemoveModel(CModelNode* node);
 

@@ -11,6 +11,7 @@
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
+#include "Lib/Memory/GameNew.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
@@ -29,11 +30,11 @@ CClub::CClub(int setItem, CSceneNode* world, CSceneNode* light, IClubHolder* hol
       m_pWorld(world),
       m_pLight(light),
       m_pHolder(holder) {
-  for (PropModel*& model : m_apModel) model = new PropModel;
+  for (CModelNode*& model : m_apModel) model = GAME_NEW CModelNode;
 }
 
 CClub::~CClub() {
-  for (PropModel* model : m_apModel) delete model;
+  for (CModelNode* model : m_apModel) delete model;
 }
 
 void CClub::Update() { Select(false); }
@@ -72,14 +73,14 @@ bool CClub::Load() {
   const bool loaded = LoadFiles(true);
   g_FileDevice.m_pCurPack = nullptr;
 
-  for (PropModel* model : m_apModel) {
+  for (CModelNode* model : m_apModel) {
     model->SetPriority(182);
-    model->ComputeBounds();
+    model->ComputeBounds(false);
   }
   MakeCurrent(KIND_WOOD);
   m_nKind = KIND_WOOD;
   for (int i = 0; i < KIND_COUNT; ++i)
-    m_afExtent[i] = std::fabs(m_apModel[i]->m_vMax.x - m_apModel[i]->m_vMin.x);
+    m_afExtent[i] = std::fabs(m_apModel[i]->m_vBounds[1].x - m_apModel[i]->m_vBounds[0].x);
   return loaded;
 }
 
@@ -89,7 +90,7 @@ bool CClub::LoadFiles(bool fromPack) {
   bool all = true;
   char name[96];
   for (int i = 0; i < KIND_COUNT; ++i) {
-    PropModel* model = m_apModel[i];
+    CModelNode* model = m_apModel[i];
     model->Reset();
     std::snprintf(name, sizeof name, "%s%03d_%s.gom", folder, code, s_apszKindName[i]);
     all = model->LoadByName(name) && all;
@@ -123,8 +124,8 @@ bool CClub::Select(bool force) {
   m_nClub = club;
   if (m_pHolder) {
     m_pCurrent->SetParentMatrix(m_pHolder->FindBone("clublink"));
-    const float lo = m_pCurrent->m_vMin.x;
-    const float hi = m_pCurrent->m_vMax.x;
+    const float lo = m_pCurrent->m_vBounds[0].x;
+    const float hi = m_pCurrent->m_vBounds[1].x;
     const float e = std::fabs(lo) > std::fabs(hi) ? lo : hi;
     m_pHolder->SetGrip(Vector4{e, 0.0f, 0.0f, 1.0f}, kind);
   }
@@ -132,25 +133,26 @@ bool CClub::Select(bool force) {
 }
 
 void CClub::Detach() {
-  for (PropModel* model : m_apModel) model->SetParentMatrix(nullptr);
+  for (CModelNode* model : m_apModel) model->SetParentMatrix(nullptr);
 }
 
 void CClub::DetachAll() {
-  for (PropModel* model : m_apModel) model->Detach();
+  for (CModelNode* model : m_apModel) model->Detach();
 }
 
 void CClub::ReleaseAnims() {
   for (int kind : {KIND_WOOD, KIND_IRON}) {
-    m_apModel[kind]->m_ucVisible = 0;
-    m_apModel[kind]->m_ucDrawn = 0;
+    m_apModel[kind]->m_bVisible = 0;
+    m_apModel[kind]->m_bHidden = 0;
   }
 }
 
 void CClub::SetVisible(std::uint8_t visible) {
-  for (PropModel* model : m_apModel) {
-    model->m_ucVisible = visible;
-    model->m_ucDrawn = visible;
+  // Both visibility bytes of the node.
+  for (CModelNode* model : m_apModel) {
+    model->m_bVisible = visible;
+    model->m_bHidden = visible;
   }
 }
 
-std::uint8_t CClub::IsVisible() const { return m_pCurrent ? m_pCurrent->m_ucVisible : 0; }
+std::uint8_t CClub::IsVisible() const { return m_pCurrent ? m_pCurrent->m_bVisible : 0; }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Game/Club/ClubHolder.h"
-#include "Game/StandIn/PropModel/PropModel.h"
+#include "Lib/Scene/ModelNode.h"
 #include "qmk/Thread/PriorityList.h"
 
 class CClub : public CPriorityNode {
@@ -38,8 +38,8 @@ class CClub : public CPriorityNode {
   int m_nSetItem;
   int m_nKind;
   int m_nClub;
-  PropModel* m_pCurrent;
-  PropModel* m_apModel[KIND_COUNT];
+  CModelNode* m_pCurrent;
+  CModelNode* m_apModel[KIND_COUNT];
   float m_afExtent[KIND_COUNT];
 
  private:

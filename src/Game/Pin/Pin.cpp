@@ -8,6 +8,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Lib/File/FileDevice.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Utillty/MatrixRotation.h"
 
 CPin::CPin()
@@ -16,7 +17,7 @@ CPin::CPin()
       m_vPosition{0.0f, 0.0f, 0.0f, 1.0f},
       m_vBoxMin{},
       m_vBoxMax{},
-      m_pPole(new PropModel),
+      m_pPole(GAME_NEW CModelNode),
       m_pAnimPack(nullptr) {
   for (Matrix4& m : m_amMatrix) MatUnit(m);
 }
@@ -62,8 +63,8 @@ void CPin::SetPosition(const Vector4& point, bool force) {
   m->m[3][0] = point.x;
   m->m[3][1] = point.y;
   m->m[3][2] = point.z;
-  MatApply(m_vBoxMin, *m, m_Flag.m_vMin);
-  MatApply(m_vBoxMax, *m, m_Flag.m_vMax);
+  MatApply(m_vBoxMin, *m, m_Flag.m_vBounds[0]);
+  MatApply(m_vBoxMax, *m, m_Flag.m_vBounds[1]);
 }
 
 void CPin::LoadFlagAnim(float windSpeed, bool force) {
@@ -79,13 +80,15 @@ void CPin::LoadFlagAnim(float windSpeed, bool force) {
   char name[16];
   std::snprintf(name, sizeof name, "flag%02d.anm", index);
   CPackDir* pack = g_FileDevice.m_pCurPack;
-  m_Flag.LoadWithTextureList(pack ? pack->GetData(name) : nullptr, nullptr);
-  m_Flag.m_fFrame -= 2.0f;
+  // The animation is used in place in the pack's image, which the pack's holder keeps.
+  m_Flag.LoadWithTextureList(const_cast<void*>(pack ? pack->GetData(name) : nullptr), 0);
+  m_Flag.m_Frame.m_fCurrent -= 2.0f;
 }
 
 void CPin::SetVisible(std::uint8_t visible) {
-  m_Flag.m_ucVisible = visible;
-  m_Flag.m_ucDrawn = visible;
-  m_pPole->m_ucVisible = visible;
-  m_pPole->m_ucDrawn = visible;
+  // Both visibility bytes of each node.
+  m_Flag.m_bVisible = visible;
+  m_Flag.m_bHidden = visible;
+  m_pPole->m_bVisible = visible;
+  m_pPole->m_bHidden = visible;
 }

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-#include "Game/StandIn/PropModel/PropModel.h"
+#include "Lib/Scene/ModelNode.h"
 #include "Lib/File/PackDir.h"
 #include "qmk/Thread/PriorityList.h"
 
+// The pin must live in the low arena (GAME_NEW): its flag model is read by 32-bit address.
 class CPin : public CPriorityNode {
  public:
   CPin();
@@ -25,14 +26,14 @@ class CPin : public CPriorityNode {
   // The pack of flag animations the round holds; made the current memory pack while the flag loads.
   void SetFlagAnimPack(CPackDir* pack) { m_pAnimPack = pack; }
 
-  PropModel m_Flag;  // flag cloth and upper pole
+  CModelNode m_Flag;  // flag cloth and upper pole
   std::int16_t m_sAnim;
   float m_fYaw;
   Vector4 m_vPosition;
   Vector4 m_vBoxMin;  // the flag's world bounding box
   Vector4 m_vBoxMax;
   Matrix4 m_amMatrix[4];
-  PropModel* m_pPole;  // lower pole
+  CModelNode* m_pPole;  // lower pole
 
  private:
   CPackDir* m_pAnimPack;

@@ -13,6 +13,25 @@ namespace {
 constexpr int kTeeSlot = 7;
 constexpr float kGravity = 0.0026775957f;  // the ball's, per frame
 
+// The node's matrix from its components: scale, then the rotation (the radians set directly, else
+// the degrees), then the translation.
+void ComposeMatrix(CModelNodeEx& node) {
+  Matrix4 m;
+  MatUnit(m);
+  m.m[0][0] = node.m_vScale.x;
+  m.m[1][1] = node.m_vScale.y;
+  m.m[2][2] = node.m_vScale.z;
+  Vector4 angles = node.m_vRotation;
+  if (!node.m_bRotationSet) {
+    constexpr float kRadians = 0.017453292f;
+    angles = Vector4{node.m_vRotationDeg.x * kRadians, node.m_vRotationDeg.y * kRadians,
+                     node.m_vRotationDeg.z * kRadians, 0.0f};
+  }
+  MatRotXYZ(m, m, angles);
+  MatTranslate(*node.GetMatrix(), m, node.m_vTranslation);
+  node.m_bScaleSet = node.m_bRotationSet = node.m_bTranslationSet = 1;
+}
+
 }  // namespace
 
 CTee::CTee()
@@ -69,7 +88,8 @@ void CTee::Update() {
   Matrix4 turn;
   QuatToMatrix(turn, Vector4{m_vSpinAxis.x * s, m_vSpinAxis.y * s, m_vSpinAxis.z * s, std::cos(h)});
   MatrixToEuler(turn, m_Model.m_vRotation);
-  m_Model.m_vPosition = m_vPosition;
+  m_Model.m_bRotationSet = 1;
+  m_Model.m_vTranslation = m_vPosition;
   m_Model.ApplyFrame();
-  m_Model.UpdateTransform();
+  ComposeMatrix(m_Model);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The tee peg: placed at the course's tee, it flies off spinning at impact and lies where it lands.
 
-#include "Game/StandIn/PropModel/PropModel.h"
+#include "Lib/Scene/ModelNode.h"
 #include "qmk/Thread/PriorityList.h"
 
+// The tee must live in the low arena (GAME_NEW): its model is read by 32-bit address.
 class CTee : public CPriorityNode {
  public:
   enum { STATE_PLACE, STATE_FLYING, STATE_RESTING };
@@ -16,7 +17,7 @@ class CTee : public CPriorityNode {
   // Puts the tee back on the course's tee at the next update.
   void Reset();
 
-  PropModelEx m_Model;  // "tee.gom", loaded by the round
+  CModelNodeEx m_Model;  // "tee.gom", loaded by the round
   int m_nState;
   float m_afVelocity[3];
   float m_fSpinAngle;

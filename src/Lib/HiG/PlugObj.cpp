@@ -11,16 +11,19 @@
 #include "Addr32.h"
 #include "Lib/File/File.h"
 #include "Lib/HiG/GsState.h"
+#include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugAnime.h"
+#include "Lib/HiP/HiPlugCamera.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
+#include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
 
@@ -499,13 +502,62 @@ int CPlugObj::Cull() {
   }
 }
 
+void CPlugObj::ApplyDrawingState() {
+  HiDmaPacket packet;
+  HiDma_Begin(&packet);
+  HiShape_ApplyDrawingState(HiShape_GetShape(GetFirstShapePlug(), 0), &packet);
+  HiDma_End(&packet);
+}
+
+void CPlugObj::CallFirst(int kind, int code) {
+  PlugObjEntry* e = m_Kinds[kind - 1];
+  if (e == nullptr) return;
+  if (HiGPlugFunc f = HiGGetPlugFunc(PlugOf(e)))
+    if (PlugOf(e)->work != 0) f(PlugOf(e), code);
+}
+
+void CPlugObj::RunCloneBaseSteps() {
+  UpdateMotion();
+  ApplyDrawingState();
+  CallFirst(PLUG_MICRO, HIG_PROCESS_PRE_CALC);
+  CallFirst(PLUG_HRCHY, HIG_PROCESS_PRE_CALC);
+  CallFirst(PLUG_MICRO, HIG_PROCESS_POST_CALC);
+  CallFirst(PLUG_TIM2, HIG_PROCESS_POST_CALC);
+}
+
 void CPlugObj::Render() {
-  if (m_ShapeArgs.objectMode == 0) {
-    m_Visible = static_cast<std::uint8_t>(Cull());
-    if (m_Enabled && m_Visible) {
-      Process(HIG_PROCESS_PRE_CALC);
-      Process(HIG_PROCESS_POST_CALC);
-    }
+  switch (m_ShapeArgs.objectMode) {
+    case 0:
+      m_Visible = static_cast<std::uint8_t>(Cull());
+      if (m_Enabled && m_Visible) {
+        Process(HIG_PROCESS_PRE_CALC);
+        Process(HIG_PROCESS_POST_CALC);
+      }
+      break;
+    case 1:
+      // The base sets up the drawing once; each clone then draws its shared packet with its matrices.
+      RunCloneBaseSteps();
+      for (CLinkNode* n = m_Clones.GetHead(); n; n = n->next) {
+        auto* clone = static_cast<CPlugObj*>(n);
+        clone->m_Visible = static_cast<std::uint8_t>(clone->Cull());
+        if (!clone->m_Enabled || !clone->m_Visible) continue;
+        clone->ApplyCloneMatrices();
+        clone->Process(HIG_PROCESS_PRE_CALC);
+        clone->Process(HIG_PROCESS_POST_CALC);
+      }
+      break;
+    case 2:
+      m_Visible = static_cast<std::uint8_t>(Cull());
+      if (m_Enabled && m_Visible && m_CloneBase) {
+        m_CloneBase->RunCloneBaseSteps();
+        if (m_CloneHook) m_CloneHook->BeforeDraw();
+        ApplyCloneMatrices();
+        Process(HIG_PROCESS_PRE_CALC);
+        Process(HIG_PROCESS_POST_CALC);
+      }
+      break;
+    default:
+      break;
   }
   if (m_Visible == 0 && m_RootFromAnime) UpdateMotion();
 }
@@ -519,7 +571,11 @@ void CPlugObj::SetTim2Mode(std::uint8_t b) {
   if (m_Tim2Args.mode != 1) m_Tim2Args.mode = b ? 0 : 2;
 }
 
-void CPlugObj::SetRootMatrix(Matrix4* m) {
+const Matrix4* CPlugObj::GetRootMatrix() const {
+  return static_cast<const Matrix4*>(addr32::FromAddr(m_HrchyArgs.rootMatrix));
+}
+
+void CPlugObj::SetRootMatrix(const Matrix4* m) {
   m_HrchyArgs.rootMatrix = Addr(m);
   if (m) m_RootMatrix = m;
 }
@@ -752,10 +808,292 @@ void CPlugObj::Release() {
           HiTim2_SetImage(PlugOf(p), i, nullptr, 0);
           HiMemFree(image);
         }
+        HiTim2_FreeClutAnime(PlugOf(p), i);
       }
   }
   Process(HIG_PROCESS_END);
+  LeaveCloneBase();
+  if (m_ClonePlug) HiMemFree(m_ClonePlug);
+  for (void*& block : m_CloneData) {
+    if (block == nullptr) continue;
+    HiShape_ForgetCopy(block);
+    HiMemFree(block);
+    block = nullptr;
+  }
+  m_ClonePlug = nullptr;
+  m_CloneHook = nullptr;
   FreeData();
 }
 
-void CPlugObj::UpdateTextureLod(CCameraNode*) {}
+std::uint32_t CPlugObj::LoadInto(const char* path, void* buffer, std::uint32_t capacity, const char* name,
+                                 std::uint8_t id) {
+  std::uint32_t size = 0;
+  void* block = ReadWhole(path, &size);
+  if (block == nullptr) {
+    HiErrorPrintf("ファイル読み込み失敗 %s", path);
+    return 0;
+  }
+  if (size <= capacity && buffer != nullptr) {
+    std::memcpy(buffer, block, size);
+    Process(HIG_PROCESS_RELOAD);
+    Attach(buffer, name, false, id, size);
+  } else {
+    HiErrorPrintf("格納メモリサイズが足りません %s", path);
+  }
+  HiMemFree(block);
+  return size;
+}
+
+void CPlugObj::RefreshTextures() {
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Refresh(PlugOf(p));
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Reload(PlugOf(p));
+}
+
+bool CPlugObj::ReloadKeepTextures(const char* path, const char* name, std::uint8_t id, std::uint8_t keep) {
+  if (keep) RefreshTextures();
+  return Reload(path, name, id);
+}
+
+void CPlugObj::ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id,
+                                        std::uint8_t keep) {
+  if (keep) RefreshTextures();
+  ReloadAttach(image, name, owned, id);
+}
+
+std::uint32_t CPlugObj::LoadIntoKeepTextures(const char* path, void* buffer, std::uint32_t capacity,
+                                             const char* name, std::uint8_t id, std::uint8_t keep) {
+  if (keep) RefreshTextures();
+  return LoadInto(path, buffer, capacity, name, id);
+}
+
+void CPlugObj::ReleaseTextures() {
+  Process(HIG_PROCESS_RELOAD);
+  RefreshTextures();
+  g_GsMemoryMgr.FreeUnlocked(false);
+}
+
+// Texture entries counted through the texture plugs in list order.
+HiGPlugBlock* CPlugObj::TextureAt(int& i) {
+  if (i < 0) return nullptr;
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) {
+    const int n = std::max(HiTim2_GetEntryCount(PlugOf(p)), 0);
+    if (i < n) return PlugOf(p);
+    i -= n;
+  }
+  return nullptr;
+}
+
+int CPlugObj::GetTextureCount() {
+  int n = 0;
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next)
+    n += std::max(HiTim2_GetEntryCount(PlugOf(p)), 0);
+  return n;
+}
+void* CPlugObj::GetTexture(int i) {
+  HiGPlugBlock* plug = TextureAt(i);
+  return plug ? HiTim2_GetImage(plug, i) : nullptr;
+}
+void CPlugObj::SetTexture(int i, void* data) {
+  if (HiGPlugBlock* plug = TextureAt(i)) HiTim2_SetImage(plug, i, data, 0x7FFFFFFF);
+}
+const char* CPlugObj::GetTextureName(int i) {
+  HiGPlugBlock* plug = TextureAt(i);
+  return plug ? HiTim2_GetEntryName(plug, i) : nullptr;
+}
+
+HiGPlugBlock* CPlugObj::GetCameraPlug() {
+  return m_Kinds[PLUG_CAMERA - 1] ? PlugOf(m_Kinds[PLUG_CAMERA - 1]) : nullptr;
+}
+bool CPlugObj::GetCameraMatrix(Matrix4* out) {
+  HiGPlugBlock* plug = GetCameraPlug();
+  if (plug == nullptr || out == nullptr) return false;
+  HiPlugCamera_GetViewMatrix(plug, *out);
+  return true;
+}
+bool CPlugObj::GetCameraVector(Vector4* out) {
+  HiGPlugBlock* plug = GetCameraPlug();
+  if (plug == nullptr || out == nullptr) return false;
+  HiPlugCamera_GetEye(plug, *out);
+  return true;
+}
+bool CPlugObj::GetCameraParams(float* a, float* b, float* c, float* d) {
+  HiGPlugBlock* plug = GetCameraPlug();
+  if (plug == nullptr) return false;
+  float v[4] = {};
+  HiPlugCamera_GetParams(plug, &v[0], &v[1], &v[2], &v[3]);
+  if (a) *a = v[0];
+  if (b) *b = v[1];
+  if (c) *c = v[2];
+  if (d) *d = v[3];
+  return true;
+}
+int CPlugObj::GetCameraIndex(const char* name) {
+  HiGPlugBlock* plug = GetCameraPlug();
+  return plug && name ? HiPlugCamera_FindByName(plug, name) : -1;
+}
+int CPlugObj::GetCameraCount() {
+  HiGPlugBlock* plug = GetCameraPlug();
+  return plug ? std::max(HiPlugCamera_GetCount(plug), 0) : 0;
+}
+std::uint32_t CPlugObj::GetCameraMaxFrame() {
+  int m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
+    m = std::max(m, HiPlugCamera_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+std::uint32_t CPlugObj::GetCameraMaxFrameAll() {
+  int m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
+    m = std::max(m, HiPlugCamera_GetLengthAll(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+bool CPlugObj::GetHrchyNodeBox(Vector4* out, const char* name, bool exact) {
+  if (out == nullptr) return false;
+  for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
+    if (HiPlugHrchy_GetNodeWorldBox(PlugOf(e), name, exact, out)) return true;
+  return false;
+}
+
+void CPlugObj::GetScaledBounds(const Vector4& scale) {
+  m_Bounds[0] = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+  m_Bounds[1] = {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+  // The records are placed in model space: the world matrix is left out of this one update.
+  const Matrix4 world = m_World;
+  MatUnit(m_World);
+  UpdateMotion();
+  m_World = world;
+  CPlugObj* src = m_Kinds[PLUG_HRCHY - 1] || !m_CloneBase ? this : m_CloneBase;
+  for (PlugObjEntry* e = src->m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
+    Vector4 b[2];
+    HiPlugHrchy_GetRecordBounds(PlugOf(e), b);
+    m_Bounds[0] = {std::min(m_Bounds[0].x, b[0].x), std::min(m_Bounds[0].y, b[0].y),
+                   std::min(m_Bounds[0].z, b[0].z), m_Bounds[0].w};
+    m_Bounds[1] = {std::max(m_Bounds[1].x, b[1].x), std::max(m_Bounds[1].y, b[1].y),
+                   std::max(m_Bounds[1].z, b[1].z), m_Bounds[1].w};
+  }
+  const float s[3] = {scale.x, scale.y, scale.z};
+  float* lo[3] = {&m_Bounds[0].x, &m_Bounds[0].y, &m_Bounds[0].z};
+  float* hi[3] = {&m_Bounds[1].x, &m_Bounds[1].y, &m_Bounds[1].z};
+  for (int k = 0; k < 3; ++k) {
+    const float c = (*hi[k] + *lo[k]) / 2;
+    *hi[k] = (*hi[k] - c) * s[k] + c;
+    *lo[k] = (*lo[k] - c) * s[k] + c;
+  }
+}
+
+void CPlugObj::SetAnimeTarget(void* record) {
+  for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next) HiPlugAnime_SetTarget(PlugOf(e), record);
+}
+
+void CPlugObj::AddDummyIK(CPlugObj* object) {
+  PlugObjEntry* e = TakeEntry();
+  if (e == nullptr) return;
+  e->data = object;
+  e->label = "DUMMY_IK";
+  Append(m_Kinds[PLUG_ATTACHED - 1], e);
+}
+
+void CPlugObj::ClearAttached() {
+  while (m_Kinds[PLUG_ATTACHED - 1]) ReturnEntry(m_Kinds[PLUG_ATTACHED - 1]);
+}
+
+void CPlugObj::ResetVertices() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_ResetVertices(PlugOf(e));
+}
+
+void CPlugObj::UpdateTextureLod(const CProjection* p) {
+  if (p == nullptr) return;
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    HiPMicro_UpdateTextureLod(PlugOf(e), p->m_fFov, static_cast<float>(static_cast<int>(p->m_fWidth)),
+                              static_cast<float>(static_cast<int>(p->m_fHeight)));
+}
+
+void CPlugObj::ApplyMatrixToShapes() {
+  HiGPlugBlock* source = m_CloneBase ? m_CloneBase->GetFirstShapePlug() : nullptr;
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    HiShape_MulBaseMatrices(PlugOf(e), source ? source : PlugOf(e), m_World);
+}
+
+void CPlugObj::ApplyCloneMatrices() { ApplyMatrixToShapes(); }
+
+void CPlugObj::LeaveCloneBase() {
+  // Clones draw with their base's packets: once it goes they can no longer draw.
+  while (CLinkNode* n = m_Clones.GetHead()) {
+    m_Clones.Remove(n);
+    auto* clone = static_cast<CPlugObj*>(n);
+    clone->m_CloneBase = nullptr;
+    clone->m_Enabled = 0;
+  }
+  if (m_CloneBase != nullptr) {
+    if (m_CloneHook == nullptr) m_CloneBase->m_Clones.Remove(this);
+    m_CloneBase = nullptr;
+  }
+}
+
+void CPlugObj::DetachClone(CPlugObjCloneHook* hook) {
+  if (m_CloneBase == nullptr) return;
+  if (hook != nullptr && m_CloneHook == nullptr) {
+    m_CloneBase->m_Clones.Remove(this);
+    m_CloneHook = hook;
+  } else if (hook == nullptr && m_CloneHook != nullptr) {
+    m_CloneBase->m_Clones.InsertAfter(m_CloneBase->m_Clones.GetTail(), this);
+    m_CloneHook = nullptr;
+  }
+}
+
+void CPlugObj::CreateClone(CPlugObj* base) {
+  if (base == nullptr || base->m_ShapeArgs.objectMode != 1) {
+    HiErrorPrintf("Clone ベースとして作成されていないモデルでクローンを作成しようとしました");
+    return;
+  }
+  HiGPlugBlock* source = base->GetFirstShapePlug();
+  const std::uint32_t shapeSize = HiShape_GetCopySize(source);
+  const std::uint32_t matrixSize = HiShape_GetBaseMatricesSize(source);
+  auto* plug = static_cast<HiGPlugBlock*>(HiMemAlloc(5 * 16, __FILE__, __LINE__));
+  auto* shapes =
+      static_cast<std::uint8_t*>(shapeSize ? HiMemAlloc(shapeSize + 4, __FILE__, __LINE__) : nullptr);
+  auto* matrices =
+      static_cast<std::uint8_t*>(matrixSize ? HiMemAlloc(matrixSize + 1, __FILE__, __LINE__) : nullptr);
+  PlugObjEntry* entry = plug && shapes && matrices ? TakeEntry() : nullptr;
+  if (entry != nullptr) {
+    std::memset(plug, 0, 5 * 16);
+    plug->type = {HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1};
+    plug->rows = 5;
+    HiGRef* refs = HiGPlugRefs(plug);
+    refs[0] = {{HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1}, Addr(shapes), 0};
+    refs[1] = {{HISHAPE_TYPE_WORD0, HISHAPE_MATRIX_WORD1}, Addr(matrices), 0};
+    plug->dataRefs = 2;
+    HiGRef* texEnv = nullptr;
+    if (HiGFindBlockItem(source, &texEnv, 0x00020101, 0x01000002) == HIG_OK) refs[plug->dataRefs++] = *texEnv;
+    HiShape_Copy(source, shapes);
+    HiShape_CopyBaseMatrices(source, matrices);
+    static const std::uint8_t kGuard[4] = {0xAF, 0xBF, 0xCF, 0xEF};
+    std::memcpy(shapes + shapeSize, kGuard, 4);
+    matrices[matrixSize] = 0xAF;
+    HiGFindPlugTableEntry(plug);
+  }
+  if (entry == nullptr || HiGGetPlugFunc(plug) == nullptr) {
+    HiErrorPrintf("Clone モデルの作成に失敗しました");
+    if (entry) ReturnEntry(entry);
+    if (shapes) HiShape_ForgetCopy(shapes), HiMemFree(shapes);
+    if (matrices) HiMemFree(matrices);
+    if (plug) HiMemFree(plug);
+    return;
+  }
+  m_ClonePlug = plug;
+  m_CloneData[0] = shapes;
+  m_CloneData[1] = matrices;
+  entry->data = plug;
+  entry->label = kPlugLabel;
+  Append(m_Kinds[PLUG_SHAPE - 1], entry);
+  m_ShapeArgs.objectMode = 2;
+  plug->args = Addr(&m_ShapeArgs);
+  HiGCallPlugTree(plug, HIG_PROCESS_INIT);
+  if (plug->work == 0) ++m_FailedPlugs;
+  CPlugObj* top = base->m_CloneBase ? base->m_CloneBase : base;
+  m_CloneBase = top;
+  m_Sphere.centre = top->m_Sphere.centre;
+  m_Sphere.radius = top->m_Sphere.radius;
+  top->m_Clones.InsertAfter(top->m_Clones.GetTail(), this);
+}

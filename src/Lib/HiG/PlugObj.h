@@ -11,6 +11,7 @@ struct HiGPlugBlock;
 struct HiPBaseMatrixRecord;
 struct HiPHrchyNode;
 class CCameraNode;
+struct CProjection;
 
 // Plug kinds, in the numbering of the kind lists (11 = attached objects).
 enum PlugKind : int {
@@ -163,7 +164,9 @@ class CPlugObj : public CLinkNode {
   void SetHold(std::uint8_t b) { m_ShapeArgs.doubleBuffer = m_ShapeArgs.flip = b; }
   void SetTexMatrixAnime(std::uint8_t b) { m_ShapeArgs.texMatrixAnime = b; }
   std::uint8_t SetTim2Flag(std::uint8_t b) { return m_Tim2Args.linear = b; }
-  void SetRootMatrix(Matrix4* m);
+  void SetRootMatrix(const Matrix4* m);
+  // The matrix the hierarchy is drawn under (null: none, the hierarchy's unit).
+  const Matrix4* GetRootMatrix() const;
   void SetBasePath(const char* path);
   void GetBoundingSphere(Vector4* centre, float* radius) const;
   std::int32_t GetMinPriority();
@@ -193,11 +196,13 @@ class CPlugObj : public CLinkNode {
   bool HasShapeFlags2();
   int GetShapeCount();
   void SetAnimeTarget(void* record);
-  void AddDummyIK(CLinkNode* object);
+  // An attached object (run through its Render with the first per-frame code), named "DUMMY_IK".
+  void AddDummyIK(CPlugObj* object);
   void ClearAttached();
   void ApplyMatrixToShapes();
   void ApplyCloneMatrices();
-  void UpdateTextureLod(CCameraNode* view);
+  // From the view record's field of view, width and height (the last two truncated).
+  void UpdateTextureLod(const CProjection* view);
   void GetHrchyBounds(Vector4* min, Vector4* max);
   void GetScaledBounds(const Vector4& scale);
   void ComputeBoundingSphere(bool modelSpace);
@@ -220,6 +225,7 @@ class CPlugObj : public CLinkNode {
   std::uint32_t GetShapeFlags() const { return m_ShapeFlags; }
   std::uint32_t GetColourSize() const { return m_ColourSize; }
   PlugObjEntry* GetKindList(int kind) const { return m_Kinds[kind - 1]; }
+  const PlugObjEntry* GetDataList() const { return m_DataList; }
 
  protected:
   PlugObjEntry* ReadData(const char* path, const char* name, std::uint8_t id);
@@ -229,10 +235,15 @@ class CPlugObj : public CLinkNode {
   void SelectMicro(std::uint32_t features);
   int Cull();
   void ApplyDrawingState();
+  void CallFirst(int kind, int code);
+  // What a clone base runs before its clones draw: motion, drawing state, micro, hierarchy, textures.
+  void RunCloneBaseSteps();
   void FreeData();
   PlugObjEntry* TakeEntry();
   void ReturnEntry(PlugObjEntry* e);
   void CallKind(int kind, int code);
+  void RefreshTextures();
+  HiGPlugBlock* TextureAt(int& i);
 
   // Pool and lists.
   PlugObjEntry* m_Blocks[10];
@@ -255,7 +266,7 @@ class CPlugObj : public CLinkNode {
   Matrix4 m_World;
   CPlugObjSphere m_Sphere;
   std::int32_t m_CullMode;
-  Matrix4* m_RootMatrix;
+  const Matrix4* m_RootMatrix;
   std::uint8_t m_RootFromAnime;
   std::uint8_t m_Visible;
   Vector4 m_Bounds[2];

@@ -122,3 +122,19 @@ void HiPlugHrchy_GetRecordBounds(HiGPlugBlock* plug, Vector4* out) {
     }
   }
 }
+
+bool HiPlugHrchy_GetNodeWorldBox(HiGPlugBlock* plug, const char* name, bool exact, Vector4* out) {
+  HiPHrchyWork* work = HiPHrchy_WorkOf(plug);
+  if (work == nullptr || name == nullptr) return false;
+  const Node* nodes = HiPHrchy_Nodes(work->data);
+  for (std::uint32_t i = 0; i < work->data->count; ++i) {
+    const char* own = HiPHrchy_Text(nodes[i].name);
+    if (own == nullptr || (exact ? std::strcmp(own, name) != 0 : std::strstr(own, name) == nullptr)) continue;
+    const Vector4* box = Box(nodes[i].worldBox);
+    if (box == nullptr) return false;
+    out[0] = box[0];
+    out[1] = box[1];
+    return true;
+  }
+  return false;
+}

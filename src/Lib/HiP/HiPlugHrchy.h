@@ -72,6 +72,9 @@ HiPBaseMatrixRecord* HiPlugHrchy_GetRootRecord(HiGPlugBlock* plug);
 void HiPlugHrchy_GetBounds(HiGPlugBlock* plug, Vector4* out, bool world);
 // The same union over the nodes' boxes placed by their base-matrix records' world matrices.
 void HiPlugHrchy_GetRecordBounds(HiGPlugBlock* plug, Vector4* out);
+// The world box (minimum, maximum) of the first node in data order whose name equals `name` (exact)
+// or contains it; false when none.
+bool HiPlugHrchy_GetNodeWorldBox(HiGPlugBlock* plug, const char* name, bool exact, Vector4* out);
 // The node tree's root (none without a work record).
 HiPHrchyNode* HiPlugHrchy_GetRoot(HiGPlugBlock* plug);
 

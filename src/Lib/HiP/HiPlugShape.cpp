@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
@@ -47,9 +48,24 @@ struct ShapeWork {
   void* morph;
   std::uint32_t param[8];      // micro parameter block, to vector address 10
   std::uint32_t prmode[2][8];  // A+D packets: PRMODECONT 0, PRMODECONT 1
-  std::uint32_t state;         // 0: per-shape packets
+  std::uint32_t state;         // 0: per-shape packets, 1: per-geometry packets, 2: shared packet
   HiGPlugBlock* plug;
+  std::uint32_t mode;    // set-up mode: 1 per geometry, 2 one shared packet, else per shape and half
+  std::uint32_t shared;  // the shared packet (mode 2)
+  ShapeWork* next;       // the chain of slot 4 (cache mode)
+  std::uint8_t head;     // 1 while this record heads its chain
+  std::uint8_t* saved;   // positions and normals as loaded (double buffering)
+  std::uint8_t* copies;  // the second half's positions and normals (double buffering)
+  std::size_t tableBytes;
 };
+
+enum : std::uint32_t { kStateShapes = 0, kStateGeometries = 1, kStateShared = 2 };
+
+// Shape-data copies this process made for clones: their groups lie in the base model's block.
+std::unordered_set<const void*>& Copies() {
+  static std::unordered_set<const void*> copies;
+  return copies;
+}
 
 struct ErrorRow {
   const char* message;
@@ -325,7 +341,23 @@ float* Element(const HiShapeRecord* s, HiShapeGroup* g, int e, std::uint32_t i) 
                                   std::size_t{i} * words[e] * 4);
 }
 
-int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last) {
+// Positions and normals of a group in a vertex table (the saved set or the second half's).
+std::size_t GroupTableBytes(const HiShapeRecord* s, const HiShapeGroup* g, int e) {
+  const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
+  return (s->attributes & (1u << e)) ? std::size_t{g->count} * words * 4 : 0;
+}
+
+// An element of the group, from the table entry `copy` for positions and normals when given.
+const float* SourceOf(const HiShapeRecord* s, HiShapeGroup* group, int e, std::uint32_t i,
+                      const std::uint8_t* copy) {
+  if (copy == nullptr || e > 1 || (s->attributes & (1u << e)) == 0) return Element(s, group, e, i);
+  const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
+  const std::size_t at = (e == 1 ? GroupTableBytes(s, group, 0) : 0) + std::size_t{i} * words * 4;
+  return reinterpret_cast<const float*>(copy + at);
+}
+
+int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last,
+               const std::uint8_t* copy) {
   const std::uint32_t kind = group->prim & 7;
   std::int32_t start = 0, remaining = static_cast<std::int32_t>(group->count);
   int places[4];
@@ -351,14 +383,14 @@ int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group,
       const std::int32_t at = b.AllocInput(4);
       b.AllocOutput(4);
       for (int e = 0; e < 4; ++e) {
-        const float* v = Element(s, group, e, 0);
+        const float* v = SourceOf(s, group, e, 0, copy);
         if (v == nullptr) return ShapeError(kErrBroken);
         HiDma_AddRefUnpack(packet, static_cast<std::uint32_t>(at + e), v, 1);
       }
     }
     const std::int32_t q = b.AllocInput(g_arrays * p.count);
     for (int e = 0; e < 4; ++e) {
-      const float* from = Element(s, group, e, static_cast<std::uint32_t>(p.start));
+      const float* from = SourceOf(s, group, e, static_cast<std::uint32_t>(p.start), copy);
       if (from == nullptr || places[e] < 0) continue;
       HiDma_AddRefUnpackCycle(packet, static_cast<std::uint32_t>(q + places[e]), from,
                               static_cast<std::uint32_t>(p.count), 1, static_cast<std::uint32_t>(g_arrays));
@@ -385,24 +417,64 @@ void AddTexEnv(HiDmaPacket* packet, ShapeWork* w, HiShapeGeometry* g, bool texMa
   if (texMatrixAnime) HiDma_AddRefUnpack(packet, 176, &g->texMatrix, 4);
 }
 
-int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime) {
+void AddHeader(HiDmaPacket* packet, ShapeWork* w) {
+  HiDma_AddRefUnpack(packet, 10, w->param, 2);
+  HiDma_AddMscal(packet);
+  HiDma_AddMscnt(packet);
+}
+
+// Every group of the bound shapes in walk order, with its place in the vertex tables.
+template <typename F>
+void ForEachBoundGroup(ShapeWork* w, F f) {
+  std::size_t at = 0;
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    if (s->baseMatrix == 0) return;
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      for (std::uint32_t j = 0; j < g->groups; ++j) {
+        auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
+        f(s, group, at);
+        at += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
+      }
+    });
+  });
+}
+
+// Set-up modes other than 1: one packet per shape and half, its header and every geometry with its
+// texture environment. Mode 1: a packet per geometry holding its groups only. `table` walks the
+// second half's vertex table along the groups (null: the groups' own arrays).
+int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime, const std::uint8_t* table,
+                     std::size_t* tableAt) {
+  const bool perGeometry = w->mode == 1;
   HiDmaPacket packet;
-  HiDma_BeginPersistent(&packet);
-  HiDma_AddRefUnpack(&packet, 10, w->param, 2);
-  HiDma_AddMscal(&packet);
-  HiDma_AddMscnt(&packet);
+  if (!perGeometry) {
+    HiDma_BeginPersistent(&packet);
+    AddHeader(&packet, w);
+  }
   int status = HIG_OK;
   if (s->baseMatrix != 0) {
     ForEachGeometry(s, [&](HiShapeGeometry* g) {
       if (status != HIG_OK) return;
-      AddTexEnv(&packet, w, g, texMatrixAnime);
+      if (perGeometry)
+        HiDma_BeginPersistent(&packet);
+      else
+        AddTexEnv(&packet, w, g, texMatrixAnime);
       g_budget.Reset();
       for (std::uint32_t j = 0; j < g->groups && status == HIG_OK; ++j) {
         auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
-        status = BuildGroup(&packet, s, group, j + 1 == g->groups);
+        status = BuildGroup(&packet, s, group, j + 1 == g->groups, table ? table + *tableAt : nullptr);
+        *tableAt += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
+      }
+      if (perGeometry) {
+        HiDmaHandle handle = nullptr;
+        HiDma_EndPersistent(&packet, &handle);
+        if (status == HIG_OK)
+          g->packet = addr32::ToAddr(handle);
+        else if (handle)
+          HiDma_FreePacket(handle);
       }
     });
   }
+  if (perGeometry) return status;
   HiDmaHandle handle = nullptr;
   HiDma_EndPersistent(&packet, &handle);
   if (status != HIG_OK) {
@@ -413,13 +485,79 @@ int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAni
   return HIG_OK;
 }
 
+void FreeHandle(std::uint32_t& p) {
+  if (p) HiDma_FreePacket(static_cast<HiDmaHandle>(addr32::FromAddr(p)));
+  p = 0;
+}
+
 void FreePackets(ShapeWork* w) {
+  FreeHandle(w->shared);
   ForEachShape(w, [&](HiShapeRecord* s) {
-    for (std::uint32_t& p : s->packet) {
-      if (p) HiDma_FreePacket(static_cast<HiDmaHandle>(addr32::FromAddr(p)));
-      p = 0;
+    for (std::uint32_t& p : s->packet) FreeHandle(p);
+    // The geometry packets of a clone's copy belong to its base model.
+    if (w->mode != 2) ForEachGeometry(s, [&](HiShapeGeometry* g) { FreeHandle(g->packet); });
+  });
+}
+
+// One packet over every drawn base-matrix record: its matrices, the shape header and, per geometry,
+// the texture environment and a call of the geometry's packet (built by the base model).
+int BuildShared(ShapeWork* w, bool texMatrixAnime) {
+  HiDmaPacket packet;
+  HiDma_BeginPersistent(&packet);
+  HiDma_AddRefDirect(&packet, w->prmode[0], 2);
+  for (std::uint32_t r = 0; w->matrices && r < w->matrices->count; ++r) {
+    HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, r);
+    if ((rec->culling & 1) == 0) continue;
+    // The record's shape among this plug's own (its back link is not taken on trust).
+    HiShapeRecord* s = nullptr;
+    ForEachShape(w, [&](HiShapeRecord* own) {
+      if (s == nullptr && own->baseMatrix == addr32::ToAddr(rec)) s = own;
+    });
+    if (s == nullptr) continue;
+    HiDma_AddFlush(&packet);
+    HiDma_AddRefUnpack(&packet, 0, rec, 8);
+    AddHeader(&packet, w);
+    if (s->baseMatrix == 0) continue;
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      AddTexEnv(&packet, w, g, texMatrixAnime);
+      if (g->packet) HiDma_AddCallHandle(&packet, static_cast<HiDmaHandle>(addr32::FromAddr(g->packet)));
+    });
+  }
+  HiDma_AddFlush(&packet);
+  HiDma_AddRefDirect(&packet, w->prmode[1], 2);
+  HiDmaHandle handle = nullptr;
+  HiDma_EndPersistent(&packet, &handle);
+  w->shared = addr32::ToAddr(handle);
+  w->state = kStateShared;
+  return HIG_OK;
+}
+
+// The saved positions and normals and the second half's set, both filled from the groups.
+int MakeCopyTable(ShapeWork* w) {
+  std::size_t bytes = 0;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t) {
+    bytes += GroupTableBytes(s, g, 0) + GroupTableBytes(s, g, 1);
+  });
+  if (bytes == 0) return HIG_OK;
+  w->saved = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(bytes), __FILE__, __LINE__));
+  w->copies = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(bytes), __FILE__, __LINE__));
+  if (w->saved == nullptr || w->copies == nullptr) return ShapeError(kErrMemory);
+  w->tableBytes = bytes;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
+    for (int e = 0; e < 2; ++e) {
+      const std::size_t n = GroupTableBytes(s, g, e);
+      if (n) std::memcpy(w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), Element(s, g, e, 0), n);
     }
   });
+  std::memcpy(w->copies, w->saved, bytes);
+  return HIG_OK;
+}
+
+void FreeCopyTable(ShapeWork* w) {
+  if (w->saved) HiMemFree(w->saved);
+  if (w->copies) HiMemFree(w->copies);
+  w->saved = w->copies = nullptr;
+  w->tableBytes = 0;
 }
 
 const ShapeArgs* ArgsOf(const HiGPlugBlock* plug) {
@@ -459,11 +597,36 @@ void SetDrawingState(const HiShapeRecord* s, HiDmaPacket* packet) {
   }
 }
 
+void AddUnitTexMatrix(HiDmaPacket* packet, bool texAnime) {
+  if (texAnime || !g_texMatrixSent) return;
+  static const Matrix4 unit = [] {
+    Matrix4 m;
+    MatUnit(m);
+    return m;
+  }();
+  HiDma_AddRefUnpack(packet, 176, &unit, 4);
+  g_texMatrixSent = false;
+}
+
 int Draw(HiGPlugBlock* plug, ShapeWork* w) {
   const ShapeArgs* args = ArgsOf(plug);
   const std::uint32_t variant = args ? args->variant : 0;
   const bool texAnime = args && args->texMatrixAnime;
   const int half = args && args->doubleBuffer ? static_cast<int>(args->half & 1) : 0;
+  if (w->state == kStateShared) {
+    HiDmaPacket packet;
+    HiDma_Begin(&packet);
+    AddUnitTexMatrix(&packet, texAnime);
+    HiDma_AddCallHandle(&packet, static_cast<HiDmaHandle>(addr32::FromAddr(w->shared)));
+    HiDma_End(&packet);
+    if (texAnime) g_texMatrixSent = true;
+    return HIG_OK;
+  }
+  if (w->state == kStateGeometries) return HIG_OK;
+  if (w->state != kStateShapes) {
+    HiErrorPrintf("未対応\n");
+    return HIG_OK;
+  }
   if (variant > 7 || variant == 4 || variant == 6) {
     HiErrorPrintf("未対応\n");
     return HIG_OK;
@@ -484,15 +647,7 @@ int Draw(HiGPlugBlock* plug, ShapeWork* w) {
     SetDrawingState(s, nullptr);
     HiDma_Begin(&packet);
     HiDma_AddFlush(&packet);
-    if (!texAnime && g_texMatrixSent) {
-      static const Matrix4 unit = [] {
-        Matrix4 m;
-        MatUnit(m);
-        return m;
-      }();
-      HiDma_AddRefUnpack(&packet, 176, &unit, 4);
-      g_texMatrixSent = false;
-    }
+    AddUnitTexMatrix(&packet, texAnime);
     const Matrix4 world = s->billboard ? HiShape_BillboardMatrix(rec->world) : rec->world;
     HiDma_OpenUnpack(&packet, 0);
     for (int r = 0; r < 4; ++r) HiDma_AddRow(&packet, world.m[r]);
@@ -524,42 +679,96 @@ int SetUp(HiGPlugBlock* plug) {
   };
   if (w->data == nullptr) return fail(ShapeError(kErrBroken));
   if (w->data->version != HISHAPE_VERSION) return fail(ShapeError(kErrVersion));
+  const ShapeArgs* args = ArgsOf(plug);
+  w->mode = args ? args->mode : 0;
   w->dataEnd = PayloadEnd(w->data);
-  // The relocated marks can come from the file: a block marked so is checked as addresses.
+  // The relocated marks can come from the file: a block marked so is checked as addresses. Only a
+  // clone's copy made by this process refers to groups outside its block (in its base's).
   const std::uint32_t base = addr32::ToAddr(reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock));
-  if (!CheckShapes(w->data, w->dataEnd, w->data->relocated ? base : 0)) return fail(ShapeError(kErrBroken));
+  const bool ownCopy = Copies().count(w->data) != 0;
+  if (!ownCopy && !CheckShapes(w->data, w->dataEnd, w->data->relocated ? base : 0))
+    return fail(ShapeError(kErrBroken));
   if (!w->data->relocated) Relocate(w->data);
+  // Packet handles are this plug's own: a block marked relocated brings none that could be used.
+  if (!ownCopy)
+    ForEachShape(w, [&](HiShapeRecord* shape) {
+      shape->packet[0] = shape->packet[1] = 0;
+      ForEachGeometry(shape, [&](HiShapeGeometry* g) { g->packet = 0; });
+    });
   if (w->matrices != nullptr && !HiShape_RelocateBaseMatrices(w->matrices))
     return fail(ShapeError(kErrMatrix));
   BindBaseMatrices(w);
-  BindTexturesOf(
-      w, WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_TIM2))
-             ? static_cast<HiTim2Work*>(addr32::FromAddr(sceHiPlugGetPluginCache(HIP_CACHE_TIM2)->work))
-             : nullptr);
+  // A clone's copy keeps the texture bindings of its base model.
+  if (!ownCopy)
+    BindTexturesOf(
+        w, WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_TIM2))
+               ? static_cast<HiTim2Work*>(addr32::FromAddr(sceHiPlugGetPluginCache(HIP_CACHE_TIM2)->work))
+               : nullptr);
   ChooseLayout(w);
   w->param[0] = static_cast<std::uint32_t>(g_budget.size1);
   HiPMakePrmode(w->prmode[0], 0);
   HiPMakePrmode(w->prmode[1], 1);
-  const ShapeArgs* args = ArgsOf(plug);
-  const int halves = args && args->doubleBuffer ? 2 : 1;
-  int status = HIG_OK;
-  for (int h = 0; h < halves && status == HIG_OK; ++h)
-    ForEachShape(w, [&](HiShapeRecord* s) {
-      if (status == HIG_OK) status = BuildShapePacket(w, s, h, args && args->texMatrixAnime);
-    });
+  const bool texAnime = args && args->texMatrixAnime;
+  // Double buffering: the second half draws its own copy of the positions and normals.
+  const bool doubled = args && args->doubleBuffer && w->mode != 2;
+  int status = doubled ? MakeCopyTable(w) : HIG_OK;
+  if (w->mode == 2) {
+    if (status == HIG_OK) status = BuildShared(w, texAnime);
+  } else {
+    w->state = w->mode == 1 ? kStateGeometries : kStateShapes;
+    // Per-geometry packets are built once: a clone's shared packet calls them whatever half it draws.
+    const int halves = doubled && w->mode != 1 ? 2 : 1;
+    for (int h = 0; h < halves && status == HIG_OK; ++h) {
+      std::size_t tableAt = 0;
+      ForEachShape(w, [&](HiShapeRecord* s) {
+        if (status == HIG_OK)
+          status = BuildShapePacket(w, s, h, texAnime, h == 1 ? w->copies : nullptr, &tableAt);
+      });
+    }
+  }
   if (status != HIG_OK) {
     FreePackets(w);
+    FreeCopyTable(w);
     return fail(status);
+  }
+  w->head = 1;
+  if (GetHiPlugCacheMode()) {
+    // Several files of one character: their shape plugs draw together, from the chain's head.
+    if (ShapeWork* chain = WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE_SHARED))) {
+      while (chain->next) chain = chain->next;
+      chain->next = w;
+      w->head = 0;
+    } else {
+      sceHiPlugSetPluginCache(HIP_CACHE_SHAPE_SHARED, plug);
+    }
   }
   plug->work = addr32::ToAddr(w);
   sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, plug);
   return HIG_OK;
 }
 
+// Takes the record out of the chain of slot 4: a removed head hands the head flag and the slot on.
+void LeaveChain(HiGPlugBlock* plug, ShapeWork* w) {
+  HiGPlugBlock* headPlug = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE_SHARED);
+  if (w->head) {
+    if (headPlug == plug) sceHiPlugSetPluginCache(HIP_CACHE_SHAPE_SHARED, w->next ? w->next->plug : nullptr);
+    if (w->next) w->next->head = 1;
+  } else {
+    for (ShapeWork* c = WorkOf(headPlug); c; c = c->next)
+      if (c->next == w) {
+        c->next = w->next;
+        break;
+      }
+  }
+  w->next = nullptr;
+}
+
 int End(HiGPlugBlock* plug, ShapeWork* w) {
   FreePackets(w);
+  FreeCopyTable(w);
+  LeaveChain(plug, w);
   HiGPlugBlock* hrchy = sceHiPlugGetPluginCache(HIP_CACHE_HRCHY_SHARED);
-  if (w->matrices != nullptr && w->matrices->state == HIP_BASE_MATRIX_RELOCATED) {
+  if (w->mode != 2 && w->matrices != nullptr && w->matrices->state == HIP_BASE_MATRIX_RELOCATED) {
     for (std::uint32_t r = 0; r < w->matrices->count; ++r) {
       HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, r);
       if (hrchy) HiPlugHrchy_ForgetRecord(hrchy, rec);
@@ -583,9 +792,13 @@ int HiPlugShape(HiGPlugBlock* plug, int code) {
     case HIG_PROCESS_POST_CALC: {
       ShapeWork* w = WorkOf(plug);
       if (w == nullptr) return ShapeError(kErrNoWork);
-      const int status = Draw(plug, w);
-      auto* args = plug->args ? static_cast<ShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
-      if (args && args->doubleBuffer && args->flip) args->half ^= 1;
+      int status = HIG_OK;
+      // This plug and every shape plug chained after it (cache mode).
+      for (ShapeWork* c = w; c && status == HIG_OK; c = c->next) {
+        status = Draw(c->plug, c);
+        auto* args = c->plug->args ? static_cast<ShapeArgs*>(addr32::FromAddr(c->plug->args)) : nullptr;
+        if (args && args->doubleBuffer && args->flip) args->half ^= 1;
+      }
       return status;
     }
     case HIG_PROCESS_END: {
@@ -654,7 +867,9 @@ Matrix4 HiShape_BillboardMatrix(const Matrix4& world) {
 void HiShape_BindTextures() {
   HiGPlugBlock* tim2 = sceHiPlugGetPluginCache(HIP_CACHE_TIM2);
   auto* tw = tim2 ? static_cast<HiTim2Work*>(addr32::FromAddr(tim2->work)) : nullptr;
-  BindTexturesOf(WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE)), tw);
+  ShapeWork* chain = GetHiPlugCacheMode() ? WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE_SHARED)) : nullptr;
+  if (chain == nullptr) return BindTexturesOf(WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE)), tw);
+  for (; chain; chain = chain->next) BindTexturesOf(chain, tw);
 }
 
 std::int32_t HiShape_GetMinPriority(HiGPlugBlock* plug) {
@@ -771,4 +986,130 @@ void HiShape_ResetForTest() {
   g_layout = 0;
   g_arrays = 4;
   g_budget.Set(4);
+}
+
+void HiShape_ApplyDrawingState(const HiShapeRecord* shape, HiDmaPacket* packet) {
+  if (shape) SetDrawingState(shape, packet);
+}
+
+void HiShape_ResetVertices(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || w->saved == nullptr) return;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
+    for (int e = 0; e < 2; ++e) {
+      const std::size_t n = GroupTableBytes(s, g, e);
+      if (n) std::memcpy(Element(s, g, e, 0), w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), n);
+    }
+  });
+  std::memcpy(w->copies, w->saved, w->tableBytes);
+}
+
+int HiShape_CountPlugs(HiGPlugBlock* plug) {
+  int n = 0;
+  for (ShapeWork* c = WorkOf(plug); c; c = c->next) ++n;
+  return n;
+}
+
+HiGPlugBlock* HiShape_GetPlug(HiGPlugBlock* plug, int i) {
+  for (ShapeWork* c = WorkOf(plug); c; c = c->next)
+    if (i-- == 0) return c->plug;
+  return nullptr;
+}
+
+std::uint32_t HiShape_GetCopySize(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || w->data == nullptr) return 0;
+  std::uint32_t size = sizeof(HiGDataBlock) + sizeof(HiShapeHeader);
+  ForEachShape(w, [&](HiShapeRecord* s) { size += s->size; });
+  return size;
+}
+
+void* HiShape_Copy(HiGPlugBlock* plug, void* out) {
+  ShapeWork* w = WorkOf(plug);
+  const std::uint32_t size = HiShape_GetCopySize(plug);
+  if (size == 0 || out == nullptr) return nullptr;
+  auto* head = static_cast<HiGDataBlock*>(out);
+  *head =
+      *reinterpret_cast<const HiGDataBlock*>(reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock));
+  head->rows = size / 16;
+  auto* data = reinterpret_cast<HiShapeHeader*>(head + 1);
+  *data = *w->data;
+  data->relocated = 1;
+  // Shapes and geometries are copied; names, textures and groups stay those of the base model.
+  auto* at = reinterpret_cast<std::uint8_t*>(data + 1);
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    std::memcpy(at, s, s->size);
+    auto* copy = reinterpret_cast<HiShapeRecord*>(at);
+    copy->baseMatrix = 0;
+    copy->packet[0] = copy->packet[1] = 0;
+    at += s->size;
+  });
+  Copies().insert(data);
+  return data;
+}
+
+void HiShape_ForgetCopy(const void* copy) {
+  if (copy) Copies().erase(static_cast<const std::uint8_t*>(copy) + sizeof(HiGDataBlock));
+}
+
+std::uint32_t HiShape_GetBaseMatricesSize(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || w->matrices == nullptr) return 0;
+  const auto* head = reinterpret_cast<const HiGDataBlock*>(reinterpret_cast<std::uint8_t*>(w->matrices) -
+                                                           sizeof(HiGDataBlock));
+  return head->rows * 16u;
+}
+
+void* HiShape_CopyBaseMatrices(HiGPlugBlock* plug, void* out) {
+  ShapeWork* w = WorkOf(plug);
+  const std::uint32_t size = HiShape_GetBaseMatricesSize(plug);
+  if (size == 0 || out == nullptr || w->matrices->state != HIP_BASE_MATRIX_RELOCATED) return nullptr;
+  const std::uint8_t* from = reinterpret_cast<std::uint8_t*>(w->matrices) - sizeof(HiGDataBlock);
+  std::memcpy(out, from, size);
+  // Names and links move with the copy; the records start empty and unbound.
+  const std::uint32_t delta = addr32::ToAddr(out) - addr32::ToAddr(from);
+  void* payload = static_cast<std::uint8_t*>(out) + sizeof(HiGDataBlock);
+  const auto* header = static_cast<const HiPBaseMatrixHeader*>(payload);
+  for (std::uint32_t i = 0; i < header->count; ++i) {
+    HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(payload, i);
+    std::memset(&rec->world, 0, sizeof rec->world);
+    std::memset(&rec->normal, 0, sizeof rec->normal);
+    rec->name += delta;
+    if (rec->next) rec->next += delta;
+    rec->shape = 0;
+    rec->kinds[0] = rec->kinds[1] = rec->kinds[2] = 2;
+  }
+  return payload;
+}
+
+HiPBaseMatrixRecord* HiShape_GetBaseMatrix(HiGPlugBlock* plug, std::uint32_t i) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || w->matrices == nullptr || w->matrices->count == 0) return nullptr;
+  if (i >= w->matrices->count) {
+    HiErrorPrintf("sceHiPlugShapeGetMatrixC ERROR index over\n");
+    return nullptr;
+  }
+  HiPBaseMatrixRecord* rec = HiPBaseMatrix_GetRecord(w->matrices, 0);
+  for (std::uint32_t k = 0; k < i && rec; ++k)
+    rec = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(rec->next));
+  return rec;
+}
+
+void HiShape_SetBaseMatrixKind(HiPBaseMatrixRecord* record, std::uint8_t kind) {
+  if (record) record->culling = kind;
+}
+
+void HiShape_MulBaseMatrices(HiGPlugBlock* model, HiGPlugBlock* baseModel, const Matrix4& matrix) {
+  ShapeWork* to = WorkOf(model);
+  ShapeWork* from = WorkOf(baseModel);
+  if (to == nullptr || from == nullptr || to->matrices == nullptr || from->matrices == nullptr) return;
+  const std::uint32_t n = std::min(to->matrices->count, from->matrices->count);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const HiPBaseMatrixRecord* src = HiPBaseMatrix_GetRecord(from->matrices, i);
+    HiPBaseMatrixRecord* dst = HiPBaseMatrix_GetRecord(to->matrices, i);
+    // Row vectors: the record's matrix first, then the model's.
+    const Matrix4 world = src->world, normal = src->normal;
+    MatMul(dst->world, matrix, world);
+    MatMul(dst->normal, matrix, normal);
+  }
 }

@@ -7,6 +7,7 @@
 
 struct HiGPlugBlock;
 struct HiPBaseMatrixRecord;
+struct HiDmaPacket;
 
 constexpr std::uint32_t HISHAPE_TYPE_WORD0 = 0x00030101;
 constexpr std::uint32_t HISHAPE_DATA_WORD1 = 0x01000001;
@@ -114,5 +115,30 @@ float* HiShapeGeo_GetColor(const HiShapeRecord* shape, HiShapeGroup* group, std:
 // one per vertex group; returns how many (at most max).
 struct HiPLodGeometry;
 int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max);
+
+// The blend, depth-write and depth-test selectors of a shape, into the packet (null: packets of
+// their own); values outside their lists keep the current state.
+void HiShape_ApplyDrawingState(const HiShapeRecord* shape, HiDmaPacket* packet);
+// Double-buffered plugs keep their positions and normals as loaded: both drawing sets get them back.
+void HiShape_ResetVertices(HiGPlugBlock* plug);
+// The chain of shape plugs that draw together (cache mode), from this plug.
+int HiShape_CountPlugs(HiGPlugBlock* plug);
+HiGPlugBlock* HiShape_GetPlug(HiGPlugBlock* plug, int i);
+
+// Clones. The copy of the shape data is a data block (head included) of the shapes and geometries,
+// whose names, textures, groups and per-geometry packets stay the base model's; `out` must hold
+// HiShape_GetCopySize bytes in the low arena. Returns the copy's payload (null: nothing to copy).
+// HiShape_ForgetCopy is called with the block before it is freed.
+std::uint32_t HiShape_GetCopySize(HiGPlugBlock* plug);
+void* HiShape_Copy(HiGPlugBlock* plug, void* out);
+void HiShape_ForgetCopy(const void* block);
+// A copy of the base matrices (data block with its names), every record empty and unbound.
+std::uint32_t HiShape_GetBaseMatricesSize(HiGPlugBlock* plug);
+void* HiShape_CopyBaseMatrices(HiGPlugBlock* plug, void* out);
+// Record i along the records' links; an index beyond the count is logged and gives null.
+HiPBaseMatrixRecord* HiShape_GetBaseMatrix(HiGPlugBlock* plug, std::uint32_t i);
+void HiShape_SetBaseMatrixKind(HiPBaseMatrixRecord* record, std::uint8_t kind);
+// Both matrices of every record of `model` := those of `baseModel`'s record, then `matrix`.
+void HiShape_MulBaseMatrices(HiGPlugBlock* model, HiGPlugBlock* baseModel, const Matrix4& matrix);
 
 void HiShape_ResetForTest();

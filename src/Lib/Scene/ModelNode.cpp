@@ -23,6 +23,8 @@ CModelNode::CModelNode() {
 CModelNode::~CModelNode() { Unload(); }
 
 void CModelNode::Reset() {
+  // A loaded model gives its data and plugs back first, so that a reset node loads afresh.
+  m_Model.Release();
   m_Model.Clear();
   m_bVisible = 1;
   m_bHidden = 0;
@@ -73,8 +75,17 @@ void CModelNode::Unload() {
 }
 
 void CModelNode::Release() {
+  DetachClones();
   Detach();
   CDeferredDelete::Release();
+}
+
+void CModelNode::CopyFrom(CModelNode* other) {
+  if (other == nullptr) return;
+  m_vBounds[0] = other->m_vBounds[0];
+  m_vBounds[1] = other->m_vBounds[1];
+  SetMode(other->GetMode());
+  m_Model.CreateClone(&other->m_Model);
 }
 
 void CModelNode::ResetAnimation() {
@@ -124,7 +135,7 @@ void CModelNode::ApplyFrame() {
   m_Frame.Update();
 }
 
-void CModelNode::UpdateMotionWith(CCameraNode* view) {
+void CModelNode::UpdateMotionWith(const CProjection* view) {
   m_Model.UpdateMotion();
   m_Model.UpdateTextureLod(view);
 }

@@ -33,7 +33,8 @@ class CModelNode : public CCollisionNode {
   void SetFrameInt(int n);
   void ApplyFrame();
   void UpdateMotion() { m_Model.UpdateMotion(); }
-  void UpdateMotionWith(CCameraNode* view);
+  // The motion, then the texture level of detail of the shapes for the view record.
+  void UpdateMotionWith(const CProjection* view);
 
   // Ignored on a null node; 1 also detaches it from the scene.
   static void SetHidden(CModelNode* node, std::uint8_t h);
@@ -49,8 +50,11 @@ class CModelNode : public CCollisionNode {
   void RemoveData(const char* name) { m_Model.RemoveData(name); }
   void RemoveTextureData() { m_Model.RemoveDataById(1); }
   void SetCloneMode(std::uint32_t mode) { m_Model.SetObjectMode(mode); }
+  // The other node's bounds and mode; the model becomes a clone of the other's (a clone base).
+  void CopyFrom(CModelNode* other);
+  void DetachClones() { m_Model.LeaveCloneBase(); }
   void SetCloneHook(CPlugObjCloneHook* hook) { m_Model.DetachClone(hook); }
-  void AddDummyIK(CLinkNode* object) { m_Model.AddDummyIK(object); }
+  void AddDummyIK(CPlugObj* object) { m_Model.AddDummyIK(object); }
   void ClearAttached() { m_Model.ClearAttached(); }
   void FindShape(const char* name, bool on);
   HiPHrchyNode* FindNode(const char* name) { return m_Model.FindHrchyNode(name); }
@@ -58,7 +62,8 @@ class CModelNode : public CCollisionNode {
   bool GetNodeBox(Vector4* corners, const char* name, bool exact) {
     return m_Model.GetHrchyNodeBox(corners, name, exact);
   }
-  void SetParentMatrix(Matrix4* m) { m_Model.SetRootMatrix(m); }
+  void SetParentMatrix(const Matrix4* m) { m_Model.SetRootMatrix(m); }
+  const Matrix4* GetParentMatrix() const { return m_Model.GetRootMatrix(); }
   void SetAnimeTarget(void* record) { m_Model.SetAnimeTarget(record); }
   void ApplyMatrixToShapes() { m_Model.ApplyMatrixToShapes(); }
   bool LoadTexture(const char* path) { return m_Model.LoadTexture(path); }

@@ -13,7 +13,17 @@
 #include "LogTail.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "Game/GameData/GameState.h"
+#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/Memory/GameNew.h"
+#include "Lib/HiG/HiDma.h"
+#include "Lib/Memory/MainHeap.h"
+#include "Lib/Memory/MemoryArena.h"
+#include "qmk/console/PacketMemory.h"
+#include "fixtures/AnimeData.h"
 #include "fixtures/PackDir.h"
+#include "fixtures/ShapeData.h"
 #include "fixtures/Slz.h"
 
 namespace {
@@ -29,10 +39,17 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::fclose(f);
 }
 
-// The golfer holding the club: one bone, and the grips it was handed.
+Matrix4* LowMatrix() {
+  if (!GetMainHeap()) InitMemory();
+  return static_cast<Matrix4*>(HiMemAlloc(sizeof(Matrix4), __FILE__, __LINE__));
+}
+
+// The golfer holding the club: one bone (in the low arena, as the model records are), and the
+// grips it was handed.
 class FakeHolder : public IClubHolder {
  public:
-  FakeHolder() { MatUnit(bone); }
+  FakeHolder() : bone(*LowMatrix()) { MatUnit(bone); }
+  ~FakeHolder() override { HiMemFree(&bone); }
   const Matrix4* FindBone(const char* name) override {
     bones.push_back(name);
     return &bone;
@@ -41,53 +58,63 @@ class FakeHolder : public IClubHolder {
     grip = g;
     kinds.push_back(kind);
   }
-  Matrix4 bone;
+  Matrix4& bone;
   Vector4 grip{};
   std::vector<std::string> bones;
   std::vector<int> kinds;
 };
 
-// Model boxes by file name: the x extent of each club model.
-void Bounds(const char* file, Vector4* min, Vector4* max) {
-  static const std::map<std::string, std::pair<float, float>> boxes = {
-      {"001_wood.gom", {-0.1f, 1.1f}},
-      {"001_iron.gom", {-1.0f, 0.9f}},
-      {"001_wedge.gom", {-0.2f, 0.8f}},
-      {"001_putter.gom", {-0.85f, 0.85f}},
-  };
-  const auto it = boxes.find(file);
-  if (it == boxes.end()) return;
-  *min = Vector4{it->second.first, -0.05f, -0.05f, 1.0f};
-  *max = Vector4{it->second.second, 0.05f, 0.05f, 1.0f};
+// A club model: one shape named after its kind, its node's box spanning x from lo to hi.
+Bytes ClubModel(const std::string& kind, float lo, float hi) {
+  fixtures::ShapeDesc s;
+  s.name = "shape_" + kind;
+  s.geometries = {{"", {fixtures::ShapeGroupDesc{4, 3, {lo, 0, 0, hi, 0, 0, 0, 0.05f, 0}, {}}}}};
+  s.box = {lo, -0.05f, -0.05f, hi, 0.05f, 0.05f};
+  return fixtures::MakeEditorShapeModel({s}).image.Build();
+}
+// The x extent of each kind's model.
+const std::map<std::string, std::pair<float, float>> kBoxes = {
+    {"wood", {-0.1f, 1.1f}}, {"iron", {-1.0f, 0.9f}}, {"wedge", {-0.2f, 0.8f}}, {"putter", {-0.85f, 0.85f}}};
+// A swing of the club's node.
+Bytes ClubMotion(const std::string& kind) {
+  fixtures::AnimeTrackDesc swing{
+      "track_" + kind, "shape_" + kind, 8, {0, 8}, {{2, 0x200, {0, 0, 0, 0, 1, 0}}}};
+  return fixtures::MakeAnimeModel({{"shape_" + kind, ""}}, {swing}).image.Build();
 }
 
 class ClubTest : public testing::Test {
  protected:
   void SetUp() override {
+    if (!GetMainHeap()) InitMemory();
+    // The drawing context's packet memory, which the models' plug-ins build into at set-up.
+    ASSERT_TRUE(ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize));
+    ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);
+    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiPlugCache_ClearAll();
     state_ = std::make_unique<CGameState>();
     g_pGameState = state_.get();
-    PropModel::s_pfnBounds = &Bounds;
     // The application log goes to the scratch folder's per-user data folder.
     logPath_ = (device_.Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
     AppLogRestartForTest();
   }
   void TearDown() override {
-    PropModel::s_pfnBounds = nullptr;
     g_pGameState = nullptr;
+    HiPlugCache_ClearAll();
+    ConsoleSetPacketMemory(nullptr, 0);
   }
   // The set's pack "maingame/item/NNN_club.lza" with its four models (and animations).
   void WritePack(int code, bool withAnims) {
     PackDirBuilder tree;
     char name[32];
-    for (const char* kind : {"wood", "iron", "wedge", "putter"}) {
-      std::snprintf(name, sizeof name, "%03d_%s.gom", code, kind);
-      tree.File(name, std::string("model"));
+    for (const auto& [kind, box] : kBoxes) {
+      std::snprintf(name, sizeof name, "%03d_%s.gom", code, kind.c_str());
+      tree.File(name, ClubModel(kind, box.first, box.second));
     }
     if (withAnims) {
       std::snprintf(name, sizeof name, "%03d_wood.anm", code);
-      tree.File(name, std::string("motion"));
+      tree.File(name, ClubMotion("wood"));
       std::snprintf(name, sizeof name, "%03d_putter.anm", code);
-      tree.File(name, std::string("motion"));
+      tree.File(name, ClubMotion("putter"));
     }
     std::snprintf(name, sizeof name, "maingame/item/%03d_club.lza", code);
     WriteBytes(device_.Folder() / name, fixtures::SlzChain({tree.BuildPack()}, 1));
@@ -111,14 +138,15 @@ TEST_F(ClubTest, LoadsTheFourModelsFromTheSetsPack) {
   WritePack(1, true);
   CClub club(1, &world_, &light_, &holder_);
   ASSERT_TRUE(club.Load());
-  const char* names[4] = {"001_wood.gom", "001_iron.gom", "001_wedge.gom", "001_putter.gom"};
+  const char* kinds[4] = {"wood", "iron", "wedge", "putter"};
   for (int i = 0; i < 4; ++i) {
-    const PropModel* m = club.m_apModel[i];
-    EXPECT_EQ(m->m_sModel, names[i]);
-    EXPECT_EQ(m->m_nMode, 3);
+    CModelNode* m = club.m_apModel[i];
+    EXPECT_NE(m->FindNode((std::string("shape_") + kinds[i]).c_str()), nullptr) << kinds[i];
+    EXPECT_EQ(m->m_Model.GetFailedPlugCount(), 0);
+    EXPECT_EQ(m->GetMode(), 3);
     EXPECT_EQ(m->m_pAttachA, &light_);
     EXPECT_EQ(m->GetPriority(), 182);
-    EXPECT_TRUE(m->m_sAnim.empty()) << "only set 30 is animated";
+    EXPECT_EQ(m->m_Model.GetFirstAnimePlug(), nullptr) << "only set 30 is animated";
   }
   EXPECT_FLOAT_EQ(club.m_afExtent[0], 1.2f);
   EXPECT_FLOAT_EQ(club.m_afExtent[1], 1.9f);
@@ -135,18 +163,19 @@ TEST_F(ClubTest, SetThirtyAnimatesItsWoodAndPutter) {
   WritePack(30, true);
   CClub club(30, &world_, &light_, &holder_);
   ASSERT_TRUE(club.Load());
-  EXPECT_EQ(club.m_apModel[0]->m_sAnim, "030_wood.anm");
-  EXPECT_TRUE(club.m_apModel[1]->m_sAnim.empty());
-  EXPECT_TRUE(club.m_apModel[2]->m_sAnim.empty());
-  EXPECT_EQ(club.m_apModel[3]->m_sAnim, "030_putter.anm");
+  EXPECT_NE(club.m_apModel[0]->m_Model.GetFirstAnimePlug(), nullptr);
+  EXPECT_EQ(club.m_apModel[1]->m_Model.GetFirstAnimePlug(), nullptr);
+  EXPECT_EQ(club.m_apModel[2]->m_Model.GetFirstAnimePlug(), nullptr);
+  EXPECT_NE(club.m_apModel[3]->m_Model.GetFirstAnimePlug(), nullptr);
+  EXPECT_EQ(club.m_apModel[0]->GetAnimLength(), 8u);
 }
 
 TEST_F(ClubTest, LooseFilesComeFromTheClubFolder) {
-  WriteBytes(device_.Folder() / "item/club/001_iron.gom", Bytes{1, 2, 3});
+  WriteBytes(device_.Folder() / "item/club/001_iron.gom", ClubModel("iron", -1.0f, 0.9f));
   CClub club(1, &world_, &light_, &holder_);
   EXPECT_FALSE(club.LoadFiles(false));  // only the iron is there
-  EXPECT_EQ(club.m_apModel[1]->m_sModel, "item/club/001_iron.gom");
-  EXPECT_TRUE(club.m_apModel[0]->m_sModel.empty());
+  EXPECT_EQ(club.m_apModel[1]->m_Model.GetShapeCount(), 1);
+  EXPECT_EQ(club.m_apModel[0]->m_Model.GetShapeCount(), 0);
 }
 
 TEST_F(ClubTest, MissingOrDamagedPackIsRefused) {
@@ -156,7 +185,7 @@ TEST_F(ClubTest, MissingOrDamagedPackIsRefused) {
   std::vector<std::string> lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "club set 1: \"maingame/item/001_club.lza\" is missing\n");
-  for (const PropModel* m : missing.m_apModel) EXPECT_TRUE(m->m_sModel.empty());
+  for (CModelNode* m : missing.m_apModel) EXPECT_EQ(m->m_Model.GetShapeCount(), 0);
   EXPECT_EQ(missing.m_pCurrent, nullptr);
 
   // Not an SLZ chain; then a chain whose block is cut short.
@@ -187,7 +216,7 @@ TEST_F(ClubTest, SelectionChangesTheModelOnlyOnAKindChange) {
   EXPECT_EQ(club.m_pCurrent, club.m_apModel[1]);
   EXPECT_EQ(club.m_apModel[0]->GetParent(), nullptr);
   EXPECT_EQ(club.m_apModel[1]->GetParent(), &world_);
-  EXPECT_EQ(club.m_apModel[1]->m_pParentMatrix, &holder_.bone);
+  EXPECT_EQ(club.m_apModel[1]->GetParentMatrix(), &holder_.bone);
   ASSERT_EQ(holder_.bones.size(), 1u);
   EXPECT_EQ(holder_.bones[0], "clublink");
   EXPECT_EQ(holder_.grip.x, -1.0f);  // |min.x| 1.0 beats max.x 0.9
@@ -234,14 +263,14 @@ TEST_F(ClubTest, VisibilityAndDetaching) {
   club.Update();
   club.SetVisible(0);
   EXPECT_EQ(club.IsVisible(), 0);
-  for (const PropModel* m : club.m_apModel) EXPECT_EQ(m->m_ucDrawn, 0);
+  for (const CModelNode* m : club.m_apModel) EXPECT_EQ(m->m_bHidden, 0);
   club.SetVisible(1);
   EXPECT_EQ(club.IsVisible(), 1);
   club.ReleaseAnims();
   EXPECT_EQ(club.IsVisible(), 0);  // the iron is hidden
-  EXPECT_EQ(club.m_apModel[2]->m_ucVisible, 1);
+  EXPECT_EQ(club.m_apModel[2]->m_bVisible, 1);
   club.Detach();
-  EXPECT_EQ(club.m_pCurrent->m_pParentMatrix, nullptr);
+  EXPECT_EQ(club.m_pCurrent->GetParentMatrix(), nullptr);
   EXPECT_EQ(club.m_pCurrent->GetParent(), &world_);
   club.DetachAll();
   EXPECT_EQ(world_.GetChildCount(), 0);

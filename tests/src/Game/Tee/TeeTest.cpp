@@ -7,6 +7,10 @@
 
 #include "Game/GameData/RandSlot.h"
 #include "Game/GameData/RoundCourse.h"
+#include "Lib/Memory/GameNew.h"
+#include "Lib/Memory/MainHeap.h"
+
+#include <memory>
 
 namespace {
 
@@ -38,12 +42,19 @@ uint32_t SeedFor(int u) {
   }
 }
 
+// The tee lives in the low arena, as the round makes it.
+CTee* MakeTee() {
+  if (!GetMainHeap()) InitMemory();
+  return GAME_NEW CTee;
+}
+
 class TeeTest : public testing::Test {
  protected:
   void SetUp() override { SetRoundCourse(&course_); }
   void TearDown() override { SetRoundCourse(nullptr); }
   TeeCourse course_;
-  CTee tee_;
+  std::unique_ptr<CTee> holder_{MakeTee()};
+  CTee& tee_ = *holder_;
 };
 
 TEST_F(TeeTest, PlacedOnTheCoursesTeeAfterAReset) {

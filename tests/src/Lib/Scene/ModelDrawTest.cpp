@@ -109,4 +109,48 @@ TEST_F(ModelDraw, AnAnimatedTexturedModelMovesWithItsFrameAndTheCamera) {
   EXPECT_NEAR(env.CountNot(0), drawn0 / 4, drawn0 / 16);
 }
 
+// Textures are counted through every texture plug of the node's model; an index past them names
+// nothing, and each plug holds the image it read.
+TEST_F(ModelDraw, TexturesAreCountedOverTheTexturePlugs) {
+  env.ClosePack();
+  env.WriteFile("a.tm2", QuadTexture());
+  env.WriteFile("b.tm2", QuadTexture());
+  fixtures::ShapeDesc s;
+  s.name = "shape_a";
+  s.geometries = {{"a.tm2", {fixtures::ShapeGroupDesc{0x14, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}}}}};
+  env.WriteFile("first.gom", fixtures::MakeEditorShapeModel({s}, {"a.tm2", "b.tm2"}).image.Build());
+  s.name = "shape_b";
+  env.WriteFile("second.gom", fixtures::MakeEditorShapeModel({s}, {"b.tm2"}).image.Build());
+  CModelNode* node = env.LoadModel("first.gom");
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(node->m_Model.Load("second.gom", "second", 2));
+  EXPECT_EQ(node->m_Model.GetFailedPlugCount(), 0);
+  ASSERT_EQ(node->GetTextureCount(), 3);
+  EXPECT_STREQ(node->GetTextureEntry(0), "a.tm2");
+  EXPECT_STREQ(node->GetTextureEntry(1), "b.tm2");
+  EXPECT_STREQ(node->GetTextureEntry(2), "b.tm2");
+  EXPECT_EQ(node->GetTextureEntry(3), nullptr);
+  EXPECT_EQ(node->GetTextureEntry(-1), nullptr);
+  EXPECT_NE(node->GetTextureValue(2), nullptr);
+  EXPECT_NE(node->GetTextureValue(2), node->GetTextureValue(1));
+  EXPECT_EQ(node->GetTextureValue(3), nullptr);
+  EXPECT_TRUE(env.Errors().empty());
+}
+
+// Textures given back to the GS memory are uploaded again: the next frame shows the same texels.
+TEST_F(ModelDraw, ReleasedTexturesAreUploadedAgain) {
+  CModelNode* node = env.LoadModel("quad.gom");
+  ASSERT_NE(node, nullptr);
+  env.ClosePack();
+  Draw(node, 0);
+  const float before[2] = {red[0], blue[0]};
+  const int drawn = counts[0] + counts[1];
+  node->ReleaseTextures();
+  Draw(node, 0);
+  EXPECT_EQ(red[0], before[0]);
+  EXPECT_EQ(blue[0], before[1]);
+  EXPECT_EQ(counts[0] + counts[1], drawn);
+  EXPECT_TRUE(env.Errors().empty());
+}
+
 }  // namespace
