@@ -84,16 +84,19 @@ void CCollisionAttach::Create(CCollisionComponent* component, const char* folder
 
   // The first loads only find the models that matter; they are made from the heap's other end.
   const std::int32_t previousMode = SetHeapAllocMode(1);
-  CTextFile text;
   char line[kLineSize];
   int entries = 0;
-  text.SetBuffer("name", list, size);
-  while (NextLine(text, line, false))
-    if (std::strstr(line, ".anm") != nullptr) ++entries;
+  {
+    CTextFile text;
+    text.SetBuffer("name", list, size);
+    while (NextLine(text, line, false))
+      if (std::strstr(line, ".anm") != nullptr) ++entries;
+  }
 
   CPlugObj* loaded = entries > 0 ? GAME_NEW CPlugObj[entries] : nullptr;
   auto* paths = entries > 0 ? GAME_NEW char[entries][kLineSize] : nullptr;
   int count = 0;
+  CTextFile text;
   text.SetBuffer("name", list, size);
   while (count < entries && NextLine(text, line, true)) {
     if (!IsEntry(line)) continue;
