@@ -12,9 +12,9 @@ class CTextFile {
   CTextFile& operator=(const CTextFile&) = delete;
 
   // Reads the whole file into an owned buffer; false when it cannot be opened or its path does not
-  // fit the name field.
+  // fit the name field. Reading starts again at its first line.
   bool Open(const char* path);
-  // Reads from the caller's memory, which stays the caller's.
+  // Reads from the caller's memory, which stays the caller's, from its first line.
   void SetBuffer(const char* name, const char* data, uint32_t size);
   // Drops comments and turns every line end into a NUL, keeping the line numbers of the file.
   void StripComments();
@@ -36,4 +36,5 @@ class CTextFile {
 
  private:
   void FreeData();
+  void Rewind();
 };
