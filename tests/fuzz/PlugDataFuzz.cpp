@@ -19,6 +19,7 @@
 #include "Lib/HiP/HiPlugCamera.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPTrackData.h"
 #include "Lib/Memory/MainHeap.h"
 
 namespace {
@@ -73,6 +74,10 @@ void* ArgsFor(HiGPlugBlock* plug, std::uint8_t choice) {
     }
     case HIG_KIND_ANIME:
       *static_cast<HiPAnimeArgs*>(args) = HiPAnimeArgs{choice * 7u, 1, 0};
+      break;
+    case HIG_KIND_UVANIME:
+    case HIG_KIND_SHOWANIME:
+      *static_cast<HiPTrackArgs*>(args) = HiPTrackArgs{choice * 11u, choice & 1u, 0};
       break;
     case HIG_KIND_CAMERA: {
       auto* name = static_cast<char*>(args) + 64;

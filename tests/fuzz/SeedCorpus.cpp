@@ -15,6 +15,7 @@
 #include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
+#include "fixtures/AttachModel.h"
 #include "fixtures/CameraData.h"
 #include "fixtures/MicroData.h"
 #include "fixtures/ModelImage.h"
@@ -25,6 +26,7 @@
 #include "fixtures/SaveFile.h"
 #include "fixtures/Slz.h"
 #include "fixtures/Tim2File.h"
+#include "fixtures/TrackData.h"
 #include "fixtures/SoundBank.h"
 #include "fixtures/VshFile.h"
 #include "fixtures/WaveFile.h"
@@ -354,6 +356,27 @@ int main(int argc, char** argv) {
                          {32, 0x40000, {0, 20}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
   plugSeed("camera-model",
            fixtures::MakeCameraModel(fixtures::CameraDataPayload({a, b}, 1, true)).image.Build(), 1);
+
+  {
+    // Texture-coordinate and visibility tracks over a shape model.
+    fixtures::ShapeModel uv =
+        fixtures::MakeShapeModel({{"shape_a", {{"water", {fixtures::ShapeGroupDesc{}}}}},
+                                  {"shape_b", {{"", {fixtures::ShapeGroupDesc{}}}}}});
+    fixtures::AddUvAnimePlug(
+        uv.image,
+        fixtures::UvAnimeDataPayload({{"water", {0, 40}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3.1f}, 0x600},
+                                      {"water", {0, 0}, {0, 0, 0, 2, 2, 2}, 0x10000}}));
+    fixtures::AddShowAnimePlug(uv.image, fixtures::ShowAnimeDataPayload(
+                                             {{"shape_b", {0, 30, 60}, {1, 0, 1}}, {"shape_a", {0}, {0}}}));
+    plugSeed("track-model", uv.image.Build(), 5);
+  }
+
+  // Collision attachment lists over the target's model pairs "blade", "door" and "flag".
+  Seed("attachlist", "two", fixtures::AttachList({"blade.anm", "door.anm"}));
+  Seed("attachlist", "pld-cr-missing",
+       fixtures::AttachList(
+           {"pldblade.anm", "door.anm\r", "flag.anm", "missing.anm", "blade.gom", "blade.anm"}));
+  Seed("attachlist", "long-line", fixtures::AttachList({std::string(300, 'x') + ".anm", "blade.anm"}));
 
   Seed("hep", "volume", HepText::Volume().Str());
   Seed("hep", "sections",

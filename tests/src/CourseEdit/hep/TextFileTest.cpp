@@ -35,6 +35,18 @@ TEST(TextFile, ReadLineSplitsOnLfAndNulAndDropsCr) {
   EXPECT_FALSE(file.m_bOwned);
 }
 
+// A second buffer (the same text read twice, as the collision attachment list is) starts at its
+// first line with the line count back at 0.
+TEST(TextFile, ANewBufferIsReadFromItsFirstLine) {
+  const std::string text = "one\ntwo\n";
+  CTextFile file;
+  file.SetBuffer("name", text.data(), static_cast<uint32_t>(text.size()));
+  EXPECT_EQ(ReadAll(file).size(), 2u);
+  file.SetBuffer("name", text.data(), 4);
+  EXPECT_EQ(ReadAll(file), (std::vector<std::string>{"one"}));
+  EXPECT_EQ(file.GetLineNumber(), 1u);
+}
+
 TEST(TextFile, LongLineIsCutToTheOutputAndFlagged) {
   const std::string text = std::string(20, 'x') + "\nok\n";
   CTextFile file;

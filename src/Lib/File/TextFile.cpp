@@ -1,4 +1,5 @@
-#include "CourseEdit/hep/TextFile.h"
+// CTextFile: a whole text file, or a caller's buffer, read line by line.
+#include "Lib/File/TextFile.h"
 
 #include "Lib/File/File.h"
 #include "Lib/HiG/HiError.h"
@@ -39,6 +40,7 @@ bool CTextFile::Open(const char* path) {
   m_pData = data;
   m_nSize = size;
   m_bOwned = true;
+  Rewind();
   return true;
 }
 
@@ -47,6 +49,13 @@ void CTextFile::SetBuffer(const char* name, const char* data, uint32_t size) {
   std::snprintf(m_szName, sizeof m_szName, "%s", name ? name : "");
   m_pData = data;
   m_nSize = size;
+  Rewind();
+}
+
+void CTextFile::Rewind() {
+  m_nPos = 0;
+  m_nLine = 0;
+  m_bLineCut = false;
 }
 
 void CTextFile::StripComments() {
