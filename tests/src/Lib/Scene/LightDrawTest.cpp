@@ -1,6 +1,7 @@
 // Light sets on the pixels of lit models drawn end to end: a light node attached to two models loads
 // its lights once per frame, so a change between the two models shows only after ForgetCurrent (or in
-// the next frame, the packet kick having forgotten the set).
+// the next frame, the packet kick having forgotten the set); and the view-dependent model node's
+// highlight, which its view row brings about.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/LightNode.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
+#include "Lib/Scene/ModelNodeVu.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/ShapeData.h"
 
@@ -137,6 +140,44 @@ TEST_F(LightDraw, TheSetLoadsOnceUntilForgotten) {
   EXPECT_TRUE(Reddish(Middle(left))) << std::hex << Middle(left);
   EXPECT_TRUE(Greenish(Middle(right))) << std::hex << Middle(right);
   EXPECT_TRUE(env.Errors().empty());
+}
+
+// Program 14 adds a highlight where the view direction, mirrored about the normal, meets the light;
+// the view row's w (the node's factor) scales the direction, so factor 0 and program 11 show none.
+TEST(ViewDraw, HighlightFollowsTheViewRowAndTheProgram) {
+  support::ModelDrawEnv env;
+  ASSERT_TRUE(env.Start()) << env.Failure();
+  CLightNode::ForgetCurrent();
+  env.WriteFile("quad.gom", LitQuad());
+  CLightNode light;
+  light.m_vAmbient = {0.0f, 0.0f, 0.0f, 1.0f};
+  light.m_Light[0].colour = {0.5f, 0.5f, 0.5f, 1.0f};
+  light.m_Light[0].direction = {0.0f, 0.0f, 1.0f, 1.0f};
+  auto* node = GAME_NEW CModelNodeVu;
+  ASSERT_TRUE(node->LoadByName("quad.gom"));
+  ASSERT_EQ(node->m_Model.GetMicro(), 11);
+  node->SetAttachA(&light);
+  env.CameraNode().AddChild(node);
+
+  struct Case {
+    std::int32_t arg;
+    float factor;
+  } cases[] = {{1, 1.0f}, {1, 0.0f}, {0, 1.0f}};
+  int brightness[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    node->SetMicro(cases[i].arg);
+    node->m_fFactor = cases[i].factor;
+    env.Clear(0);
+    env.DrawFrame();
+    brightness[i] = static_cast<int>(env.Rgb(320, 240) & 0xFF);
+    EXPECT_GT(brightness[i], 0x10) << i << ": the light's diffuse part";
+  }
+  EXPECT_EQ(node->m_Model.GetMicro(), 11);
+  EXPECT_GT(brightness[0], brightness[1] + 0x10) << "program 14 facing the light and the eye";
+  EXPECT_EQ(brightness[1], brightness[2]) << "no view direction: as program 11";
+  EXPECT_TRUE(env.Errors().empty());
+  node->Detach();
+  delete node;
 }
 
 }  // namespace
