@@ -280,6 +280,9 @@ TEST_F(LensFlareDraw, ElementQuadsShowTheirQuarterOfTheTexture) {
   EXPECT_FALSE(flare.SetTexture("menu/missing.tm2"));
   EXPECT_TRUE(flare.SetTexture("menu/lensflare.tm2"));
   EXPECT_EQ(Texture_Find("menu/lensflare.tm2"), flare.m_pTexture);
+  // Set again: the first holder is given back, one remains.
+  EXPECT_TRUE(flare.SetTexture("menu/lensflare.tm2"));
+  EXPECT_EQ(flare.m_pTexture->refCount, 1);
   flare.AddElement(0.5f, 1, 40.0f, 0xFFFFFF00u);
   flare.SetLightPosition({10.0f, 10.0f, 30.0f, 1.0f});
   DrawFrame();
