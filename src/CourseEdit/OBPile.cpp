@@ -21,7 +21,6 @@ void Compose(CModelNodeEx* node) {
   MatRotXYZ(m, m, node->m_vRotation);
   MatTranslate(m, m, node->m_vTranslation);
   *node->GetMatrix() = m;
-  node->ApplyMatrixToShapes();
 }
 }  // namespace
 

@@ -92,7 +92,6 @@ void CCourseObject::SetMatrix(CCourseModelHolder* holder) {
   world.m[3][2] = o.m_vPos.z;
   world.m[3][3] = 1.0f;
   *holder->m_Model.GetMatrix() = world;
-  holder->m_Model.ApplyMatrixToShapes();
   CBoundBox box;
   box.Set(holder->m_Model.m_vBounds[0], holder->m_Model.m_vBounds[1], world);
   Vector4 lo = box.m_vCorner[0], hi = box.m_vCorner[0];
@@ -118,14 +117,17 @@ void ModelNodeEx_Compose(CModelNodeEx* node) {
   MatRotXYZ(m, m, node->m_vRotation);
   MatTranslate(m, m, node->m_vTranslation);
   *node->GetMatrix() = m;
-  node->ApplyMatrixToShapes();
+}
+
+void* MemAllocCopy(const std::vector<std::uint8_t>& bytes) {
+  void* copy = MemAlloc(bytes.empty() ? 1 : bytes.size(), __FILE__, __LINE__, 64);
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  return copy;
 }
 
 bool ModelNode_LoadCopy(CModelNode* node, const std::vector<std::uint8_t>& image) {
   if (image.empty()) return false;
-  void* copy = MemAlloc(image.size(), __FILE__, __LINE__, 64);
-  std::memcpy(copy, image.data(), image.size());
-  node->LoadFromPack(copy, 1);
+  node->LoadFromPack(MemAllocCopy(image), 1);
   return node->m_Model.GetFailedPlugCount() == 0;
 }
 

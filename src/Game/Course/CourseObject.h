@@ -28,8 +28,9 @@ class CCourseObjectNode : public CLinkNode {
   const char* m_pFolder;
   CModelNode* m_pModel;
   std::int32_t m_nReserved;
-  // The loaded image, the source of the copies placed as trees.
+  // The loaded image and its sway animation, the sources of the copies placed as trees.
   std::vector<std::uint8_t> m_Image;
+  std::vector<std::uint8_t> m_Anime;
 };
 
 class CCourseObjectList : public CLinkList {
@@ -40,12 +41,14 @@ class CCourseObjectList : public CLinkList {
 
 class CCourseModelHolder : public CLinkNode {
  public:
-  CCourseModelHolder() : m_pObject(nullptr), m_vBox{}, m_pName(nullptr) {}
+  CCourseModelHolder() : m_pObject(nullptr), m_vBox{}, m_pName(nullptr), m_pObstacle(nullptr), m_bNear(0) {}
 
   HepObject* m_pObject;
   Vector4 m_vBox[2];
   CModelNodeEx m_Model;
   const char* m_pName;
+  CCourseObjectNode* m_pObstacle;  // the kind it copies
+  std::uint8_t m_bNear;            // touched by the view segment this frame
 };
 
 namespace CCourseObject {
@@ -61,6 +64,8 @@ void ModelNodeEx_Compose(CModelNodeEx* node);
 
 // A model loaded from a copy of an image (the engine has no shared clones): owned by the model.
 bool ModelNode_LoadCopy(CModelNode* node, const std::vector<std::uint8_t>& image);
+// A heap block holding a copy of the bytes, for a model to own.
+void* MemAllocCopy(const std::vector<std::uint8_t>& bytes);
 
 class CPlacedObject : public CLinkNode {
  public:
