@@ -32,8 +32,6 @@ int ClubClass(int club) {
 
 Vector4 Sub(const Vector4& a, const Vector4& b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f}; }
 
-float Vec3_Length(const Vector4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 void Vec4_ZeroPoint(Vector4& out) { out = Vector4{0.0f, 0.0f, 0.0f, 1.0f}; }
 
 }  // namespace

@@ -46,6 +46,9 @@ int HiDma_SwapBuffer();
 // Ends the current half's chain and sends it on DMA channel 1; then the cached micro program and
 // light set are forgotten so that both are sent again.
 int HiDma_Kick();
+// The light set lives above this layer: its node registers how it is forgotten (null: nothing).
+using HiDmaKickHandler = void (*)();
+void HiDma_SetKickHandler(HiDmaKickHandler handler);
 // The transfer is complete at once here.
 int sceHiPDMAWait();
 

@@ -6,7 +6,6 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiDmaWrite.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiG/StandIn/LightForgetStandIn.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -15,6 +14,7 @@ namespace {
 
 void* g_pStaticBlock = nullptr;
 void* g_pFrameBlock = nullptr;
+HiDmaKickHandler g_pKickHandler = nullptr;
 
 std::uint32_t RoundUp64(std::uint32_t n) { return (n + 63u) & ~63u; }
 
@@ -115,9 +115,11 @@ int HiDma_Kick() {
   }
   // Both are sent again by the first model of the next frame.
   HiPMicro_ForgetAtKick();
-  LightForgetStandIn_ForgetCurrent();
+  if (g_pKickHandler) g_pKickHandler();
   return 0;
 }
+
+void HiDma_SetKickHandler(HiDmaKickHandler handler) { g_pKickHandler = handler; }
 
 int sceHiPDMAWait() { return 0; }
 

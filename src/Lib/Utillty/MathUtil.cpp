@@ -18,6 +18,13 @@ float Pitch(const Vector4& v) { return -std::atan2(v.y, std::sqrt(v.x * v.x + v.
 
 }  // namespace
 
+float Vec3_Length(const Vector4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+int TruncInt(float f) {
+  if (!(f > -2147483648.0f && f < 2147483648.0f)) return 0;
+  return static_cast<int>(f);
+}
+
 float VecAngle(const Vector4& a, const Vector4& b) {
   const float lengths =
       std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z) * std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);

@@ -3,6 +3,12 @@
 #include "Lib/Utillty/Vector2.h"
 #include "qmk/console/VuMath.h"
 
+// sqrt(x^2 + y^2 + z^2).
+float Vec3_Length(const Vector4& v);
+// Truncation toward zero; NaN and values beyond the int range (where a plain conversion would be
+// undefined) give 0.
+int TruncInt(float f);
+
 // Angle between the x, y, z parts of a and b in 0..pi; 0 when nearly parallel or when either has
 // zero length.
 float VecAngle(const Vector4& a, const Vector4& b);

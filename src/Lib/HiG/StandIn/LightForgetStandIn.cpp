@@ -1,4 +1,0 @@
-// STAND-IN: see LightForgetStandIn.h.
-#include "Lib/HiG/StandIn/LightForgetStandIn.h"
-
-void LightForgetStandIn_ForgetCurrent() {}
