@@ -7,7 +7,9 @@
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
+#include "Lib/HiP/HiPlugShowAnime.h"
 #include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiPlugUvAnime.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 
 const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
@@ -19,8 +21,8 @@ const HiGPlugTableEntry g_HiGPlugTable[kHiGPlugTableRows] = {
     {0x000D0101, 0x01000001, nullptr},                 // skin
     {0x00070101, 0x01000001, HiPlugCamera},            // camera
     {0x00120101, 0x01000001, nullptr},                 // morph
-    {0x00130101, 0x01000001, nullptr},                 // UV animation
-    {0x00140101, 0x01000001, nullptr},                 // show animation
+    {0x00130101, 0x01000001, HiPlugUvAnime},           // UV animation
+    {0x00140101, 0x01000001, HiPlugShowAnime},         // show animation
     {0x00150101, 0x01000001, HiPlugVertexArray},       // vertex array
     {0x00010101, 0x01000002, HiPlugVertexArrayMicro},  // vertex-array micro
 };

@@ -19,7 +19,9 @@
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
+#include "Lib/HiP/HiPlugShowAnime.h"
 #include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiPlugUvAnime.h"
 #include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
@@ -562,6 +564,20 @@ std::uint32_t CPlugObj::GetAnimeMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
     m = std::max(m, HiPlugAnime_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+std::uint32_t CPlugObj::GetUvAnimeMaxFrame() {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_UVANIME - 1]; e; e = e->next)
+    m = std::max(m, HiUvAnime_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+std::uint32_t CPlugObj::GetShowAnimeMaxFrame() {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHOWANIME - 1]; e; e = e->next)
+    m = std::max(m, HiShowAnime_GetLength(PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 

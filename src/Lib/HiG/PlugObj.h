@@ -150,10 +150,10 @@ class CPlugObj : public CLinkNode {
   std::uint32_t GetMorphMaxFrame() { return 0; }
   void SetUvAnimeFrame(std::uint32_t f) { m_UvAnimeArgs.frame = f; }
   void SetUvAnimeUseFrame(std::uint8_t b) { m_UvAnimeArgs.useFrame = b; }
-  std::uint32_t GetUvAnimeMaxFrame() { return 0; }
+  std::uint32_t GetUvAnimeMaxFrame();
   void SetShowAnimeFrame(std::uint32_t f) { m_ShowAnimeArgs.frame = f; }
   void SetShowAnimeUseFrame(std::uint8_t b) { m_ShowAnimeArgs.useFrame = b; }
-  std::uint32_t GetShowAnimeMaxFrame() { return 0; }
+  std::uint32_t GetShowAnimeMaxFrame();
   std::int32_t SetMicro(std::int32_t id);
   std::int32_t GetMicro() const { return m_MicroArgs.id; }
   void SetTim2Mode(std::uint8_t b);

@@ -23,6 +23,8 @@ enum : int {
   HIP_CACHE_SKIN = 16,
   HIP_CACHE_SKIN_SECOND = 17,
   HIP_CACHE_MORPH = 20,
+  HIP_CACHE_UVANIME = 21,
+  HIP_CACHE_SHOWANIME = 22,
 };
 
 // Makes a context current (0-3); a larger one prints "index over" and keeps the current one.

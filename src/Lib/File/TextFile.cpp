@@ -1,4 +1,5 @@
-#include "CourseEdit/hep/TextFile.h"
+// CTextFile: a whole text file, or a caller's buffer, read line by line.
+#include "Lib/File/TextFile.h"
 
 #include "Lib/File/File.h"
 #include "Lib/HiG/HiError.h"

@@ -1,0 +1,53 @@
+#pragma once
+// What the texture-coordinate and visibility animation plug-ins share: the head of their track
+// data, the argument record the model object drives them with, the running frame each track
+// reduces for the next, and the check of the data's offsets against their block.
+#include <cstdint>
+
+// Payload head of track data (items 0x00130101/1 and 0x00140101/1); 32-byte tracks follow it.
+struct HiPTrackHeader {
+  std::uint32_t unused;
+  std::uint32_t format;     // 2: texture-coordinate tracks, 1: visibility tracks
+  std::uint32_t relocated;  // 0 in the file, 1 once relocated
+  std::uint32_t tracks;
+};
+static_assert(sizeof(HiPTrackHeader) == 16);
+
+// The owner's argument record.
+struct HiPTrackArgs {
+  std::uint32_t frame;
+  std::uint32_t useFrame;  // non-zero: play `frame` instead of the plug's own counter
+  std::uint32_t outFrame;  // the frame played
+};
+static_assert(sizeof(HiPTrackArgs) == 12);
+
+// The frame a track plays: the running frame modulo the track's last key frame, 0 when that is 0.
+// The result is also the running frame the next track starts from.
+inline std::uint32_t HiPTrack_ReduceFrame(std::uint32_t running, std::uint32_t lastKey) {
+  return lastKey != 0 ? running % lastKey : 0;
+}
+
+// Offsets of one data block, given as file offsets (base 0) or as relocated addresses (base = the
+// block's address), each checked to lie with its extent inside the block.
+class HiPTrackBlock {
+ public:
+  explicit HiPTrackBlock(HiPTrackHeader* data);
+  // False when the head row or the track table does not fit the block.
+  bool TableFits() const;
+  // The block's first `bytes` at the word lie inside it, at a multiple of `align`.
+  bool Span(std::uint32_t word, std::uint64_t bytes, std::uint32_t align) const;
+  // A name: after the track table (whose bound fields are written at set-up) and ended inside the block.
+  bool Name(std::uint32_t word) const;
+  std::uint32_t Base() const { return base_; }
+  std::uint8_t* Head() const { return head_; }
+  void* At(std::uint32_t word) const { return head_ + (word - base_); }
+
+ private:
+  HiPTrackHeader* data_;
+  std::uint8_t* head_;
+  std::uint32_t size_;
+  std::uint32_t base_;
+};
+
+// Track i of the data.
+void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i);
