@@ -9,6 +9,7 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/FogNode.h"
+#include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/SceneNode.h"
 
 class CourseRoundStub : public ICourseRound {
@@ -16,7 +17,7 @@ class CourseRoundStub : public ICourseRound {
   explicit CourseRoundStub(std::vector<std::uint8_t> mainPack) : m_mainPackBytes(std::move(mainPack)) {
     if (!m_mainPackBytes.empty()) m_mainPack.Attach(m_mainPackBytes.data(), m_mainPackBytes.size());
     for (auto& n : m_camera) n.reset(GAME_NEW CSceneNode);
-    for (auto& n : m_light) n.reset(GAME_NEW CSceneNode);
+    for (auto& n : m_light) n.reset(GAME_NEW CLightNode);
     for (auto& n : m_fog) n.reset(GAME_NEW CFogNode);
     m_intro.reset(GAME_NEW CCamera);
     MatUnit(m_view);
@@ -30,7 +31,7 @@ class CourseRoundStub : public ICourseRound {
   CourseRoundStub& operator=(const CourseRoundStub&) = delete;
 
   CSceneNode* GetCameraNode(int i) override { return m_camera[i].get(); }
-  CSceneNode* GetLightNode(int i) override { return m_light[i].get(); }
+  CLightNode* GetLightNode(int i) override { return m_light[i].get(); }
   CFogNode* GetFogNode(int i) override { return m_fog[i].get(); }
   CPackDir* GetMainPack() override { return m_mainPack.IsValid() ? &m_mainPack : nullptr; }
   CCamera* GetGameCamera(int id) override { return id == 12 ? m_intro.get() : nullptr; }
@@ -50,7 +51,7 @@ class CourseRoundStub : public ICourseRound {
   }
 
   std::unique_ptr<CSceneNode> m_camera[8];
-  std::unique_ptr<CSceneNode> m_light[12];
+  std::unique_ptr<CLightNode> m_light[12];
   std::unique_ptr<CFogNode> m_fog[2];
   std::unique_ptr<CCamera> m_intro;
   Matrix4 m_view;

@@ -51,7 +51,8 @@ Course::Course()
       m_pDepthNode{},
       m_pTreeCollision(GAME_NEW CCollisionComponent),
       m_pOBPileCollision(GAME_NEW CCollisionComponent),
-      m_Weather{} {
+      m_Weather{},
+      m_pOverheadLights{} {
   m_pDepthNode[0] = GAME_NEW CDepthStateNode;
   m_pDepthNode[0]->SetZTest(1);
   m_pDepthNode[0]->SetPriority(3);
@@ -83,11 +84,16 @@ void Course::Release() {
     if (node) node->Detach();
   }
   ReleaseOBPiles();
+  m_Attach.Release();
   DeleteAllTrees();
   if (m_pHep) m_pHep->m_ObjectList.DeleteAll();
   m_PlacedObjects.DeleteAll();
   delete m_pCourseModel;
   m_pCourseModel = nullptr;
+  for (CLightNode*& light : m_pOverheadLights) {
+    delete light;
+    light = nullptr;
+  }
   for (int i = 0; i < m_nModelCount; ++i) delete m_pModels[i];
   m_nModelCount = 0;
   m_nOverheadCount = 0;
@@ -114,6 +120,8 @@ void Course::Release() {
     m_pHep = nullptr;
   }
   m_pHepFileName = nullptr;
+  m_CourseData.Release();
+  m_Walls.Release();
   delete m_pTreeCollision;
   m_pTreeCollision = GAME_NEW CCollisionComponent;
   delete m_pOBPileCollision;
@@ -213,6 +221,10 @@ bool Course::GetModelBox(Vector4& min, Vector4& max) {
   return true;
 }
 
-bool Course::IsOB(const Vector4&) { return false; }
+bool Course::IsOB(const Vector4& point) { return m_CourseData.IsOB(point); }
 
-void Course::SetAttachFrame(int) {}
+void Course::SetAttachFrame(int frame) { m_Attach.Update(frame); }
+
+bool Course::HitTest(const CSphere& sphere, const CSegmentPtrs& move, CCollisionResult& result) {
+  return m_Walls.HitTest(sphere, move, result);
+}

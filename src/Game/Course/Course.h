@@ -9,11 +9,15 @@
 #include "CourseEdit/OBPile.h"
 #include "CourseEdit/hep/hep.h"
 #include "Game/Ball/BallSeams.h"
+#include "Game/Course/BoundaryWalls.h"
+#include "Game/Course/CourseData.h"
 #include "Game/Course/CourseObject.h"
 #include "Game/GameData/RoundCourse.h"
+#include "Lib/Collision/CollisionAttach.h"
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/File/PackDir.h"
 #include "Lib/HiG/StateNodes.h"
+#include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 
 // A light's values as the weather sets them: colours 0-1 (bytes / 255).
@@ -76,6 +80,11 @@ class Course : public IRoundCourse, public IBallCourse {
   void SaveState();
   void RestoreState();
   void PlaceObjects();
+  // Chooses the round's tee and the hole's pin, opens that cup and covers the others, and lays the
+  // route (its length into the hole's record).
+  void SetupCupCaps();
+  // The boundary walls against a moving sphere (the result Init by the caller).
+  bool HitTest(const CSphere& sphere, const CSegmentPtrs& move, CCollisionResult& result);
   void ReleaseModels();
   void Release();
 
@@ -97,8 +106,8 @@ class Course : public IRoundCourse, public IBallCourse {
   Vector4 GetPinPosition() override { return m_vPinPos; }
   Vector4 GetTeePosition() override { return m_vTeePos; }
   Vector4 GetBallPosition() override { return m_vBallPos; }
-  int GetPointCount() override { return 0; }
-  Vector4 GetPoint(int) override { return m_vTeePos; }
+  int GetPointCount() override { return m_CourseData.GetPointCount(); }
+  Vector4 GetPoint(int i) override { return m_CourseData.GetPoint(i); }
   bool CastRay(const Vector4& from, const Vector4& to, Vector4* normal) override;
   bool IsLineClear(const Vector4& from, const Vector4& to) override;
   bool GetGroundHeight(const Vector4& at, float* height) override;
@@ -160,6 +169,10 @@ class Course : public IRoundCourse, public IBallCourse {
   CCollisionComponent* m_pOBPileCollision;
   CourseArchive m_Archive[8];
   CourseWeatherValues m_Weather;
+  CCourseData m_CourseData;
+  CBoundaryWalls m_Walls;
+  CCollisionAttach m_Attach;
+  CLightNode* m_pOverheadLights[kMaxOverhead];  // made by ApplyWeather, one per overhead model
 
  private:
   bool LoadStock();

@@ -139,10 +139,13 @@ bool Course::Load() {
   if (!ok) return false;
 
   BuildOBPiles();
+  m_CourseData.Build(m_pHep, m_pCourseModel, !m_bEdit);
+  SetupCupCaps();
   m_nFrame = 0;
   m_nFrameStep = 1;
   m_fCloudFrame = 0.0f;
   if (!m_bEdit) PatchCupHeights();
+  m_Walls.Build(m_pCourseModel, m_nCourse, m_nHole);
   return true;
 }
 
@@ -225,6 +228,11 @@ bool Course::LoadModelList() {
     CFile probe;
     AppLog("course: \"%s\" %s\n", files.collision, probe.Open(files.collision) ? "is damaged" : "is missing");
     return false;
+  }
+
+  {
+    CurrentPack current(&pack);
+    m_Attach.Create(m_pCourseModel->m_pCollision, "", listData, listSize);
   }
 
   CTextFile text;
@@ -318,6 +326,13 @@ bool Course::LoadModelList() {
     if (m_nLoadProgress < 45) m_nLoadProgress += 3;
   }
   m_pCourseModel->SetMode(7);
+  // The parts of the overhead models carry the overhead flag of the part record.
+  if (CCollisionComponent* c = m_pCourseModel->m_pCollision) {
+    for (int p = 0; p < c->m_partCount; ++p) {
+      if (c->m_parts[p].m_name && std::strstr(c->m_parts[p].m_name, "OverHead"))
+        c->m_parts[p].m_reserved100 = 1;
+    }
+  }
   m_nLoadProgress = 45;
   return true;
 }

@@ -6,6 +6,7 @@
 #include "qmk/console/VuMath.h"
 
 class CSceneNode;
+class CLightNode;
 class CFogNode;
 class CPackDir;
 class CCamera;
@@ -16,7 +17,7 @@ class ICourseRound {
   // Render-pass camera node i (0 is the 3D world pass).
   virtual CSceneNode* GetCameraNode(int i) = 0;
   // Light-set node i of 12.
-  virtual CSceneNode* GetLightNode(int i) = 0;
+  virtual CLightNode* GetLightNode(int i) = 0;
   // Fog node i of 2.
   virtual CFogNode* GetFogNode(int i) = 0;
   // The pack that holds the out-of-bounds pile ("OBPile.gom", "obpile.col"), or null.

@@ -1,9 +1,12 @@
 // A weather's lights and fogs from the hep's records.
 #include <cmath>
+#include <utility>
 
 #include "Game/Course/Course.h"
 #include "Game/Course/CourseRound.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/FogNode.h"
+#include "Lib/Scene/LightNode.h"
 
 namespace {
 
@@ -52,6 +55,31 @@ void Course::ApplyWeather(int weather) {
   m_nWeatherRecord = m_Weather.record;
   ICourseRound* round = GetCourseRound();
   if (!round) return;
+  const CourseWeatherValues& v = m_Weather;
+  for (int i : {1, 11}) {
+    CLightNode* light = round->GetLightNode(i);
+    if (!light) continue;
+    const CourseLightValues& values = i == 1 ? v.light1 : v.light11;
+    light->m_Light[0].vector = values.position;
+    light->m_Light[0].direction = values.direction;
+    light->m_Light[0].direction.w = 1.0f;
+    light->m_vAmbient = values.colour;
+    light->m_Light[0].colour = values.colour2;
+  }
+  const std::pair<int, const Vector4*> single[] = {
+      {2, &v.light2}, {3, &v.light3}, {4, &v.light4}, {9, &v.light9}};
+  for (const auto& [i, colour] : single) {
+    if (CLightNode* light = round->GetLightNode(i)) light->m_vAmbient = *colour;
+  }
+  // Each overhead model carries a light set of its own in the Ground colour.
+  for (int i = 0; i < m_nOverheadCount; ++i) {
+    if (!m_pOverheadLights[i]) {
+      m_pOverheadLights[i] = GAME_NEW CLightNode;
+      m_pOverheadModels[i]->SetAttachA(m_pOverheadLights[i]);
+    }
+    m_pOverheadLights[i]->m_vAmbient = v.light2;
+  }
+  CLightNode::ForgetCurrent();
   for (int i = 0; i < 2; ++i) {
     CFogNode* fog = round->GetFogNode(i);
     if (!fog) continue;

@@ -137,6 +137,13 @@ TEST_F(CourseFrame, ApplyWeatherMapsRecordsLightsAndFogs) {
     EXPECT_FLOAT_EQ(v.light1.position.x, 100.0f);
     const float n = std::sqrt(100.0f * 100 + 200 * 200 + 100 * 100);
     EXPECT_NEAR(v.light1.direction.y, 200.0f / n, 1e-5f);
+    // The round's light nodes take them.
+    expectNear(m_round->m_light[2]->m_vAmbient, v.light2, "node 2");
+    expectNear(m_round->m_light[9]->m_vAmbient, v.light9, "node 9");
+    expectNear(m_round->m_light[1]->m_vAmbient, v.light1.colour, "node 1");
+    expectNear(m_round->m_light[1]->m_Light[0].colour, v.light1.colour2, "node 1 light");
+    expectNear(m_round->m_light[11]->m_Light[0].colour, v.light11.colour2, "node 11 light");
+    EXPECT_NEAR(m_round->m_light[11]->m_Light[0].direction.x, 100.0f / n, 1e-5f);
     for (int f = 0; f < 2; ++f) {
       const CFogNode& fog = *m_round->m_fog[f];
       EXPECT_EQ(fog.m_r, env.m_Fog[f].m_Color.r) << w << f;

@@ -100,6 +100,34 @@ TEST_F(CourseLoad, AGeneratedHoleStandsWithItsModelsTreesPilesAndCollision) {
   EXPECT_FLOAT_EQ(max.z, L::kGroundMaxZ);
 }
 
+// The loaded hole's course data: the pin of the hole's variant with its cup open, the round's tee,
+// the route's length in the hole's record, and the out-of-bounds square.
+TEST_F(CourseLoad, TheHoleKnowsItsPinTeeRouteAndOutOfBounds) {
+  fixtures::WriteCourseHole(Dir().Path());
+  struct Row {
+    int pin, par, length;
+  } rows[] = {{0, 4, 189}, {2, 3, 180}};  // tee - (30, 0, 90) - pins' middle, or straight on a par 3
+  for (const Row& r : rows) {
+    m_state->GetCurrentHoleInfo()->m_ucPin = static_cast<std::uint8_t>(r.pin);
+    m_state->GetCurrentHoleInfo()->m_ucPar = static_cast<std::uint8_t>(r.par);
+    ASSERT_TRUE(Load());
+    Course& c = *m_course;
+    EXPECT_NEAR(c.GetPinPosition().x, L::kPinX[r.pin], 1e-4f);
+    EXPECT_NEAR(c.GetPinPosition().z, L::kPinZ, 1e-4f);
+    EXPECT_NEAR(c.GetTeePosition().y, 0.05f, 1e-5f);
+    EXPECT_NEAR(c.GetTeePosition().z, L::kTeeZ, 1e-5f);
+    EXPECT_EQ(m_state->GetCurrentHoleInfo()->m_usLength, r.length) << r.pin;
+    ASSERT_GT(c.GetPointCount(), 30);
+    EXPECT_NEAR(c.GetPoint(0).x, L::kPinX[r.pin], 1e-4f);  // from the pin back to the tee
+    EXPECT_NEAR(c.GetPoint(c.GetPointCount() - 1).z, L::kTeeZ, 1e-4f);
+    CCollisionComponent& col = *c.GetCourseModel()->m_pCollision;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(col.m_parts[1 + i].m_collidable, i == r.pin ? 0 : 1) << i;
+    EXPECT_TRUE(c.IsOB({-40, 0, 40, 1}));
+    EXPECT_FALSE(c.IsOB({0, 0, 40, 1}));
+    m_course.reset();
+  }
+}
+
 // Of the four points of the OB square, the three flagged ones carry shown piles that the ball hits.
 TEST_F(CourseLoad, PilesStandAndCollideOnlyWhereFlagged) {
   fixtures::WriteCourseHole(Dir().Path());
