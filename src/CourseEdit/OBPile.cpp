@@ -44,6 +44,7 @@ COBPileNode* COBPile::PlacePile(const std::vector<std::uint8_t>& image, const Ve
     void* copy = MemAlloc(image.size(), __FILE__, __LINE__, 64);
     std::memcpy(copy, image.data(), image.size());
     pile->m_pModel->LoadFromPack(copy, 1);
+    pile->m_pModel->ComputeBounds(true);
   }
   pile->m_pModel->m_vScale = {1.0f, 1.0f, 1.0f, 1.0f};
   pile->m_pModel->m_vRotationDeg = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -14,7 +14,9 @@
 
 class CourseRoundStub : public ICourseRound {
  public:
-  explicit CourseRoundStub(std::vector<std::uint8_t> mainPack) : m_mainPackBytes(std::move(mainPack)) {
+  // world: the 3D pass's camera node (camera node 0), or null for one of the stub's own.
+  explicit CourseRoundStub(std::vector<std::uint8_t> mainPack, CSceneNode* world = nullptr)
+      : m_world(world), m_mainPackBytes(std::move(mainPack)) {
     if (!m_mainPackBytes.empty()) m_mainPack.Attach(m_mainPackBytes.data(), m_mainPackBytes.size());
     for (auto& n : m_camera) n.reset(GAME_NEW CSceneNode);
     for (auto& n : m_light) n.reset(GAME_NEW CLightNode);
@@ -26,11 +28,12 @@ class CourseRoundStub : public ICourseRound {
   ~CourseRoundStub() override {
     SetCourseRound(nullptr);
     for (auto& n : m_camera) n->DetachChildren();
+    if (m_world) m_world->DetachChildren();
   }
   CourseRoundStub(const CourseRoundStub&) = delete;
   CourseRoundStub& operator=(const CourseRoundStub&) = delete;
 
-  CSceneNode* GetCameraNode(int i) override { return m_camera[i].get(); }
+  CSceneNode* GetCameraNode(int i) override { return i == 0 && m_world ? m_world : m_camera[i].get(); }
   CLightNode* GetLightNode(int i) override { return m_light[i].get(); }
   CFogNode* GetFogNode(int i) override { return m_fog[i].get(); }
   CPackDir* GetMainPack() override { return m_mainPack.IsValid() ? &m_mainPack : nullptr; }
@@ -56,6 +59,7 @@ class CourseRoundStub : public ICourseRound {
   std::unique_ptr<CCamera> m_intro;
   Matrix4 m_view;
   bool m_hasView = false;
+  CSceneNode* m_world;
 
  private:
   std::vector<std::uint8_t> m_mainPackBytes;

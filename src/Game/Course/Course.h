@@ -41,11 +41,20 @@ struct CourseWeatherValues {
 };
 CourseWeatherValues Course_WeatherValues(const CHep& hep, int weather);
 
-// One archive slot: an unpacked (or read) image and its directory.
+// One archive slot: an unpacked (or read) image and its directory. The image lives in the game heap,
+// whose addresses the model plug-ins keep when a model is read in place from it.
 struct CourseArchive {
-  std::unique_ptr<std::uint8_t[]> buffer;
+  struct HeapFree {
+    void operator()(std::uint8_t* p) const;
+  };
+  std::unique_ptr<std::uint8_t, HeapFree> buffer;
   std::size_t size = 0;
   CPackDir dir;
+
+  // Block 0 of an SLZ chain unpacked as the image; false (nothing kept) when it is damaged.
+  bool Unpack(const std::uint8_t* packed, std::size_t packedSize);
+  // A copy of a plain archive image; false (nothing kept) when it is not one.
+  bool Adopt(const std::uint8_t* image, std::size_t imageSize);
   bool IsLoaded() const { return dir.IsValid(); }
   void Free() {
     dir.Clear();

@@ -34,14 +34,15 @@ void Course::SetupCupCaps() {
     char lower[16], upper[16];
     std::snprintf(lower, sizeof lower, "cupcap%02d", i);
     std::snprintf(upper, sizeof upper, "CupCap%02d", i);
-    m_pCourseModel->FindShape(lower, true);
-    m_pCourseModel->FindShape(upper, true);
+    m_pCourseModel->m_Model.FindShape(lower, true);
+    m_pCourseModel->m_Model.FindShape(upper, true);
   }
   char lower[16], upper[16];
   std::snprintf(lower, sizeof lower, "cupcap%02d", m_nPinVariant);
   std::snprintf(upper, sizeof upper, "CupCap%02d", m_nPinVariant);
-  m_pCourseModel->FindShape(lower, false);
-  m_pCourseModel->FindShape(upper, false);
+  // The model object adds the "shape_" prefix itself.
+  m_pCourseModel->m_Model.FindShape(lower, false);
+  m_pCourseModel->m_Model.FindShape(upper, false);
 
   if (hole) m_CourseData.BuildRoute(0, m_nTeeIndex, m_nPinVariant, hole->GetPar() == 3, hole);
 }

@@ -63,20 +63,7 @@ bool Course::OpenArchive(int slot, const char* path, bool packed) {
     AppLog("course: \"%s\" is missing\n", path);
     return false;
   }
-  if (packed) {
-    const std::uint32_t unpacked = SlzData::GetSize(data.get(), size, 0);
-    std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[unpacked ? unpacked : 1]);
-    if (unpacked == 0 || !SlzData::Decode(data.get(), size, image.get(), unpacked, 0)) {
-      AppLog("course: \"%s\" is damaged\n", path);
-      return false;
-    }
-    data = std::move(image);
-    size = unpacked;
-  }
-  archive.buffer = std::move(data);
-  archive.size = size;
-  if (!archive.dir.Attach(archive.buffer.get(), size)) {
-    archive.Free();
+  if (!(packed ? archive.Unpack(data.get(), size) : archive.Adopt(data.get(), size))) {
     AppLog("course: \"%s\" is damaged\n", path);
     return false;
   }
@@ -96,6 +83,8 @@ void* Course::CopyEntry(int slot, const char* name) {
 }
 
 void Course::SetupModel(CModelNode* model, int light, int fog, CSceneNode* parent) {
+  // The culling sphere from the loaded hierarchy's boxes.
+  model->ComputeBounds(true);
   ICourseRound* round = GetCourseRound();
   if (round) {
     if (light >= 0) model->SetAttachA(round->GetLightNode(light));
@@ -299,19 +288,12 @@ bool Course::LoadModelList() {
         char archiveName[32];
         CPlacedObject::ArchiveName(archiveName, sizeof archiveName, object->m_nId);
         CourseArchive temporary;
-        CPackDir* previous = g_FileDevice.m_pCurPack;
         {
           CurrentPack current(&m_Archive[SLOT_PLACED].dir);
           std::size_t size = 0;
           std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(archiveName, &size);
-          const std::uint32_t unpacked = data ? SlzData::GetSize(data.get(), size, 0) : 0;
-          if (unpacked) {
-            temporary.buffer.reset(new std::uint8_t[unpacked]);
-            if (SlzData::Decode(data.get(), size, temporary.buffer.get(), unpacked, 0))
-              temporary.dir.Attach(temporary.buffer.get(), unpacked);
-          }
+          if (data) temporary.Unpack(data.get(), size);
         }
-        (void)previous;
         if (temporary.IsLoaded()) {
           CurrentPack current(&temporary.dir);
           placed = object->LoadModel();

@@ -77,12 +77,7 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
       std::size_t size = 0;
       std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(archiveName, &size);
       g_FileDevice.m_pCurPack = nullptr;
-      const std::uint32_t unpacked = data ? SlzData::GetSize(data.get(), size, 0) : 0;
-      if (unpacked) {
-        temporary.buffer.reset(new std::uint8_t[unpacked]);
-        if (SlzData::Decode(data.get(), size, temporary.buffer.get(), unpacked, 0))
-          temporary.dir.Attach(temporary.buffer.get(), unpacked);
-      }
+      if (data) temporary.Unpack(data.get(), size);
       if (!temporary.IsLoaded()) {
         AppLog("course: obstacle archive \"%s\" is missing or damaged\n", archiveName);
         return nullptr;
@@ -128,6 +123,7 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
   ModelNode_LoadCopy(&tree->m_Model, obstacle->m_Image);
   if (!obstacle->m_Anime.empty()) tree->m_Model.LoadWithTextureList(MemAllocCopy(obstacle->m_Anime), 1);
   tree->m_Model.SetPlugFlag2(0);
+  tree->m_Model.ComputeBounds(true);
   tree->m_Model.m_Frame.m_nState = CFrameCounter::kHeld;
   tree->m_Model.m_vScale = object->m_vScale;
   tree->m_Model.m_vRotationDeg = object->m_nRotKind == 1 ? Vector4{0, 0, 0, 0} : object->m_vRot;
