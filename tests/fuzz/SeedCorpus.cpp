@@ -10,6 +10,7 @@
 #include "Game/GameData/GameState.h"
 #include "qmk/console/GsEnvironment.h"
 #include "fixtures/CollisionFile.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/GsPacket.h"
@@ -410,6 +411,10 @@ int main(int argc, char** argv) {
     }
     Seed("hep", "ob-areas", ob.Section("EOF").Str(true));
   }
+
+  Seed("treeanime", "course-hole", fixtures::CourseTreeAnimeList());
+  Seed("treeanime", "sets", std::string("; lists\na {\n elm \n}\nb{\r\n}\r\nc {\nelm\npine\n}\n"));
+  Seed("treeanime", "open-set", std::string("a {\nelm\n"));
 
   Seed("wave", "mono16", fixtures::WaveFile(1, 22050, 16).Ramp(64, 100).Bytes());
   Seed("wave", "stereo-loop", fixtures::WaveFile(2, 44100, 16).Ramp(64, 10).Loop(4, 40).Bytes());

@@ -28,6 +28,7 @@ const DataSet kDataSets[] = {
     {"system sound bank and its WAV files", AddSystemSoundBank},
     {"vertex shaders", AddVertexShaders},
     {"company logo pack", AddLogoPack},
+    {"first hole of course 7", AddCourseHole},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ void AddMountedArchives(DemoFolder& folder);  // every archive the game system m
 void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
+void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files and the round's pile pack
 
 // Names of the archives the game system mounts, in its order (two of them are mounted twice).
 extern const char* const kMountedArchives[18];
@@ -27,6 +28,9 @@ extern const char* const kMountedArchives[18];
 // The system sound bank: its three files (in DIMG0/SE) and the WAV files they name (loose).
 extern const char kSystemSoundBank[];  // "SE/se_menu/se_menu"
 extern const char* const kSystemSoundFiles[3];
+
+// Where the hole's round finds its main pack with the out-of-bounds pile (a plain pack image).
+constexpr char kCourseMainPack[] = "maingame/main.ala";
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

@@ -1,0 +1,42 @@
+// The demo data folder's hole, as the game reads it: from the main game archive it mounts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CourseRoundStub.h"
+#include "CourseTestEnv.h"
+#include "DataSets.h"
+#include "Game/Course/Course.h"
+#include "Game/GameData/GameState.h"
+#include "Lib/File/ReadWholeFile.h"
+#include "WriteDemoFolder.h"
+
+namespace {
+
+class CourseDemoFolder : public CourseTestEnv {};
+
+TEST_F(CourseDemoFolder, TheFirstHoleLoadsFromTheMountedArchive) {
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoFolder(Dir() / "datat", error)) << error;
+  Dir().EnterAsWorkingFolder("datat");
+  ASSERT_GE(g_FileDevice.MountArc("DIMG0/MAINGAME0"), 0);
+  std::size_t size = 0;
+  std::unique_ptr<std::uint8_t[]> main = ReadWholeFile(demo::kCourseMainPack, &size);
+  ASSERT_TRUE(main);
+  CGameState state;
+  g_pGameState = &state;
+  {
+    CourseRoundStub round(std::vector<std::uint8_t>(main.get(), main.get() + size));
+    Course course;
+    course.m_nCourse = 6;
+    EXPECT_TRUE(course.Load());
+    EXPECT_EQ(course.GetLoadProgress(), 95);
+    EXPECT_EQ(course.m_nTreeCount, 1);
+    EXPECT_EQ(course.m_pOBPileCollision->m_partCount, 3);
+    EXPECT_TRUE(round.m_intro->HasPlugCamera());
+  }
+  g_pGameState = nullptr;
+}
+
+}  // namespace

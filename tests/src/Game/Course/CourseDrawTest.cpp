@@ -1,0 +1,126 @@
+// End to end: a generated hole is loaded from a generated data folder by the course object and drawn
+// from its intro camera through the scene, the packet builder, DMA, the micro-program emulation and
+// the software device; the picture shows the sky above the ground and the tree on the fairway, and
+// the loaded hole answers collision queries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "CourseRoundStub.h"
+#include "Game/Course/Course.h"
+#include "Game/GameData/GameState.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/Scene/Camera.h"
+#include "Lib/Scene/CameraNode.h"
+#include "Lib/Scene/LightNode.h"
+#include "ModelDrawEnv.h"
+#include "fixtures/CourseHole.h"
+#include "fixtures/DiskArchive.h"
+
+namespace {
+
+using L = fixtures::CourseHoleLayout;
+
+// Mostly the given channel (0 red, 1 green, 2 blue): it leads the other two by a margin.
+bool Leads(std::uint32_t rgb, int channel) {
+  const int c[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                    static_cast<int>(rgb & 0xFF)};
+  for (int k = 0; k < 3; ++k)
+    if (k != channel && c[channel] < c[k] + 40) return false;
+  return true;
+}
+
+class CourseDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(env.Start()) << env.Failure();
+    state = std::make_unique<CGameState>();
+    g_pGameState = state.get();
+    fixtures::WriteCourseHole(env.Folder());
+    round = std::make_unique<CourseRoundStub>(fixtures::CourseMainPack(), &env.CameraNode());
+  }
+  void TearDown() override {
+    if (HasFailure()) env.SaveBmp(std::filesystem::temp_directory_path() / "course-draw.bmp");
+    course.reset();
+    round.reset();
+    g_pGameState = nullptr;
+    CLightNode::ForgetCurrent();
+  }
+  // Counts of pixels led by red, green and blue in a rectangle.
+  void Count(int x0, int y0, int x1, int y1, int* counts) {
+    const std::vector<std::uint32_t> p = env.Pixels();
+    counts[0] = counts[1] = counts[2] = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        for (int k = 0; k < 3; ++k) counts[k] += Leads(p[static_cast<std::size_t>(y) * env.kWidth + x], k);
+  }
+
+  support::ModelDrawEnv env;
+  std::unique_ptr<CGameState> state;
+  std::unique_ptr<CourseRoundStub> round;
+  std::unique_ptr<Course> course;
+};
+
+TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) {
+  course = std::make_unique<Course>();
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  course->ApplyWeather(0);
+  course->PlaceObjects();
+
+  // The intro camera loaded from the course pack places the view.
+  CCamera& intro = *round->m_intro;
+  ASSERT_TRUE(intro.HasPlugCamera());
+  intro.UpdateFromPlug();
+  Matrix4 toWorld;
+  MatUnit(toWorld);
+  MatInverse(toWorld, intro.m_mView);
+  const Vector4 eye{toWorld.m[3][0], toWorld.m[3][1], toWorld.m[3][2], 1.0f};
+  EXPECT_NEAR(eye.x, L::kIntroEye[0], 1e-3f);
+  EXPECT_NEAR(eye.y, L::kIntroEye[1], 1e-3f);
+  EXPECT_NEAR(eye.z, L::kIntroEye[2], 1e-3f);
+  // The harness camera looks from the intro camera's eye along its axis.
+  CCamera& view = env.Camera();
+  view.m_vEye = eye;
+  const float along = L::kIntroTarget[2] - L::kIntroEye[2];
+  view.m_vTarget = {eye.x + toWorld.m[2][0] * along, eye.y + toWorld.m[2][1] * along,
+                    eye.z + toWorld.m[2][2] * along, 1.0f};
+  EXPECT_NEAR(view.m_vTarget.y, L::kIntroTarget[1], 0.1f);
+  EXPECT_NEAR(view.m_vTarget.z, L::kIntroTarget[2], 0.1f);
+
+  for (int frame = 0; frame < 3; ++frame) {
+    course->Update();
+    env.Clear(0);
+    env.DrawFrame();
+  }
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+  // Sky over the upper part of the picture, ground over the lower part (the console's 448 lines lie
+  // in the middle of the 480).
+  int top[3], bottom[3];
+  Count(0, 40, env.kWidth, 160, top);
+  Count(0, 340, env.kWidth, 460, bottom);
+  EXPECT_GT(top[2], env.kWidth * 120 * 3 / 4);  // the cloud covers a little of it
+  EXPECT_GT(bottom[1], env.kWidth * 120 * 9 / 10);
+  EXPECT_TRUE(Leads(env.Rgb(320, 60), 2)) << std::hex << env.Rgb(320, 60);
+  EXPECT_TRUE(Leads(env.Rgb(320, 450), 1)) << std::hex << env.Rgb(320, 450);
+  // The red tree stands off the middle on the side of world +x, which lies left in a view along +z.
+  float x = 0, y = 0;
+  int n = 0;
+  const std::uint32_t tree = std::uint32_t{L::kTree[0]} << 16 | std::uint32_t{L::kTree[1]} << 8 | L::kTree[2];
+  ASSERT_TRUE(env.Centroid(tree, 0x30, &x, &y, &n)) << std::hex << env.Rgb(340, 240);
+  EXPECT_GT(n, 100);
+  EXPECT_LT(x, 310.0f);
+  EXPECT_GT(x, 160.0f);
+
+  // Collision: the ground under the tee, the tree across the fairway, the pile at a flagged point.
+  Vector4 normal{};
+  EXPECT_TRUE(course->CastRay({0, 10, 0, 1}, {0, -10, 0, 1}, &normal));
+  EXPECT_NEAR(normal.y, 1.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(course->GetGroundHeight(10, 100), 0.0f);
+  EXPECT_FALSE(course->IsLineClear({L::kTreeX, 4, L::kTreeZ - 10, 1}, {L::kTreeX, 4, L::kTreeZ + 10, 1}));
+  EXPECT_TRUE(course->IsLineClear({-10, 4, L::kTreeZ - 10, 1}, {-10, 4, L::kTreeZ + 10, 1}));
+}
+
+}  // namespace
