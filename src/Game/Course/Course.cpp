@@ -166,10 +166,8 @@ CCollisionResult NewResult() {
 }  // namespace
 
 bool Course::CastRay(const Vector4& from, const Vector4& to, Vector4* normal) {
-  if (!m_pCourseModel || !m_pCourseModel->m_pCollision) return false;
   CCollisionResult result = NewResult();
-  const CSegment segment{from, to};
-  if (!m_pCourseModel->m_pCollision->TestRay(segment, result)) return false;
+  if (!TestFaces(CSegment{from, to}, result)) return false;
   if (normal) *normal = result.m_normal;
   return true;
 }
@@ -205,6 +203,11 @@ bool Course::TestObjects(const CSphere& sphere, const CSegmentPtrs& segment, CCo
 bool Course::TestGround(const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result) {
   if (!m_pCourseModel || !m_pCourseModel->m_pCollision) return false;
   return m_pCourseModel->m_pCollision->TestSegment(sphere, segment, result);
+}
+
+bool Course::TestFaces(const CSegment& segment, CCollisionResult& result) {
+  if (!m_pCourseModel || !m_pCourseModel->m_pCollision) return false;
+  return m_pCourseModel->m_pCollision->TestRay(segment, result);
 }
 
 float Course::GetGroundHeight(float x, float z) {

@@ -122,6 +122,7 @@ class Course : public IRoundCourse, public IBallCourse {
   bool GetGroundHeight(const Vector4& at, float* height) override;
   bool TestObjects(const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result) override;
   bool TestGround(const CSphere& sphere, const CSegmentPtrs& segment, CCollisionResult& result) override;
+  bool TestFaces(const CSegment& segment, CCollisionResult& result) override;
   float GetGroundHeight(float x, float z) override;
   float GetModelY() override;
   bool GetModelBox(Vector4& min, Vector4& max) override;

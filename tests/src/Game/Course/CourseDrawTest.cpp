@@ -11,6 +11,8 @@
 #include "CourseRoundStub.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Lib/Collision/CollisionHits.h"
+#include "Lib/Collision/CollisionResult.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
@@ -119,6 +121,12 @@ TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) 
   EXPECT_TRUE(course->CastRay({0, 10, 0, 1}, {0, -10, 0, 1}, &normal));
   EXPECT_NEAR(normal.y, 1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(course->GetGroundHeight(10, 100), 0.0f);
+  // The ball shadow's vertical query meets the ground under the fairway.
+  CCollisionResult down;
+  CollisionHits_Clear(down);
+  CollisionResult_Prepare(down);
+  ASSERT_TRUE(course->TestFaces(CSegment{{10, 5, 100, 1}, {10, -995, 100, 1}}, down));
+  EXPECT_NEAR(down.m_contact.y, 0.0f, 1e-4f);
   EXPECT_FALSE(course->IsLineClear({L::kTreeX, 4, L::kTreeZ - 10, 1}, {L::kTreeX, 4, L::kTreeZ + 10, 1}));
   EXPECT_TRUE(course->IsLineClear({-10, 4, L::kTreeZ - 10, 1}, {-10, 4, L::kTreeZ + 10, 1}));
 }
