@@ -18,6 +18,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPlugMorph.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
@@ -562,6 +563,12 @@ std::uint32_t CPlugObj::GetAnimeMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
     m = std::max(m, HiPlugAnime_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+std::uint32_t CPlugObj::GetMorphMaxFrame() {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next) m = std::max(m, HiPlugMorph_GetLength(PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 

@@ -27,16 +27,7 @@
 
 namespace {
 
-// The argument record the model object hands over (its shape arguments).
-struct ShapeArgs {
-  std::uint32_t mode;     // 2: one shared packet (not built here: clones draw per shape)
-  std::uint32_t variant;  // geometry kind
-  std::uint8_t doubleBuffer;
-  std::uint8_t flip;
-  std::uint8_t pad0[2];
-  std::uint32_t half;
-  std::uint8_t texMatrixAnime;
-};
+using ShapeArgs = HiShapeArgs;
 
 struct ShapeWork {
   HiShapeHeader* data;
@@ -49,6 +40,8 @@ struct ShapeWork {
   std::uint32_t prmode[2][8];  // A+D packets: PRMODECONT 0, PRMODECONT 1
   std::uint32_t state;         // 0: per-shape packets
   HiGPlugBlock* plug;
+  HiShapeCopy* copies;  // second buffer half of every drawn group (double buffering)
+  std::uint32_t copyCount;
 };
 
 struct ErrorRow {
@@ -325,7 +318,18 @@ float* Element(const HiShapeRecord* s, HiShapeGroup* g, int e, std::uint32_t i) 
                                   std::size_t{i} * words[e] * 4);
 }
 
-int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last) {
+// Element i of array e as the packet of a buffer half reads it: positions and normals of the second
+// half come from the group's copy.
+const float* HalfElement(const HiShapeRecord* s, HiShapeGroup* g, const HiShapeCopy* copy, int e,
+                         std::uint32_t i) {
+  float* own = Element(s, g, e, i);
+  if (copy == nullptr || own == nullptr || e > 1) return own;
+  const float* base = e == 0 ? copy->positions : copy->normals;
+  return base ? base + std::size_t{i} * (e == 0 ? s->positionWords : s->normalWords) : own;
+}
+
+int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last,
+               const HiShapeCopy* copy) {
   const std::uint32_t kind = group->prim & 7;
   std::int32_t start = 0, remaining = static_cast<std::int32_t>(group->count);
   int places[4];
@@ -351,14 +355,14 @@ int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group,
       const std::int32_t at = b.AllocInput(4);
       b.AllocOutput(4);
       for (int e = 0; e < 4; ++e) {
-        const float* v = Element(s, group, e, 0);
+        const float* v = HalfElement(s, group, copy, e, 0);
         if (v == nullptr) return ShapeError(kErrBroken);
         HiDma_AddRefUnpack(packet, static_cast<std::uint32_t>(at + e), v, 1);
       }
     }
     const std::int32_t q = b.AllocInput(g_arrays * p.count);
     for (int e = 0; e < 4; ++e) {
-      const float* from = Element(s, group, e, static_cast<std::uint32_t>(p.start));
+      const float* from = HalfElement(s, group, copy, e, static_cast<std::uint32_t>(p.start));
       if (from == nullptr || places[e] < 0) continue;
       HiDma_AddRefUnpackCycle(packet, static_cast<std::uint32_t>(q + places[e]), from,
                               static_cast<std::uint32_t>(p.count), 1, static_cast<std::uint32_t>(g_arrays));
@@ -385,6 +389,79 @@ void AddTexEnv(HiDmaPacket* packet, ShapeWork* w, HiShapeGeometry* g, bool texMa
   if (texMatrixAnime) HiDma_AddRefUnpack(packet, 176, &g->texMatrix, 4);
 }
 
+const HiShapeCopy* FindCopy(const ShapeWork* w, const HiShapeGroup* group) {
+  for (std::uint32_t i = 0; w && i < w->copyCount; ++i)
+    if (w->copies[i].group == group) return &w->copies[i];
+  return nullptr;
+}
+
+// One block holding, for every group of every bound shape, a copy of its positions and normals:
+// the second buffer half, which the morph and skin plug-ins write while the first may be read.
+bool MakeCopyTable(ShapeWork* w) {
+  std::uint32_t groups = 0;
+  std::size_t bytes = 0;
+  auto arrayBytes = [](std::uint32_t count, std::uint32_t words) {
+    return (std::size_t{count} * std::max<std::uint32_t>(words, 4) * 4 + 15) & ~std::size_t{15};
+  };
+  auto each = [&](auto f) {
+    ForEachShape(w, [&](HiShapeRecord* s) {
+      if (s->baseMatrix == 0) return;
+      ForEachGeometry(s, [&](HiShapeGeometry* g) {
+        for (std::uint32_t j = 0; j < g->groups; ++j)
+          f(s, reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j])));
+      });
+    });
+  };
+  each([&](HiShapeRecord* s, HiShapeGroup* group) {
+    ++groups;
+    if (s->attributes & 1) bytes += arrayBytes(group->count, s->positionWords);
+    if (s->attributes & 2) bytes += arrayBytes(group->count, s->normalWords);
+  });
+  const std::size_t tableBytes = (sizeof(HiShapeCopy) * groups + 15) & ~std::size_t{15};
+  if (groups == 0) return true;
+  if (tableBytes + bytes > 0x7FFFFFFF) return false;
+  auto* block = static_cast<std::uint8_t*>(
+      HiMemAlloc(static_cast<std::uint32_t>(tableBytes + bytes), __FILE__, __LINE__));
+  if (block == nullptr) return false;
+  w->copies = reinterpret_cast<HiShapeCopy*>(block);
+  std::uint8_t* next = block + tableBytes;
+  auto copyOf = [&](const float* from, std::uint32_t count, std::uint32_t words) {
+    auto* to = reinterpret_cast<float*>(next);
+    std::memcpy(to, from, std::size_t{count} * words * 4);
+    next += arrayBytes(count, words);
+    return to;
+  };
+  each([&](HiShapeRecord* s, HiShapeGroup* group) {
+    HiShapeCopy& c = w->copies[w->copyCount++];
+    c.group = group;
+    c.positions =
+        (s->attributes & 1) ? copyOf(Element(s, group, 0, 0), group->count, s->positionWords) : nullptr;
+    c.normals = (s->attributes & 2) ? copyOf(Element(s, group, 1, 0), group->count, s->normalWords) : nullptr;
+  });
+  return true;
+}
+
+void FreeCopyTable(ShapeWork* w) {
+  HiMemFree(w->copies);
+  w->copies = nullptr;
+  w->copyCount = 0;
+}
+
+// The morph geometry data rides with the shape data; a wrong version is told and the data unused.
+void* MorphDataOf(HiGPlugBlock* plug) {
+  void* morph = HiGGetPlugData(plug, HiGTypeWord0(HIG_KIND_MORPH), HiGTypeWord1(2));
+  if (morph == nullptr) return nullptr;
+  const auto* head =
+      reinterpret_cast<const HiGDataBlock*>(static_cast<std::uint8_t*>(morph) - sizeof(HiGDataBlock));
+  std::uint32_t version = 0;
+  if (head->rows >= 2) std::memcpy(&version, static_cast<std::uint8_t*>(morph) + 4, 4);
+  if (version != 2) {
+    HiErrorPrintf("morph バージョン違う!");
+    return nullptr;
+  }
+  return morph;
+}
+
 int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime) {
   HiDmaPacket packet;
   HiDma_BeginPersistent(&packet);
@@ -399,7 +476,7 @@ int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAni
       g_budget.Reset();
       for (std::uint32_t j = 0; j < g->groups && status == HIG_OK; ++j) {
         auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
-        status = BuildGroup(&packet, s, group, j + 1 == g->groups);
+        status = BuildGroup(&packet, s, group, j + 1 == g->groups, half == 1 ? FindCopy(w, group) : nullptr);
       }
     });
   }
@@ -531,6 +608,7 @@ int SetUp(HiGPlugBlock* plug) {
   if (!w->data->relocated) Relocate(w->data);
   if (w->matrices != nullptr && !HiShape_RelocateBaseMatrices(w->matrices))
     return fail(ShapeError(kErrMatrix));
+  w->morph = MorphDataOf(plug);
   BindBaseMatrices(w);
   BindTexturesOf(
       w, WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_TIM2))
@@ -542,6 +620,7 @@ int SetUp(HiGPlugBlock* plug) {
   HiPMakePrmode(w->prmode[1], 1);
   const ShapeArgs* args = ArgsOf(plug);
   const int halves = args && args->doubleBuffer ? 2 : 1;
+  if (halves == 2 && !MakeCopyTable(w)) return fail(ShapeError(kErrMemory));
   int status = HIG_OK;
   for (int h = 0; h < halves && status == HIG_OK; ++h)
     ForEachShape(w, [&](HiShapeRecord* s) {
@@ -549,6 +628,7 @@ int SetUp(HiGPlugBlock* plug) {
     });
   if (status != HIG_OK) {
     FreePackets(w);
+    FreeCopyTable(w);
     return fail(status);
   }
   plug->work = addr32::ToAddr(w);
@@ -566,6 +646,7 @@ int End(HiGPlugBlock* plug, ShapeWork* w) {
     }
   }
   if (sceHiPlugGetPluginCache(HIP_CACHE_SHAPE) == plug) sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, nullptr);
+  FreeCopyTable(w);
   HiMemFree(w);
   plug->work = 0;
   plug->args = 0;
@@ -763,6 +844,29 @@ int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max) {
     });
   });
   return n;
+}
+
+HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug) {
+  return plug && plug->args ? static_cast<HiShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
+}
+void* HiShape_GetMorphData(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  return w ? w->morph : nullptr;
+}
+const HiShapeCopy* HiShape_FindCopy(HiGPlugBlock* plug, const HiShapeGroup* group) {
+  return FindCopy(WorkOf(plug), group);
+}
+const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || group == nullptr || group->name == 0) return nullptr;
+  auto* head = reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock);
+  const std::size_t size = static_cast<std::size_t>(w->dataEnd - head);
+  if (group->name >= size || std::memchr(head + group->name, 0, size - group->name) == nullptr)
+    return nullptr;
+  return reinterpret_cast<const char*>(head + group->name);
+}
+std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e) {
+  return 4u * (e == 0 ? shape->positionWords : shape->normalWords);
 }
 
 void HiShape_ResetForTest() {
