@@ -568,7 +568,8 @@ std::uint32_t CPlugObj::GetAnimeMaxFrame() {
 
 std::uint32_t CPlugObj::GetMorphMaxFrame() {
   std::int32_t m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next) m = std::max(m, HiPlugMorph_GetLength(PlugOf(e)));
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    m = std::max(m, HiPlugMorph_GetLength(PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
