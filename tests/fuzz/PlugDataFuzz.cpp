@@ -1,5 +1,5 @@
 // Fuzz target: model images in the low arena, parsed, and every reachable plug bound to a plug-in
-// (micro, hierarchy, animation, camera) run as the model object runs it: set-up in kind order with
+// (micro, hierarchy, animation, camera, morph, skin) run as the model object runs it: set-up in kind order with
 // argument records, two frames of codes 2 and 3, a re-register and the end.
 #include <sys/mman.h>
 
@@ -19,6 +19,7 @@
 #include "Lib/HiP/HiPlugCamera.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPlugMorph.h"
 #include "Lib/Memory/MainHeap.h"
 
 namespace {
@@ -71,6 +72,9 @@ void* ArgsFor(HiGPlugBlock* plug, std::uint8_t choice) {
     }
     case HIG_KIND_ANIME:
       *static_cast<HiPAnimeArgs*>(args) = HiPAnimeArgs{choice * 7u, 1, 0};
+      break;
+    case HIG_KIND_MORPH:
+      *static_cast<HiPMorphArgs*>(args) = HiPMorphArgs{choice * 3u, choice & 32 ? 1u : 0u, 0};
       break;
     case HIG_KIND_CAMERA: {
       auto* name = static_cast<char*>(args) + 64;
@@ -133,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 2; ++frame) {
       run(HIG_PROCESS_PRE_CALC);
       run(HIG_PROCESS_POST_CALC);
+    }
+    for (HiGPlugBlock* plug : plugs) {
+      if (HiGGetPlugFunc(plug) != &HiPlugMorph) continue;
+      HiPlugMorph_Reset(plug);
+      HiPlugMorph_Rebind(plug);
     }
     run(HIG_PROCESS_RELOAD);
     run(HIG_PROCESS_END);
