@@ -150,7 +150,8 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
   };
   HiShapeRecord* s = FirstShape(data);
   for (std::uint32_t i = 0; i < data->count; ++i) {
-    if (!inside(reinterpret_cast<std::uint8_t*>(s), sizeof(HiShapeRecord)) ||
+    // Sizes keep the next record on a word boundary, where its fields are read.
+    if (!inside(reinterpret_cast<std::uint8_t*>(s), sizeof(HiShapeRecord)) || s->size % 4 != 0 ||
         s->size < sizeof(HiShapeRecord) || !inside(reinterpret_cast<std::uint8_t*>(s), s->size) ||
         !name(s->name) || s->name == 0)
       return false;
@@ -158,7 +159,7 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
     HiShapeGeometry* g = FirstGeometry(s);
     for (std::uint32_t k = 0; k < s->geometries; ++k) {
       auto* gp = reinterpret_cast<std::uint8_t*>(g);
-      if (gp + sizeof(HiShapeGeometry) > shapeEnd || g->size < sizeof(HiShapeGeometry) ||
+      if (gp + sizeof(HiShapeGeometry) > shapeEnd || g->size < sizeof(HiShapeGeometry) || g->size % 4 != 0 ||
           g->size > static_cast<std::size_t>(shapeEnd - gp) ||
           (g->size - sizeof(HiShapeGeometry)) / 4 < g->groups || !name(g->texName))
         return false;

@@ -8,7 +8,9 @@
 
 #include "Lib/HiP/HiPlugMorph.h"
 #include "PlugModelEnv.h"
+#include "Lib/HiP/HiPlugSkin.h"
 #include "fixtures/MorphData.h"
+#include "fixtures/SkinData.h"
 
 using fixtures::MorphGeometryDesc;
 using fixtures::MorphTrackDesc;
@@ -122,6 +124,28 @@ TEST_F(HiPlugMorphTest, ResetFillsBothBuffersWithFrameZero) {
   Scribble(single, 0);
   ASSERT_EQ(HiPlugMorph_Reset(Plug(single, PLUG_MORPH)), HIG_OK);
   ExpectBlend(single, 0, 0.5f, "single buffer after the reset");
+}
+
+// On a skinned shape the blend goes into the skin's bind-pose vertices, which the skin then moves
+// by their bone (here one bone at (10, 0, 0)).
+TEST_F(HiPlugMorphTest, SkinnedShapeIsBlendedBeforeTheSkin) {
+  fixtures::SkinDesc skin;
+  skin.bones = {"hrchy_bone"};
+  skin.entries = {{"shape_face", 0, 0, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}}};
+  const fixtures::HrchyNodeDesc bone{"hrchy_bone", "", {10, 0, 0}};
+  std::vector<MorphGeometryDesc> geometries = Geometries();
+  for (MorphGeometryDesc& g : geometries) g.skin = 1;
+  const fixtures::EditorModel model = fixtures::MakeSkinModel({Face(1)}, {bone}, skin).model;
+  CPlugObj* obj = Load(fixtures::AddMorph(model, geometries, {Track()}).model.image.Build());
+  ASSERT_EQ(obj->GetFailedPlugCount(), 0);
+  obj->Process(HIG_PROCESS_PRE_CALC);
+  const float* p = Element(obj, 0, 1);
+  EXPECT_FLOAT_EQ(p[0], 10 + 1 + 2 * 0.5f);
+  EXPECT_FLOAT_EQ(p[1], 4 * 0.5f);
+  EXPECT_FLOAT_EQ(p[2], 6 * 0.5f);
+  const float* n = Element(obj, 1, 1);
+  EXPECT_FLOAT_EQ(n[0], 0.5f);
+  EXPECT_FLOAT_EQ(n[2], 0.5f);
 }
 
 TEST_F(HiPlugMorphTest, RebindKeepsWorking) {
