@@ -209,8 +209,10 @@ int BindRef(HiGPlugBlock* shapePlug, const BoundGeometry& geometry, BoundRef& re
           ref.normals[0] = HiShapeGeo_GetNormal(shape, group, 0);
           ref.positionStride = HiShape_ElementStride(shape, 0) / 4;
           ref.normalStride = HiShape_ElementStride(shape, 1) / 4;
-          const HiShapeCopy* copy = twoHalves ? HiShape_FindCopy(shapePlug, group) : nullptr;
-          if (copy != nullptr) ref.positions[1] = copy->positions, ref.normals[1] = copy->normals;
+          if (twoHalves) {
+            ref.positions[1] = HiShape_GetHalfArray(shapePlug, group, 0);
+            ref.normals[1] = HiShape_GetHalfArray(shapePlug, group, 1);
+          }
         }
         if (ref.count > room && ref.positions[0] != nullptr) {
           HiErrorPrintf("HiP Morph : morph group [%s] has more vertices than its vertex group\n", ref.name);

@@ -40,8 +40,7 @@ struct ShapeWork {
   std::uint32_t prmode[2][8];  // A+D packets: PRMODECONT 0, PRMODECONT 1
   std::uint32_t state;         // 0: per-shape packets
   HiGPlugBlock* plug;
-  HiShapeCopy* copies;  // second buffer half of every drawn group (double buffering)
-  std::uint32_t copyCount;
+  std::uint8_t* copies;  // the second half's positions and normals (double buffering)
 };
 
 struct ErrorRow {
@@ -249,6 +248,21 @@ void BindTexturesOf(ShapeWork* w, HiTim2Work* tim2) {
   });
 }
 
+// The morph geometry data rides with the shape data; a wrong version is told and the data unused.
+void* MorphDataOf(HiGPlugBlock* plug) {
+  void* morph = HiGGetPlugData(plug, HiGTypeWord0(HIG_KIND_MORPH), HiGTypeWord1(2));
+  if (morph == nullptr) return nullptr;
+  const auto* head =
+      reinterpret_cast<const HiGDataBlock*>(static_cast<std::uint8_t*>(morph) - sizeof(HiGDataBlock));
+  std::uint32_t version = 0;
+  if (head->rows >= 2) std::memcpy(&version, static_cast<std::uint8_t*>(morph) + 4, 4);
+  if (version != 2) {
+    HiErrorPrintf("morph バージョン違う!");
+    return nullptr;
+  }
+  return morph;
+}
+
 void ChooseLayout(ShapeWork* w) {
   std::uint32_t flags = 0, colour = 0;
   ForEachShape(w, [&](HiShapeRecord* s) {
@@ -319,18 +333,23 @@ float* Element(const HiShapeRecord* s, HiShapeGroup* g, int e, std::uint32_t i) 
                                   std::size_t{i} * words[e] * 4);
 }
 
-// Element i of array e as the packet of a buffer half reads it: positions and normals of the second
-// half come from the group's copy.
-const float* HalfElement(const HiShapeRecord* s, HiShapeGroup* g, const HiShapeCopy* copy, int e,
-                         std::uint32_t i) {
-  float* own = Element(s, g, e, i);
-  if (copy == nullptr || own == nullptr || e > 1) return own;
-  const float* base = e == 0 ? copy->positions : copy->normals;
-  return base ? base + std::size_t{i} * (e == 0 ? s->positionWords : s->normalWords) : own;
+// Positions and normals of a group in a vertex table (the saved set or the second half's).
+std::size_t GroupTableBytes(const HiShapeRecord* s, const HiShapeGroup* g, int e) {
+  const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
+  return (s->attributes & (1u << e)) ? std::size_t{g->count} * words * 4 : 0;
+}
+
+// An element of the group, from the table entry `copy` for positions and normals when given.
+const float* SourceOf(const HiShapeRecord* s, HiShapeGroup* group, int e, std::uint32_t i,
+                      const std::uint8_t* copy) {
+  if (copy == nullptr || e > 1 || (s->attributes & (1u << e)) == 0) return Element(s, group, e, i);
+  const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
+  const std::size_t at = (e == 1 ? GroupTableBytes(s, group, 0) : 0) + std::size_t{i} * words * 4;
+  return reinterpret_cast<const float*>(copy + at);
 }
 
 int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group, bool last,
-               const HiShapeCopy* copy) {
+               const std::uint8_t* copy) {
   const std::uint32_t kind = group->prim & 7;
   std::int32_t start = 0, remaining = static_cast<std::int32_t>(group->count);
   int places[4];
@@ -356,14 +375,14 @@ int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group,
       const std::int32_t at = b.AllocInput(4);
       b.AllocOutput(4);
       for (int e = 0; e < 4; ++e) {
-        const float* v = HalfElement(s, group, copy, e, 0);
+        const float* v = SourceOf(s, group, e, 0, copy);
         if (v == nullptr) return ShapeError(kErrBroken);
         HiDma_AddRefUnpack(packet, static_cast<std::uint32_t>(at + e), v, 1);
       }
     }
     const std::int32_t q = b.AllocInput(g_arrays * p.count);
     for (int e = 0; e < 4; ++e) {
-      const float* from = HalfElement(s, group, copy, e, static_cast<std::uint32_t>(p.start));
+      const float* from = SourceOf(s, group, e, static_cast<std::uint32_t>(p.start), copy);
       if (from == nullptr || places[e] < 0) continue;
       HiDma_AddRefUnpackCycle(packet, static_cast<std::uint32_t>(q + places[e]), from,
                               static_cast<std::uint32_t>(p.count), 1, static_cast<std::uint32_t>(g_arrays));
@@ -390,80 +409,26 @@ void AddTexEnv(HiDmaPacket* packet, ShapeWork* w, HiShapeGeometry* g, bool texMa
   if (texMatrixAnime) HiDma_AddRefUnpack(packet, 176, &g->texMatrix, 4);
 }
 
-const HiShapeCopy* FindCopy(const ShapeWork* w, const HiShapeGroup* group) {
-  for (std::uint32_t i = 0; w && i < w->copyCount; ++i)
-    if (w->copies[i].group == group) return &w->copies[i];
-  return nullptr;
-}
-
-// One block holding, for every group of every bound shape, a copy of its positions and normals:
-// the second buffer half, which the morph and skin plug-ins write while the first may be read.
-bool MakeCopyTable(ShapeWork* w) {
-  std::uint32_t groups = 0;
-  std::size_t bytes = 0;
-  auto arrayBytes = [](std::uint32_t count, std::uint32_t words) {
-    return (std::size_t{count} * std::max<std::uint32_t>(words, 4) * 4 + 15) & ~std::size_t{15};
-  };
-  auto each = [&](auto f) {
-    ForEachShape(w, [&](HiShapeRecord* s) {
-      if (s->baseMatrix == 0) return;
-      ForEachGeometry(s, [&](HiShapeGeometry* g) {
-        for (std::uint32_t j = 0; j < g->groups; ++j)
-          f(s, reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j])));
-      });
+// Every group of the bound shapes in walk order, with its place in the vertex tables.
+template <typename F>
+void ForEachBoundGroup(ShapeWork* w, F f) {
+  std::size_t at = 0;
+  ForEachShape(w, [&](HiShapeRecord* s) {
+    if (s->baseMatrix == 0) return;
+    ForEachGeometry(s, [&](HiShapeGeometry* g) {
+      for (std::uint32_t j = 0; j < g->groups; ++j) {
+        auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
+        f(s, group, at);
+        at += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
+      }
     });
-  };
-  each([&](HiShapeRecord* s, HiShapeGroup* group) {
-    ++groups;
-    if (s->attributes & 1) bytes += arrayBytes(group->count, s->positionWords);
-    if (s->attributes & 2) bytes += arrayBytes(group->count, s->normalWords);
   });
-  const std::size_t tableBytes = (sizeof(HiShapeCopy) * groups + 15) & ~std::size_t{15};
-  if (groups == 0) return true;
-  if (tableBytes + bytes > 0x7FFFFFFF) return false;
-  auto* block = static_cast<std::uint8_t*>(
-      HiMemAlloc(static_cast<std::uint32_t>(tableBytes + bytes), __FILE__, __LINE__));
-  if (block == nullptr) return false;
-  w->copies = reinterpret_cast<HiShapeCopy*>(block);
-  std::uint8_t* next = block + tableBytes;
-  auto copyOf = [&](const float* from, std::uint32_t count, std::uint32_t words) {
-    auto* to = reinterpret_cast<float*>(next);
-    std::memcpy(to, from, std::size_t{count} * words * 4);
-    next += arrayBytes(count, words);
-    return to;
-  };
-  each([&](HiShapeRecord* s, HiShapeGroup* group) {
-    HiShapeCopy& c = w->copies[w->copyCount++];
-    c.group = group;
-    c.positions =
-        (s->attributes & 1) ? copyOf(Element(s, group, 0, 0), group->count, s->positionWords) : nullptr;
-    c.normals = (s->attributes & 2) ? copyOf(Element(s, group, 1, 0), group->count, s->normalWords) : nullptr;
-  });
-  return true;
 }
 
-void FreeCopyTable(ShapeWork* w) {
-  HiMemFree(w->copies);
-  w->copies = nullptr;
-  w->copyCount = 0;
-}
-
-// The morph geometry data rides with the shape data; a wrong version is told and the data unused.
-void* MorphDataOf(HiGPlugBlock* plug) {
-  void* morph = HiGGetPlugData(plug, HiGTypeWord0(HIG_KIND_MORPH), HiGTypeWord1(2));
-  if (morph == nullptr) return nullptr;
-  const auto* head =
-      reinterpret_cast<const HiGDataBlock*>(static_cast<std::uint8_t*>(morph) - sizeof(HiGDataBlock));
-  std::uint32_t version = 0;
-  if (head->rows >= 2) std::memcpy(&version, static_cast<std::uint8_t*>(morph) + 4, 4);
-  if (version != 2) {
-    HiErrorPrintf("morph バージョン違う!");
-    return nullptr;
-  }
-  return morph;
-}
-
-int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime) {
+// One packet per shape and half. `table` walks the second half's vertex table along the groups
+// (null: the groups' own arrays).
+int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAnime, const std::uint8_t* table,
+                     std::size_t* tableAt) {
   HiDmaPacket packet;
   HiDma_BeginPersistent(&packet);
   HiDma_AddRefUnpack(&packet, 10, w->param, 2);
@@ -477,7 +442,8 @@ int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAni
       g_budget.Reset();
       for (std::uint32_t j = 0; j < g->groups && status == HIG_OK; ++j) {
         auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
-        status = BuildGroup(&packet, s, group, j + 1 == g->groups, half == 1 ? FindCopy(w, group) : nullptr);
+        status = BuildGroup(&packet, s, group, j + 1 == g->groups, table ? table + *tableAt : nullptr);
+        *tableAt += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
       }
     });
   }
@@ -498,6 +464,29 @@ void FreePackets(ShapeWork* w) {
       p = 0;
     }
   });
+}
+
+// The second half's positions and normals, filled from the groups.
+int MakeCopyTable(ShapeWork* w) {
+  std::size_t bytes = 0;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t) {
+    bytes += GroupTableBytes(s, g, 0) + GroupTableBytes(s, g, 1);
+  });
+  if (bytes == 0) return HIG_OK;
+  w->copies = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(bytes), __FILE__, __LINE__));
+  if (w->copies == nullptr) return ShapeError(kErrMemory);
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
+    for (int e = 0; e < 2; ++e) {
+      const std::size_t n = GroupTableBytes(s, g, e);
+      if (n) std::memcpy(w->copies + at + (e ? GroupTableBytes(s, g, 0) : 0), Element(s, g, e, 0), n);
+    }
+  });
+  return HIG_OK;
+}
+
+void FreeCopyTable(ShapeWork* w) {
+  if (w->copies) HiMemFree(w->copies);
+  w->copies = nullptr;
 }
 
 const ShapeArgs* ArgsOf(const HiGPlugBlock* plug) {
@@ -595,6 +584,7 @@ int SetUp(HiGPlugBlock* plug) {
       static_cast<HiPBaseMatrixHeader*>(HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_MATRIX_WORD1));
   w->texEnv1 = HiGGetPlugData(plug, 0x00020101, 0x01000001);
   w->texEnv2 = HiGGetPlugData(plug, 0x00020101, 0x01000002);
+  w->morph = MorphDataOf(plug);
   auto fail = [&](int status) {
     HiMemFree(w);
     HiErrorPrintf("error %d\n", status);
@@ -609,7 +599,6 @@ int SetUp(HiGPlugBlock* plug) {
   if (!w->data->relocated) Relocate(w->data);
   if (w->matrices != nullptr && !HiShape_RelocateBaseMatrices(w->matrices))
     return fail(ShapeError(kErrMatrix));
-  w->morph = MorphDataOf(plug);
   BindBaseMatrices(w);
   BindTexturesOf(
       w, WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_TIM2))
@@ -620,13 +609,18 @@ int SetUp(HiGPlugBlock* plug) {
   HiPMakePrmode(w->prmode[0], 0);
   HiPMakePrmode(w->prmode[1], 1);
   const ShapeArgs* args = ArgsOf(plug);
-  const int halves = args && args->doubleBuffer ? 2 : 1;
-  if (halves == 2 && !MakeCopyTable(w)) return fail(ShapeError(kErrMemory));
-  int status = HIG_OK;
-  for (int h = 0; h < halves && status == HIG_OK; ++h)
+  // Double buffering: the second half draws its own copy of the positions and normals.
+  const bool doubled = args && args->doubleBuffer;
+  int status = doubled ? MakeCopyTable(w) : HIG_OK;
+  const int halves = doubled ? 2 : 1;
+  for (int h = 0; h < halves && status == HIG_OK; ++h) {
+    std::size_t tableAt = 0;
     ForEachShape(w, [&](HiShapeRecord* s) {
-      if (status == HIG_OK) status = BuildShapePacket(w, s, h, args && args->texMatrixAnime);
+      if (status == HIG_OK)
+        status =
+            BuildShapePacket(w, s, h, args && args->texMatrixAnime, h == 1 ? w->copies : nullptr, &tableAt);
     });
+  }
   if (status != HIG_OK) {
     FreePackets(w);
     FreeCopyTable(w);
@@ -639,6 +633,7 @@ int SetUp(HiGPlugBlock* plug) {
 
 int End(HiGPlugBlock* plug, ShapeWork* w) {
   FreePackets(w);
+  FreeCopyTable(w);
   HiGPlugBlock* hrchy = sceHiPlugGetPluginCache(HIP_CACHE_HRCHY_SHARED);
   if (w->matrices != nullptr && w->matrices->state == HIP_BASE_MATRIX_RELOCATED) {
     for (std::uint32_t r = 0; r < w->matrices->count; ++r) {
@@ -647,7 +642,6 @@ int End(HiGPlugBlock* plug, ShapeWork* w) {
     }
   }
   if (sceHiPlugGetPluginCache(HIP_CACHE_SHAPE) == plug) sceHiPlugSetPluginCache(HIP_CACHE_SHAPE, nullptr);
-  FreeCopyTable(w);
   HiMemFree(w);
   plug->work = 0;
   plug->args = 0;
@@ -805,6 +799,36 @@ HiShapeGroup* HiShape_GetGroup(HiShapeGeometry* geometry, std::uint32_t i) {
   if (geometry == nullptr || i >= geometry->groups) return nullptr;
   return reinterpret_cast<HiShapeGroup*>(At(GroupTable(geometry)[i]));
 }
+HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug) {
+  return plug && plug->args ? static_cast<HiShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
+}
+void* HiShape_GetMorphData(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  return w ? w->morph : nullptr;
+}
+float* HiShape_GetHalfArray(HiGPlugBlock* plug, const HiShapeGroup* group, int e) {
+  ShapeWork* w = WorkOf(plug);
+  float* out = nullptr;
+  if (w == nullptr || w->copies == nullptr || e < 0 || e > 1) return nullptr;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
+    if (g == group && out == nullptr && GroupTableBytes(s, g, e) != 0)
+      out = reinterpret_cast<float*>(w->copies + at + (e ? GroupTableBytes(s, g, 0) : 0));
+  });
+  return out;
+}
+const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || group == nullptr || group->name == 0) return nullptr;
+  auto* head = reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock);
+  const std::size_t size = static_cast<std::size_t>(w->dataEnd - head);
+  if (group->name >= size || std::memchr(head + group->name, 0, size - group->name) == nullptr)
+    return nullptr;
+  return reinterpret_cast<const char*>(head + group->name);
+}
+std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e) {
+  return 4u * (e == 0 ? shape->positionWords : shape->normalWords);
+}
+
 float* HiShapeGeo_GetVertex(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
   return Element(s, g, 0, i);
 }
@@ -845,29 +869,6 @@ int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max) {
     });
   });
   return n;
-}
-
-HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug) {
-  return plug && plug->args ? static_cast<HiShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
-}
-void* HiShape_GetMorphData(HiGPlugBlock* plug) {
-  ShapeWork* w = WorkOf(plug);
-  return w ? w->morph : nullptr;
-}
-const HiShapeCopy* HiShape_FindCopy(HiGPlugBlock* plug, const HiShapeGroup* group) {
-  return FindCopy(WorkOf(plug), group);
-}
-const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group) {
-  ShapeWork* w = WorkOf(plug);
-  if (w == nullptr || group == nullptr || group->name == 0) return nullptr;
-  auto* head = reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock);
-  const std::size_t size = static_cast<std::size_t>(w->dataEnd - head);
-  if (group->name >= size || std::memchr(head + group->name, 0, size - group->name) == nullptr)
-    return nullptr;
-  return reinterpret_cast<const char*>(head + group->name);
-}
-std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e) {
-  return 4u * (e == 0 ? shape->positionWords : shape->normalWords);
 }
 
 void HiShape_ResetForTest() {

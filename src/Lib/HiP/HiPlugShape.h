@@ -87,23 +87,16 @@ struct HiShapeArgs {
 };
 static_assert(sizeof(HiShapeArgs) == 20);
 
-// The second buffer half of a double-buffered vertex group: copies of its positions and normals
-// (null when the shape has none), element for element as in the group.
-struct HiShapeCopy {
-  const HiShapeGroup* group;
-  float* positions;
-  float* normals;
-};
-
 int HiPlugShape(HiGPlugBlock* plug, int code);
 
 // The plug's argument record (null without one).
 HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug);
 // The morph geometry data (item 0x00120101/2) the plug holds, when its version is right; null else.
 void* HiShape_GetMorphData(HiGPlugBlock* plug);
-// The second-half copy of a group of the plug (null without double buffering or for a shape that
-// is not drawn).
-const HiShapeCopy* HiShape_FindCopy(HiGPlugBlock* plug, const HiShapeGroup* group);
+// The second buffer half's positions (e = 0) or normals (e = 1) of a group of the plug, element for
+// element as in the group (null without double buffering, for a shape that is not drawn or one
+// without that array).
+float* HiShape_GetHalfArray(HiGPlugBlock* plug, const HiShapeGroup* group, int e);
 // The name of a group of the plug's shape data (null when unnamed or not ending inside the block).
 const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group);
 // Bytes from one element of the group's array `e` (0 positions, 1 normals) to the next.

@@ -26,6 +26,7 @@ struct SkinWork {
   HiGPlugBlock* plug;
   SkinWork* next;  // the chain of cache slot 17
   HiShapeArgs* shapeArgs;
+  HiGPlugBlock* shapePlug;
   std::uint32_t boneSlots;  // bone entries in the data
   std::uint32_t present;    // of them, those with a name
   HiSkinEntry* entries;
@@ -94,6 +95,7 @@ int BindEntries(SkinWork* w, const HiPBlockView& view) {
   }
   if (shapePlug->work == 0) return SkinError(kErrShapeData);  // its set-up failed
   w->shapeArgs = HiShape_GetArgs(shapePlug);
+  w->shapePlug = shapePlug;
   const bool twoHalves = w->shapeArgs && w->shapeArgs->doubleBuffer;
   for (std::uint32_t e = 0; e < w->weights->entries; ++e) {
     HiSkinEntry& entry = w->entries[e];
@@ -120,7 +122,7 @@ int BindEntries(SkinWork* w, const HiPBlockView& view) {
       return SkinError(kErrFormat);
     entry.shape = addr32::ToAddr(shape);
     entry.boundGroup = addr32::ToAddr(group);
-    if (twoHalves) entry.copy = addr32::ToAddr(HiShape_FindCopy(shapePlug, group));
+    if (twoHalves) entry.copy = addr32::ToAddr(HiShape_GetHalfArray(shapePlug, group, 0));
   }
   return HIG_OK;
 }
@@ -210,7 +212,7 @@ Vector4 Rotate(const Matrix4& m, const float* v) {
 void SkinEntry(const SkinWork* w, const HiSkinEntry& entry, int half, std::uint32_t mode) {
   auto* shape = static_cast<HiShapeRecord*>(addr32::FromAddr(entry.shape));
   auto* group = static_cast<HiShapeGroup*>(addr32::FromAddr(entry.boundGroup));
-  const auto* copy = static_cast<const HiShapeCopy*>(addr32::FromAddr(entry.copy));
+
   // Mode 0 takes the result back into the shape's own space, which its base matrix then places;
   // modes 1 and 2 take the skinned vertices as the shape's own.
   Matrix4 correction;
@@ -219,7 +221,10 @@ void SkinEntry(const SkinWork* w, const HiSkinEntry& entry, int half, std::uint3
     MatInverse(correction, static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(shape->baseMatrix))->world);
   float* positions = HiShapeGeo_GetVertex(shape, group, 0);
   float* normals = HiShapeGeo_GetNormal(shape, group, 0);
-  if (half == 1 && copy != nullptr) positions = copy->positions, normals = copy->normals;
+  if (half == 1 && entry.copy != 0) {
+    positions = static_cast<float*>(addr32::FromAddr(entry.copy));
+    normals = HiShape_GetHalfArray(w->shapePlug, group, 1);
+  }
   const std::uint32_t pStride = HiShape_ElementStride(shape, 0) / 4,
                       nStride = HiShape_ElementStride(shape, 1) / 4;
   for (std::uint32_t k = 0; k < entry.count; ++k) {

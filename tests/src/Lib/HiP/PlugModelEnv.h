@@ -56,9 +56,8 @@ class PlugModelEnv : public PacketTestEnv {
     HiShapeGroup* g = HiShape_GetGroup(HiShape_GetGeometry(s, 0), group);
     const float* own = e == 0 ? HiShapeGeo_GetVertex(s, g, 0) : HiShapeGeo_GetNormal(s, g, 0);
     if (half == 1) {
-      const HiShapeCopy* copy = HiShape_FindCopy(plug, g);
-      if (copy == nullptr) return nullptr;
-      own = e == 0 ? copy->positions : copy->normals;
+      own = HiShape_GetHalfArray(plug, g, e);
+      if (own == nullptr) return nullptr;
     }
     return own + 4 * k;
   }
