@@ -573,6 +573,16 @@ std::uint32_t CPlugObj::GetMorphMaxFrame() {
   return static_cast<std::uint32_t>(m);
 }
 
+void CPlugObj::RebindMorphs() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    if (PlugOf(e)->work) HiPlugMorph_Rebind(PlugOf(e));
+}
+
+void CPlugObj::ResetMorphs() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    if (PlugOf(e)->work) HiPlugMorph_Reset(PlugOf(e));
+}
+
 int CPlugObj::GetShapeCount() {
   int n = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) n += HiShape_GetShapeCount(PlugOf(e));

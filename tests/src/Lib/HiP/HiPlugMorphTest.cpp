@@ -116,7 +116,7 @@ TEST_F(HiPlugMorphTest, ResetFillsBothBuffersWithFrameZero) {
   ExpectBlend(obj, 1, 0.5f, "frame 60 is frame 0");
   Scribble(obj, 0);
   Scribble(obj, 1);
-  ASSERT_EQ(HiPlugMorph_Reset(Plug(obj, PLUG_MORPH)), HIG_OK);
+  obj->ResetMorphs();
   ExpectBlend(obj, 0, 0.5f, "half 0 after the reset");
   ExpectBlend(obj, 1, 0.5f, "half 1 after the reset");
   // A single-buffered model has one half to fill.
@@ -151,11 +151,20 @@ TEST_F(HiPlugMorphTest, SkinnedShapeIsBlendedBeforeTheSkin) {
 TEST_F(HiPlugMorphTest, RebindKeepsWorking) {
   CPlugObj* obj = LoadFace(false);
   HiGPlugBlock* morph = Plug(obj, PLUG_MORPH);
-  ASSERT_EQ(HiPlugMorph_Rebind(morph), HIG_OK);
+  obj->RebindMorphs();
+  ASSERT_NE(morph->work, 0u);
   Frame(obj, 0);
   ExpectBlend(obj, 0, 0.5f, "after the rebind");
   EXPECT_EQ(HiPlugMorph(morph, 5), HIG_OK);
   EXPECT_EQ(log_.Count("想定外"), 1);
+  // A rebind that fails leaves the plug without a work record, which the model then skips.
+  auto* data = static_cast<std::uint32_t*>(HiGGetPlugData(morph, 0x00120101, 0x01000001));
+  data[1] = 4;
+  EXPECT_EQ(HiPlugMorph_Rebind(morph), HIG_INVALID_DATA);
+  EXPECT_EQ(morph->work, 0u);
+  EXPECT_EQ(HiPlugMorph_GetLength(morph), 0);
+  obj->Process(HIG_PROCESS_PRE_CALC);
+  EXPECT_EQ(log_.Count("plug stack is null"), 0);
 }
 
 // Each failing binding is told and leaves the plug without a work record.
