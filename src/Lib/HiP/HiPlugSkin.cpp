@@ -213,12 +213,18 @@ void SkinEntry(const SkinWork* w, const HiSkinEntry& entry, int half, std::uint3
   auto* shape = static_cast<HiShapeRecord*>(addr32::FromAddr(entry.shape));
   auto* group = static_cast<HiShapeGroup*>(addr32::FromAddr(entry.boundGroup));
 
-  // Mode 0 takes the result back into the shape's own space, which its base matrix then places;
-  // modes 1 and 2 take the skinned vertices as the shape's own.
+  // The correction by the skinned shape's base matrix: mode 0 takes the result back into the shape's
+  // own space (the base matrix then places it), modes 1 and 2 apply the base matrix itself; a shape
+  // without one is not corrected.
   Matrix4 correction;
   MatUnit(correction);
-  if (mode == 0 && shape->baseMatrix != 0)
-    MatInverse(correction, static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(shape->baseMatrix))->world);
+  if (shape->baseMatrix != 0) {
+    const Matrix4& base = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(shape->baseMatrix))->world;
+    if (mode == 0)
+      MatInverse(correction, base);
+    else
+      correction = base;
+  }
   float* positions = HiShapeGeo_GetVertex(shape, group, 0);
   float* normals = HiShapeGeo_GetNormal(shape, group, 0);
   if (half == 1 && entry.copy != 0) {

@@ -55,8 +55,9 @@ class HiPlugSkinTest : public PlugModelEnv {
   }
 };
 
-// The model stands at (100, 0, 0): mode 0 brings the skinned vertices back into the shape's own
-// space (its base matrix adds the 100 when drawn); modes 1 and 2 keep them as skinned.
+// The model stands at (100, 0, 0), and so does the shape's base matrix: mode 0 brings the skinned
+// vertices back into the shape's own space (the base matrix adds the 100 when drawn); modes 1 and
+// 2 apply the base matrix to them (another 100).
 TEST_F(HiPlugSkinTest, BonesMoveTheirVerticesAndTwoHalvesAverage) {
   for (std::uint32_t mode : {0u, 1u, 2u}) {
     const std::string where = "mode " + std::to_string(mode);
@@ -69,7 +70,7 @@ TEST_F(HiPlugSkinTest, BonesMoveTheirVerticesAndTwoHalvesAverage) {
     Matrix4& world = obj->GetWorldMatrix();
     world.m[3][0] = 100.0f;
     obj->Process(HIG_PROCESS_PRE_CALC);
-    const float dx = mode == 0 ? 0.0f : 100.0f;
+    const float dx = mode == 0 ? 0.0f : 200.0f;
     ExpectAt(Element(obj, 0, 0), 11 + dx, 0, 0, where + ", one bone");
     ExpectAt(Element(obj, 0, 1), 5 + dx, 11, 0, where + ", half and half");
     ExpectAt(Element(obj, 0, 2), 0 + dx, 20, 1, where + ", the bone after the empty slot");
