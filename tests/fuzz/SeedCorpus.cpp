@@ -386,7 +386,19 @@ int main(int argc, char** argv) {
                                                         {"hrchy_b1", "hrchy_b0", {0, 20, 0}}};
     plugSeed("skin-model", fixtures::MakeSkinModel({body}, bones, skin).model.image.Build(), 0);
     skin.mode = 1;
-    plugSeed("skin-model-two-halves", fixtures::MakeSkinModel({body}, bones, skin).model.image.Build(), 8 | 1);
+    plugSeed("skin-model-two-halves", fixtures::MakeSkinModel({body}, bones, skin).model.image.Build(),
+             8 | 1);
+    // The face skinned on one bone and morphed: the blend goes into the skin's vertex records.
+    fixtures::SkinDesc faceSkin;
+    faceSkin.bones = {"hrchy_b0"};
+    faceSkin.entries = {{"shape_face", 0, 0, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}}};
+    face.skin = 1;
+    std::vector<fixtures::MorphGeometryDesc> skinned = geometries;
+    for (fixtures::MorphGeometryDesc& g : skinned) g.skin = 1;
+    plugSeed("morph-skin-model",
+             fixtures::AddMorph(fixtures::MakeSkinModel({face}, {bones[0]}, faceSkin).model, skinned, {track})
+                 .model.image.Build(),
+             0);
   }
   fixtures::CameraDesc a{"cam_a"}, b{"cam_b"};
   a.tracks = b.tracks = {{2, 0x200, {0, 50}, {{0, 0, 0, 0}, {5, 5, 5, 0}}},

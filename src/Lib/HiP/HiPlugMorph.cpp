@@ -111,8 +111,9 @@ bool ReadTracks(const HiPBlockView& view, HiPMorphHeader* data, MorphWork* w) {
     if (name == nullptr || baseName == nullptr || (track->keys > 0 && keys == nullptr) ||
         (track->targets > 0 && array == nullptr))
       return false;
-    // Target lists shared between tracks could multiply without end: each target needs a slot of its own.
-    if (track->targets > view.Size() / 4 - targets) return false;
+    // Target lists shared between tracks could multiply without end: each target needs a record and
+    // a slot of its own.
+    if (track->targets > view.Size() / 20 - targets) return false;
     if (w->tracks) {
       w->tracks[t] =
           BoundTrack{name, baseName, keys, track->keys, track->length, -1, targets, track->targets};
@@ -145,7 +146,8 @@ bool ReadGeometries(const HiPBlockView& view, MorphWork* w) {
     const HiPMorphGeometry& geometry = records[g];
     const char* name = view.Name(geometry.name);
     const auto* array = view.At<std::uint32_t>(geometry.refArray, 4ull * geometry.refs);
-    if (name == nullptr || (geometry.refs > 0 && array == nullptr) || geometry.refs > view.Size() / 4 - refs)
+    // Likewise each reference needs a record and a slot of its own.
+    if (name == nullptr || (geometry.refs > 0 && array == nullptr) || geometry.refs > view.Size() / 36 - refs)
       return false;
     if (w->geometries)
       w->geometries[g] = BoundGeometry{name, geometry.skin, refs, geometry.refs, {-1.0f, -1.0f}};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
@@ -147,6 +149,8 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
     const std::uint32_t offset = value - base;
     return value >= base && offset < size && std::memchr(head + offset, 0, size - offset) != nullptr;
   };
+  std::size_t copyBytes = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // each group's bytes
   HiShapeRecord* s = FirstShape(data);
   for (std::uint32_t i = 0; i < data->count; ++i) {
     // Sizes keep the next record on a word boundary, where its fields are read.
@@ -173,10 +177,23 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
         for (int e = 0; e < 4; ++e)
           if ((s->attributes & (1u << e)) && std::size_t{group->count} * 16 > size - off - a.at[e])
             return false;
+        // The second half's copies of positions and normals: groups named again and again would
+        // ask for more than the block holds, and the heap gives up on such a request.
+        copyBytes += a.at[2] - a.at[0];
+        if (copyBytes > size) return false;
+        spans.emplace_back(off, off + a.end);
       }
       g = reinterpret_cast<HiShapeGeometry*>(gp + g->size);
     }
     s = NextShape(s);
+  }
+  // Groups lie after the shapes and apart from each other (one group may be named twice): the
+  // writes into shapes and into a group's vertices then never reach a count or array read later.
+  std::sort(spans.begin(), spans.end());
+  const std::size_t shapesEnd = static_cast<std::size_t>(reinterpret_cast<std::uint8_t*>(s) - head);
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    if (spans[k].first < shapesEnd) return false;
+    if (k > 0 && spans[k] != spans[k - 1] && spans[k].first < spans[k - 1].second) return false;
   }
   return true;
 }
