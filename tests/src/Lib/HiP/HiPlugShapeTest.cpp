@@ -124,6 +124,27 @@ TEST_F(HiPlugShapeTest, SizesOffAWordBoundaryAreRefused) {
   }
 }
 
+// A group over a shape record (whose words the set-up writes) or over another group is refused.
+TEST_F(HiPlugShapeTest, GroupsOverShapesOrEachOtherAreRefused) {
+  auto model = fixtures::MakeShapeModel({Triangle("shape_a"), Triangle("shape_b")});
+  const fixtures::Bytes good = model.image.Build();
+  const std::uint32_t data = model.image.Offset(model.shapeData);
+  // The group tables of the two shapes' geometries (each shape 128 bytes and one 112-byte geometry).
+  const std::uint32_t first = data + 16 + 16 + 128 + 96, second = first + 128 + 112;
+  const std::uint32_t group = fixtures::GetU32(good.data(), first);
+  for (auto [at, value] : {std::pair{first, 32u}, std::pair{second, group + 16}}) {
+    log_.Clear();
+    HiShape_ResetForTest();
+    fixtures::Bytes bytes = good;
+    fixtures::PutU32(bytes.data(), at, value);
+    image_ = std::make_unique<GuardedLowImage>(bytes);
+    ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
+    ASSERT_EQ(HiGFindEntry(image_->data(), "Shape", &plug_), HIG_OK);
+    EXPECT_EQ(HiPlugShape(plug_, HIG_PROCESS_INIT), HIG_INVALID_DATA) << value;
+    EXPECT_EQ(log_.Count("geometry data was broken"), 1) << value;
+  }
+}
+
 TEST_F(HiPlugShapeTest, DamagedGroupOffsetIsRefused) {
   auto model = fixtures::MakeShapeModel({Triangle("shape_a")});
   fixtures::Bytes bytes = model.image.Build();
