@@ -1,6 +1,6 @@
 // Fuzz target: model images in the low arena, parsed, and every reachable plug bound to a plug-in
-// (micro, hierarchy, animation, camera) run as the model object runs it: set-up in kind order with
-// argument records, two frames of codes 2 and 3, a re-register and the end.
+// (micro, hierarchy, animation, camera, morph, skin) run as the model object runs it: set-up in kind order
+// with argument records, two frames of codes 2 and 3, a re-register and the end.
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -20,6 +20,9 @@
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPTrackData.h"
+#include "Lib/HiP/HiPlugMorph.h"
+#include "Lib/HiP/HiPlugTim2.h"
+#include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Memory/MainHeap.h"
 
 namespace {
@@ -78,6 +81,17 @@ void* ArgsFor(HiGPlugBlock* plug, std::uint8_t choice) {
     case HIG_KIND_UVANIME:
     case HIG_KIND_SHOWANIME:
       *static_cast<HiPTrackArgs*>(args) = HiPTrackArgs{choice * 11u, choice & 1u, 0};
+      break;
+    case HIG_KIND_TIM2:
+      // As the model object does: the pictures are its to give, never addresses from the file.
+      Tim2DataView(HiGGetPlugData(plug, 0x00090101, 0x01000001)).Relocate();
+      for (int i = 0, n = HiTim2_GetEntryCount(plug); i < n; ++i) {
+        HiTim2_SetImage(plug, i, nullptr, 0);
+        HiTim2_SetClutAnime(plug, i, nullptr, 0);
+      }
+      break;
+    case HIG_KIND_MORPH:
+      *static_cast<HiPMorphArgs*>(args) = HiPMorphArgs{choice * 3u, choice & 32 ? 1u : 0u, 0};
       break;
     case HIG_KIND_CAMERA: {
       auto* name = static_cast<char*>(args) + 64;
@@ -140,6 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 2; ++frame) {
       run(HIG_PROCESS_PRE_CALC);
       run(HIG_PROCESS_POST_CALC);
+    }
+    for (HiGPlugBlock* plug : plugs) {
+      if (HiGGetPlugFunc(plug) != &HiPlugMorph) continue;
+      HiPlugMorph_Reset(plug);
+      HiPlugMorph_Rebind(plug);
     }
     run(HIG_PROCESS_RELOAD);
     run(HIG_PROCESS_END);

@@ -19,11 +19,13 @@
 #include "fixtures/AttachModel.h"
 #include "fixtures/CameraData.h"
 #include "fixtures/MicroData.h"
+#include "fixtures/MorphData.h"
 #include "fixtures/ModelImage.h"
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
 #include "fixtures/ShapeData.h"
+#include "fixtures/SkinData.h"
 #include "fixtures/SaveFile.h"
 #include "fixtures/Slz.h"
 #include "fixtures/Tim2File.h"
@@ -352,6 +354,55 @@ int main(int argc, char** argv) {
   const fixtures::AnimeTrackDesc turn = {
       "r", "hrchy_body", 10, {0, 10}, {{32, 0x40000, {0, 0, 0, 1, 0, 0, 1, 0}}}};
   plugSeed("anime-model", fixtures::MakeAnimeModel(nodes, {move, turn}).image.Build(), 3);
+  {
+    // A morphed face (two targets, one of weight 0) and a skinned body on two bones around an empty
+    // bone slot, each once single- and once double-buffered.
+    fixtures::ShapeGroupDesc group{4, 3, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {}};
+    group.name = "grp_face";
+    fixtures::ShapeDesc face;
+    face.name = "shape_face";
+    face.geometries = {{"", {group}}};
+    const std::vector<fixtures::MorphGeometryDesc> geometries = {
+        {"base", {{"grp_face", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1}}}},
+        {"smile", {{"grp_face", {2, 4, 6, 3, 4, 6, 2, 5, 6}, {1, 0, 0, 1, 0, 0, 1, 0, 0}}}},
+        {"frown", {{"grp_face", {0, 1, 0, 1, 1, 0, 0, 2, 0}, {}}}}};
+    const fixtures::MorphTrackDesc track{
+        "track_face", 60, {0, 30, 60}, "base", {{"smile", {0, 0.5f, 1}}, {"frown", {0, 0, 0}}}};
+    const fixtures::Bytes morph = fixtures::MakeMorphModel({face}, geometries, {track}).model.image.Build();
+    plugSeed("morph-model", morph, 0);
+    plugSeed("morph-model-two-halves", morph, 8 | 32 | 1);
+
+    fixtures::ShapeDesc body;
+    body.name = "shape_body";
+    body.skin = 1;
+    body.geometries = {{"", {fixtures::ShapeGroupDesc{4, 3, {}, {}}}}};
+    fixtures::SkinDesc skin;
+    skin.bones = {"hrchy_b0", "", "hrchy_b1"};
+    skin.bind = {fixtures::SkinTranslation(0, 0, 5), fixtures::SkinUnit(), fixtures::SkinUnit()};
+    skin.entries = {{"shape_body",
+                     0,
+                     0,
+                     {{{1, 0, 0}, {0, 0, 1}, {1, 0, 0, 0}, {0, 0, 0, 0}},
+                      {{0, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 0, 0}, {0, 2, 0, 0}},
+                      {{0, 0, 1}, {1, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}, {2, 0, 2, 0}}}}};
+    const std::vector<fixtures::HrchyNodeDesc> bones = {{"hrchy_b0", "", {10, 0, 0}},
+                                                        {"hrchy_b1", "hrchy_b0", {0, 20, 0}}};
+    plugSeed("skin-model", fixtures::MakeSkinModel({body}, bones, skin).model.image.Build(), 0);
+    skin.mode = 1;
+    plugSeed("skin-model-two-halves", fixtures::MakeSkinModel({body}, bones, skin).model.image.Build(),
+             8 | 1);
+    // The face skinned on one bone and morphed: the blend goes into the skin's vertex records.
+    fixtures::SkinDesc faceSkin;
+    faceSkin.bones = {"hrchy_b0"};
+    faceSkin.entries = {{"shape_face", 0, 0, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}}};
+    face.skin = 1;
+    std::vector<fixtures::MorphGeometryDesc> skinned = geometries;
+    for (fixtures::MorphGeometryDesc& g : skinned) g.skin = 1;
+    plugSeed("morph-skin-model",
+             fixtures::AddMorph(fixtures::MakeSkinModel({face}, {bones[0]}, faceSkin).model, skinned, {track})
+                 .model.image.Build(),
+             0);
+  }
   fixtures::CameraDesc a{"cam_a"}, b{"cam_b"};
   a.tracks = b.tracks = {{2, 0x200, {0, 50}, {{0, 0, 0, 0}, {5, 5, 5, 0}}},
                          {32, 0x40000, {0, 20}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};

@@ -20,6 +20,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiP/HiPlugMorph.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugShowAnime.h"
 #include "Lib/HiP/HiPlugTim2.h"
@@ -637,6 +638,23 @@ std::uint32_t CPlugObj::GetShowAnimeMaxFrame() {
   return static_cast<std::uint32_t>(m);
 }
 
+std::uint32_t CPlugObj::GetMorphMaxFrame() {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    m = std::max(m, HiPlugMorph_GetLength(PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+
+void CPlugObj::RebindMorphs() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    if (PlugOf(e)->work) HiPlugMorph_Rebind(PlugOf(e));
+}
+
+void CPlugObj::ResetMorphs() {
+  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
+    if (PlugOf(e)->work) HiPlugMorph_Reset(PlugOf(e));
+}
+
 int CPlugObj::GetShapeCount() {
   int n = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) n += HiShape_GetShapeCount(PlugOf(e));
@@ -867,19 +885,24 @@ void CPlugObj::RefreshTextures() {
 
 bool CPlugObj::ReloadKeepTextures(const char* path, const char* name, std::uint8_t id, std::uint8_t keep) {
   if (keep) RefreshTextures();
-  return Reload(path, name, id);
+  const bool loaded = Reload(path, name, id);
+  RebindMorphs();
+  return loaded;
 }
 
 void CPlugObj::ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id,
                                         std::uint8_t keep) {
   if (keep) RefreshTextures();
   ReloadAttach(image, name, owned, id);
+  RebindMorphs();
 }
 
 std::uint32_t CPlugObj::LoadIntoKeepTextures(const char* path, void* buffer, std::uint32_t capacity,
                                              const char* name, std::uint8_t id, std::uint8_t keep) {
   if (keep) RefreshTextures();
-  return LoadInto(path, buffer, capacity, name, id);
+  const std::uint32_t size = LoadInto(path, buffer, capacity, name, id);
+  RebindMorphs();
+  return size;
 }
 
 void CPlugObj::ReleaseTextures() {
@@ -1016,6 +1039,7 @@ void CPlugObj::ClearAttached() {
 
 void CPlugObj::ResetVertices() {
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_ResetVertices(PlugOf(e));
+  ResetMorphs();
 }
 
 void CPlugObj::UpdateTextureLod(const CProjection* p) {

@@ -148,7 +148,10 @@ class CPlugObj : public CLinkNode {
   std::uint32_t GetCameraMaxFrameAll();
   void SetMorphFrame(std::uint32_t f) { m_MorphArgs.frame = f; }
   void SetMorphUseFrame(std::uint8_t b) { m_MorphArgs.useFrame = b; }
-  std::uint32_t GetMorphMaxFrame() { return 0; }
+  std::uint32_t GetMorphMaxFrame();
+  // Every morph plug bound again (after its shapes were reloaded), or back to its frame-0 blend.
+  void RebindMorphs();
+  void ResetMorphs();
   void SetUvAnimeFrame(std::uint32_t f) { m_UvAnimeArgs.frame = f; }
   void SetUvAnimeUseFrame(std::uint8_t b) { m_UvAnimeArgs.useFrame = b; }
   std::uint32_t GetUvAnimeMaxFrame();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
@@ -28,16 +30,7 @@
 
 namespace {
 
-// The argument record the model object hands over (its shape arguments).
-struct ShapeArgs {
-  std::uint32_t mode;     // 2: one shared packet (not built here: clones draw per shape)
-  std::uint32_t variant;  // geometry kind
-  std::uint8_t doubleBuffer;
-  std::uint8_t flip;
-  std::uint8_t pad0[2];
-  std::uint32_t half;
-  std::uint8_t texMatrixAnime;
-};
+using ShapeArgs = HiShapeArgs;
 
 struct ShapeWork {
   HiShapeHeader* data;
@@ -171,6 +164,8 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
     const std::uint32_t offset = value - base;
     return value >= base && offset < size && std::memchr(head + offset, 0, size - offset) != nullptr;
   };
+  std::size_t copyBytes = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // each group's bytes
   HiShapeRecord* s = FirstShape(data);
   for (std::uint32_t i = 0; i < data->count; ++i) {
     if (!inside(reinterpret_cast<std::uint8_t*>(s), sizeof(HiShapeRecord)) ||
@@ -197,10 +192,23 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
         for (int e = 0; e < 4; ++e)
           if ((s->attributes & (1u << e)) && std::size_t{group->count} * 16 > size - off - a.at[e])
             return false;
+        // The second half's copies of positions and normals: groups named again and again would
+        // ask for more than the block holds, and the heap gives up on such a request.
+        copyBytes += a.at[2] - a.at[0];
+        if (copyBytes > size) return false;
+        spans.emplace_back(off, off + a.end);
       }
       g = reinterpret_cast<HiShapeGeometry*>(gp + g->size);
     }
     s = NextShape(s);
+  }
+  // Groups lie after the shapes and apart from each other (one group may be named twice): the
+  // writes into shapes and into a group's vertices then never reach a count or array read later.
+  std::sort(spans.begin(), spans.end());
+  const std::size_t shapesEnd = static_cast<std::size_t>(reinterpret_cast<std::uint8_t*>(s) - head);
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    if (spans[k].first < shapesEnd) return false;
+    if (k > 0 && spans[k] != spans[k - 1] && spans[k].first < spans[k - 1].second) return false;
   }
   return true;
 }
@@ -270,6 +278,21 @@ void BindTexturesOf(ShapeWork* w, HiTim2Work* tim2) {
       g->image = addr32::ToAddr(image);
     });
   });
+}
+
+// The morph geometry data rides with the shape data; a wrong version is told and the data unused.
+void* MorphDataOf(HiGPlugBlock* plug) {
+  void* morph = HiGGetPlugData(plug, HiGTypeWord0(HIG_KIND_MORPH), HiGTypeWord1(2));
+  if (morph == nullptr) return nullptr;
+  const auto* head =
+      reinterpret_cast<const HiGDataBlock*>(static_cast<std::uint8_t*>(morph) - sizeof(HiGDataBlock));
+  std::uint32_t version = 0;
+  if (head->rows >= 2) std::memcpy(&version, static_cast<std::uint8_t*>(morph) + 4, 4);
+  if (version != 2) {
+    HiErrorPrintf("morph バージョン違う!");
+    return nullptr;
+  }
+  return morph;
 }
 
 void ChooseLayout(ShapeWork* w) {
@@ -673,6 +696,7 @@ int SetUp(HiGPlugBlock* plug) {
       static_cast<HiPBaseMatrixHeader*>(HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_MATRIX_WORD1));
   w->texEnv1 = HiGGetPlugData(plug, 0x00020101, 0x01000001);
   w->texEnv2 = HiGGetPlugData(plug, 0x00020101, 0x01000002);
+  w->morph = MorphDataOf(plug);
   auto fail = [&](int status) {
     HiMemFree(w);
     HiErrorPrintf("error %d\n", status);
@@ -939,6 +963,36 @@ HiShapeGroup* HiShape_GetGroup(HiShapeGeometry* geometry, std::uint32_t i) {
   if (geometry == nullptr || i >= geometry->groups) return nullptr;
   return reinterpret_cast<HiShapeGroup*>(At(GroupTable(geometry)[i]));
 }
+HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug) {
+  return plug && plug->args ? static_cast<HiShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
+}
+void* HiShape_GetMorphData(HiGPlugBlock* plug) {
+  ShapeWork* w = WorkOf(plug);
+  return w ? w->morph : nullptr;
+}
+float* HiShape_GetHalfArray(HiGPlugBlock* plug, const HiShapeGroup* group, int e) {
+  ShapeWork* w = WorkOf(plug);
+  float* out = nullptr;
+  if (w == nullptr || w->copies == nullptr || e < 0 || e > 1) return nullptr;
+  ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
+    if (g == group && out == nullptr && GroupTableBytes(s, g, e) != 0)
+      out = reinterpret_cast<float*>(w->copies + at + (e ? GroupTableBytes(s, g, 0) : 0));
+  });
+  return out;
+}
+const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group) {
+  ShapeWork* w = WorkOf(plug);
+  if (w == nullptr || group == nullptr || group->name == 0) return nullptr;
+  auto* head = reinterpret_cast<std::uint8_t*>(w->data) - sizeof(HiGDataBlock);
+  const std::size_t size = static_cast<std::size_t>(w->dataEnd - head);
+  if (group->name >= size || std::memchr(head + group->name, 0, size - group->name) == nullptr)
+    return nullptr;
+  return reinterpret_cast<const char*>(head + group->name);
+}
+std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e) {
+  return 4u * (e == 0 ? shape->positionWords : shape->normalWords);
+}
+
 float* HiShapeGeo_GetVertex(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
   return Element(s, g, 0, i);
 }

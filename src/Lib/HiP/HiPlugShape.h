@@ -46,7 +46,8 @@ struct HiShapeRecord {
   std::uint8_t hidden;     // switched by the model's FindShape
   std::uint8_t pad[2];
   std::uint32_t packet[2];  // prebuilt packet handles, one per buffer half
-  std::uint32_t reserved[22];
+  std::uint32_t skin;       // 0: not skinned; else the word a skinned morph geometry must carry
+  std::uint32_t reserved[21];
 };
 static_assert(sizeof(HiShapeRecord) == 128);
 
@@ -63,15 +64,44 @@ struct HiShapeGeometry {
 };
 static_assert(sizeof(HiShapeGeometry) == 96);
 
-// A vertex group: word 2 the primitive word (bits 0-2 kind, bit 4 textured), word 3 the count; the
-// element arrays follow 16 bytes in (texture coordinates at the next row boundary after normals).
+// A vertex group: word 0 the offset of its name from the shape data block's head (0: unnamed; morph
+// geometries find their groups by it), word 2 the primitive word (bits 0-2 kind, bit 4 textured),
+// word 3 the count; the element arrays follow 16 bytes in (texture coordinates at the next row
+// boundary after normals).
 struct HiShapeGroup {
-  std::uint32_t unused[2];
+  std::uint32_t name;
+  std::uint32_t unused;
   std::uint32_t prim;
   std::uint32_t count;
 };
 
+// The owner's argument record of a shape plug (the model object's shape arguments).
+struct HiShapeArgs {
+  std::uint32_t mode;     // 2: one shared packet (not built here: clones draw per shape)
+  std::uint32_t variant;  // geometry kind
+  std::uint8_t doubleBuffer;
+  std::uint8_t flip;
+  std::uint8_t pad0[2];
+  std::uint32_t half;  // the buffer half drawn this frame (0 or 1)
+  std::uint8_t texMatrixAnime;
+  std::uint8_t pad1[3];
+};
+static_assert(sizeof(HiShapeArgs) == 20);
+
 int HiPlugShape(HiGPlugBlock* plug, int code);
+
+// The plug's argument record (null without one).
+HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug);
+// The morph geometry data (item 0x00120101/2) the plug holds, when its version is right; null else.
+void* HiShape_GetMorphData(HiGPlugBlock* plug);
+// The second buffer half's positions (e = 0) or normals (e = 1) of a group of the plug, element for
+// element as in the group (null without double buffering, for a shape that is not drawn or one
+// without that array).
+float* HiShape_GetHalfArray(HiGPlugBlock* plug, const HiShapeGroup* group, int e);
+// The name of a group of the plug's shape data (null when unnamed or not ending inside the block).
+const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group);
+// Bytes from one element of the group's array `e` (0 positions, 1 normals) to the next.
+std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e);
 
 // How one vertex group is cut to fit the vector unit: each piece's first element, vertices taken
 // from the arrays and whether it starts again from vertex 0 (fans).

@@ -106,6 +106,45 @@ TEST_F(HiPlugShapeTest, ShapeWithoutItsRecordIsLoggedAndNotBound) {
   EXPECT_EQ(HiShape_GetShape(plug_, 0)->baseMatrix, 0u);
 }
 
+// The next shape or geometry starts where the size says: one off a word boundary is refused.
+TEST_F(HiPlugShapeTest, SizesOffAWordBoundaryAreRefused) {
+  // Shape size at payload + 16 (head) + 8; the first geometry's size at + 16 + 128 + 4.
+  for (std::uint32_t at : {16u + 8u, 16u + 128u + 4u}) {
+    log_.Clear();
+    HiShape_ResetForTest();
+    auto model = fixtures::MakeShapeModel({Triangle("shape_a"), Triangle("shape_b")});
+    fixtures::Bytes bytes = model.image.Build();
+    const std::uint32_t field = model.image.Offset(model.shapeData) + 16 + at;
+    fixtures::PutU32(bytes.data(), field, fixtures::GetU32(bytes.data(), field) + 3);
+    image_ = std::make_unique<GuardedLowImage>(bytes);
+    ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
+    ASSERT_EQ(HiGFindEntry(image_->data(), "Shape", &plug_), HIG_OK);
+    EXPECT_EQ(HiPlugShape(plug_, HIG_PROCESS_INIT), HIG_INVALID_DATA) << at;
+    EXPECT_EQ(log_.Count("geometry data was broken"), 1) << at;
+  }
+}
+
+// A group over a shape record (whose words the set-up writes) or over another group is refused.
+TEST_F(HiPlugShapeTest, GroupsOverShapesOrEachOtherAreRefused) {
+  auto model = fixtures::MakeShapeModel({Triangle("shape_a"), Triangle("shape_b")});
+  const fixtures::Bytes good = model.image.Build();
+  const std::uint32_t data = model.image.Offset(model.shapeData);
+  // The group tables of the two shapes' geometries (each shape 128 bytes and one 112-byte geometry).
+  const std::uint32_t first = data + 16 + 16 + 128 + 96, second = first + 128 + 112;
+  const std::uint32_t group = fixtures::GetU32(good.data(), first);
+  for (auto [at, value] : {std::pair{first, 32u}, std::pair{second, group + 16}}) {
+    log_.Clear();
+    HiShape_ResetForTest();
+    fixtures::Bytes bytes = good;
+    fixtures::PutU32(bytes.data(), at, value);
+    image_ = std::make_unique<GuardedLowImage>(bytes);
+    ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
+    ASSERT_EQ(HiGFindEntry(image_->data(), "Shape", &plug_), HIG_OK);
+    EXPECT_EQ(HiPlugShape(plug_, HIG_PROCESS_INIT), HIG_INVALID_DATA) << value;
+    EXPECT_EQ(log_.Count("geometry data was broken"), 1) << value;
+  }
+}
+
 TEST_F(HiPlugShapeTest, DamagedGroupOffsetIsRefused) {
   auto model = fixtures::MakeShapeModel({Triangle("shape_a")});
   fixtures::Bytes bytes = model.image.Build();
