@@ -299,11 +299,12 @@ TEST_F(PlugObjRun, NodeBoxesAndScaledBounds) {
   EXPECT_EQ(obj->GetWorldMatrix().m[3][0], 100.0f);
 }
 
-// Kinds whose plug-ins are not in the registry: the model loads without them, told once each.
+// Plugs that no plug-in of the registry answers: the model loads without them, told once each.
 TEST_F(PlugObjRun, KindsWithoutAPlugInLoadWithoutThemAndAreToldOnce) {
   auto model = fixtures::MakeEditorShapeModel({Square("shape_a", 1)});
-  model.image.AddEntry("Skin", model.image.AddPlug(HIG_KIND_SKIN));
-  model.image.AddEntry("Morph", model.image.AddPlug(HIG_KIND_MORPH));
+  // Variants of known kinds that no plug-in of this build answers.
+  model.image.AddEntry("Skin", model.image.AddPlug(HIG_KIND_SKIN, 7));
+  model.image.AddEntry("Morph", model.image.AddPlug(HIG_KIND_MORPH, 7));
   CPlugObj* obj = AttachModel(model.image.Build());
   EXPECT_EQ(obj->GetShapeCount(), 1);
   EXPECT_TRUE(obj->IsEnabled());
