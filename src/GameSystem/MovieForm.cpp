@@ -34,15 +34,16 @@ std::uint64_t Xyz2(int x, int y) {
   return static_cast<std::uint64_t>(x * 16 & 0xFFFF) | static_cast<std::uint64_t>(y * 16 & 0xFFFF) << 16;
 }
 
-// A DMA END tag and a GIF A+D packet of the given register writes, in packet memory.
+// A GIF A+D packet of the given register writes under a DMA cnt tag, ended by an all-zero tag, in
+// packet memory (the data of a tag that ends the chain is not sent).
 struct GifRecord {
   explicit GifRecord(int count) : count(count) {
     block =
-        static_cast<Quadword*>(HiMemAlloc(static_cast<std::uint32_t>((count + 2) * 16), __FILE__, __LINE__));
+        static_cast<Quadword*>(HiMemAlloc(static_cast<std::uint32_t>((count + 3) * 16), __FILE__, __LINE__));
     if (!block) return;
-    std::memset(block, 0, static_cast<std::size_t>(count + 2) * 16);
+    std::memset(block, 0, static_cast<std::size_t>(count + 3) * 16);
     auto* dma = reinterpret_cast<DmaTag*>(&block[0]);
-    dma->word0 = MakeDmaTagWord(DMA_END, static_cast<std::uint32_t>(count + 1));
+    dma->word0 = MakeDmaTagWord(DMA_CNT, static_cast<std::uint32_t>(count + 1));
     auto* gif = reinterpret_cast<GifTag*>(&block[1]);
     gif->lo = static_cast<std::uint64_t>(count) | 1ull << 15 | 1ull << 60;
     gif->regs = GIF_REG_AD;

@@ -1,6 +1,7 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. A subsystem whose scenes read more data adds its row here.
+#include <cstdint>
 #include <span>
 
 #include "DemoFolder.h"
@@ -20,6 +21,13 @@ void AddMountedArchives(DemoFolder& folder);  // every archive the game system m
 void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
+void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
+void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
+
+// The opening movie: a sky over a green, its frames and its file.
+constexpr std::uint32_t kMovieSky = 0x4080E0, kMovieGrass = 0x30A040;
+constexpr int kMovieFrames = 50;
+constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";
 
 // Names of the archives the game system mounts, in its order (two of them are mounted twice).
 extern const char* const kMountedArchives[18];

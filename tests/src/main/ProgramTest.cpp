@@ -142,8 +142,9 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
 
 // The real game system runs: it mounts the archives of the data folder (the system sound bank is
 // read from the sound-effect archive), the scene machine starts with the company logo, whose pack it
-// reads from the logo archive, and goes on to the main menu's slot, and SIGTERM still ends the
-// program cleanly.
+// reads from the logo archive, and goes on to the main menu's slot (whose stand-in runs the start-up
+// load and the opening movie, missing here, and comes back), and SIGTERM still ends the program
+// cleanly.
 TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   ScratchHome home;
   const std::string datat = home.root() + "/work/datat";
@@ -162,7 +163,7 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
-  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet", 20000);
+  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 20000);
   usleep(200000);  // frames run on in the main menu's slot
   kill(pid, SIGTERM);
   int status = WaitFor(pid, 10000);
