@@ -1,7 +1,6 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. A subsystem whose scenes read more data adds its row here.
-#include <cstdint>
 #include <span>
 
 #include "DemoFolder.h"
@@ -24,9 +23,7 @@ void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictu
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 
-// The opening movie: a sky over a green, its frames and its file.
-constexpr std::uint32_t kMovieSky = 0x4080E0, kMovieGrass = 0x30A040;
-constexpr int kMovieFrames = 50;
+// The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";
 
 // Names of the archives the game system mounts, in its order (two of them are mounted twice).

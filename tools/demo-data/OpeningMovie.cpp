@@ -11,23 +11,11 @@
 
 namespace demo {
 
-fixtures::MovieClipParams OpeningMovieClip() {
-  fixtures::MovieClipParams clip;
-  clip.width = 160;
-  clip.height = 112;
-  clip.framesPerSecond = 25;
-  clip.withSound = true;
-  const fixtures::ClipColour sky{kMovieSky >> 16, kMovieSky >> 8 & 0xFF, kMovieSky & 0xFF};
-  const fixtures::ClipColour grass{kMovieGrass >> 16, kMovieGrass >> 8 & 0xFF, kMovieGrass & 0xFF};
-  clip.frames.assign(kMovieFrames, fixtures::ClipFrame{sky, grass});
-  return clip;
-}
-
 void AddOpeningMovie(DemoFolder& folder) {
   // The encoder writes a file; the folder takes its bytes.
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("make-demo-data-" + std::to_string(getpid()) + ".mpg");
-  const bool written = fixtures::WriteMovieClip(scratch.string(), OpeningMovieClip());
+  const bool written = fixtures::WriteMovieClip(scratch.string(), fixtures::SkyOverGreenClip());
   std::ifstream in(scratch, std::ios::binary);
   fixtures::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
