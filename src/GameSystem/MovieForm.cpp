@@ -69,6 +69,16 @@ void SelectHalf0() {
 
 }  // namespace
 
+bool MovieSkipRequested(int skippable, int position, int crossFrames) {
+  return skippable != 0 && position > 10 && crossFrames == 1;
+}
+
+int CMovieForm::ChooseMovie(int word, int* skippable) {
+  // The ending can be skipped once it has been watched to its end before.
+  *skippable = word == 1 ? CSaveData::GetFlag800() : 1;
+  return word == 1 ? 1 : 0;
+}
+
 int PlayMovie(const char* path, int skippable) {
   const float gamma = GetDisplayGamma();
   int done = 0;
@@ -103,7 +113,7 @@ int PlayMovie(const char* path, int skippable) {
   SetDisplayGamma(gamma * kMovieGamma);
   MoviePlay(16383);
   while (MovieIsBusy()) {
-    if (skippable && MovieGetPosition() > 10 && GetPadButtonFrames(5) == 1) {
+    if (MovieSkipRequested(skippable, MovieGetPosition(), GetPadButtonFrames(5))) {
       MovieStop();
       break;
     }
@@ -131,8 +141,8 @@ void CMovieForm::Update() {
   SelectVBlankHandlers(1);
   while (IsVoicePlaying()) ConsoleThreadYield(0);
   const int word = g_pGameState ? g_pGameState->m_Round.m_nMovie : 0;
-  const int index = word == 1 ? 1 : 0;
-  const int skippable = word == 1 ? CSaveData::GetFlag800() : 1;
+  int skippable = 0;
+  const int index = ChooseMovie(word, &skippable);
   PlayMovie(g_apszMovieFile[index], skippable);
   SelectVBlankHandlers(0);
   g_HiG.SetBgColor(0, 0, 0, 0);
