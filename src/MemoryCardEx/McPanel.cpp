@@ -107,11 +107,11 @@ bool CMcPanel::Load() {
     s.SetPos(e.x, e.y);
   }
   m_Percent.Create(m_apTexture[MC_PANEL_ITEMS], 8, 65535);
-  // A glyph table needs its header and one entry at least; a shorter file keeps the built-in one.
-  if (m_pGlyphData && glyphSize >= sizeof(SpdHeader) &&
-      (glyphSize - sizeof(SpdHeader)) / sizeof(SpdGlyph) >=
-          reinterpret_cast<const SpdHeader*>(m_pGlyphData.get())->count)
+  // A damaged table (short, or counting more entries than it holds) leaves the built-in one.
+  if (CMenuFontOut::SpdImageFits(m_pGlyphData.get(), glyphSize))
     m_Percent.SetFontData(m_pGlyphData.get());
+  else
+    AppLog("memory card: \"%s\" is no glyph table, the built-in one is used\n", kGlyphData);
   m_Percent.SetColor(CColor(255, 255, 255, 255));
   m_bTextures = true;
   return true;

@@ -69,6 +69,12 @@ int CMenuFontOut::SetFontData(const void* image) {
   return 0;
 }
 
+bool CMenuFontOut::SpdImageFits(const void* image, std::size_t size) {
+  if (!image || size < sizeof(SpdHeader) || std::memcmp(image, "SPD", 3) != 0) return false;
+  const auto* header = static_cast<const SpdHeader*>(image);
+  return header->count <= (size - sizeof(SpdHeader)) / sizeof(SpdGlyph);
+}
+
 const SpdGlyph* CMenuFontOut::Find(const char* at) const {
   for (std::uint32_t i = 0; i < m_pHeader->count; ++i) {
     const SpdGlyph& g = m_pTable[i];

@@ -1,6 +1,7 @@
 #pragma once
 // The glyph-string item: short strings (numbers, scores, names) drawn as a row of sprite primitives
 // cut from one texture by an "SPD" glyph table, with a built-in table of digits and signs.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,10 @@ class CMenuFontOut : public CSceneNode, public CMenuItemState {
   ~CMenuFontOut() override;
 
   void Create(TexRecord* texture, std::uint32_t capacity, std::uint16_t z);
-  // 0 on an "SPD" image; otherwise non-zero and the table stays.
+  // 0 on an "SPD" image; otherwise non-zero and the table stays. The image must hold its table.
   int SetFontData(const void* image);
+  // An image read from a file of `size` bytes holds its header and every glyph entry it counts.
+  static bool SpdImageFits(const void* image, std::size_t size);
   // Ignored when longer than the capacity.
   void SetString(const char* text);
   // Alignment 0: x is the right end, 1 the centre, 2 the left end; y is the top edge.
