@@ -11,6 +11,7 @@
 #include "GameSystem/MovieForm.h"
 #include "GameSystem/FrameHandshake.h"
 #include "GameSystem/MemoryCardCheckForm.h"
+#include "MemoryCardEx/MemoryCardEx.h"
 #include "GameSystem/PendingForm.h"
 #include "GameSystem/StandIn/MainMenuStandIn.h"
 #include "Lib/File/FileDevice.h"
@@ -62,6 +63,7 @@ int CGameSystem::Init() {
   g_JobThread.Start();
   g_JobThread.SetJob(nullptr);
   g_HiG.Init();
+  McSetBusyFlag(&g_bBusy);
   CreateScenes();
   SetNextScene(SCENE_CORP_LOGO);
   g_PadManager.OpenAll();

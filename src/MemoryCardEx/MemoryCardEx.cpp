@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "Game/GameData/GameState.h"
-#include "GameSystem/FrameHandshake.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
@@ -22,6 +21,8 @@
 namespace {
 
 const char kLoadPack[] = "menu/MemoryCard/mc_pack.lza";
+// The frame handshake's flag of a long blocking load, which the game system hands over.
+std::uint8_t* g_pBusyFlag = nullptr;
 constexpr std::int32_t kProgressFull = 10000;
 constexpr std::int32_t kFormatStep = 42;
 constexpr float kHalfPi = 1.5707964f;
@@ -49,6 +50,8 @@ bool SameTime(const SaveDirTime& a, const SaveDirTime& b) {
 }
 
 }  // namespace
+
+void McSetBusyFlag(std::uint8_t* flag) { g_pBusyFlag = flag; }
 
 CMcLoadJob::~CMcLoadJob() { delete[] m_pImage; }
 
@@ -215,11 +218,13 @@ void CMemoryCardEx::StepLoadUi() {
       g_FileDevice.m_pCurPack = &pack;
     else
       AppLog("memory card: \"%s\" is missing or damaged\n", kLoadPack);
-    const std::uint8_t busy = g_bBusy;
-    g_bBusy = 1;
+    std::uint8_t unused = 0;
+    std::uint8_t& busyFlag = g_pBusyFlag ? *g_pBusyFlag : unused;
+    const std::uint8_t busy = busyFlag;
+    busyFlag = 1;
     m_Panel.Load();
     m_bUiLoaded = 1;
-    g_bBusy = busy;
+    busyFlag = busy;
     g_FileDevice.m_pCurPack = previous;
     g_JobThread.SetJob(m_pPreviousJob);
     delete m_pLoader;

@@ -21,6 +21,10 @@ constexpr std::int32_t MC_STATE_RECHECK = 12;
 // Search kinds of the decision state.
 enum McSearch : std::int32_t { MC_SEARCH_ALL = 2, MC_SEARCH_REMEMBERED = 3, MC_SEARCH_PRESENCE = 4 };
 
+// The flag the panel's loading sets (the frame handshake's long-load flag), handed over by the game
+// system at start-up.
+void McSetBusyFlag(std::uint8_t* flag);
+
 // Reads the panel's pack on the background job thread: m_nState 1 while reading, 0 when done.
 class CMcLoadJob : public CJob {
  public:
