@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <unistd.h>
 
 #include "DataSets.h"
@@ -20,7 +19,12 @@ void AddOpeningMovie(DemoFolder& folder) {
   fixtures::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   std::filesystem::remove(scratch);
-  if (!written || bytes.empty()) throw std::runtime_error("the opening movie could not be encoded");
+  // Without the encoders the folder still serves: the game notes the missing movie and goes on.
+  if (!written || bytes.empty()) {
+    std::fprintf(stderr, "make-demo-data: the opening movie could not be encoded; %s is left out\n",
+                 kOpeningMovie);
+    return;
+  }
   folder.File(kOpeningMovie, bytes);
 }
 
