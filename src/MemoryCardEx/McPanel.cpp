@@ -9,6 +9,7 @@
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
@@ -58,13 +59,15 @@ void CMcPanel::Release() {
   }
   for (CMenuSprite& s : m_aSprite) s.ReleasePrim();
   m_Percent.Create(nullptr, 0, 65535);
-  m_pGlyphData.reset();
+  if (m_pGlyphData) MemFree(m_pGlyphData);
+  m_pGlyphData = nullptr;
   m_bTextures = false;
 }
 
 bool CMcPanel::Load() {
   Release();
-  m_pText = std::make_unique<CMenuText>();
+  // In the game heap, like every object of the game.
+  m_pText.reset(GAME_NEW CMenuText);
   m_pText->Load("menu/font/", "mcfont", false);
   m_pText->GetColor() = CColor(kTextGrey, kTextGrey, kTextGrey, 255);
   m_pText->SetAlignH(1);
@@ -89,7 +92,11 @@ bool CMcPanel::Load() {
   std::snprintf(file, sizeof file, "%s.tm2", kGlyphTexture);
   m_apTexture[MC_PANEL_ITEMS] = Texture_Load(file, kGlyphTexture);
   std::size_t glyphSize = 0;
-  m_pGlyphData = ReadWholeFile(kGlyphData, &glyphSize);
+  if (const std::unique_ptr<std::uint8_t[]> glyphs = ReadWholeFile(kGlyphData, &glyphSize)) {
+    // Kept as long as the glyph string uses it: in the game heap.
+    m_pGlyphData = static_cast<std::uint8_t*>(MemAlloc(glyphSize, __FILE__, __LINE__, 16));
+    if (m_pGlyphData) std::memcpy(m_pGlyphData, glyphs.get(), glyphSize);
+  }
   g_FileDevice.m_pCurPack = previous;
   if (!all) {
     AppLog("memory card: a panel texture of \"%s\" is missing\n", kPanelPack);
@@ -108,8 +115,8 @@ bool CMcPanel::Load() {
   }
   m_Percent.Create(m_apTexture[MC_PANEL_ITEMS], 8, 65535);
   // A damaged table (short, or counting more entries than it holds) leaves the built-in one.
-  if (CMenuFontOut::SpdImageFits(m_pGlyphData.get(), glyphSize))
-    m_Percent.SetFontData(m_pGlyphData.get());
+  if (CMenuFontOut::SpdImageFits(m_pGlyphData, glyphSize))
+    m_Percent.SetFontData(m_pGlyphData);
   else
     AppLog("memory card: \"%s\" is no glyph table, the built-in one is used\n", kGlyphData);
   m_Percent.SetColor(CColor(255, 255, 255, 255));

@@ -54,6 +54,6 @@ class CMcPanel {
   CMenuSprite m_aSprite[MC_PANEL_ITEMS];
   CMenuFontOut m_Percent;
   TexRecord* m_apTexture[MC_PANEL_ITEMS + 1] = {};
-  std::unique_ptr<std::uint8_t[]> m_pGlyphData;
+  std::uint8_t* m_pGlyphData = nullptr;  // in the game heap
   bool m_bTextures = false;
 };

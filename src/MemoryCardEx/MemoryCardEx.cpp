@@ -12,6 +12,7 @@
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/PadManager.h"
 #include "MemoryCardEx/McMessages.h"
@@ -53,7 +54,9 @@ bool SameTime(const SaveDirTime& a, const SaveDirTime& b) {
 
 void McSetBusyFlag(std::uint8_t* flag) { g_pBusyFlag = flag; }
 
-CMcLoadJob::~CMcLoadJob() { delete[] m_pImage; }
+CMcLoadJob::~CMcLoadJob() {
+  if (m_pImage) MemFree(m_pImage);
+}
 
 void CMcLoadJob::Exec() {
   if (m_nState == 0) return;
@@ -61,10 +64,10 @@ void CMcLoadJob::Exec() {
   const std::unique_ptr<std::uint8_t[]> packed = ReadWholeFile(kLoadPack, &packedSize);
   const std::uint32_t size = packed ? SlzData::GetSize(packed.get(), packedSize, 0) : 0;
   if (size != 0) {
-    m_pImage = new std::uint8_t[size];
+    m_pImage = static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16));
     m_nSize = size;
-    if (!SlzData::Decode(packed.get(), packedSize, m_pImage, size, 0)) {
-      delete[] m_pImage;
+    if (m_pImage && !SlzData::Decode(packed.get(), packedSize, m_pImage, size, 0)) {
+      MemFree(m_pImage);
       m_pImage = nullptr;
       m_nSize = 0;
     }
@@ -206,7 +209,7 @@ void CMemoryCardEx::StepLoadUi() {
   if (!m_bUiLoaded) {
     if (!m_pLoader) {
       m_pPreviousJob = g_JobThread.GetJob();
-      m_pLoader = new CMcLoadJob;
+      m_pLoader = GAME_NEW CMcLoadJob;
       m_pLoader->m_nState = 1;
       g_JobThread.SetJob(m_pLoader);
       return;

@@ -3,7 +3,6 @@
 // cut from one texture by an "SPD" glyph table, with a built-in table of digits and signs.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/Scene/SceneNode.h"
@@ -46,7 +45,8 @@ class CMenuFontOut : public CSceneNode, public CMenuItemState {
   virtual void SetRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   void Draw() override;
 
-  std::vector<Vector4> m_aPos;
+  Vector4* m_aPos = nullptr;  // 2 x capacity positions in the game heap
+  std::uint32_t m_nPosCount = 0;
   CPrimitiveNode m_Prim;
   TexRecord* m_pTexture = nullptr;
   std::uint16_t m_nZ = 65535;

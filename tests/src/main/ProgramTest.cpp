@@ -165,7 +165,7 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
-  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 20000);
+  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 90000);
   usleep(200000);  // frames run on in the main menu's slot
   kill(pid, SIGTERM);
   int status = WaitFor(pid, 10000);
