@@ -53,8 +53,13 @@ int qmkMakeAppDataPath(char* out, const char* consolePath) {
 
 int ListSaveDirectory(const char* consolePath, int maxEntries, SaveDirEntry* out) {
   char path[MAX_PATH];
-  if (qmkMakeAppDataPath(path, consolePath) != 0) return -11;
-  std::string pattern = std::string(path) + "\\*.*";
+  // Card paths are taken from the card's root with or without their leading "/".
+  std::string rooted = consolePath[0] == '/' ? consolePath : std::string("/") + consolePath;
+  if (qmkMakeAppDataPath(path, rooted.c_str()) != 0) return -11;
+  // A path that names a file lists that file's own entry (the memory-card screen reads its stamp).
+  const DWORD attributes = GetFileAttributesA(path);
+  const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  std::string pattern = file ? std::string(path) : std::string(path) + "\\*.*";
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return -4;

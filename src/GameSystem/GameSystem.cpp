@@ -10,7 +10,10 @@
 #include "GameSystem/ExitForm.h"
 #include "GameSystem/MovieForm.h"
 #include "GameSystem/FrameHandshake.h"
+#include "GameSystem/MemoryCardCheckForm.h"
+#include "MemoryCardEx/MemoryCardEx.h"
 #include "GameSystem/PendingForm.h"
+#include "GameSystem/StandIn/MainMenuStandIn.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
@@ -60,6 +63,7 @@ int CGameSystem::Init() {
   g_JobThread.Start();
   g_JobThread.SetJob(nullptr);
   g_HiG.Init();
+  McSetBusyFlag(&g_bBusy);
   CreateScenes();
   SetNextScene(SCENE_CORP_LOGO);
   g_PadManager.OpenAll();
@@ -81,8 +85,12 @@ int CGameSystem::Init() {
 
 void CGameSystem::CreateScenes() {
   for (int id = 0; id < SCENE_EXIT; ++id) m_pScene[id] = GAME_NEW CPendingForm(id, PendingFormNextScene(id));
+  delete m_pScene[SCENE_MEMORY_CARD_CHECK];
+  m_pScene[SCENE_MEMORY_CARD_CHECK] = GAME_NEW CMemoryCardCheckForm;
   delete m_pScene[SCENE_CORP_LOGO];
   m_pScene[SCENE_CORP_LOGO] = GAME_NEW CCorpLogo;
+  delete m_pScene[SCENE_MAIN_MENU];
+  m_pScene[SCENE_MAIN_MENU] = GAME_NEW CMainMenuStandIn;
   delete m_pScene[SCENE_MOVIE];
   auto* movie = GAME_NEW CMovieForm;
   // Until the main menu sets it, the movie returns to the menu.

@@ -34,15 +34,16 @@ std::uint64_t Xyz2(int x, int y) {
   return static_cast<std::uint64_t>(x * 16 & 0xFFFF) | static_cast<std::uint64_t>(y * 16 & 0xFFFF) << 16;
 }
 
-// A DMA END tag and a GIF A+D packet of the given register writes, in packet memory.
+// A GIF A+D packet of the given register writes under a DMA cnt tag, ended by an all-zero tag, in
+// packet memory (the data of a tag that ends the chain is not sent).
 struct GifRecord {
   explicit GifRecord(int count) : count(count) {
     block =
-        static_cast<Quadword*>(HiMemAlloc(static_cast<std::uint32_t>((count + 2) * 16), __FILE__, __LINE__));
+        static_cast<Quadword*>(HiMemAlloc(static_cast<std::uint32_t>((count + 3) * 16), __FILE__, __LINE__));
     if (!block) return;
-    std::memset(block, 0, static_cast<std::size_t>(count + 2) * 16);
+    std::memset(block, 0, static_cast<std::size_t>(count + 3) * 16);
     auto* dma = reinterpret_cast<DmaTag*>(&block[0]);
-    dma->word0 = MakeDmaTagWord(DMA_END, static_cast<std::uint32_t>(count + 1));
+    dma->word0 = MakeDmaTagWord(DMA_CNT, static_cast<std::uint32_t>(count + 1));
     auto* gif = reinterpret_cast<GifTag*>(&block[1]);
     gif->lo = static_cast<std::uint64_t>(count) | 1ull << 15 | 1ull << 60;
     gif->regs = GIF_REG_AD;
@@ -67,6 +68,16 @@ void SelectHalf0() {
 }
 
 }  // namespace
+
+bool MovieSkipRequested(int skippable, int position, int crossFrames) {
+  return skippable != 0 && position > 10 && crossFrames == 1;
+}
+
+int CMovieForm::ChooseMovie(int word, int* skippable) {
+  // The ending can be skipped once it has been watched to its end before.
+  *skippable = word == 1 ? CSaveData::GetFlag800() : 1;
+  return word == 1 ? 1 : 0;
+}
 
 int PlayMovie(const char* path, int skippable) {
   const float gamma = GetDisplayGamma();
@@ -102,7 +113,7 @@ int PlayMovie(const char* path, int skippable) {
   SetDisplayGamma(gamma * kMovieGamma);
   MoviePlay(16383);
   while (MovieIsBusy()) {
-    if (skippable && MovieGetPosition() > 10 && GetPadButtonFrames(5) == 1) {
+    if (MovieSkipRequested(skippable, MovieGetPosition(), GetPadButtonFrames(5))) {
       MovieStop();
       break;
     }
@@ -130,8 +141,8 @@ void CMovieForm::Update() {
   SelectVBlankHandlers(1);
   while (IsVoicePlaying()) ConsoleThreadYield(0);
   const int word = g_pGameState ? g_pGameState->m_Round.m_nMovie : 0;
-  const int index = word == 1 ? 1 : 0;
-  const int skippable = word == 1 ? CSaveData::GetFlag800() : 1;
+  int skippable = 0;
+  const int index = ChooseMovie(word, &skippable);
   PlayMovie(g_apszMovieFile[index], skippable);
   SelectVBlankHandlers(0);
   g_HiG.SetBgColor(0, 0, 0, 0);

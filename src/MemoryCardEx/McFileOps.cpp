@@ -98,21 +98,21 @@ void CMcFileOps::Fail(McRequest& r, std::int32_t message) {
     McClose(r.m_nFd);
     r.m_nFd = -1;
   }
-  m_nMessage = message;
+  SetMessage(message);
   SetState(MC_STATE_MESSAGE_THEN_CLOSE);
 }
 
 void CMcFileOps::Finish(std::int32_t message) {
   m_nReturnState = MC_STATE_CLOSING;
   m_bClosing = true;
-  m_nMessage = message;
+  SetMessage(message);
   SetState(MC_STATE_RESULT);
 }
 
 void CMcFileOps::Step() {
   if (m_nState != MC_STATE_LOAD && m_nState != MC_STATE_SAVE && m_nState != MC_STATE_CREATE) return;
   if (m_nPort < 0 || m_nPort >= MC_PORTS || m_nSlot < 0 || m_nSlot >= MC_SLOTS) {
-    m_nMessage = 15;
+    SetMessage(15);
     SetState(MC_STATE_DETECT);
     return;
   }
@@ -141,7 +141,7 @@ bool CMcFileOps::HandleError(McRequest& r) {
     case MC_ERR_NO_CARD:
       if (IsSaveMask(mask)) {
         FreeBuffer();
-        m_nMessage = 0;
+        SetMessage(0);
         SetState(MC_STATE_ASK_FORMAT);
       } else {
         Fail(r, ByData(21, 22));
@@ -152,7 +152,7 @@ bool CMcFileOps::HandleError(McRequest& r) {
         FreeBuffer();
         m_nReturnState = MC_STATE_CLOSING;
         m_bClosing = true;
-        m_nMessage = 19;
+        SetMessage(19);
         SetState(MC_STATE_CLOSING);
         return false;
       }
@@ -168,7 +168,7 @@ bool CMcFileOps::HandleError(McRequest& r) {
         Fail(r, ByData(23, 24));
       } else {
         FreeBuffer();
-        m_nMessage = ByData(7, 8);
+        SetMessage(ByData(7, 8));
         m_nProgress = 0;
         SetState(MC_STATE_CREATE);
       }
@@ -286,7 +286,7 @@ void CMcFileOps::SaveStep(McRequest& r, std::int32_t& step) {
     case 1:
       if (r.m_nError != MC_OK && !HandleError(r)) return;
       step = 2;
-      m_nMessage = ByData(5, 6);
+      SetMessage(ByData(5, 6));
       return;
     case 2: {
       std::uint32_t size = 0;
@@ -316,7 +316,7 @@ void CMcFileOps::SaveStep(McRequest& r, std::int32_t& step) {
 void CMcFileOps::CreateStep(McRequest& r, std::int32_t& step) {
   const std::int32_t floor = step * kProgressMax / kCreateSteps;
   if (m_nProgress < floor) m_nProgress = floor;
-  m_nMessage = ByData(3, 4);
+  SetMessage(ByData(3, 4));
   switch (step) {
     case 0:
       if (!r.MakeDir(DirPath())) return Fail(r, ByData(23, 24));

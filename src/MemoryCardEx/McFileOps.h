@@ -29,13 +29,15 @@ bool IsSaveMask(std::int32_t mask);
 class CMcFileOps {
  public:
   CMcFileOps();
-  ~CMcFileOps();
+  virtual ~CMcFileOps();
 
   void SetDataMask(std::int32_t mask) { m_nDataMask = mask; }
   // Chooses port and slot and asks the card for its state (type, free space).
   void SelectSlot(std::int32_t port, std::int32_t slot);
-  // Enters a state; the step counters start over.
-  void SetState(std::int32_t state);
+  // Enters a state; the step counters start over. The screen routes states through its panel.
+  virtual void SetState(std::int32_t state);
+  // Chooses the message; the screen shows it by the data mask.
+  virtual void SetMessage(std::int32_t id) { m_nMessage = id; }
   // One frame of the current operation.
   void Step();
 

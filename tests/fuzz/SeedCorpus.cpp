@@ -13,6 +13,7 @@
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/FontFile.h"
+#include "fixtures/McPanelPack.h"
 #include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
@@ -295,6 +296,7 @@ int main(int argc, char** argv) {
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
 
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
+  Seed("glyphdata", "percent", fixtures::McPercentGlyphData());
   {
     fixtures::FontDesc pages = fixtures::DemoFontDesc();
     pages.pageLastCode = {0x7F, 0x2500, 0xFFFF};

@@ -68,6 +68,16 @@ TEST(AppData, CreateAndListSaveDirectory) {
   EXPECT_EQ(entries[1].created.reserved, 0xCC);  // reserved bytes are not written
   EXPECT_EQ(entries[1].reserved[0], 0xCC);
   EXPECT_EQ(ListSaveDirectory("/SAVE", 2, entries), 2);
+
+  // A file's path lists the file itself, taken from the card's root with or without its "/".
+  for (const char* path : {"SAVE/b.dat", "/SAVE/b.dat"}) {
+    std::memset(entries, 0, sizeof entries);
+    ASSERT_EQ(ListSaveDirectory(path, 20, entries), 1) << path;
+    EXPECT_STREQ(entries[0].name, "b.dat");
+    EXPECT_EQ(entries[0].size, 1234u);
+    EXPECT_GE(entries[0].created.year, 2020);
+  }
+  EXPECT_EQ(ListSaveDirectory("SAVE/none.dat", 20, entries), -4);
 }
 
 // A per-user folder that cannot be written does not stop the game: the log says once on standard

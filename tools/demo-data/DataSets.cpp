@@ -28,6 +28,8 @@ const DataSet kDataSets[] = {
     {"system sound bank and its WAV files", AddSystemSoundBank},
     {"vertex shaders", AddVertexShaders},
     {"company logo pack", AddLogoPack},
+    {"memory-card panel packs and message font", AddMemoryCardPanel},
+    {"opening movie", AddOpeningMovie},
     {"first hole of course 7", AddCourseHole},
 };
 

@@ -21,6 +21,11 @@ void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank an
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
 void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files and the round's pile pack
+void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
+void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
+
+// The opening movie's file.
+constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";
 
 // Names of the archives the game system mounts, in its order (two of them are mounted twice).
 extern const char* const kMountedArchives[18];

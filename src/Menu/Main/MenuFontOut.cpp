@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Texture/TexRecord.h"
 
 namespace {
@@ -48,11 +49,18 @@ const DefaultTable& Default() {
 
 CMenuFontOut::CMenuFontOut() : m_pTable(Default().glyphs), m_pHeader(&Default().header) { MatUnit(m_Matrix); }
 
-CMenuFontOut::~CMenuFontOut() { m_Prim.Release(); }
+CMenuFontOut::~CMenuFontOut() {
+  m_Prim.Release();
+  delete[] m_aPos;
+}
 
 void CMenuFontOut::Create(TexRecord* texture, std::uint32_t capacity, std::uint16_t z) {
   m_pTexture = texture;
-  m_aPos.assign(2 * capacity, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+  // Like every array of the game, in the game heap.
+  delete[] m_aPos;
+  m_aPos = capacity ? new (__FILE__, __LINE__) Vector4[2 * capacity] : nullptr;
+  m_nPosCount = m_aPos ? 2 * capacity : 0;
+  for (std::uint32_t i = 0; i < m_nPosCount; ++i) m_aPos[i] = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   m_nZ = z;
   m_nCapacity = capacity;
   m_nVertexCount = 2 * capacity;
@@ -67,6 +75,12 @@ int CMenuFontOut::SetFontData(const void* image) {
   m_pHeader = static_cast<const SpdHeader*>(image);
   m_pTable = reinterpret_cast<const SpdGlyph*>(static_cast<const std::uint8_t*>(image) + 16);
   return 0;
+}
+
+bool CMenuFontOut::SpdImageFits(const void* image, std::size_t size) {
+  if (!image || size < sizeof(SpdHeader) || std::memcmp(image, "SPD", 3) != 0) return false;
+  const auto* header = static_cast<const SpdHeader*>(image);
+  return header->count <= (size - sizeof(SpdHeader)) / sizeof(SpdGlyph);
 }
 
 const SpdGlyph* CMenuFontOut::Find(const char* at) const {
@@ -137,7 +151,7 @@ void CMenuFontOut::SetPos(float x, float y, int alignment) {
 }
 
 void CMenuFontOut::Transform(const Matrix4& m) {
-  for (std::uint32_t i = 0; i < m_nVertexCount && i < m_aPos.size(); ++i) {
+  for (std::uint32_t i = 0; i < m_nVertexCount && i < m_nPosCount; ++i) {
     Vector4 p;
     MatApply(p, m, m_aPos[i]);
     const float xyz[3] = {p.x, p.y, static_cast<float>(m_nZ)};
@@ -146,7 +160,7 @@ void CMenuFontOut::Transform(const Matrix4& m) {
 }
 
 void CMenuFontOut::SetVertexPos(std::uint32_t i, const Vector4& p) {
-  if (i >= m_aPos.size()) return;
+  if (i >= m_nPosCount) return;
   m_aPos[i] = p;
   m_aPos[i].w = 1.0f;
 }

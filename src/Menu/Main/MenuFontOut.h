@@ -1,8 +1,8 @@
 #pragma once
 // The glyph-string item: short strings (numbers, scores, names) drawn as a row of sprite primitives
 // cut from one texture by an "SPD" glyph table, with a built-in table of digits and signs.
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/Scene/SceneNode.h"
@@ -30,8 +30,10 @@ class CMenuFontOut : public CSceneNode, public CMenuItemState {
   ~CMenuFontOut() override;
 
   void Create(TexRecord* texture, std::uint32_t capacity, std::uint16_t z);
-  // 0 on an "SPD" image; otherwise non-zero and the table stays.
+  // 0 on an "SPD" image; otherwise non-zero and the table stays. The image must hold its table.
   int SetFontData(const void* image);
+  // An image read from a file of `size` bytes holds its header and every glyph entry it counts.
+  static bool SpdImageFits(const void* image, std::size_t size);
   // Ignored when longer than the capacity.
   void SetString(const char* text);
   // Alignment 0: x is the right end, 1 the centre, 2 the left end; y is the top edge.
@@ -43,7 +45,8 @@ class CMenuFontOut : public CSceneNode, public CMenuItemState {
   virtual void SetRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
   void Draw() override;
 
-  std::vector<Vector4> m_aPos;
+  Vector4* m_aPos = nullptr;  // 2 x capacity positions in the game heap
+  std::uint32_t m_nPosCount = 0;
   CPrimitiveNode m_Prim;
   TexRecord* m_pTexture = nullptr;
   std::uint16_t m_nZ = 65535;

@@ -2,7 +2,12 @@
 // request of the main menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/SaveData.h"
 #include "GameSystem/CorpLogo.h"
+#include "GameSystem/MovieForm.h"
 #include "Lib/Utillty/PadManager.h"
 
 namespace {
@@ -45,6 +50,38 @@ TEST(CorpLogo, PhasesRunBlackPicturesBlack) {
   while (logo.m_nPhase == CCorpLogo::kPhasePictures) logo.Step(), ++steps;
   EXPECT_EQ(steps, 360);
   EXPECT_EQ(logo.m_nPhase, CCorpLogo::kPhaseDone);
+}
+
+// A movie is cut short only when it may be skipped, has played past 10 thirtieths of a second and
+// cancel reads a held count of 1.
+TEST(MovieSkip, OnlySkippablePastATenthAndOnTheCancelPress) {
+  struct Row {
+    int skippable, position, cross;
+    bool skip;
+  } rows[] = {{1, 11, 1, true},   {1, 10, 1, false},  {0, 300, 1, false},
+              {1, 300, 0, false}, {1, 300, 2, false}, {1, 300, -1, false}};
+  for (const Row& r : rows)
+    EXPECT_EQ(MovieSkipRequested(r.skippable, r.position, r.cross), r.skip)
+        << r.skippable << " " << r.position << " " << r.cross;
+}
+
+// The opening (word 0, and any word but 1) is skippable; the ending only once bit 800 is set.
+TEST(MovieSkip, TheEndingIsSkippableOnlyAfterItsBit) {
+  auto state = std::make_unique<CGameState>();
+  CGameState* saved = g_pGameState;
+  g_pGameState = state.get();
+  int skippable = -1;
+  EXPECT_EQ(CMovieForm::ChooseMovie(0, &skippable), 0);
+  EXPECT_EQ(skippable, 1);
+  EXPECT_EQ(CMovieForm::ChooseMovie(7, &skippable), 0);
+  EXPECT_EQ(skippable, 1);
+  ASSERT_EQ(CSaveData::GetFlag800(), 0);
+  EXPECT_EQ(CMovieForm::ChooseMovie(1, &skippable), 1);
+  EXPECT_EQ(skippable, 0);
+  CSaveData::SetFlag800(1);
+  EXPECT_EQ(CMovieForm::ChooseMovie(1, &skippable), 1);
+  EXPECT_EQ(skippable, 1);
+  g_pGameState = saved;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 // The game system's own start-up on the game thread, in a scratch data folder: the MAINGAME1 mount
 // decides course-data bit 0, the play data get their defaults, and the scene machine runs from the
 // logo's slot on: without its pack the logo scene notes that once and runs its fade on black, then
-// the main menu's slot (a form of a scene not built yet, which logs its id).
+// the main menu's slot (its stand-in, which logs its id and starts the start-up load).
 class GameSystemStart : public GameDrawingEnv {};
 
 TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
@@ -62,7 +62,8 @@ TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
     const std::string log = home.Read(home.LogPath());
     const auto logo = log.find("logo: \"corplogo/logo.lza\" is missing or damaged\n");
     EXPECT_NE(logo, std::string::npos) << log;
-    EXPECT_NE(log.find("scene 2: not built yet, next scene -1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("scene 2: not built yet: the start-up load of the save data"), std::string::npos)
+        << log;
     EXPECT_LT(logo, log.find("scene 2:"));
     g_pGameSystem = nullptr;
   }

@@ -24,6 +24,8 @@
 #include "Watchdog.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/LogoPack.h"
+#include "fixtures/McPanelPack.h"
+#include "fixtures/MovieClip.h"
 #include "fixtures/SoundBank.h"
 
 extern char** environ;
@@ -142,8 +144,9 @@ TEST(Program, RunsHeadlessAndEndsCleanlyOnSigterm) {
 
 // The real game system runs: it mounts the archives of the data folder (the system sound bank is
 // read from the sound-effect archive), the scene machine starts with the company logo, whose pack it
-// reads from the logo archive, and goes on to the main menu's slot, and SIGTERM still ends the
-// program cleanly.
+// reads from the logo archive, and goes on to the main menu's slot (whose stand-in runs the start-up
+// load and the opening movie, missing here, and comes back), and SIGTERM still ends the program
+// cleanly.
 TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   ScratchHome home;
   const std::string datat = home.root() + "/work/datat";
@@ -162,7 +165,7 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
-  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet", 20000);
+  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 90000);
   usleep(200000);  // frames run on in the main menu's slot
   kill(pid, SIGTERM);
   int status = WaitFor(pid, 10000);
@@ -182,10 +185,12 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
-// company logo, then the main menu's slot), presents frames and ends with 0 on SIGTERM. Frame 1 is
-// black (the logo's first phase); one of frames 70, 100 and 130 shows the notice pictures at full
-// alpha (game frames 73-316): the red band on the left, the navy field with the white "LOGO" and
-// the yellow bar.
+// company logo; the main menu's slot, whose stand-in runs the start-up load of the save data
+// through the memory-card screen, which creates the missing save file; the opening movie; the main
+// menu's slot again), presents frames and ends with 0 on SIGTERM. Frame 1 is black (the logo's
+// first phase); one of frames 70, 100 and 130 shows the notice pictures at full alpha (game frames
+// 73-316); after the logo a frame shows the memory-card panel (slate ground in its light frame,
+// closing with its result), and a later one the movie's sky over its green.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
@@ -196,12 +201,18 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ASSERT_TRUE(ScratchHome::WriteSetting("framereset", REG_DWORD, &resetEveryFrame, sizeof resetEveryFrame));
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
-  pid_t pid = StartProgram(home, "-O", debug,
-                           {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=1,70,100,130"});
+  // The logo ends near presented frame 393; the panel and the movie follow within some 150 frames.
+  std::vector<unsigned> chosen = {1, 70, 100, 130};
+  for (unsigned n = 380; n <= 560; n += 2) chosen.push_back(n);
+  std::string at;
+  for (unsigned n : chosen) at += (at.empty() ? "" : ",") + std::to_string(n);
+  pid_t pid =
+      StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=" + at});
   ASSERT_GT(pid, 0);
-  // About 7 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
+  // About 9 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
   // loaded one.
-  const bool ran = WaitForText(home, home.LogPath(), "scene 2: not built yet", 90000);
+  const bool ran = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 90000);
+  usleep(500000);  // frames run on in the main menu's slot
   kill(pid, SIGTERM);
   const int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
@@ -210,53 +221,86 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The logo read its pack and saw frame 100 through before the main menu's slot came.
+  // The scenes in their order: the logo saw frame 100 through, then the stand-in's start-up load
+  // (which created the save file), the movie (which opened), and the main menu's slot once more.
   const std::size_t saved100 = log.find("frame 100 saved");
+  const std::size_t startUp = log.find("scene 2: not built yet: the start-up load of the save data");
+  const std::size_t loaded =
+      log.find("scene 2: start-up load ended (loaded 0, written 1), opening movie next\n");
   const std::size_t menu = log.find("scene 2: not built yet, next scene -1\n");
   ASSERT_NE(saved100, std::string::npos) << log;
-  EXPECT_LT(saved100, menu) << log;
-  EXPECT_EQ(log.find("logo:"), std::string::npos) << log;
+  ASSERT_NE(startUp, std::string::npos) << log;
+  ASSERT_NE(loaded, std::string::npos) << log;
+  ASSERT_NE(menu, std::string::npos) << log;
+  EXPECT_LT(saved100, startUp);
+  EXPECT_LT(startUp, loaded);
+  EXPECT_LT(loaded, menu);
   std::size_t count = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
-  EXPECT_EQ(count, 1u) << log;
-  // Nothing of the data folder was missing or refused: no DirectX failure, no bank complaint.
-  EXPECT_EQ(log.find("DXLOG"), std::string::npos) << log;
+  EXPECT_EQ(count, 3u) << log;
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(home.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
+  // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font or
+  // movie complaint.
+  for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:"})
+    EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
 
-  Picture first, logo;
+  Picture first, picture;
   ASSERT_TRUE(ReadPicture(frames + "/frame-00001.bmp", first));
   EXPECT_EQ(first.width, 640u);
   EXPECT_EQ(first.height, 480u);
   const auto lit = std::find_if(first.rgb.begin(), first.rgb.end(), [](std::uint8_t c) { return c != 0; });
   EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
 
-  // (x, y) of the 640 x 480 window; the pictures' 448 lines fill its height.
+  // (x, y) of the 640 x 480 window; the 448 lines of the 2D screen start at line 16.
   auto near = [&](int x, int y, std::uint32_t rgb) {
-    const std::uint8_t* p = &logo.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+    const std::uint8_t* p =
+        &picture.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
     const int want[3] = {static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                          static_cast<int>(rgb >> 16)};
     for (int k = 0; k < 3; ++k)
       if (std::abs(p[k] - want[k]) > 24) return false;
     return true;
   };
-  // One of three chosen frames of the full-alpha window must show the band of picture a, the field of picture
-  // b, the stem of the "L" and the bar.
+  // One of three chosen frames of the full-alpha window must show the band of picture a, the field
+  // of picture b, the stem of the "L" and the bar.
   int shown = 0;
   for (const char* name : {"/frame-00070.bmp", "/frame-00100.bmp", "/frame-00130.bmp"}) {
-    ASSERT_TRUE(ReadPicture(frames + name, logo)) << name;
-    ASSERT_EQ(logo.width, 640u);
-    ASSERT_EQ(logo.height, 480u);
+    ASSERT_TRUE(ReadPicture(frames + name, picture)) << name;
+    ASSERT_EQ(picture.width, 640u);
+    ASSERT_EQ(picture.height, 480u);
     shown += near(10, 240, fixtures::kLogoBand) && near(138, 20, fixtures::kLogoField) &&
              near(176, 200, fixtures::kLogoLetter) && near(400, 334, fixtures::kLogoBar);
   }
   EXPECT_GE(shown, 1);
-  // Only the chosen frames are saved.
-  std::size_t saved = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(frames)) saved += entry.is_regular_file();
-  EXPECT_EQ(saved, 4u);
+  // After the logo: the panel (its ground beside the warning mark, its frame's left edge, black
+  // outside), then the movie (sky above, green below), never the other way round.
+  unsigned panelAt = 0, movieAt = 0;
+  for (unsigned n : chosen) {
+    if (n < 380) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05u.bmp", n);
+    if (!ReadPicture(frames + name, picture)) continue;
+    const bool panel = near(300, 16 + 190, fixtures::kMcGround) && near(65, 16 + 224, fixtures::kMcFrame) &&
+                       near(96, 16 + 184, fixtures::kMcMark) && near(320, 40, 0x000000);
+    const bool movie = near(320, 60, fixtures::kClipSky) && near(320, 420, fixtures::kClipGrass);
+    if (panel && panelAt == 0) panelAt = n;
+    if (movie && movieAt == 0) movieAt = n;
+  }
+  EXPECT_NE(panelAt, 0u) << "no chosen frame shows the memory-card panel";
+  EXPECT_NE(movieAt, 0u) << "no chosen frame shows the movie";
+  EXPECT_LT(panelAt, movieAt);
+  // Only chosen frames are saved (the program may end before the last ones are presented).
+  for (const auto& entry : std::filesystem::directory_iterator(frames)) {
+    const std::string name = entry.path().filename().string();
+    const unsigned n = static_cast<unsigned>(std::strtoul(name.c_str() + 6, nullptr, 10));
+    EXPECT_NE(std::find(chosen.begin(), chosen.end(), n), chosen.end()) << name;
+  }
+  std::printf("panel at presented frame %u, movie at %u\n", panelAt, movieAt);
 }
 
 }  // namespace

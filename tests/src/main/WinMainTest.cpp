@@ -167,8 +167,9 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      // The game system's forms note the scenes they stand for: the logo's, then the main menu's.
-      while (home.Read(home.LogPath()).find("scene 2: not built yet") == std::string::npos &&
+      // The game system's forms note the scenes they stand for: the logo's, then the main menu's
+      // (its stand-in's start-up load and missing movie first).
+      while (home.Read(home.LogPath()).find("scene 2: not built yet, next scene -1") == std::string::npos &&
              GetTickCount() - start < 5 * kWatchdogMs)
         Sleep(5);
       Sleep(300);  // frames run on

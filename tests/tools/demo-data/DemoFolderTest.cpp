@@ -10,6 +10,7 @@
 
 #include "DataSets.h"
 #include "Lib/File/DiskArc.h"
+#include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sound/Sequence.h"
 #include "ScratchFolder.h"
@@ -34,6 +35,14 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
   for (const char* name : demo::kMountedArchives) EXPECT_GE(g_FileDevice.MountArc(name), 0) << name;
   for (int i = 0; i < demo::kVertexShaderCount; ++i)
     EXPECT_TRUE(fs::is_regular_file(demo::VertexShaderFiles()[i].path)) << demo::VertexShaderFiles()[i].path;
+  // The boot path's packs come from their archives, the movie lies beside them.
+  for (const char* path : {"corplogo/logo.lza", "menu/MemoryCard/mc_pack.lza", "menu/MemoryCard/mc.lza",
+                           "menu/font/mcfont.lza"}) {
+    EXPECT_FALSE(fs::exists(path)) << path;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, 0)) << path;
+  }
+  EXPECT_GT(fs::file_size(demo::kOpeningMovie), 1000u);
 
   StartManualSound();
   CSound::SetMasterVolume(16383, 16383);

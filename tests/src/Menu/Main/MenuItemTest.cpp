@@ -225,4 +225,23 @@ TEST(MenuFontOut, OwnTablesAndTheirKeys) {
   EXPECT_EQ(s.m_fHeight, 20.0f);
 }
 
+// A glyph table read from a file is taken only when the file holds every entry its header counts.
+TEST(MenuFontOut, GlyphTableMustFitItsFile) {
+  struct Image {
+    SpdHeader header;
+    SpdGlyph glyphs[2];
+  } image{};
+  std::memcpy(image.header.magic, "SPD", 4);
+  image.header.count = 2;
+  EXPECT_TRUE(CMenuFontOut::SpdImageFits(&image, sizeof image));
+  EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, sizeof image - 1));
+  EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, 15));
+  image.header.count = 0x7FFFFFFF;
+  EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, sizeof image));
+  image.header.count = 0;
+  image.header.magic[1] = 'X';
+  EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, sizeof image));
+  EXPECT_FALSE(CMenuFontOut::SpdImageFits(nullptr, 100));
+}
+
 }  // namespace
