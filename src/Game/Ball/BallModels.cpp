@@ -8,9 +8,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/File/PackDir.h"
-#include "Lib/File/ReadWholeFile.h"
-#include "Lib/File/Slz.h"
+#include "Lib/File/MemoryPack.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/HiP/HiPlugTim2.h"
@@ -121,26 +119,14 @@ bool CBall::Load() {
   const int code = MasterData::GetItemCode(m_nBallItem);
   char path[64];
   std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", code);
-  // The pack comes from the archives or the host folder, never from another memory pack.
-  CPackDir* previous = g_FileDevice.m_pCurPack;
-  g_FileDevice.m_pCurPack = nullptr;
-  std::size_t packedSize = 0;
-  const std::unique_ptr<std::uint8_t[]> packed = ReadWholeFile(path, &packedSize);
-  g_FileDevice.m_pCurPack = previous;
   m_fRadius = BallRadiusOf(m_nBallItem);
-  if (!packed) {
-    AppLog("ball %d: \"%s\" is missing\n", m_nBallItem, path);
+  CMemoryPack pack;
+  if (const CMemoryPack::Result read = pack.Load(path); read != CMemoryPack::kLoaded) {
+    AppLog("ball %d: \"%s\" is %s\n", m_nBallItem, path,
+           read == CMemoryPack::kMissing ? "missing" : "damaged");
     return false;
   }
-  const std::uint32_t size = SlzData::GetSize(packed.get(), packedSize, 0);
-  std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
-  CPackDir pack;
-  if (size == 0 || !SlzData::Decode(packed.get(), packedSize, image.get(), size, 0) ||
-      !pack.Attach(image.get(), size)) {
-    AppLog("ball %d: \"%s\" is damaged\n", m_nBallItem, path);
-    return false;
-  }
-  g_FileDevice.m_pCurPack = &pack;
+  g_FileDevice.m_pCurPack = pack.Dir();
   m_bModelMissing = 0;
   m_pNearModel = LoadBallModel(code, kNearLevel, IsAnimated(m_nBallItem));
   m_pFarModel = LoadBallModel(code, kFarLevel, IsAnimated(m_nBallItem));

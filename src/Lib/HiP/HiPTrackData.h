@@ -51,3 +51,20 @@ class HiPTrackBlock {
 
 // Track i of the data.
 void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i);
+
+// The length of an animation: the largest last key frame over its tracks (`Track` has `keys` and
+// `keyFrames`); tracks whose key frames do not fit the block count as empty.
+template <typename Track>
+int HiPTrack_Length(HiPTrackHeader* data) {
+  if (data == nullptr) return 0;
+  const HiPTrackBlock block(data);
+  if (!block.TableFits()) return 0;
+  std::uint32_t length = 0;
+  for (std::uint32_t t = 0; t < data->tracks; ++t) {
+    const Track* track = static_cast<const Track*>(HiPTrack_Get(data, t));
+    if (track->keys == 0 || !block.Span(track->keyFrames, 4ull * track->keys, 4)) continue;
+    const std::uint32_t last = static_cast<const std::uint32_t*>(block.At(track->keyFrames))[track->keys - 1];
+    if (last > length) length = last;
+  }
+  return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(length);
+}

@@ -207,18 +207,7 @@ int HiPlugShowAnime(HiGPlugBlock* plug, int code) {
 }
 
 int HiShowAnime_GetLength(HiGPlugBlock* plug) {
-  HiPTrackHeader* data = plug ? DataOf(plug) : nullptr;
-  if (data == nullptr) return 0;
-  const HiPTrackBlock block(data);
-  if (!block.TableFits()) return 0;
-  std::uint32_t length = 0;
-  for (std::uint32_t t = 0; t < data->tracks; ++t) {
-    const HiPShowAnimeTrack* track = TrackOf(data, t);
-    if (track->keys == 0 || !block.Span(track->keyFrames, 4ull * track->keys, 4)) continue;
-    const std::uint32_t last = static_cast<const std::uint32_t*>(block.At(track->keyFrames))[track->keys - 1];
-    if (last > length) length = last;
-  }
-  return length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(length);
+  return HiPTrack_Length<HiPShowAnimeTrack>(plug ? DataOf(plug) : nullptr);
 }
 
 void HiShowAnime_ResetForTest() { g_lastError = -1; }
