@@ -6,6 +6,8 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugShape.h"
 
 namespace {
 
@@ -40,4 +42,12 @@ bool HiPTrackBlock::Name(std::uint32_t word) const {
 
 void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i) {
   return reinterpret_cast<std::uint8_t*>(data + 1) + kTrackSize * i;
+}
+
+HiGPlugBlock* HiPTrack_ShapePlug(HiGPlugBlock* plug) {
+  HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
+  if (shape == nullptr || shape->work == 0) return nullptr;
+  void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1);
+  if (own != nullptr && own != HiGGetPlugData(shape, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1)) return nullptr;
+  return shape;
 }

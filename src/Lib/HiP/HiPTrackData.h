@@ -49,6 +49,12 @@ class HiPTrackBlock {
   std::uint32_t base_;
 };
 
+struct HiGPlugBlock;
+
+// The shape plug whose shapes a track plug binds to: the one in cache slot 3, which has checked,
+// relocated and bound its shapes. The plug's own shape data, when it has some, must be that plug's.
+HiGPlugBlock* HiPTrack_ShapePlug(HiGPlugBlock* plug);
+
 // Track i of the data.
 void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i);
 

@@ -88,16 +88,6 @@ void Relocate(HiPTrackHeader* data, std::uint32_t base) {
 
 const char* Text(std::uint32_t address) { return static_cast<const char*>(addr32::FromAddr(address)); }
 
-// The shape plug whose shapes the tracks bind to: the one in cache slot 3, which has checked,
-// relocated and bound its shapes. The plug's own shape data, when it has some, must be that plug's.
-HiGPlugBlock* ShapePlugFor(HiGPlugBlock* plug) {
-  HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
-  if (shape == nullptr || shape->work == 0) return nullptr;
-  void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1);
-  if (own != nullptr && own != HiGGetPlugData(shape, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1)) return nullptr;
-  return shape;
-}
-
 int BindTracks(HiPTrackHeader* data, HiGPlugBlock* shapePlug) {
   const int shapes = HiShape_GetShapeCount(shapePlug);
   for (std::uint32_t t = 0; t < data->tracks; ++t) {
@@ -125,7 +115,7 @@ int SetUp(HiGPlugBlock* plug, ShowAnimeWork* work) {
     return HIG_INVALID_DATA;
   }
   if (data->tracks == 0) return ShowError(kErrNull);
-  HiGPlugBlock* shapePlug = ShapePlugFor(plug);
+  HiGPlugBlock* shapePlug = HiPTrack_ShapePlug(plug);
   if (shapePlug == nullptr) return ShowError(kErrNull);
   if (data->format != HIP_SHOWANIME_FORMAT) return ShowError(kErrVersion);
   // A damaged file is refused before anything is relocated or read through its offsets.

@@ -104,16 +104,6 @@ void Relocate(HiPTrackHeader* data, std::uint32_t base) {
 
 const char* Text(std::uint32_t address) { return static_cast<const char*>(addr32::FromAddr(address)); }
 
-// The shape plug whose shapes the tracks bind to: the one in cache slot 3, which has checked and
-// relocated its shape data. The plug's own shape data, when it has some, must be that plug's.
-HiGPlugBlock* ShapePlugFor(HiGPlugBlock* plug) {
-  HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
-  if (shape == nullptr || shape->work == 0) return nullptr;
-  void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1);
-  if (own != nullptr && own != HiGGetPlugData(shape, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1)) return nullptr;
-  return shape;
-}
-
 // Calls f(geometry) for every geometry of the plug's shapes whose texture is `name`.
 template <typename F>
 void ForEachNamedGeometry(HiGPlugBlock* shapePlug, const char* name, F f) {
@@ -169,7 +159,7 @@ int SetUp(HiGPlugBlock* plug, UvAnimeWork* work) {
     return HIG_INVALID_DATA;
   }
   if (data->tracks == 0) return UvError(kErrNull);
-  HiGPlugBlock* shapePlug = ShapePlugFor(plug);
+  HiGPlugBlock* shapePlug = HiPTrack_ShapePlug(plug);
   if (shapePlug == nullptr) return UvError(kErrNull);
   if (data->format != HIP_UVANIME_FORMAT) return UvError(kErrVersion);
   // A damaged file is refused before anything is relocated or read through its offsets.
