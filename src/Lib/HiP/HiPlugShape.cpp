@@ -50,6 +50,9 @@ struct ShapeWork {
   std::uint8_t* saved;   // positions and normals as loaded (double buffering)
   std::uint8_t* copies;  // the second half's positions and normals (double buffering)
   std::size_t tableBytes;
+  // The identity sent to the texture-matrix rows after an animated shape: referenced by 32-bit
+  // address from the packet, so it lives here in the low arena, not in static storage.
+  alignas(16) Matrix4 unitTexMatrix;
 };
 
 enum : std::uint32_t { kStateShapes = 0, kStateGeometries = 1, kStateShared = 2 };
@@ -621,14 +624,9 @@ void SetDrawingState(const HiShapeRecord* s, HiDmaPacket* packet) {
   }
 }
 
-void AddUnitTexMatrix(HiDmaPacket* packet, bool texAnime) {
+void AddUnitTexMatrix(HiDmaPacket* packet, bool texAnime, const ShapeWork* w) {
   if (texAnime || !g_texMatrixSent) return;
-  static const Matrix4 unit = [] {
-    Matrix4 m;
-    MatUnit(m);
-    return m;
-  }();
-  HiDma_AddRefUnpack(packet, 176, &unit, 4);
+  HiDma_AddRefUnpack(packet, 176, &w->unitTexMatrix, 4);
   g_texMatrixSent = false;
 }
 
@@ -640,7 +638,7 @@ int Draw(HiGPlugBlock* plug, ShapeWork* w) {
   if (w->state == kStateShared) {
     HiDmaPacket packet;
     HiDma_Begin(&packet);
-    AddUnitTexMatrix(&packet, texAnime);
+    AddUnitTexMatrix(&packet, texAnime, w);
     HiDma_AddCallHandle(&packet, static_cast<HiDmaHandle>(addr32::FromAddr(w->shared)));
     HiDma_End(&packet);
     if (texAnime) g_texMatrixSent = true;
@@ -671,7 +669,7 @@ int Draw(HiGPlugBlock* plug, ShapeWork* w) {
     SetDrawingState(s, nullptr);
     HiDma_Begin(&packet);
     HiDma_AddFlush(&packet);
-    AddUnitTexMatrix(&packet, texAnime);
+    AddUnitTexMatrix(&packet, texAnime, w);
     const Matrix4 world = s->billboard ? HiShape_BillboardMatrix(rec->world) : rec->world;
     HiDma_OpenUnpack(&packet, 0);
     for (int r = 0; r < 4; ++r) HiDma_AddRow(&packet, world.m[r]);
@@ -690,6 +688,7 @@ int SetUp(HiGPlugBlock* plug) {
   auto* w = static_cast<ShapeWork*>(HiMemAlloc(sizeof(ShapeWork), __FILE__, __LINE__));
   if (w == nullptr) return ShapeError(kErrMemory);
   std::memset(w, 0, sizeof(ShapeWork));
+  MatUnit(w->unitTexMatrix);
   w->plug = plug;
   w->data = static_cast<HiShapeHeader*>(HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
   w->matrices =

@@ -153,11 +153,8 @@ void CModelNode::SetHidden(CModelNode* node, std::uint8_t h) {
   if (h == 1) node->Detach();
 }
 
-void CModelNode::FindShape(const char* name, bool on) {
-  char full[256];
-  std::snprintf(full, sizeof full, "shape_%s", name ? name : "");
-  m_Model.FindShape(full, on);
-}
+// The model object adds the "shape_" prefix itself.
+void CModelNode::FindShape(const char* name, bool on) { m_Model.FindShape(name ? name : "", on); }
 
 bool CModelNode::TestRay(void*, const CSegment& segment, CCollisionResult& result) {
   const CBox box{m_vTestBox[0], m_vTestBox[1]};

@@ -338,3 +338,23 @@ TEST_F(PlugObjRun, ATextureLoadedBeforeTheModelWinsOverItsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a model with texture-matrix animation, the next model resets the texture matrix to the
+// identity; the packet references that matrix by its 32-bit address, which must exist.
+TEST_F(PlugObjRun, TheTextureMatrixResetAfterAnAnimatedModelHasAConsoleAddress) {
+  CPlugObj* animated = AttachModel(fixtures::MakeEditorShapeModel({Square("shape_a", 1)}).image.Build());
+  CPlugObj* plain = AttachModel(fixtures::MakeEditorShapeModel({Square("shape_b", 1)}).image.Build());
+  animated->SetTexMatrixAnime(1);
+  plain->SetTexMatrixAnime(0);
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 2; ++frame) {
+    animated->Render();
+    plain->Render();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("does not fit"), std::string::npos) << err;
+}
+
+}  // namespace

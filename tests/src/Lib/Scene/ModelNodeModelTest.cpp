@@ -86,4 +86,21 @@ TEST_F(ModelNodeModel, AModelHandedOverInMemoryLoadsAsFromItsFile) {
   EXPECT_EQ(node->GetPriority(), 20);
 }
 
+// The node passes the bare name on; the model adds the "shape_" prefix once.
+TEST_F(ModelNodeModel, FindShapeSwitchesTheShapeOfThatName) {
+  CModelNode* node = Load(-1, {40, 20, 30});
+  PlugObjEntry* entry = node->m_Model.GetKindList(PLUG_SHAPE);
+  ASSERT_NE(entry, nullptr);
+  HiGPlugBlock* plug = static_cast<HiGPlugBlock*>(entry->data);
+  ASSERT_EQ(HiShape_GetShapeCount(plug), 3);
+  node->FindShape("1", false);
+  EXPECT_EQ(HiShape_GetShape(plug, 0)->hidden, 0);
+  EXPECT_EQ(HiShape_GetShape(plug, 1)->hidden, 1);
+  EXPECT_EQ(HiShape_GetShape(plug, 2)->hidden, 0);
+  node->FindShape("1", true);
+  EXPECT_EQ(HiShape_GetShape(plug, 1)->hidden, 0);
+  node->FindShape("shape_2", false);  // a prefixed name is not doubled into a match
+  EXPECT_EQ(HiShape_GetShape(plug, 2)->hidden, 0);
+}
+
 }  // namespace

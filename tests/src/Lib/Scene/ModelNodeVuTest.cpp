@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LightsTestEnv.h"
+#include "Lib/HiG/ObbGen.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/ModelNodeVu.h"
@@ -101,6 +102,36 @@ TEST_F(ModelNodeVu, PlugNodeIsReleasedOutOfTheScene) {
   EXPECT_EQ(root.GetChildCount(), 0);
   EXPECT_NE(plug->m_nCountdown, 0) << "queued for deferred deletion";
   for (int i = 0; i < 5; ++i) CDeferredDeleteList::Get()->Update();
+}
+
+// The round keeps its course's shadow data image: taken from the generator, it outlives the next build
+// and the node's own release of its shadow.
+TEST_F(ModelNodeVu, PlugNodeHandsOverItsBuiltShadowData) {
+  std::unique_ptr<CPlugNode> plug{GAME_NEW CPlugNode};
+  EXPECT_EQ(plug->TakeShadowData(), nullptr);  // nothing built
+
+  const Vector4 vertices[4] = {{0, 0, 0, 128}, {1, 0, 0, 128}, {0, 1, 0, 128}, {1, 1, 0, 128}};
+  ObbTriangle triangles[2] = {ObbTriangle{1, {0, 1, 2}, 0}, ObbTriangle{1, {1, 3, 2}, 0}};
+  CObbGen generator;
+  void* built = generator.Generate(vertices, triangles, 2);
+  ASSERT_NE(built, nullptr);
+  const std::uint32_t size = CObbGen::GetOutputSize();
+  const std::string copy(static_cast<const char*>(built), size);
+
+  void* image = plug->TakeShadowData();
+  EXPECT_EQ(image, built);
+  EXPECT_EQ(CObbGen::GetOutputData(), nullptr);
+  EXPECT_EQ(plug->m_Model.GetShadowFlags() & CPlugShadowObj::kShadowData, 0u);
+
+  // Neither a new build nor the model object's release frees or overwrites the taken image.
+  CObbGen other;
+  ASSERT_NE(other.Generate(vertices, triangles, 1), nullptr);
+  plug->m_Model.ReleaseShadow();
+  CObbGen::ReleaseOutput();
+  EXPECT_EQ(std::string(static_cast<const char*>(image), size), copy);
+
+  plug.reset();
+  MemFree(image);
 }
 
 }  // namespace
