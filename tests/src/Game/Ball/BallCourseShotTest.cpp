@@ -172,12 +172,12 @@ TEST_F(BallCourseShot, AShotFromTheTeeLandsOnTheHoleAndIsReplayedAndDrawnWithIts
   ASSERT_TRUE(seenBall) << std::hex << env.Rgb(320, 240);
   ASSERT_TRUE(seenShadow);
   ASSERT_TRUE(seenGround);
-  EXPECT_GT(ballPixels, 200);
-  EXPECT_GT(shadowPixels, 200);
+  EXPECT_GT(ballPixels, 2000);
+  EXPECT_GT(shadowPixels, 2000);
   EXPECT_GT(groundPixels, env.kWidth * env.kHeight / 2);
   EXPECT_NEAR(bx, 320.0f, 20.0f);
   EXPECT_NEAR(sx, 320.0f, 20.0f);
-  EXPECT_GT(sy, by + 30.0f);
+  EXPECT_GT(sy, by + 100.0f);
 
   // Replayed to the end, the ball rests at the recorded rest point with its shadow under it.
   for (; frame < kBallTickLimit && ball->m_nState != BALL_STOPPED; ++frame) ball->Update();
