@@ -190,6 +190,8 @@ class Course : public IRoundCourse, public IBallCourse {
   bool LoadModelList();
   bool LoadSkyAndCloud();
   bool LoadTreesAndObstacles();
+  int MakeObstacleNodes(bool progress);
+  void CountObstacleKindsInUse();
   void LoadOBPileModel();
   void LoadIntroCamera();
   void PatchCupHeights();

@@ -349,6 +349,25 @@ bool Course::LoadSkyAndCloud() {
   return true;
 }
 
+// A node per obstacle kind of the description, in its order; the game course moves the load progress
+// on with each. Returns the number of kinds.
+int Course::MakeObstacleNodes(bool progress) {
+  CLinkList& entries = m_pHep->m_Resource[HEP_RES_OBSTACLE][HEP_RES_GPL];
+  const int count = entries.GetCount();
+  if (count == 0) return 0;
+  m_ppObstacles = new CCourseObjectNode*[count]();
+  for (CLinkNode* n = entries.GetHead(); n; n = n->next) {
+    auto* entry = static_cast<HepGplEntry*>(n);
+    auto* node = GAME_NEW CCourseObjectNode;
+    node->Set(entry->m_szName, "", entry->m_nId);
+    m_ObjectList.InsertAfter(nullptr, node);
+    m_ppObstacles[m_nObstacleCount++] = node;
+    if (progress && m_nLoadProgress < 55)
+      m_nLoadProgress += static_cast<int>(10.0f / static_cast<float>(count));
+  }
+  return count;
+}
+
 bool Course::LoadTreesAndObstacles() {
   CourseFileNames files;
   Course_MakeFileNames(m_nCourse, m_nHole, m_nLayout, &files);
@@ -356,21 +375,9 @@ bool Course::LoadTreesAndObstacles() {
       !OpenArchive(SLOT_TREE_ANIME, kCourseTreeAnimePack, true)) {
     return false;
   }
-  CLinkList& entries = m_pHep->m_Resource[HEP_RES_OBSTACLE][HEP_RES_GPL];
-  const int count = entries.GetCount();
-  if (count > 0) {
-    m_ppObstacles = new CCourseObjectNode*[count]();
-    for (CLinkNode* n = entries.GetHead(); n; n = n->next) {
-      auto* entry = static_cast<HepGplEntry*>(n);
-      auto* node = GAME_NEW CCourseObjectNode;
-      node->Set(entry->m_szName, "", entry->m_nId);
-      m_ObjectList.InsertAfter(nullptr, node);
-      m_ppObstacles[m_nObstacleCount++] = node;
-      if (m_nLoadProgress < 55) m_nLoadProgress += static_cast<int>(10.0f / static_cast<float>(count));
-    }
-  }
+  const int kinds = MakeObstacleNodes(true);
   m_nLoadProgress = 55;
-  if (count > 0) CreateTree();
+  if (kinds > 0) CreateTree();
   m_Archive[SLOT_OBJECTS].Free();
   m_Archive[SLOT_TREE_ANIME].Free();
   return true;
@@ -428,19 +435,7 @@ bool Course::LoadEdit() {
       !OpenArchive(SLOT_TREE_ANIME, kCourseTreeAnimePack, true)) {
     return false;
   }
-  CLinkList& entries = m_pHep->m_Resource[HEP_RES_OBSTACLE][HEP_RES_GPL];
-  const int count = entries.GetCount();
-  if (count > 0) {
-    m_ppObstacles = new CCourseObjectNode*[count]();
-    for (CLinkNode* n = entries.GetHead(); n; n = n->next) {
-      auto* entry = static_cast<HepGplEntry*>(n);
-      auto* node = GAME_NEW CCourseObjectNode;
-      node->Set(entry->m_szName, "", entry->m_nId);
-      m_ObjectList.InsertAfter(nullptr, node);
-      m_ppObstacles[m_nObstacleCount++] = node;
-    }
-    CreateTree();
-  }
+  if (MakeObstacleNodes(false) > 0) CreateTree();
   m_nLoadProgress = 55;
   m_Archive[SLOT_OBJECTS].Free();
   m_Archive[SLOT_TREE_ANIME].Free();

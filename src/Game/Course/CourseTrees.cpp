@@ -137,6 +137,11 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
   tree->m_pObstacle = obstacle;
   m_TreeList.InsertAfter(m_TreeList.GetTail(), tree);
   ++m_nTreeCount;
+  CountObstacleKindsInUse();
+  return tree;
+}
+
+void Course::CountObstacleKindsInUse() {
   m_nObstacleKindsInUse = 0;
   for (int k = 0; k < m_nObstacleCount; ++k) {
     for (CLinkNode* n = m_TreeList.GetHead(); n; n = n->next) {
@@ -146,21 +151,12 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
       }
     }
   }
-  return tree;
 }
 
 void Course::DeleteTree(CCourseModelHolder* tree) {
   m_TreeList.Remove(tree);
   --m_nTreeCount;
-  m_nObstacleKindsInUse = 0;
-  for (int k = 0; k < m_nObstacleCount; ++k) {
-    for (CLinkNode* n = m_TreeList.GetHead(); n; n = n->next) {
-      if (static_cast<CCourseModelHolder*>(n)->m_pObstacle == m_ppObstacles[k]) {
-        ++m_nObstacleKindsInUse;
-        break;
-      }
-    }
-  }
+  CountObstacleKindsInUse();
   delete tree;
 }
 

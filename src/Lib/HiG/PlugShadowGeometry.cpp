@@ -29,21 +29,6 @@ namespace {
 
 constexpr int S = kShadowSize;
 
-Matrix4 Then(const Matrix4& first, const Matrix4& second) {
-  Matrix4 out;
-  MatMul(out, second, first);
-  return out;
-}
-
-Matrix4 Scale(float x, float y, float z) {
-  Matrix4 m;
-  MatUnit(m);
-  m.m[0][0] = x;
-  m.m[1][1] = y;
-  m.m[2][2] = z;
-  return m;
-}
-
 }  // namespace
 
 // --- The list and its entries ---------------------------------------------------------------------
@@ -178,9 +163,9 @@ void CPlugShadowObj::AddObjectBounds(int i, CPlugObj* object, const Matrix4& lig
   Matrix4 m = object->GetWorldMatrix();
   auto* shadow = dynamic_cast<CPlugShadowObj*>(object);
   if (shadow && shadow->m_RootMatrix && shadow->m_RootMatrix != &shadow->m_World)
-    m = Then(*shadow->m_RootMatrix, m);
+    m = Shadow_Then(*shadow->m_RootMatrix, m);
   Vector4 lo, hi;
-  Shadow_TransformBox(bounds[0], bounds[1], Then(m, lightInverse), &lo, &hi);
+  Shadow_TransformBox(bounds[0], bounds[1], Shadow_Then(m, lightInverse), &lo, &hi);
   ShadowEntries entries{m_Min.data(), m_Max.data(), m_Order.data(), m_Next.data(), m_Tail.data()};
   Shadow_AddEntryBox(entries, i, lo, hi);
 }
@@ -235,8 +220,8 @@ void CPlugShadowObj::DrawGroup(int root, const Matrix4& light) {
   Matrix4 worldToBox;
   MatInverse(worldToBox, frame);
   // Depth in the box is carried into the middle of the device's depth range.
-  Matrix4 drawing =
-      Then(worldToBox, Scale(S / xRange / 62.0f, S / yRange / -62.0f, 0.25f / std::max(extent[3], 1e-3f)));
+  Matrix4 drawing = Shadow_Then(
+      worldToBox, Shadow_Scale(S / xRange / 62.0f, S / yRange / -62.0f, 0.25f / std::max(extent[3], 1e-3f)));
   drawing.m[3][2] += 0.5f;
   Shadow_SetCamera(drawing);
   ShadowRows_SetTest(0x30000);
@@ -260,7 +245,7 @@ void CPlugShadowObj::DrawGroup(int root, const Matrix4& light) {
   GsState_SendRegister(GS_TEXA, 0x60);
   ShadowRows_SetTest(0x5001B);
   GsState_SendRegister(GS_CLAMP_1, 5);
-  const Matrix4 receiver = Then(worldToBox, Scale(1.0f / xRange, 1.0f / yRange, 1.0f));
+  const Matrix4 receiver = Shadow_Then(worldToBox, Shadow_Scale(1.0f / xRange, 1.0f / yRange, 1.0f));
   ShadowRows_Upload(0x24, receiver.m, 4);
   GsState_SetZWrite(false);
   DrawNodes(static_cast<const std::uint8_t*>(m_DrawnImage), worldToBox, box);

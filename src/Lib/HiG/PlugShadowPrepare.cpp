@@ -46,21 +46,6 @@ void CasterBox(CPlugObj* object, Vector4* lo, Vector4* hi) {
   }
 }
 
-Matrix4 Then(const Matrix4& first, const Matrix4& second) {
-  Matrix4 out;
-  MatMul(out, second, first);
-  return out;
-}
-
-Matrix4 Scale(float x, float y, float z) {
-  Matrix4 m;
-  MatUnit(m);
-  m.m[0][0] = x;
-  m.m[1][1] = y;
-  m.m[2][2] = z;
-  return m;
-}
-
 }  // namespace
 
 void CPlugShadowObj::ReleaseTextures() {
@@ -136,7 +121,7 @@ int CPlugShadowObj::Prepare(const Vector4& direction) {
   for (std::size_t i = 0; i < m_Casters.size(); ++i) {
     Vector4 lo, hi, a, b;
     CasterBox(m_Casters[i].object, &lo, &hi);
-    Shadow_TransformBox(lo, hi, Then(m_Casters[i].object->GetWorldMatrix(), lightInverse), &a, &b);
+    Shadow_TransformBox(lo, hi, Shadow_Then(m_Casters[i].object->GetWorldMatrix(), lightInverse), &a, &b);
     rects[i] = ShadowRect{a.x, a.y, b.x, b.y};
   }
   std::vector<std::int32_t> root(m_Casters.size()), link(m_Casters.size());
@@ -170,7 +155,7 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
       CPlugObj* object = m_Casters[static_cast<std::size_t>(m)].object;
       Vector4 blo, bhi, a, b;
       CasterBox(object, &blo, &bhi);
-      Shadow_TransformBox(blo, bhi, Then(object->GetWorldMatrix(), lightInverse), &a, &b);
+      Shadow_TransformBox(blo, bhi, Shadow_Then(object->GetWorldMatrix(), lightInverse), &a, &b);
       lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z), 1};
       hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z), 1};
     }
@@ -184,8 +169,8 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
     const float half = S / 2.0f - 2.0f;
     // Depth along the light is scaled into the device's depth range (the console kept it as it was);
     // receivers are gathered only up to 200 units from the camera.
-    const Matrix4 drawing =
-        Then(cameraInverse, Scale(S / xRange * fx / half, S / yRange * fy / -half, kDepthScale));
+    const Matrix4 drawing = Shadow_Then(
+        cameraInverse, Shadow_Scale(S / xRange * fx / half, S / yRange * fy / -half, kDepthScale));
     if (pass == 2 && group.packet != nullptr) {
       ShadowRows_SetTest(0x52001);
       ShadowRows_UploadDescriptor(2, 1, 1, 0.0f);
@@ -255,7 +240,7 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
 void CPlugShadowObj::Gather(int root, const Matrix4& cameraInverse, float xRange, float yRange, float fx,
                             float fy) {
   Caster& group = m_Casters[static_cast<std::size_t>(root)];
-  Matrix4 texture = Then(cameraInverse, Scale(fx / xRange, fy / yRange, 1.0f));
+  Matrix4 texture = Shadow_Then(cameraInverse, Shadow_Scale(fx / xRange, fy / yRange, 1.0f));
   texture.m[3][0] += 0.5f;
   texture.m[3][1] += 0.5f;
   CShadowReceiverGather gather;

@@ -46,3 +46,18 @@ void Shadow_TransformBox(const Vector4& min, const Vector4& max, const Matrix4& 
   *outMin = lo;
   *outMax = hi;
 }
+
+Matrix4 Shadow_Then(const Matrix4& first, const Matrix4& second) {
+  Matrix4 out;
+  MatMul(out, second, first);
+  return out;
+}
+
+Matrix4 Shadow_Scale(float x, float y, float z) {
+  Matrix4 m;
+  MatUnit(m);
+  m.m[0][0] = x;
+  m.m[1][1] = y;
+  m.m[2][2] = z;
+  return m;
+}

@@ -10,3 +10,7 @@ Matrix4 Shadow_LightFrame(const Vector4& d);
 // The eight corners of the box (min, max) through m; the range of the results.
 void Shadow_TransformBox(const Vector4& min, const Vector4& max, const Matrix4& m, Vector4* outMin,
                          Vector4* outMax);
+
+// The drawing matrices of the shadow passes: `first` applied, then `second`; a scale on the axes.
+Matrix4 Shadow_Then(const Matrix4& first, const Matrix4& second);
+Matrix4 Shadow_Scale(float x, float y, float z);
