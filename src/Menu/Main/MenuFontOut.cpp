@@ -2,6 +2,7 @@
 #include "Menu/Main/MenuFontOut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Lib/Memory/GameNew.h"
@@ -80,7 +81,15 @@ int CMenuFontOut::SetFontData(const void* image) {
 bool CMenuFontOut::SpdImageFits(const void* image, std::size_t size) {
   if (!image || size < sizeof(SpdHeader) || std::memcmp(image, "SPD", 3) != 0) return false;
   const auto* header = static_cast<const SpdHeader*>(image);
-  return header->count <= (size - sizeof(SpdHeader)) / sizeof(SpdGlyph);
+  if (header->count > (size - sizeof(SpdHeader)) / sizeof(SpdGlyph)) return false;
+  // Places and sizes are texels of one picture: anything else (not a number, beyond any texture) is
+  // damage, and would overflow the whole-pixel placement of the string.
+  const auto* glyphs = reinterpret_cast<const SpdGlyph*>(header + 1);
+  for (std::uint32_t i = 0; i < header->count; ++i) {
+    for (const float f : {glyphs[i].u, glyphs[i].v, glyphs[i].width, glyphs[i].height})
+      if (!std::isfinite(f) || std::fabs(f) > kSpdMaxTexels) return false;
+  }
+  return true;
 }
 
 const SpdGlyph* CMenuFontOut::Find(const char* at) const {

@@ -23,6 +23,8 @@ struct SpdGlyph {
   float u, v, width, height;
 };
 static_assert(sizeof(SpdHeader) == 16 && sizeof(SpdGlyph) == 32);
+// The largest place or size a glyph entry may give, in texels.
+constexpr float kSpdMaxTexels = 4096.0f;
 
 class CMenuFontOut : public CSceneNode, public CMenuItemState {
  public:

@@ -1,5 +1,8 @@
 // The 2D items: item state timing, scissor clamp and blend save/restore, sprite placement and
 // colour halving, partial drawing of primitive items, and sprites on the software device's pixels.
+#include <cstring>
+#include <limits>
+
 #include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
@@ -242,6 +245,23 @@ TEST(MenuFontOut, GlyphTableMustFitItsFile) {
   image.header.magic[1] = 'X';
   EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, sizeof image));
   EXPECT_FALSE(CMenuFontOut::SpdImageFits(nullptr, 100));
+}
+
+// Entries whose places or sizes are not numbers or lie beyond any texture are damage.
+TEST(MenuFontOut, GlyphTableRefusesEntriesThatAreNoTexels) {
+  struct Image {
+    SpdHeader header;
+    SpdGlyph glyphs[1];
+  } image{};
+  std::memcpy(image.header.magic, "SPD", 4);
+  image.header.count = 1;
+  image.glyphs[0] = SpdGlyph{"A", 0, 0, 12, 20};
+  EXPECT_TRUE(CMenuFontOut::SpdImageFits(&image, sizeof image));
+  for (const float bad :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f, -5000.0f}) {
+    image.glyphs[0].width = bad;
+    EXPECT_FALSE(CMenuFontOut::SpdImageFits(&image, sizeof image)) << bad;
+  }
 }
 
 }  // namespace
