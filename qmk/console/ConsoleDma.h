@@ -3,7 +3,7 @@
 // channels 1 (VIF1) and 2 (GIF) into the GS emulation.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 // GIF registers. CNT holds the GIF walker's tag position: loop index bits 0-14, register index 16-19.
 struct GifRegisters {

@@ -5,7 +5,7 @@
 // before the next drawing transfer.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 struct GsDisplayEnv {
   std::uint64_t PMODE, SMODE2, DISPFB, DISPLAY, BGCOLOR;
