@@ -28,6 +28,7 @@ bool StartPlatformClasses() {
   if (!CGraphic::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[0]), false;
   if (!CSound::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[1]), false;
   CInput::m_bWindowed = CGraphic::m_Option.bWindowed != 0;
+  CInput::m_hInstance = g_hInstance;
   if (!CInput::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[2]), false;
   if (!CMovie::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[3]), false;
   if (!FileWorkerStart()) return ShowInitFailure(g_szInitFailedClass[4]), false;
