@@ -121,6 +121,10 @@ bool StartThread(int index, unsigned(__stdcall* proc)(void*), bool raised) {
   return true;
 }
 
+bool StopSampleChannel(int group, int channel) {
+  return group == 1 ? CSound::EffectStop(channel) : CSound::StreamStop(channel);
+}
+
 void ReleaseDevice() {
   if (CSound::m_pDSB) {
     CSound::m_pDSB->Release();
@@ -135,6 +139,7 @@ void ReleaseDevice() {
 }  // namespace
 
 bool CSound::Init(HWND hWnd) {
+  CSample::SetChannelStop(StopSampleChannel);
   for (int g = 0; g < 2; ++g) {
     for (int i = 0; i < GroupSize(g); ++i) {
       SoundChannel& c = Channels(g)[i];
@@ -218,6 +223,7 @@ void CSound::Term() {
     delete sample;
   }
   SoundKernelDeleteHeaders();
+  CSample::SetChannelStop(nullptr);
   if (!g_channelsMade) {
     ReleaseDevice();
     return;
@@ -271,7 +277,7 @@ bool CSound::LoadSampleList(SoundSampleRecord* list, int group, int mode) {
     if (state != SAMPLE_LOADING && state != SAMPLE_NAMED) continue;
     r->wSavedName = r->wName;
     const char* name = static_cast<const char*>(SoundHandlePointer(r->wName));
-    auto* sample = new CSample(group);
+    auto* sample = new CSample(group, m_pDS);
     if (!name || !sample->Create(nullptr, name, mode)) {
       delete sample;
       for (SoundSampleRecord* rest = r; rest->nKey >= 0; ++rest)

@@ -7,9 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "qmk/Sample/Sample.h"
 #include "qmk/Thread/IntrusiveList.h"
-
-class CSample;
 
 // One record of a sample list (16 bytes, inside bank data used in place). Word 0 names the sound
 // (a handle of its text, qmk/SoundHandle.h) and holds the CSample's handle while it is loaded; word
@@ -43,8 +42,8 @@ struct SoundChannel {
 
 class CSound {
  public:
-  static constexpr int kStreamChannels = 25;
-  static constexpr int kEffectChannels = 32;
+  static constexpr int kStreamChannels = kSoundStreamChannels;
+  static constexpr int kEffectChannels = kSoundEffectChannels;
 
   static bool Init(HWND window);
   static void Term();
