@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/Input/PadEmulation.h"
 
 const LONG (&g_DefaultOfsJoy)[44] = kDefaultOfsJoy;
 
@@ -149,6 +150,7 @@ int CInput::ReadOption() {
 }
 
 int CInput::Init(HWND hwnd) {
+  PadEmulationRegister();
   m_hWnd = hwnd;
   std::memset(m_InputTable, 0, sizeof m_InputTable);
   // The log names the instance as the shell's, which gave it here.
@@ -219,6 +221,7 @@ void CInput::ReleaseDevice(int nID) {
 }
 
 void CInput::Term() {
+  PadSetSource(nullptr);
   for (int i = 0; i < ENTRY_COUNT; ++i) ReleaseDevice(i);
   if (m_pDI) {
     m_pDI->Release();
