@@ -7,8 +7,9 @@
 
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Sample/Sample.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 #include "qmk/console/SoundKernel.h"
+#include "qmk/qmkSound/SoundKernelPlayer.h"
 
 LPDIRECTSOUND8 CSound::m_pDS = nullptr;
 LPDIRECTSOUNDBUFFER CSound::m_pDSB = nullptr;
@@ -140,6 +141,7 @@ void ReleaseDevice() {
 
 bool CSound::Init(HWND hWnd) {
   CSample::SetChannelStop(StopSampleChannel);
+  SoundKernelSetPlayer(&kCSoundKernelPlayer);
   for (int g = 0; g < 2; ++g) {
     for (int i = 0; i < GroupSize(g); ++i) {
       SoundChannel& c = Channels(g)[i];
@@ -223,6 +225,7 @@ void CSound::Term() {
     delete sample;
   }
   SoundKernelDeleteHeaders();
+  SoundKernelSetPlayer(nullptr);
   CSample::SetChannelStop(nullptr);
   if (!g_channelsMade) {
     ReleaseDevice();
@@ -244,9 +247,7 @@ void CSound::Term() {
   ReleaseDevice();
 }
 
-std::uint16_t CSound::RecordState(const SoundSampleRecord& record) {
-  return StateOf(const_cast<SoundSampleRecord&>(record)).load();
-}
+std::uint16_t CSound::RecordState(const SoundSampleRecord& record) { return SoundRecordState(record); }
 
 CSample* CSound::RecordSample(const SoundSampleRecord& record) {
   if (RecordState(record) != SAMPLE_LOADED) return nullptr;
