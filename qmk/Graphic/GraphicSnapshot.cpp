@@ -7,7 +7,7 @@
 
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 #include "qmk/qmkBase/qmkAppData.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // register write to the GS register interpreter.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 // Walks the GIF data of the channel's current packet, from MADR to the packet's end.
 void GifTransfer(DmaChannel* record);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 // Forms of a register write.
 constexpr int GS_FORM_REGISTER = 0;  // one 64-bit value (two words, low first)

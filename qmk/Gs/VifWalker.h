@@ -3,7 +3,7 @@
 // cells, records where UNPACK data lie and starts or continues the emulated micro programs.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 // Walks the VIF codes of the channel's current packet (and, under TTE, the two codes of its tag).
 void VifTransfer(DmaChannel* record);

@@ -5,7 +5,7 @@
 // vertex shader.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/Gs/MicroProgramTable.h"
 
 // MPG: the number of the program loaded.

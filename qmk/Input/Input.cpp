@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "qmk/qmkApp/qmkApp.h"
 #include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/Input/PadEmulation.h"
 
 const LONG (&g_DefaultOfsJoy)[44] = kDefaultOfsJoy;
 
@@ -21,6 +21,7 @@ DIMOUSESTATE CInput::m_MouseState;
 BYTE CInput::m_KeyState[256];
 DWORD CInput::m_dwKeyMode = 0;
 bool CInput::m_bWindowed = true;
+HINSTANCE CInput::m_hInstance = nullptr;
 
 namespace {
 
@@ -149,10 +150,13 @@ int CInput::ReadOption() {
 }
 
 int CInput::Init(HWND hwnd) {
+  PadEmulationRegister();
   m_hWnd = hwnd;
   std::memset(m_InputTable, 0, sizeof m_InputTable);
-  if (!DXCHECK(
-          DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&m_pDI, NULL)))
+  // The log names the instance as the shell's, which gave it here.
+  if (!DXCHECK_TEXT(
+          DirectInput8Create(m_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&m_pDI, NULL),
+          "DirectInput8Create(g_hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&m_pDI, NULL)"))
     return 0;
   m_InputTable[ENTRY_MOUSE].guid = GUID_SysMouse;
   if (!DXCHECK(m_pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumDevicesCallback, NULL, DIEDFL_ATTACHEDONLY)))
@@ -217,6 +221,7 @@ void CInput::ReleaseDevice(int nID) {
 }
 
 void CInput::Term() {
+  PadSetSource(nullptr);
   for (int i = 0; i < ENTRY_COUNT; ++i) ReleaseDevice(i);
   if (m_pDI) {
     m_pDI->Release();

@@ -57,6 +57,8 @@ class CInput {
   // The graphics settings' "windowed", given by the shell before Init: in a window the mouse is
   // shared, in full screen it is taken exclusively.
   static bool m_bWindowed;
+  // The program instance DirectInput is created for, given by the shell before Init.
+  static HINSTANCE m_hInstance;
 };
 
 // 0 while Shift is down; else the input kind, or 6 when its device is missing or cannot be acquired.

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "qmk/qmkBase/qmkDebug.h"
-#include "qmk/qmkSound/Sound.h"
 
 namespace {
 
@@ -16,16 +15,23 @@ static_assert((kStreamFlags | DSBCAPS_STATIC) == 0x101EA);
 
 DWORD U32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 
+int GroupSize(int group) { return group == 1 ? kSoundEffectChannels : kSoundStreamChannels; }
+
+CSample::ChannelStop g_pfnChannelStop = nullptr;
+
 }  // namespace
 
-CSample::CSample(int group)
+void CSample::SetChannelStop(ChannelStop stop) { g_pfnChannelStop = stop; }
+
+CSample::CSample(int group, LPDIRECTSOUND8 device)
     : CIntrusiveNode{nullptr, nullptr},
+      m_pDS(device),
       m_pDSB(nullptr),
       m_dwBufferBytes(0),
       m_dwSegmentBytes(0),
       m_bLoop(FALSE),
       m_bStream(FALSE),
-      m_nChannel(group == 1 ? CSound::kEffectChannels : CSound::kStreamChannels),
+      m_nChannel(GroupSize(group)),
       m_dwWriteOffset(0),
       m_dwStartLoopPos(0),
       m_dwEndLoopPos(0),
@@ -41,13 +47,7 @@ void CSample::Release() {
     m_Duplicates.Remove(clone);
     delete clone;
   }
-  const int groupSize = m_nGroup == 1 ? CSound::kEffectChannels : CSound::kStreamChannels;
-  if (m_nChannel < groupSize) {
-    if (m_nGroup == 1)
-      CSound::EffectStop(m_nChannel);
-    else
-      CSound::StreamStop(m_nChannel);
-  }
+  if (m_nChannel < GroupSize(m_nGroup) && g_pfnChannelStop) g_pfnChannelStop(m_nGroup, m_nChannel);
   if (m_pDSB) {
     m_pDSB->Release();
     m_pDSB = nullptr;
@@ -77,7 +77,10 @@ bool CSample::CreateBuffer(DWORD bytes, DWORD flags) {
   dsbd.dwFlags = flags;
   dsbd.dwBufferBytes = bytes;
   dsbd.lpwfxFormat = m_Wave.m_pwfx;
-  if (!DXCHECK(CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL))) return false;
+  // The log names the device as the sound class's, whose device this is.
+  if (!DXCHECK_TEXT(m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL),
+                    "CSound::m_pDS->CreateSoundBuffer(&dsbd, &m_pDSB, NULL)"))
+    return false;
   m_dwBufferBytes = bytes;
   return true;
 }
@@ -239,8 +242,10 @@ int CSample::OnEnd() {
 
 CSample* CSample::Duplicate() {
   LPDIRECTSOUNDBUFFER pDSB = nullptr;
-  if (!DXCHECK(CSound::m_pDS->DuplicateSoundBuffer(m_pDSB, &pDSB))) return nullptr;
-  auto* pSample = new CSample(m_nGroup);
+  if (!DXCHECK_TEXT(m_pDS->DuplicateSoundBuffer(m_pDSB, &pDSB),
+                    "CSound::m_pDS->DuplicateSoundBuffer(m_pDSB, &pDSB)"))
+    return nullptr;
+  auto* pSample = new CSample(m_nGroup, m_pDS);
   pSample->m_pDSB = pDSB;
   pSample->m_dwBufferBytes = m_dwBufferBytes;
   pSample->m_dwSegmentBytes = m_dwSegmentBytes;
@@ -263,7 +268,7 @@ CSample* CSample::Duplicate() {
 }
 
 CSample* CSample::GetFreeInstance() {
-  const int groupSize = m_nGroup == 1 ? CSound::kEffectChannels : CSound::kStreamChannels;
+  const int groupSize = GroupSize(m_nGroup);
   if (m_nChannel >= groupSize) return this;
   for (CIntrusiveNode* n = m_Duplicates.GetFirst(); n; n = n->next) {
     auto* clone = static_cast<CSample*>(n);

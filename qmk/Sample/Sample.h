@@ -7,10 +7,21 @@
 #include "qmk/Thread/IntrusiveList.h"
 #include "qmk/Sample/Wave.h"
 
+// Channels of the two sound groups (0 streams, 1 effects). A sample that plays on no channel holds
+// its group's count as its channel number.
+constexpr int kSoundStreamChannels = 25;
+constexpr int kSoundEffectChannels = 32;
+
 class CSample : public CIntrusiveNode {
  public:
-  explicit CSample(int group);
+  // The device the sample's buffers are made on is its owner's, given here and kept by clones.
+  CSample(int group, LPDIRECTSOUND8 device);
   virtual ~CSample();
+
+  // Takes the sample off the channel it plays on: the owner of the channels sets it (the sound class
+  // at its Init, cleared at its Term); Release calls it for a sample still on a channel.
+  using ChannelStop = bool (*)(int group, int channel);
+  static void SetChannelStop(ChannelStop stop);
 
   // mode 0 static, 1 stream, 2 choose by size and loop.
   bool Create(HMODULE module, const char* name, int mode);
@@ -37,6 +48,7 @@ class CSample : public CIntrusiveNode {
   static LONG PanToDirectSound(int pan);
   static DWORD PitchToFrequency(int pitch);
 
+  LPDIRECTSOUND8 m_pDS;
   LPDIRECTSOUNDBUFFER m_pDSB;
   DWORD m_dwBufferBytes;
   DWORD m_dwSegmentBytes;

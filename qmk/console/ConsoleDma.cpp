@@ -3,10 +3,6 @@
 #include <set>
 #include <tuple>
 
-#include "qmk/qmkApp/FrameSkip.h"
-#include "qmk/Gs/GifWalker.h"
-#include "qmk/Gs/GsInterpreter.h"
-#include "qmk/Gs/VifWalker.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
@@ -20,6 +16,7 @@ DmaChannel g_Channels[10];
 DmacRegisters g_Dmac;
 GsPrivRegisters g_GsPriv;
 PendingImage g_Image;
+const DmaDrawingPath* g_Path;
 
 // A loop of next tags or of call/ret pairs would never end: a chain that comes back to a tag with the
 // same call stack is such a loop and ends there. Besides, a chain may move at most this much work
@@ -93,6 +90,8 @@ bool StepTag(DmaChannel& ch, const DmaTag& tag, std::uint32_t& next) {
 }
 
 }  // namespace
+
+void ConsoleDmaSetDrawingPath(const DmaDrawingPath* path) { g_Path = path; }
 
 GifRegisters& ConsoleGifRegisters() { return g_Gif; }
 Vif1Registers& ConsoleVif1Registers() { return g_Vif1; }
@@ -246,12 +245,12 @@ void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
     return;
   }
   const int n = static_cast<int>(offset / sizeof(DmaChannel));
-  if (n == 1) {
-    GsSetDrawingMode(GsSwapPacketPending() ? FrameSkipDecide() : 2);
-  } else if (n == 2) {
-    GsSetDrawingMode(1);
+  if (g_Path && n == 1) {
+    g_Path->setDrawingMode(GsSwapPacketPending() ? g_Path->decideFrame() : 2);
+  } else if (g_Path && n == 2) {
+    g_Path->setDrawingMode(1);
   }
-  if (GsGetDrawingMode() == 0) {
+  if (!g_Path || g_Path->drawingMode() == 0) {
     EndChain(*record);
   } else {
     if (tag != 0) {
@@ -268,11 +267,12 @@ void ConsoleDmaSend(DmaChannel* record, std::uint32_t tag) {
 void ConsoleDmaRunChain(int n) {
   if (n < 0 || n >= 10) return;
   DmaChannel& ch = g_Channels[n];
-  GsBeginTransfer(n);
+  const DmaDrawingPath* path = g_Path;
+  if (path) path->beginTransfer(n);
   g_Image = PendingImage{};
   if (GsSwapPacketPending()) {
     DmaChannel* swap = GsSwapChannel();
-    GifTransfer(swap);
+    if (path) path->gifPacket(swap);
     // A swap packet that could not be read whole counts as sent, or every send would ask again.
     if (GsSwapPacketPending()) {
       LogOnce(g_LoggedSwapShort, "ConsoleDmaRunChain: swap packet at %08X not read whole", swap->MADR.value);
@@ -318,15 +318,15 @@ void ConsoleDmaRunChain(int n) {
       break;
     }
     work += 1 + tag.Qwc();
-    if (n == 1) {
-      VifTransfer(&ch);
-    } else if (n == 2) {
-      GifTransfer(&ch);
+    if (path && n == 1) {
+      path->vifPacket(&ch);
+    } else if (path && n == 2) {
+      path->gifPacket(&ch);
     }
     ch.QWC.value = 0;
     ch.TADR.value = next;
   }
-  GsEndTransfer(n);
+  if (path) path->endTransfer(n);
 }
 
 void ConsoleDmaResetForTest() {

@@ -1,9 +1,9 @@
 #pragma once
 // The console's DMA registers as plain memory cells, and the synchronous chain transfer of DMA
-// channels 1 (VIF1) and 2 (GIF) into the GS emulation.
+// channels 1 (VIF1) and 2 (GIF) into the drawing path the layer above registers.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 // GIF registers. CNT holds the GIF walker's tag position: loop index bits 0-14, register index 16-19.
 struct GifRegisters {
@@ -44,6 +44,22 @@ constexpr int CONSOLE_REG_VIF1 = 29;
 constexpr int CONSOLE_REG_DMA = 52;
 constexpr int CONSOLE_REG_DMAC = 96;
 constexpr int CONSOLE_REG_GS = 105;
+
+// What channels 1 and 2 feed. The console walks the chains; the drawing path reads each packet,
+// brackets each transfer and paces the frames. The shell registers it at start-up.
+struct DmaDrawingPath {
+  // Asked when channel 1 starts with the swap packet pending: 1 draw that frame, 0 skip it.
+  int (*decideFrame)();
+  // Drawing mode of the transfer being started: 0 skip, 1 draw and present at the end, 2 draw.
+  void (*setDrawingMode)(int mode);
+  int (*drawingMode)();
+  void (*beginTransfer)(int channel);
+  void (*endTransfer)(int channel);
+  void (*vifPacket)(DmaChannel* record);  // channel 1
+  void (*gifPacket)(DmaChannel* record);  // channel 2 and the swap packet
+};
+// Null clears it: a send then ends its chain unwalked (nothing draws), as a skipped frame does.
+void ConsoleDmaSetDrawingPath(const DmaDrawingPath* path);
 
 // The record of channel n (no range check).
 DmaChannel* ConsoleDmaGetChannel(int n);

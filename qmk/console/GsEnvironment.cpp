@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/PacketMemory.h"
 
@@ -12,6 +11,7 @@ namespace {
 DmaChannel g_SwapChannel;
 std::uint32_t g_SwapTagQwc;
 bool g_LoggedZeroWidth, g_LoggedSwapOutside, g_LoggedStoreOutside;
+const GsTextureSource* g_TextureSource;
 
 // Replaces `count` bits at `lo` of v.
 void SetBits(std::uint64_t& v, int lo, int count, std::uint64_t field) {
@@ -170,20 +170,21 @@ int GsFillStoreImage(GsStoreImage* record, int block, int bufferWidth, int psm, 
   return 7;
 }
 
+void GsSetTextureSource(const GsTextureSource* source) { g_TextureSource = source; }
+
 int GsExecStoreImage(const GsStoreImage* record, void* destination) {
   const auto sbp = static_cast<std::uint32_t>(Bits64(record->bitbltbuf.data, 0, 14));
-  const TexInfo* info = CGraphic::m_Texture.GetTexInfo(sbp);
-  if (info == nullptr || info->nDivX == 0 || info->nDivY == 0) return 0;
-  // The copy is as large as the stored texture (rows of up to four bytes a texel): the destination
-  // must hold it inside console memory.
-  const std::size_t bytes = static_cast<std::size_t>(info->w / info->nDivX) * (info->h / info->nDivY) * 4;
+  const GsTextureSource* source = g_TextureSource;
+  std::size_t bytes = 0;
+  if (source == nullptr || !source->readBackSize(sbp, &bytes)) return 0;
+  // The copy is as large as the stored texture: the destination must hold it inside console memory.
   bool fits = false;
   const std::uint32_t address = addr32::ToAddr(destination, &fits);
   if (!fits || ConsoleResolveWritable(address, bytes) == nullptr) {
     LogOnce(g_LoggedStoreOutside, "GsExecStoreImage: destination outside console memory, nothing copied");
     return 0;
   }
-  CGraphic::m_Texture.ReadBack(sbp, destination);
+  source->readBack(sbp, destination);
   return 0;
 }
 

@@ -3,9 +3,10 @@
 // clear, image transfer records) and the double buffer swap. A swap copies the display half into the
 // GS privileged cells and arms the drawing half as the swap packet, which the DMA emulation sends
 // before the next drawing transfer.
+#include <cstddef>
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 struct GsDisplayEnv {
   std::uint64_t PMODE, SMODE2, DISPFB, DISPLAY, BGCOLOR;
@@ -56,7 +57,18 @@ int GsFillLoadImage(GsLoadImage* record, int block, int bufferWidth, int psm, in
                     int height);
 int GsFillStoreImage(GsStoreImage* record, int block, int bufferWidth, int psm, int x, int y, int width,
                      int height);
+// Copies the texture stored at the record's source block into destination, through the texture
+// source the graphics side registers; without a source, or for a block without a texture, nothing.
 int GsExecStoreImage(const GsStoreImage* record, void* destination);
+
+// The texture manager as the store-image call reads it: the bytes the texture at a block reads back
+// into (false when the block holds none), and the copy itself.
+struct GsTextureSource {
+  bool (*readBackSize)(std::uint32_t block, std::size_t* bytes);
+  void (*readBack)(std::uint32_t block, void* destination);
+};
+// Null clears it.
+void GsSetTextureSource(const GsTextureSource* source);
 
 // The swap channel and its tag's quadword count; the swap packet is pending while the channel's
 // count is below the tag's.

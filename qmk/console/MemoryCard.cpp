@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "qmk/console/HostPath.h"
+#include "qmk/qmkBase/HostPath.h"
 
 int McResult = 0;
 

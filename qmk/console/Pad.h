@@ -1,7 +1,21 @@
 #pragma once
-// The console's pad interface, answered for port 0 from the keyboard, the mouse and the mapped game
-// pad of CInput. Other ports are always empty.
+// The console's pad interface. Port 0 is answered by the pad source the input class registers; the
+// other ports, and port 0 while no source is registered, are always empty.
 #include <cstdint>
+
+// The answers of port 0, slot 0. CInput::Init registers them and CInput::Term clears them.
+struct PadSource {
+  // 0 = no data, 32 keyboard report, 8 combined keyboard and game-pad report.
+  int (*read)(std::uint8_t* report);
+  // Mode id for term 1: 4 digital (keyboard), 7 analog (game pad); else 0.
+  int (*mode)();
+  // Connection state: 0 none, 2 still searching, 6 stable.
+  int (*state)();
+  int (*setActuator)(const std::uint8_t* actuator);
+  void (*setKeyMode)(int mode);
+};
+// Null clears the source.
+void PadSetSource(const PadSource* source);
 
 // Fills the report (at least 8 bytes; the caller's buffer is 32): 0 = no data, 32 keyboard report,
 // 8 combined keyboard and game-pad report.

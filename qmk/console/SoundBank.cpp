@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/qmkSound/Sound.h"
+#include "qmk/console/SoundSampleRecord.h"
 
 namespace {
 

@@ -6,16 +6,19 @@
 #include <map>
 #include <vector>
 
-#include "qmk/qmkBase/qmkDebug.h"
-#include "qmk/Sample/Sample.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include <windows.h>
+
 #include "qmk/console/SoundBank.h"
-#include "qmk/qmkSound/Sound.h"
+#include "qmk/console/SoundHandle.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 
 constexpr int kBanks = 16;
 constexpr int kChains = 32;
+constexpr int kStreams = 0, kEffects = 1;
+
+const SoundKernelPlayer* g_player;
 
 struct SeqBankHeader;
 struct SeqBankRecord {
@@ -125,7 +128,7 @@ const void* WaveSlot(const WaveBankRecord& r, const WaveBlock& b) { return r.whd
 void StopChain(int i) {
   while (i >= 0 && i < kChains && g_chain[i].id != -1) {
     const int next = g_chain[i].next;
-    CSound::EffectStop(i);
+    if (g_player) g_player->stop(kEffects, i);
     g_chain[i] = {-1, -1, -1};
     i = next;
   }
@@ -140,22 +143,28 @@ void PlayNote(int channel, const LinkRecord& link, int set, int program, int ton
   auto* list = reinterpret_cast<SoundSampleRecord*>(w.whd);
   const int count = SampleListCount(list, w.whdSize);
   if (info.sample < 0 || info.sample >= count) return;
-  CSample* sample = CSound::RecordSample(list[info.sample]);
-  if (!sample) return;
-  CSound::EffectAttach(channel, sample, 2);
+  const SoundKernelPlayer* p = g_player;
+  if (!p || !SoundRecordHoldsSample(list[info.sample])) return;
+  p->attach(kEffects, channel, list[info.sample], 2);
   const int volume = info.volume * 16383 / 127;
-  CSound::EffectSetVolume(channel, volume, volume);
+  p->setVolume(kEffects, channel, volume, volume);
   int pan = 0;
   if (info.pan < 64)
     pan = (info.pan - 64) * 16383 / 64;
   else if (info.pan > 64)
     pan = (info.pan - 64) * 16383 / 63;
-  CSound::WithEffectSample(channel, [pan](CSample* s) { return s->SetPan(pan); });
-  CSound::EffectSetNotePitch(channel, info.coarse, info.fine);
-  CSound::EffectPlay(channel);
+  p->setEffectPan(channel, pan);
+  p->setEffectNotePitch(channel, info.coarse, info.fine);
+  p->play(kEffects, channel, nullptr);
 }
 
 }  // namespace
+
+void SoundKernelSetPlayer(const SoundKernelPlayer* player) { g_player = player; }
+
+bool SoundRecordHoldsSample(const SoundSampleRecord& record) {
+  return SoundRecordState(record) == SAMPLE_LOADED && SoundHandlePointer(record.wName) != nullptr;
+}
 
 void SoundKernelResetTables() {
   for (auto& r : g_seq) r = {-1, nullptr, 0, nullptr};
@@ -239,7 +248,7 @@ int SoundKernelBindWaveBank(int command, int id, void* list, std::uint32_t listS
     rec.wSavedName = 0;
     rec.wState = SAMPLE_NAMED;
   }
-  CSound::LoadSampleList(records, 1, 2);
+  if (g_player) g_player->loadList(records, kEffects, 2);
   g_wave[r] = {r,         static_cast<std::uint8_t*>(list),
                listSize,  static_cast<std::uint8_t*>(names),
                namesSize, std::move(offsets)};
@@ -268,7 +277,7 @@ int SoundKernelReleaseWaveBank(int command, int id) {
     if (found != g_waveSlots.end() && found->second) DeleteWaveHeader(found->first, found->second);
   }
   auto* records = reinterpret_cast<SoundSampleRecord*>(w.whd);
-  CSound::UnloadSampleList(records);
+  if (g_player) g_player->unloadList(records);
   // The data is left as it came from the file: its name offsets, every record unbound.
   for (std::size_t i = 0; i < w.nameOffsets.size(); ++i) {
     records[i].wName = w.nameOffsets[i];
@@ -334,7 +343,7 @@ int sceSkSsPlaySESQ(int link, std::uint16_t command, int, int entry, int sequenc
 int SoundKernelSeqStatus(int, std::uint16_t command, int, int handle) {
   if (command != 3) return 0;
   for (int i = handle; i >= 0 && i < kChains && g_chain[i].id != -1; i = g_chain[i].next)
-    if (CSound::EffectIsPlaying(i)) return 0;
+    if (g_player && g_player->isPlaying(kEffects, i)) return 0;
   return SK_STATUS_DONE;
 }
 
@@ -342,14 +351,15 @@ int SoundKernelStopAll(int link, std::uint16_t attribute) {
   if (attribute != 31 || link == -1) return 0;
   for (int i = 0; i < kChains; ++i) {
     if (g_chain[i].id == -1 || g_chain[i].link != link) continue;
-    CSound::EffectStop(i);
+    if (g_player) g_player->stop(kEffects, i);
     g_chain[i] = {-1, -1, -1};
   }
   return 0;
 }
 
 int SoundKernelSetPanVolume(int command, std::uint16_t attribute, std::int8_t left, std::int8_t right) {
-  if (command == 3 && attribute == 128) CSound::SetMasterVolume(left * 16383 / 127, right * 16383 / 127);
+  if (command == 3 && attribute == 128 && g_player)
+    g_player->setMasterVolume(left * 16383 / 127, right * 16383 / 127);
   return 0;
 }
 
@@ -364,26 +374,28 @@ int SoundKernelHeaderCount() { return int(g_seqHeaders.size() + g_waveHeaders.si
 
 void VoiceStreamRequest(const char* name) {
   // A name is taken only while the record is unloaded: a loaded record holds its sample in word 0.
-  if (CSound::RecordState(g_voiceList[0]) == SAMPLE_NAMED) {
+  if (SoundRecordState(g_voiceList[0]) == SAMPLE_NAMED) {
     std::snprintf(g_voiceName, sizeof g_voiceName, "%s", name ? name : "");
     g_voiceList[0].wName = SoundHandleOf(g_voiceName);
   }
-  CSound::RequestSampleList(g_voiceList, 0, 2, nullptr, nullptr);
+  if (g_player) g_player->requestList(g_voiceList, kStreams, 2);
 }
 
-bool VoiceStreamIsReady() { return CSound::RecordState(g_voiceList[0]) != SAMPLE_LOADING; }
+bool VoiceStreamIsReady() { return SoundRecordState(g_voiceList[0]) != SAMPLE_LOADING; }
 
 bool VoiceStreamStart(bool loop, int* endFlag) {
-  CSample* sample = CSound::RecordSample(g_voiceList[0]);
-  if (!sample) return false;
-  return CSound::StreamAttach(SK_VOICE_CHANNEL, sample, loop ? 1 : 0) &&
-         CSound::StreamPlay(SK_VOICE_CHANNEL, endFlag);
+  const SoundKernelPlayer* p = g_player;
+  if (!p || !SoundRecordHoldsSample(g_voiceList[0])) return false;
+  return p->attach(kStreams, SK_VOICE_CHANNEL, g_voiceList[0], loop ? 1 : 0) &&
+         p->play(kStreams, SK_VOICE_CHANNEL, endFlag);
 }
 
-bool VoiceStreamStop() { return CSound::StreamStop(SK_VOICE_CHANNEL); }
+bool VoiceStreamStop() { return g_player && g_player->stop(kStreams, SK_VOICE_CHANNEL); }
 
-void VoiceStreamRelease() { CSound::UnloadSampleList(g_voiceList); }
+void VoiceStreamRelease() {
+  if (g_player) g_player->unloadList(g_voiceList);
+}
 
 bool VoiceStreamSetVolume(int left, int right) {
-  return CSound::StreamSetVolume(SK_VOICE_CHANNEL, left, right);
+  return g_player && g_player->setVolume(kStreams, SK_VOICE_CHANNEL, left, right);
 }

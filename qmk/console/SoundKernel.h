@@ -1,13 +1,37 @@
 #pragma once
-// The console's sound-kernel calls, answered on CSound: sequence and wave banks, their links, effect
-// sequences played as chains of effect channels, the master volume, and the voice stream on stream
-// channel 24.
+// The console's sound-kernel calls, answered on the sound class's channels: sequence and wave banks,
+// their links, effect sequences played as chains of effect channels, the master volume, and the
+// voice stream on stream channel 24.
 #include <cstdint>
+
+#include "qmk/console/SoundSampleRecord.h"
 
 constexpr int SK_ERROR_BIND = -101;
 constexpr int SK_ERROR_PLAY = -303;
 constexpr int SK_STATUS_DONE = 260;
 constexpr int SK_VOICE_CHANNEL = 24;
+
+// The sound class as the kernel drives it: sample lists, and channels by group (0 streams, 1
+// effects). CSound::Init registers it and CSound::Term clears it; without it nothing loads or sounds.
+struct SoundKernelPlayer {
+  bool (*loadList)(SoundSampleRecord* list, int group, int mode);
+  bool (*requestList)(SoundSampleRecord* list, int group, int mode);
+  void (*unloadList)(SoundSampleRecord* list);
+  // Attaches the sample a loaded record holds (SoundRecordHoldsSample) to the channel.
+  bool (*attach)(int group, int channel, const SoundSampleRecord& record, int loopMode);
+  bool (*play)(int group, int channel, int* endFlag);
+  bool (*stop)(int group, int channel);
+  bool (*isPlaying)(int group, int channel);
+  bool (*setVolume)(int group, int channel, int left, int right);
+  bool (*setEffectPan)(int channel, int pan);
+  bool (*setEffectNotePitch)(int channel, int coarse, int fine);
+  bool (*setMasterVolume)(int left, int right);
+};
+// Null clears it.
+void SoundKernelSetPlayer(const SoundKernelPlayer* player);
+
+// True when the record is loaded and its handle still names a sample.
+bool SoundRecordHoldsSample(const SoundSampleRecord& record);
 
 int SoundKernelBindSeqBank(int command, int id, void* data, std::uint32_t size);
 int SoundKernelReleaseSeqBank(int command, int id);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 #include "qmk/console/MemoryCard.h"
 #include "qmk/qmkBase/qmkAppData.h"
 #include "qmk/qmkBase/qmkDebug.h"

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 
 // The console's directory-listing record.
 struct SaveDirTime {

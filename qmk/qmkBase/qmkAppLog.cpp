@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "qmk/qmkBase/qmkDebug.h"
-#include "qmk/console/CrtOpenFlags.h"
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/CrtOpenFlags.h"
+#include "qmk/qmkBase/HostFile.h"
 #include "qmk/qmkBase/qmkAppData.h"
 
 namespace {

@@ -7,8 +7,9 @@
 
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/Sample/Sample.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 #include "qmk/console/SoundKernel.h"
+#include "qmk/qmkSound/SoundKernelPlayer.h"
 
 LPDIRECTSOUND8 CSound::m_pDS = nullptr;
 LPDIRECTSOUNDBUFFER CSound::m_pDSB = nullptr;
@@ -121,6 +122,10 @@ bool StartThread(int index, unsigned(__stdcall* proc)(void*), bool raised) {
   return true;
 }
 
+bool StopSampleChannel(int group, int channel) {
+  return group == 1 ? CSound::EffectStop(channel) : CSound::StreamStop(channel);
+}
+
 void ReleaseDevice() {
   if (CSound::m_pDSB) {
     CSound::m_pDSB->Release();
@@ -135,6 +140,8 @@ void ReleaseDevice() {
 }  // namespace
 
 bool CSound::Init(HWND hWnd) {
+  CSample::SetChannelStop(StopSampleChannel);
+  SoundKernelSetPlayer(&kCSoundKernelPlayer);
   for (int g = 0; g < 2; ++g) {
     for (int i = 0; i < GroupSize(g); ++i) {
       SoundChannel& c = Channels(g)[i];
@@ -218,6 +225,8 @@ void CSound::Term() {
     delete sample;
   }
   SoundKernelDeleteHeaders();
+  SoundKernelSetPlayer(nullptr);
+  CSample::SetChannelStop(nullptr);
   if (!g_channelsMade) {
     ReleaseDevice();
     return;
@@ -238,9 +247,7 @@ void CSound::Term() {
   ReleaseDevice();
 }
 
-std::uint16_t CSound::RecordState(const SoundSampleRecord& record) {
-  return StateOf(const_cast<SoundSampleRecord&>(record)).load();
-}
+std::uint16_t CSound::RecordState(const SoundSampleRecord& record) { return SoundRecordState(record); }
 
 CSample* CSound::RecordSample(const SoundSampleRecord& record) {
   if (RecordState(record) != SAMPLE_LOADED) return nullptr;
@@ -271,7 +278,7 @@ bool CSound::LoadSampleList(SoundSampleRecord* list, int group, int mode) {
     if (state != SAMPLE_LOADING && state != SAMPLE_NAMED) continue;
     r->wSavedName = r->wName;
     const char* name = static_cast<const char*>(SoundHandlePointer(r->wName));
-    auto* sample = new CSample(group);
+    auto* sample = new CSample(group, m_pDS);
     if (!name || !sample->Create(nullptr, name, mode)) {
       delete sample;
       for (SoundSampleRecord* rest = r; rest->nKey >= 0; ++rest)

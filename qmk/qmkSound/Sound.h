@@ -7,28 +7,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "qmk/Sample/Sample.h"
 #include "qmk/Thread/IntrusiveList.h"
-
-class CSample;
-
-// One record of a sample list (16 bytes, inside bank data used in place). Word 0 names the sound
-// (a handle of its text, qmk/SoundHandle.h) and holds the CSample's handle while it is loaded; word
-// 3 keeps the name meanwhile. A negative second word ends the list.
-struct SoundSampleRecord {
-  std::uint32_t wName;
-  std::int32_t nKey;
-  std::uint16_t wUnused;
-  std::uint16_t wState;
-  std::uint32_t wSavedName;
-};
-static_assert(sizeof(SoundSampleRecord) == 16);
-
-enum SoundSampleState : std::uint16_t {
-  SAMPLE_UNBOUND = 0,
-  SAMPLE_LOADED = 1,
-  SAMPLE_LOADING = 2,
-  SAMPLE_NAMED = 3,
-};
+#include "qmk/console/SoundSampleRecord.h"
 
 typedef void (*SoundListCallback)(SoundSampleRecord* list, void* argument);
 
@@ -43,8 +24,8 @@ struct SoundChannel {
 
 class CSound {
  public:
-  static constexpr int kStreamChannels = 25;
-  static constexpr int kEffectChannels = 32;
+  static constexpr int kStreamChannels = kSoundStreamChannels;
+  static constexpr int kEffectChannels = kSoundEffectChannels;
 
   static bool Init(HWND window);
   static void Term();

@@ -4,6 +4,7 @@
 #include "Lib/Memory/MemoryArena.h"
 #include "qmk/Thread/Baton.h"
 #include "qmk/qmkApp/FrameSkip.h"
+#include "qmk/qmkApp/DrawingPath.h"
 #include "GameSystem/GameEntry.h"
 #include "qmk/qmkApp/qmkApp.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -26,8 +27,10 @@ void GameThreadEntry(void*) { game::main(); }
 // The platform classes in their start-up order; false ends the start-up with the class's message.
 bool StartPlatformClasses() {
   if (!CGraphic::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[0]), false;
+  InstallDrawingPath();
   if (!CSound::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[1]), false;
   CInput::m_bWindowed = CGraphic::m_Option.bWindowed != 0;
+  CInput::m_hInstance = g_hInstance;
   if (!CInput::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[2]), false;
   if (!CMovie::Init(g_hWnd)) return ShowInitFailure(g_szInitFailedClass[3]), false;
   if (!FileWorkerStart()) return ShowInitFailure(g_szInitFailedClass[4]), false;

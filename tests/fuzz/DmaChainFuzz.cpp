@@ -21,6 +21,7 @@
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
+#include "qmk/qmkApp/DrawingPath.h"
 #include "qmk/qmkApp/FrameSkip.h"
 
 namespace {
@@ -111,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Vu1ResetForTest();
   ConsoleIntcReset();
   ResetFramePacingForTest();
+  InstallDrawingPath();
 
   if (hd.sends & 16) {
     const std::size_t at = (hd.sends >> 16) * 16;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ScratchFolder.h"
 #include "SoundTestSupport.h"
@@ -51,22 +53,22 @@ class SampleTest : public testing::Test {
 };
 
 TEST_F(SampleTest, StreamGeometryIsSixteenSegmentsOfThreeSixteenthsOfASecond) {
-  CSample s(0);
+  CSample s(0, CSound::m_pDS);
   ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(22050, 1)).c_str(), 1));
   EXPECT_TRUE(s.m_bStream);
   EXPECT_EQ(s.m_dwSegmentBytes, 8268u);
   EXPECT_EQ(s.m_dwBufferBytes, 132288u);
   EXPECT_EQ(s.m_nChannel, CSound::kStreamChannels);
-  EXPECT_EQ(CSample(1).m_nChannel, CSound::kEffectChannels);
+  EXPECT_EQ(CSample(1, CSound::m_pDS).m_nChannel, CSound::kEffectChannels);
 }
 
 TEST_F(SampleTest, ModeTwoChoosesStaticOrStreamFromMemory) {
-  CSample plain(1);
+  CSample plain(1, CSound::m_pDS);
   ASSERT_TRUE(plain.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(44100, 5)).c_str(), 2));
   EXPECT_FALSE(plain.m_bStream);
   EXPECT_EQ(plain.m_dwBufferBytes, 88200u);
 
-  CSample looped(1);
+  CSample looped(1, CSound::m_pDS);
   ASSERT_TRUE(looped.Create(
       nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(44100, 5).Loop(100, 200), "l.wav").c_str(),
       2));
@@ -75,7 +77,7 @@ TEST_F(SampleTest, ModeTwoChoosesStaticOrStreamFromMemory) {
   EXPECT_EQ(looped.m_dwStartLoopPos, 200u);
   EXPECT_EQ(looped.m_dwEndLoopPos, 400u);
 
-  CSample longer(1);
+  CSample longer(1, CSound::m_pDS);
   ASSERT_TRUE(longer.Create(
       nullptr, Write(fixtures::WaveFile(1, 8000, 8).Constant(8000 * 4, 0), "4s.wav").c_str(), 2));
   EXPECT_TRUE(longer.m_bStream);
@@ -95,13 +97,13 @@ TEST_F(SampleTest, LoopPointsAreKeptInsideTheData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
-    CSample s(1);
+    CSample s(1, CSound::m_pDS);
     ASSERT_TRUE(s.Create(
         nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(1000, 3).Loop(c.start, c.end)).c_str(), 0));
     EXPECT_EQ(s.m_dwStartLoopPos, c.wantStart);
     EXPECT_EQ(s.m_dwEndLoopPos, c.wantEnd);
   }
-  CSample none(1);
+  CSample none(1, CSound::m_pDS);
   ASSERT_TRUE(none.Create(
       nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 3).SamplerWithoutLoop()).c_str(), 0));
   EXPECT_EQ(none.m_dwEndLoopPos, 0u);
@@ -109,7 +111,7 @@ TEST_F(SampleTest, LoopPointsAreKeptInsideTheData) {
 
 TEST_F(SampleTest, LoopedStreamFromMemoryFillsTheRingWithTheLoopRegion) {
   // 8 frames 0..70, loop over frames 2..5: the ring holds 0 10 20 30 40 50, then 20 30 40 50 ...
-  CSample s(1);
+  CSample s(1, CSound::m_pDS);
   auto wave = fixtures::WaveFile(1, 22050, 16).Ramp(8, 10).Loop(2, 6);
   ASSERT_TRUE(s.Create(nullptr, Write(wave).c_str(), 2));
   ASSERT_TRUE(s.SetLoopMode(2, events_[0], events_[1]));
@@ -125,7 +127,7 @@ TEST_F(SampleTest, LoopedStreamFromMemoryFillsTheRingWithTheLoopRegion) {
 
 TEST_F(SampleTest, LoopRegionCutShortByDamagedDataStillEnds) {
   // The data chunk claims more than the file holds and the loop lies in the missing part.
-  CSample s(1);
+  CSample s(1, CSound::m_pDS);
   auto wave = fixtures::WaveFile(1, 22050, 16).Ramp(100, 1).Loop(150, 400).DeclaredDataSize(4000);
   ASSERT_TRUE(s.Create(nullptr, Write(wave).c_str(), 1));
   EXPECT_EQ(s.m_dwEndLoopPos, 0u);  // the real data ends at frame 100
@@ -139,20 +141,20 @@ TEST_F(SampleTest, LoopRegionCutShortByDamagedDataStillEnds) {
 
 TEST_F(SampleTest, StreamEndsAfterTheEndNotificationPassedOftenEnough) {
   // 5 s at 22,050 Hz mono 16-bit: 220,500 bytes in a ring of 132,288: (220,500 - 1) / 132,288 = 1.
-  CSample s(0);
+  CSample s(0, CSound::m_pDS);
   ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(110250, 0)).c_str(), 2));
   ASSERT_TRUE(s.SetLoopMode(0, events_[0], events_[1]));
   EXPECT_EQ(s.m_dwEndTotal, 1u);
   EXPECT_EQ(s.OnEnd(), 1);
   EXPECT_EQ(s.OnEnd(), 3);
 
-  CSample loop(0);
+  CSample loop(0, CSound::m_pDS);
   ASSERT_TRUE(
       loop.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(110250, 0), "b.wav").c_str(), 2));
   ASSERT_TRUE(loop.SetLoopMode(1, events_[0], events_[1]));
   EXPECT_EQ(loop.OnEnd(), 2);  // looping without an end point: every pass is a loop
 
-  CSample once(1);
+  CSample once(1, CSound::m_pDS);
   ASSERT_TRUE(once.Create(
       nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(100, 0).Loop(10, 50), "c.wav").c_str(), 0));
   ASSERT_TRUE(once.SetLoopMode(2, events_[0], events_[1]));
@@ -176,7 +178,7 @@ TEST_F(SampleTest, ConsoleUnitsBecomeDirectSoundUnits) {
   EXPECT_EQ(CSample::PitchToFrequency(2048), 24000u);
   EXPECT_EQ(CSample::PitchToFrequency(4096), 48000u);
 
-  CSample s(1);
+  CSample s(1, CSound::m_pDS);
   ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(2, 22050, 16).Constant(10, 0)).c_str(), 0));
   ASSERT_TRUE(s.SetVolumePan(16383, 8191));
   LONG v, p;
@@ -220,20 +222,20 @@ TEST_F(SampleTest, DamagedFilesDoNotOpen) {
   std::string expected;
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CSample s(1);
+    CSample s(1, CSound::m_pDS);
     const std::string path = Write(c.wave, c.what);
     EXPECT_FALSE(s.Create(nullptr, path.c_str(), 0));
     EXPECT_EQ(s.m_pDSB, nullptr);
     expected += "[ERROR] CSample::Create: m_Wave.Open(0x00000000, \"" + path + "\", WAVEFILE_READ)\n";
   }
   const std::string none = (dir_ / "none.wav").string();
-  CSample missing(1);
+  CSample missing(1, CSound::m_pDS);
   EXPECT_FALSE(missing.Create(nullptr, none.c_str(), 0));
   expected += "[ERROR] CSample::Create: m_Wave.Open(0x00000000, \"" + none + "\", WAVEFILE_READ)\n";
   EXPECT_EQ(home.Read(home.LogPath()), expected);
 
   AppLogRestartForTest();
-  CSample floating(1);
+  CSample floating(1, CSound::m_pDS);
   EXPECT_FALSE(floating.Create(nullptr, Write(fixtures::WaveFile(3, 22050, 16).Constant(10, 0)).c_str(), 0));
   EXPECT_EQ(floating.m_pDSB, nullptr);
   const std::string log = home.Read(home.LogPath());
@@ -248,7 +250,7 @@ TEST_F(SampleTest, DamagedFilesDoNotOpen) {
 }
 
 TEST_F(SampleTest, ClonesShareTheSoundAndTakeTurns) {
-  CSample s(1);
+  CSample s(1, CSound::m_pDS);
   ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(1, 48000, 16).Constant(100, 1000)).c_str(), 0));
   EXPECT_EQ(s.GetFreeInstance(), &s);
   s.m_nChannel = 3;  // as if attached
@@ -276,6 +278,48 @@ TEST_F(SampleTest, ClonesShareTheSoundAndTakeTurns) {
   EXPECT_EQ(out[0], 2000);
   s.Release();
   EXPECT_EQ(s.m_Duplicates.GetCount(), 0);
+}
+
+std::vector<std::pair<int, int>> g_stops;
+bool RecordStop(int group, int channel) {
+  g_stops.emplace_back(group, channel);
+  return true;
+}
+
+// A sample released while on a channel is taken off it through its owner's call, once per sample,
+// clones included; without an owner, or on no channel, nothing is called.
+TEST_F(SampleTest, ReleaseTakesTheSampleOffItsChannelThroughTheOwnersCall) {
+  using Stops = std::vector<std::pair<int, int>>;
+  const struct {
+    int group;
+    int channel;
+    int cloneChannel;  // -1: no clone
+    bool owner;
+    Stops stops;
+  } cases[] = {
+      {1, 5, -1, true, {{1, 5}}},
+      {0, 24, -1, true, {{0, 24}}},
+      {1, 3, 7, true, {{1, 7}, {1, 3}}},
+      {1, kSoundEffectChannels, -1, true, {}},
+      {0, kSoundStreamChannels, -1, true, {}},
+      {1, 5, -1, false, {}},
+  };
+  for (const auto& c : cases) {
+    g_stops.clear();
+    CSample::SetChannelStop(c.owner ? RecordStop : nullptr);
+    {
+      CSample s(c.group, CSound::m_pDS);
+      ASSERT_TRUE(s.Create(nullptr, Write(fixtures::WaveFile(1, 22050, 16).Constant(2205, 1)).c_str(), 0));
+      if (c.cloneChannel >= 0) {
+        CSample* clone = s.Duplicate();
+        ASSERT_NE(clone, nullptr);
+        clone->m_nChannel = c.cloneChannel;
+      }
+      s.m_nChannel = c.channel;
+    }
+    EXPECT_EQ(g_stops, c.stops) << c.group << " " << c.channel;
+  }
+  CSample::SetChannelStop(nullptr);
 }
 
 }  // namespace

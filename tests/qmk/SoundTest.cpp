@@ -13,7 +13,7 @@
 #include "SoundTestSupport.h"
 #include "fixtures/WaveFile.h"
 #include "qmk/Sample/Sample.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 
 namespace {
 

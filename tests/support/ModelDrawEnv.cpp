@@ -44,6 +44,7 @@
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/console/PacketMemory.h"
 #include "qmk/console/VBlankService.h"
+#include "qmk/qmkApp/DrawingPath.h"
 #include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "win32/time.h"
@@ -118,6 +119,7 @@ bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   Vu1ResetForTest();
   ConsoleIntcReset();
   ResetFramePacingForTest();
+  InstallDrawingPath();
   // Every frame is drawn: a harness frame is never skipped by the pacing.
   GetFrameSettings().frameskip = 0;
   CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qmk/console/HostPath.h"
+#include "qmk/qmkBase/HostPath.h"
 
 namespace {
 

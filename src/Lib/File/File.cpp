@@ -11,7 +11,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/FileNet.h"
 #include "Lib/Memory/MainHeap.h"
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
 namespace {

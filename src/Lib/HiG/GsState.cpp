@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Lib/HiG/HiDma.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 

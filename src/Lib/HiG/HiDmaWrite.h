@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Lib/HiG/HiDma.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace hidma {
 

@@ -20,7 +20,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkTexture/Texture.h"
 
 extern CGsMemoryMgr g_GsMemoryMgr;

@@ -13,7 +13,7 @@
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/qmkTexture/Texture.h"
 #include "qmk/qmkVertex/Vertex.h"

@@ -17,7 +17,7 @@
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Scene/FogNode.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/qmkTexture/Texture.h"

@@ -9,7 +9,7 @@
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiG/ShadowCoverage.h"
 #include "Addr32.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 

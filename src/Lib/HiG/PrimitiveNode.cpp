@@ -8,7 +8,7 @@
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Texture/TexRecord.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 

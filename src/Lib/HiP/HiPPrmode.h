@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 inline void HiPMakePrmode(std::uint32_t* rows, std::uint64_t value) {
   const GifTag tag{MakeGifTagLo(1, true, false, 0, GIF_PACKED, 1), GIF_REG_AD};

@@ -26,7 +26,7 @@
 #include "Lib/Scene/FogNode.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"
 #include "Lib/Thread/JobThread.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPPrmode.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/console/VuMath.h"
 
 namespace {

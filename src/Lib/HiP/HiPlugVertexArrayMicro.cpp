@@ -10,7 +10,7 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugMicro.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/Gs/MicroProgramTable.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // memory manager and the drawing nodes drive.
 #include <cstdint>
 
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkTexture/Texture.h"
 
 struct GsMemBlock;

@@ -20,6 +20,7 @@
 #include "ScratchHome.h"
 #include "fixtures/GsPacket.h"
 #include "qmk/qmkApp/FrameSkip.h"
+#include "qmk/qmkApp/DrawingPath.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/Gs/VifWalker.h"
@@ -53,6 +54,7 @@ class GsTestEnv : public DeviceFixture {
     Vu1ResetForTest();
     ConsoleIntcReset();
     ResetFramePacingForTest();
+    InstallDrawingPath();
     CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;
     ASSERT_TRUE(CGraphic::m_Vertex.Create());
     d3d8seam::EnableCallLog(device, true);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "qmk/Input/PadEmulation.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
 InputFixture::InputFixture() {
@@ -14,6 +15,7 @@ InputFixture::InputFixture() {
   CInput::m_bWindowed = true;
   std::memset(CInput::m_KeyState, 0, sizeof CInput::m_KeyState);
   DXUtil_Timer(TIMER_RESET);
+  PadEmulationRegister();
 }
 
 InputFixture::~InputFixture() { CInput::Term(); }

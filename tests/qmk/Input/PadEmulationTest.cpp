@@ -16,6 +16,18 @@ TEST_F(PadEmulation, OtherPortsGiveNoDataAndLeaveTheBuffer) {
   EXPECT_EQ(PadInfoMode(1, 0, 1), 0);
 }
 
+TEST_F(PadEmulation, InitRegistersThePadAndTermClearsIt) {
+  std::uint8_t report[32] = {};
+  CInput::Term();
+  EXPECT_EQ(PadRead(0, 0, report), 0);
+  EXPECT_EQ(PadGetState(0, 0), 0);
+  ASSERT_EQ(CInput::Init(nullptr), 1);
+  EXPECT_EQ(PadRead(0, 0, report), 32);
+  EXPECT_EQ(PadGetState(0, 0), 2);
+  CInput::Term();
+  EXPECT_EQ(PadRead(0, 0, report), 0);
+}
+
 TEST_F(PadEmulation, KeyboardButtonsInBothLayouts) {
   struct Case {
     int mode;

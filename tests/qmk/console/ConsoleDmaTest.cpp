@@ -327,4 +327,63 @@ TEST_F(ConsoleDma, GifDataStopAtThePacketEnd) {
   EXPECT_NE(lines[0].find("run past the end"), std::string::npos);
 }
 
+// A drawing path that records what the console asks of it.
+std::vector<std::string> g_path;
+int g_pathMode, g_pathDecision;
+const DmaDrawingPath kRecordingPath{
+    [] { return g_path.push_back("decide"), g_pathDecision; },
+    [](int mode) { g_path.push_back("mode" + std::to_string(mode)), g_pathMode = mode; },
+    [] { return g_pathMode; },
+    [](int channel) { g_path.push_back("begin" + std::to_string(channel)); },
+    [](int channel) { g_path.push_back("end" + std::to_string(channel)); },
+    [](DmaChannel*) { g_path.push_back("vif"); },
+    [](DmaChannel* record) { g_path.push_back(record == GsSwapChannel() ? "swap" : "gif"); },
+};
+
+TEST_F(ConsoleDma, TheRegisteredDrawingPathGetsEveryPacketBetweenItsBrackets) {
+  const struct {
+    int channel;
+    bool swapPending;
+    int decision;
+    std::vector<std::string> path;
+  } cases[] = {
+      {2, false, 1, {"mode1", "begin2", "gif", "gif", "end2"}},
+      {1, false, 1, {"mode2", "begin1", "vif", "vif", "end1"}},
+      {1, true, 1, {"decide", "mode1", "begin1", "swap", "vif", "vif", "end1"}},
+      {1, true, 0, {"decide", "mode0"}},  // a skipped frame: the chain ends unwalked
+  };
+  GsDoubleBuffer* db = memory.New<GsDoubleBuffer>();
+  GsFillDoubleBuffer(db, 0, 640, 224, 1, 0, 1);
+  ConsoleDmaSetDrawingPath(&kRecordingPath);
+  for (const auto& c : cases) {
+    GsSwapResetForTest();
+    if (c.swapPending) sceGsSwapDBuff(db, 0);
+    g_path.clear();
+    g_raised.clear();
+    g_pathDecision = c.decision;
+    GsPacket p(memory);
+    for (int packet = 0; packet < 2; ++packet) {
+      p.Open(DMA_CNT);
+      Mark(p, GS_LABEL, 1);
+      p.Close();
+    }
+    p.Dma(DMA_END, 0);
+    ConsoleDmaSend(Ch(c.channel), p.Start());
+    EXPECT_EQ(g_path, c.path) << c.channel << c.swapPending << c.decision;
+    EXPECT_EQ(Ch(c.channel)->CHCR.value & CHCR_STR, 0u);
+    EXPECT_EQ(g_raised.size(), c.channel == 1 ? 4u : 2u);  // the interrupts, drawn or not
+  }
+  log.Take();  // the recording path leaves the swap packet unread: said once
+}
+
+TEST_F(ConsoleDma, WithoutADrawingPathChainsEndUnwalkedAndStillRaiseTheirInterrupts) {
+  ConsoleDmaSetDrawingPath(nullptr);
+  Calls();
+  SendGif([](GsPacket& p) { p.AdPacket({{GS_LABEL, 1}}); });
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(GsShadow(GS_LABEL), 0u);
+  EXPECT_EQ(Ch(2)->CHCR.value & CHCR_STR, 0u);
+  EXPECT_EQ(g_raised, (std::vector<std::string>{"intc0", "intc3"}));
+}
+
 }  // namespace

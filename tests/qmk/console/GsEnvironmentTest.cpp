@@ -170,4 +170,36 @@ TEST_F(GsEnvironment, StoreImageCopiesTheManagersTextureIntoConsoleMemory) {
   CGraphic::m_Texture.Term();
 }
 
+// A texture source that answers one block and records its copies.
+std::vector<std::uint32_t> g_readBacks;
+const GsTextureSource kOneTexture{
+    [](std::uint32_t block, std::size_t* bytes) { return block == 0x21 && (*bytes = 64, true); },
+    [](std::uint32_t block, void* destination) {
+      g_readBacks.push_back(block);
+      std::memset(destination, 0x5A, 64);
+    },
+};
+
+TEST_F(GsEnvironment, StoreImageReadsBackThroughTheRegisteredTextureSource) {
+  const struct {
+    const GsTextureSource* source;
+    int block;
+    std::vector<std::uint32_t> readBacks;
+  } cases[] = {
+      {&kOneTexture, 0x21, {0x21}},
+      {&kOneTexture, 0x22, {}},  // a block without a texture
+      {nullptr, 0x21, {}},       // nothing registered
+  };
+  for (const auto& c : cases) {
+    g_readBacks.clear();
+    GsSetTextureSource(c.source);
+    GsStoreImage* si = memory.New<GsStoreImage>();
+    GsFillStoreImage(si, c.block, 1, 0, 0, 0, 4, 4);
+    auto* out = static_cast<std::uint8_t*>(memory.Alloc(64));
+    EXPECT_EQ(GsExecStoreImage(si, out), 0);
+    EXPECT_EQ(g_readBacks, c.readBacks) << c.block;
+    EXPECT_EQ(out[63], c.readBacks.empty() ? 0 : 0x5A);
+  }
+}
+
 }  // namespace

@@ -17,7 +17,7 @@
 #include "qmk/Sample/Sample.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkSound/Sound.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "VertexShaders.h"
 #include "WriteDemoFolder.h"
 #include "qmk/qmkSound/Sound.h"
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Memory/MemoryArena.h"
-#include "qmk/Gs/GsPacketLayout.h"
+#include "qmk/console/GsPacketLayout.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/console/PacketMemory.h"
 

@@ -1,4 +1,4 @@
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "qmk/console/HostPath.h"
+#include "qmk/qmkBase/HostPath.h"
 
 int CrtToPosixOpenFlags(int mode) {
   int flags = O_CLOEXEC;

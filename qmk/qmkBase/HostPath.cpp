@@ -1,4 +1,4 @@
-#include "qmk/console/HostPath.h"
+#include "qmk/qmkBase/HostPath.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 // The 32-bit words of sample-list records (which live in bank data, used in place) name a sound's
-// text or its CSample by a handle from this table instead of by address. 0 is null.
+// text or its loaded sample by a handle from this table instead of by address. 0 is null.
 #include <cstdint>
 
 // The same pointer always gets the same handle.

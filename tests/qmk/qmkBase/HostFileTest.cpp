@@ -1,4 +1,4 @@
-#include "qmk/console/HostFile.h"
+#include "qmk/qmkBase/HostFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "fixtures/DiskArchive.h"
 #include "ScratchFolder.h"
-#include "qmk/console/HostPath.h"
+#include "qmk/qmkBase/HostPath.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;

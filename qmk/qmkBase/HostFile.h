@@ -3,7 +3,7 @@
 // (negative = failure); modes are the game's C-runtime open flags (CrtOpenFlags.h).
 #include <cstdint>
 
-#include "qmk/console/CrtOpenFlags.h"
+#include "qmk/qmkBase/CrtOpenFlags.h"
 
 // A time in the console's file records: local time.
 struct ConsoleTime {

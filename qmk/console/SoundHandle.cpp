@@ -1,4 +1,4 @@
-#include "qmk/qmkSound/SoundHandle.h"
+#include "qmk/console/SoundHandle.h"
 
 #include <mutex>
 #include <unordered_map>
