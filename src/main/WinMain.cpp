@@ -50,6 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
                  here.c_str());
   }
   ReadFrameOption();
+  InstallFramePacingHooks();
   CGraphic::ReadOption();
   CInput::ReadOption();
   if (!CreateMainWindow(instance, showCommand)) {

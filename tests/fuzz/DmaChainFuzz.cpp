@@ -111,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Vu1ResetForTest();
   ConsoleIntcReset();
   ResetFramePacingForTest();
+  InstallFramePacingHooks();
 
   if (hd.sends & 16) {
     const std::size_t at = (hd.sends >> 16) * 16;

@@ -118,6 +118,7 @@ bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   Vu1ResetForTest();
   ConsoleIntcReset();
   ResetFramePacingForTest();
+  InstallFramePacingHooks();
   // Every frame is drawn: a harness frame is never skipped by the pacing.
   GetFrameSettings().frameskip = 0;
   CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;

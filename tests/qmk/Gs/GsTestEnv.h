@@ -53,6 +53,7 @@ class GsTestEnv : public DeviceFixture {
     Vu1ResetForTest();
     ConsoleIntcReset();
     ResetFramePacingForTest();
+    InstallFramePacingHooks();
     CVertex::m_nResident[0] = CVertex::m_nResident[1] = 0;
     ASSERT_TRUE(CGraphic::m_Vertex.Create());
     d3d8seam::EnableCallLog(device, true);
