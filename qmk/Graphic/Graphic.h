@@ -10,12 +10,14 @@
 
 #include "qmk/Thread/IndexPool.h"
 #include "qmk/qmkBase/qmkSettings.h"
+#include "qmk/qmkTexture/GraphicDevice.h"
 #include "qmk/qmkTexture/TextureRecord.h"
 #include "qmk/qmkVertex/Vertex.h"
 #include "qmk/qmkVertex/VsVertex.h"
 #include "qmk/qmkTexture/Texture.h"
 
-class CGraphic {
+// The device fields its managers read come from CGraphicDevice.
+class CGraphic : public CGraphicDevice {
  public:
   struct Option {
     DWORD bWindowed;
@@ -60,8 +62,6 @@ class CGraphic {
   static std::uint32_t GetMaxTextureWidth();
   static std::uint32_t GetMaxTextureHeight();
   static DWORD GetBehaviorFlags();
-  static const char* GetFormatName(D3DFORMAT format);
-  static const char* GetIntervalName(UINT interval);
 
   // Block texture table and binding.
   struct FixedTexture {
@@ -86,14 +86,10 @@ class CGraphic {
   static Option m_Option;
   static std::int32_t m_bScreenScaled;
   static IDirect3D8* m_pD3D;
-  static IDirect3DDevice8* m_pD3DD;
   static D3DCAPS8 m_D3DC;
   static D3DDISPLAYMODE m_D3DDM;
   static D3DPRESENT_PARAMETERS m_D3DPP;
-  static D3DFORMAT m_nTextureFormat;
   static D3DTEXTUREOP m_nTextureModulate;
-  static std::uint32_t m_nMaxTextureWidth;
-  static std::uint32_t m_nMaxTextureHeight;
   static float m_fGamma;
   static CRITICAL_SECTION m_csTexture;
   static bool m_bTextureLock;

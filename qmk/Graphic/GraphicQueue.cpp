@@ -1,6 +1,6 @@
 // The 2D queue: pre-transformed vertices queued by the GS register interpreter, drawn in one call.
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuConvert.h"
+#include "qmk/qmkVertex/VuConvert.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
 namespace {

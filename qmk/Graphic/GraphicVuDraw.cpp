@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuConvert.h"
+#include "qmk/qmkVertex/VuConvert.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/qmkApp/FrameSkip.h"
+#include "qmk/Gs/GsFramePacing.h"
 #include "qmk/Graphic/FrameCapture.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/console/ConsoleDma.h"
@@ -476,7 +476,7 @@ void GsBeginTransfer(int channel) {
   if (g_DrawingMode == 0 || (channel != 1 && channel != 2)) return;
   Device()->BeginScene();
   CGraphic::m_nViewportCount = 0;
-  FrameSkipOnDrawBegin();
+  GsFramePacingDrawBegin();
 }
 
 void GsEndTransfer(int channel) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qmk/qmkApp/FrameSkip.h"
+#include "qmk/Gs/GsFramePacing.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/Gs/GsInterpreter.h"
 #include "qmk/console/PacketMemory.h"
@@ -237,7 +237,7 @@ void Vu1CaptureUnpack(VifCode code, std::uint32_t dataAddress) {
 
 void Vu1StartMicro() {
   g_State.startCounter = 0;
-  FrameSkipOnMicroProgramStart();
+  GsFramePacingMicroProgramStart();
   const std::uint32_t number = g_State.program;
   const Vu1ProgramEntry& entry = Vu1Program(number);
   Vector4 lights[3]{};

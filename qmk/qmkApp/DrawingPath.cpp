@@ -35,4 +35,5 @@ constexpr GsTextureSource kTextures{TextureReadBackSize, TextureReadBack};
 void InstallDrawingPath() {
   ConsoleDmaSetDrawingPath(&kGsPath);
   GsSetTextureSource(&kTextures);
+  InstallFramePacingHooks();
 }

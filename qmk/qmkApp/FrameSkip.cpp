@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "qmk/Gs/GsFramePacing.h"
+
 namespace {
 
 const float kWaitMargin[11] = {1.0f / 60,  1.0f / 70,  1.0f / 80,  1.0f / 90,  1.0f / 100, 1.0f / 110,
@@ -90,6 +92,10 @@ int GetShadowSetting() { return g_Settings.shadow; }
 
 void FrameSkipOnMicroProgramStart() { g_nSkipLimit = g_Settings.frameskip; }
 void FrameSkipOnDrawBegin() { g_nSkipLimit = 0; }
+
+void InstallFramePacingHooks() {
+  GsSetFramePacingHooks({&FrameSkipOnDrawBegin, &FrameSkipOnMicroProgramStart});
+}
 
 FrameSettings& GetFrameSettings() { return g_Settings; }
 float GetFrameResetTime() { return g_fResetTime; }

@@ -19,6 +19,8 @@ int GetShadowSetting();
 // when a drawn transfer begins.
 void FrameSkipOnMicroProgramStart();
 void FrameSkipOnDrawBegin();
+// Sets the drawing path's frame-pacing hooks to the two calls above; the program does it at start-up.
+void InstallFramePacingHooks();
 
 // The stored settings and pacing state, for the shell's tests.
 struct FrameSettings {

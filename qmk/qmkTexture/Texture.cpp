@@ -10,7 +10,11 @@
 #include <cstring>
 
 #include "qmk/qmkBase/qmkDebug.h"
-#include "qmk/Graphic/Graphic.h"
+#include "qmk/qmkTexture/GraphicDevice.h"
+
+// The device and its texture format are the graphics class's own fields (it derives from the holder);
+// under that class's name the checked calls read, and log, as they always have.
+using CGraphic = CGraphicDevice;
 
 std::uint32_t CTexture::m_nResideCount[CTexture::kBucketCount];
 std::uint32_t CTexture::s_nMipmap = DefaultSetting("mipmap");
@@ -487,8 +491,3 @@ bool CTexture::ReadBack(std::uint32_t slot, void* buffer) {
   Return(pDst);
   return ok;
 }
-
-bool TextureUploadMode0(GsTexDesc* desc) { return CGraphic::m_Texture.Upload(desc, 0); }
-bool TextureUploadMode2(GsTexDesc* desc) { return CGraphic::m_Texture.Upload(desc, 2); }
-bool TextureUploadMode5(GsTexDesc* desc) { return CGraphic::m_Texture.Upload(desc, 5); }
-void TextureRelease(GsTexDesc* desc) { CGraphic::m_Texture.Unload(desc); }

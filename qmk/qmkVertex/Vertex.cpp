@@ -7,9 +7,13 @@
 
 #include <algorithm>
 
-#include "qmk/Graphic/Graphic.h"
-#include "qmk/Graphic/VuConvert.h"
+#include "qmk/qmkVertex/VuConvert.h"
 #include "qmk/qmkBase/qmkDebug.h"
+#include "qmk/qmkTexture/GraphicDevice.h"
+
+// The device is the graphics class's own field (it derives from the holder); under that class's
+// name the checked calls read, and log, as they always have.
+using CGraphic = CGraphicDevice;
 
 D3DPOOL CVertex::m_nD3DPOOL = D3DPOOL_DEFAULT;
 std::uint32_t CVertex::m_nOptionPool = 0;
@@ -287,7 +291,7 @@ VertexModel* CVertex::BuildStripModel(const char* name, int nCount, const VuPosi
     AppLog("%s: nCount = %d -> model dropped\n", name, nCount);
     return nullptr;
   }
-  VSVERTEX* const scratch = CGraphic::m_VB;
+  VSVERTEX* const scratch = m_pScratch;
   int nStrips = 0;
   int nVertCount = 0;
   int length = 0;  // vertices of the open strip, the carried ones included
@@ -434,7 +438,3 @@ bool CVertex::Draw(std::uint32_t hModel, std::uint32_t nType, int cull) {
   }
   return true;
 }
-
-bool ModelUploadMode0(VertexArrayRecord* pArray) { return CGraphic::m_Vertex.Upload(pArray, 0); }
-bool ModelUploadMode2(VertexArrayRecord* pArray) { return CGraphic::m_Vertex.Upload(pArray, 2); }
-void ModelRelease(VertexArrayRecord* pArray) { CGraphic::m_Vertex.Unload(pArray); }

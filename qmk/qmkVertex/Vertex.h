@@ -64,7 +64,9 @@ class CVertex {
   static constexpr int kMaxStrips = 606;
   static constexpr int kBufferTypes = 2;
 
-  CVertex() = default;
+  // pScratch: kMaxVertices vertices where models are built; the graphics class lends the scratch
+  // area of its vertex-unit draws.
+  explicit CVertex(VSVERTEX* pScratch) : m_pScratch(pScratch) {}
   virtual ~CVertex();
   CVertex(const CVertex&) = delete;
   CVertex& operator=(const CVertex&) = delete;
@@ -118,6 +120,7 @@ class CVertex {
   void ForEachBuffer(F f);
   void DropBuffers(bool release);
 
+  VSVERTEX* const m_pScratch;
   CIntrusiveList m_ModelList;
   CIntrusiveList m_FreeList[kBufferTypes];
   CIntrusiveList m_UsedList[kBufferTypes];
@@ -131,6 +134,7 @@ class CVertex {
   std::uint32_t NewHandle();
 };
 
+// The engine's calls on the graphics class's vertex manager (defined beside its one instance).
 bool ModelUploadMode0(VertexArrayRecord* pArray);
 bool ModelUploadMode2(VertexArrayRecord* pArray);
 void ModelRelease(VertexArrayRecord* pArray);

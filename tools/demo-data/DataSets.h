@@ -1,6 +1,6 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
-// folder. A subsystem whose scenes read more data adds its row here.
+// folder. Scenes that read more data add their row here.
 #include <span>
 
 #include "DemoFolder.h"

@@ -192,17 +192,6 @@ HRESULT FormatAnswer(D3DFORMAT adapterFormat, DWORD usage, D3DRESOURCETYPE type,
 
 // ---- the Direct3D object ---------------------------------------------------------------------
 
-HRESULT Direct3D::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3D8) {
-    *ppv = static_cast<IDirect3D8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
 UINT Direct3D::GetAdapterModeCount(UINT adapter) {
   if (adapter != 0) return 0;
   std::lock_guard<std::mutex> lock(AdapterMutex());

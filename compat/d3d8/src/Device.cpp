@@ -32,7 +32,7 @@ bool IsPow2(UINT v) { return v && !(v & (v - 1)); }
 Device* AsDevice(IDirect3DDevice8* d) { return static_cast<Device*>(d); }
 
 Device::Device(Direct3D* d3d, HWND focus, DWORD behavior, const D3DPRESENT_PARAMETERS& pp)
-    : d3d_(d3d), focus_(focus), behavior_(behavior), pp_(pp) {
+    : ComObject(&IID_IDirect3DDevice8), d3d_(d3d), focus_(focus), behavior_(behavior), pp_(pp) {
   d3d_->AddRef();
   for (int i = 0; i < 256; ++i) {
     WORD v = static_cast<WORD>(i * 257);
@@ -190,17 +190,6 @@ void Device::Log(const char* format, ...) {
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
   log.emplace_back(buf);
-}
-
-HRESULT Device::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DDevice8) {
-    *ppv = static_cast<IDirect3DDevice8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
 }
 
 HRESULT Device::TestCooperativeLevel() {

@@ -54,7 +54,7 @@ using RefCounted = win32::ComObject<Base>;
 
 class Direct3D final : public RefCounted<IDirect3D8> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  Direct3D() : ComObject(&IID_IDirect3D8) {}
   UINT GetAdapterCount() override { return 1; }
   UINT GetAdapterModeCount(UINT Adapter) override;
   HRESULT EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override;
@@ -109,7 +109,6 @@ class Surface final : public IDirect3DSurface8 {
 class Texture final : public RefCounted<IDirect3DTexture8> {
  public:
   Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool);
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
   HRESULT GetDevice(IDirect3DDevice8** ppDevice) override;
   DWORD SetPriority(DWORD p) override { return std::exchange(priority_, p); }
   DWORD GetPriority() override { return priority_; }
@@ -149,7 +148,6 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer8> {
  public:
   VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
   HRESULT GetDevice(IDirect3DDevice8** ppDevice) override;
   DWORD SetPriority(DWORD p) override { return std::exchange(priority_, p); }
   DWORD GetPriority() override { return priority_; }
@@ -180,7 +178,6 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   Device(Direct3D* d3d, HWND focus, DWORD behavior, const D3DPRESENT_PARAMETERS& pp);
   HRESULT Init();  // builds the back buffer and depth buffer and the default states
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
   HRESULT TestCooperativeLevel() override;
   UINT GetAvailableTextureMem() override;
   HRESULT GetDirect3D(IDirect3D8** ppD3D8) override;

@@ -128,7 +128,11 @@ DepthTarget Surface::AsDepthTarget() {
 // ---- textures -------------------------------------------------------------------------------
 
 Texture::Texture(Device* d, UINT w, UINT h, UINT count, DWORD u, D3DFORMAT f, D3DPOOL p)
-    : device(d), usage(u), format(f), pool(p) {
+    : ComObject({&IID_IDirect3DResource8, &IID_IDirect3DBaseTexture8, &IID_IDirect3DTexture8}),
+      device(d),
+      usage(u),
+      format(f),
+      pool(p) {
   if (p == D3DPOOL_DEFAULT) ++d->defaultPoolCount;
   d->Adopt(this, [this] {
     device = nullptr;
@@ -150,18 +154,6 @@ Texture::~Texture() {
   if (!device) return;
   if (pool == D3DPOOL_DEFAULT) --device->defaultPoolCount;
   device->Disown(this);
-}
-
-HRESULT Texture::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DBaseTexture8 ||
-      riid == IID_IDirect3DTexture8) {
-    *ppv = static_cast<IDirect3DTexture8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
 }
 
 HRESULT Texture::GetDevice(IDirect3DDevice8** ppDevice) {
@@ -243,7 +235,12 @@ const MipLevel& Texture::Expanded(UINT i) {
 // ---- vertex buffers -------------------------------------------------------------------------
 
 VertexBuffer::VertexBuffer(Device* d, UINT length, DWORD u, DWORD f, D3DPOOL p)
-    : device(d), usage(u), fvf(f), pool(p), data(length, 0) {
+    : ComObject({&IID_IDirect3DResource8, &IID_IDirect3DVertexBuffer8}),
+      device(d),
+      usage(u),
+      fvf(f),
+      pool(p),
+      data(length, 0) {
   if (p == D3DPOOL_DEFAULT) ++d->defaultPoolCount;
   d->Adopt(this, [this] { device = nullptr; });
 }
@@ -252,17 +249,6 @@ VertexBuffer::~VertexBuffer() {
   if (!device) return;
   if (pool == D3DPOOL_DEFAULT) --device->defaultPoolCount;
   device->Disown(this);
-}
-
-HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDirect3DResource8 || riid == IID_IDirect3DVertexBuffer8) {
-    *ppv = static_cast<IDirect3DVertexBuffer8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
 }
 
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** ppDevice) {

@@ -111,7 +111,7 @@ struct IBasicAudio : IUnknown {
   virtual HRESULT get_Volume(LONG* plVolume) = 0;
 };
 
-// The identifier of each interface, by its pointer type (for CComPtr).
+// The identifier of each interface, by its pointer type (for CComPtr and win32::ComObject).
 inline const IID& IidOf(IGraphBuilder*) { return IID_IGraphBuilder; }
 inline const IID& IidOf(IMediaControl*) { return IID_IMediaControl; }
 inline const IID& IidOf(IMediaEvent*) { return IID_IMediaEvent; }

@@ -53,34 +53,6 @@ FilterGraph::~FilterGraph() {
   for (IBaseFilter* filter : m_filters) filter->Release();
 }
 
-HRESULT FilterGraph::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  *ppv = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IGraphBuilder) {
-    *ppv = static_cast<IGraphBuilder*>(this);
-  } else if (riid == IID_IMediaControl) {
-    *ppv = static_cast<IMediaControl*>(this);
-  } else if (riid == IID_IMediaEvent) {
-    *ppv = static_cast<IMediaEvent*>(this);
-  } else if (riid == IID_IMediaPosition) {
-    *ppv = static_cast<IMediaPosition*>(this);
-  } else if (riid == IID_IBasicAudio) {
-    *ppv = static_cast<IBasicAudio*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG FilterGraph::AddRef() { return ++m_cRef; }
-
-ULONG FilterGraph::Release() {
-  ULONG left = --m_cRef;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT FilterGraph::AddFilter(IBaseFilter* pFilter, LPCWSTR) {
   if (!pFilter) return E_POINTER;
   std::lock_guard<std::mutex> hold(m_lock);

@@ -1,7 +1,6 @@
 #pragma once
 // The filter graph: one movie source feeding the program's renderer filter, with the control,
 // event, position and volume interfaces on one object.
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -11,21 +10,15 @@
 #include "MovieSound.h"
 #include "MovieSource.h"
 #include "streams.h"
+#include "win32/comobject.h"
 
 namespace dshow {
 
-class FilterGraph final : public IGraphBuilder,
-                          public IMediaControl,
-                          public IMediaEvent,
-                          public IMediaPosition,
-                          public IBasicAudio {
+class FilterGraph final
+    : public win32::ComObject<IGraphBuilder, IMediaControl, IMediaEvent, IMediaPosition, IBasicAudio> {
  public:
-  FilterGraph() = default;
-  ~FilterGraph();
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  FilterGraph() : ComObject(&IID_IGraphBuilder) {}
+  ~FilterGraph() override;
 
   HRESULT AddFilter(IBaseFilter* pFilter, LPCWSTR pName) override;
   HRESULT RenderFile(LPCWSTR lpcwstrFile, LPCWSTR lpcwstrPlayList) override;
@@ -52,7 +45,6 @@ class FilterGraph final : public IGraphBuilder,
   double StreamTimeLocked() const;
   HRESULT SetState(State state);
 
-  std::atomic<ULONG> m_cRef{1};
   std::vector<IBaseFilter*> m_filters;  // each holds a reference
   CBaseVideoRenderer* m_renderer = nullptr;
   MovieSound m_sound;  // outlives the source, which writes into it

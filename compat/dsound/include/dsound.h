@@ -101,6 +101,7 @@ struct IDirectSoundNotify : IUnknown {
  protected:
   ~IDirectSoundNotify() = default;
 };
+inline const IID& IidOf(IDirectSoundNotify*) { return IID_IDirectSoundNotify; }
 typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
 
 struct IDirectSound8 : IUnknown {

@@ -133,19 +133,10 @@ HRESULT SoundBuffer::QueryInterface(REFIID riid, void** ppvObj) {
   return E_NOINTERFACE;
 }
 
-ULONG SoundBuffer::AddRef() { return ++refs_; }
-
-ULONG SoundBuffer::Release() {
-  const ULONG left = --refs_;
-  if (left == 0) {
-    {
-      std::lock_guard<std::mutex> guard(Mixer().lock);
-      auto& list = Mixer().buffers;
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-    delete this;
-  }
-  return left;
+SoundBuffer::~SoundBuffer() {
+  std::lock_guard<std::mutex> guard(Mixer().lock);
+  auto& list = Mixer().buffers;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 HRESULT SoundBuffer::GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) {

@@ -3,6 +3,8 @@
 // mixer's lock; the sound bytes are shared with duplicates and written through Lock without it.
 #include <dsound.h>
 
+#include "win32/comobject.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,15 +12,15 @@
 
 namespace dsound::detail {
 
-class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
+class SoundBuffer final : public win32::ComObject<IDirectSoundBuffer, IDirectSoundNotify> {
  public:
   // Checks the description; DS_OK and the new buffer (reference count 1, registered with the mixer).
   static HRESULT Create(LPCDSBUFFERDESC desc, SoundBuffer** out);
   SoundBuffer* Duplicate();
 
+  // Only the notify interface is asked of a buffer, and it answers only with position notification
+  // among its capabilities.
   HRESULT QueryInterface(REFIID riid, void** ppvObj) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
 
   HRESULT GetCurrentPosition(LPDWORD playCursor, LPDWORD writeCursor) override;
   HRESULT GetVolume(LONG* volume) override;
@@ -44,12 +46,12 @@ class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
 
  private:
   SoundBuffer(std::shared_ptr<std::vector<std::uint8_t>> data, const WAVEFORMATEX& format, DWORD flags);
-  ~SoundBuffer() = default;
+  // Leaves the mixer's list.
+  ~SoundBuffer() override;
   void UpdateGains();
   void Notify(std::uint32_t fromFrame, std::uint32_t toFrame, std::uint64_t advanced);
   void NotifyStop();
 
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<std::vector<std::uint8_t>> data_;
   WAVEFORMATEX format_;
   DWORD flags_;

@@ -29,7 +29,7 @@ class FrameKeeper : public CBaseVideoRenderer {
 };
 
 // The decoded frames of a clip (bottom-up 24-bit rows), read through a graph of its own.
-std::vector<std::vector<BYTE>> DecodedFrames(const char* name) {
+std::vector<std::vector<BYTE>> DecodedFrames(const char* name, win32::TestClock& clock) {
   CComPtr<IGraphBuilder> graph;
   CComPtr<IMediaControl> control;
   CComPtr<IMediaEvent> event;
@@ -42,6 +42,8 @@ std::vector<std::vector<BYTE>> DecodedFrames(const char* name) {
   graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
   graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&event));
   EXPECT_EQ(control->Run(), S_OK);
+  // Every frame falls due and the clip ends; the graph hands each frame over in turn all the same.
+  clock.AdvanceMs(kClipMs + kFrameMs);
   LONG code = 0;
   EXPECT_EQ(event->WaitForCompletion(10000, &code), S_OK);
   control->Stop();
@@ -123,7 +125,7 @@ TEST(TextureRenderer, AcceptsOnly24BitRgbVideo) {
 using MovieFrameTest = MovieWindow;
 
 TEST_F(MovieFrameTest, EveryFrameLandsInTheTextureTexelForTexel) {
-  const std::vector<std::vector<BYTE>> frames = DecodedFrames(kClipName);
+  const std::vector<std::vector<BYTE>> frames = DecodedFrames(kClipName, clock);
   ASSERT_EQ(frames.size(), kClipFrames.size());
   struct Case {
     D3DFORMAT format;
@@ -158,21 +160,17 @@ TEST_F(MovieFrameTest, EveryFrameLandsInTheTextureTexelForTexel) {
     ASSERT_EQ(info->nDivY, c.divY);
     const Layout layout{64, 48, 192, c.divX, c.divY, c.format};
 
-    ASSERT_TRUE(MoviePlay(16383));
-    std::vector<int> seen;
-    ASSERT_TRUE(PumpUntil([&] {
-      if (MovieWaitEvent() == 1) seen.push_back(FrameInTexture(frames, layout));
-      return !MovieIsBusy();
-    }));
-    // Whatever frame was caught is one of the movie's, exactly, and they come in order; at the end
-    // the texture holds the last one.
-    ASSERT_FALSE(seen.empty());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      EXPECT_NE(seen[i], -1) << i;
-      if (i > 0) {
-        EXPECT_GE(seen[i], seen[i - 1]);
-      }
+    // One step of the clock per frame: the texture holds each frame of the movie in turn, exactly.
+    std::vector<int> seen, expected;
+    ASSERT_TRUE(PlayFirstFrame());
+    seen.push_back(FrameInTexture(frames, layout));
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+      ASSERT_TRUE(NextFrame()) << i;
+      seen.push_back(FrameInTexture(frames, layout));
     }
+    for (std::size_t i = 0; i < frames.size(); ++i) expected.push_back(static_cast<int>(i));
+    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(FrameInTexture(frames, layout), static_cast<int>(frames.size()) - 1);
     CloseMovie();
     d3d8seam::ResetAdapter();

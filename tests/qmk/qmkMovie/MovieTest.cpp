@@ -58,20 +58,26 @@ TEST_F(MovieTest, StopPlaysTheSilenceBuffer) {
   dsound::SetManualMode(false);
 }
 
+// Each step of the clock by one frame brings that frame's event; the position follows the clock in
+// frames of 1/30 s, truncated.
 TEST_F(MovieTest, PlaysWithFrameEventsAndPositionToCompletion) {
   ASSERT_NE(OpenMovie(kClipName), nullptr);
-  ASSERT_TRUE(MoviePlay(16383));
+  ASSERT_TRUE(PlayFirstFrame());
   EXPECT_TRUE(MovieIsBusy());
-  int events = 0;
-  ASSERT_TRUE(PumpUntil([&] {
-    events += MovieWaitEvent();
-    return !MovieIsBusy();
-  }));
-  events += MovieWaitEvent();  // the last frame's, if not taken yet
-  EXPECT_GE(events, 1);
-  EXPECT_LE(events, static_cast<int>(kClipFrames.size()));
-  EXPECT_EQ(MovieGetPosition(), 9);  // 0.32 s in frames of 1/30 s, truncated
+  const int positions[] = {0, 1, 2, 3, 4, 6, 7, 8};  // at 0.005 s + 0.04 s per frame
+  EXPECT_EQ(MovieGetPosition(), positions[0]);
+  for (std::size_t frame = 1; frame < kClipFrames.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(NextFrame());
+    EXPECT_EQ(MovieGetPosition(), positions[frame]);
+    EXPECT_TRUE(MovieIsBusy());
+  }
+  EXPECT_EQ(MovieWaitEvent(), 0);  // nothing falls due until the clock moves
+  clock.AdvanceMs(kFrameMs);       // 0.325 s: past the end of the last frame
+  ASSERT_TRUE(PumpUntil([] { return !MovieIsBusy(); }));
+  EXPECT_EQ(MovieGetPosition(), 9);  // held at the end, 0.32 s
   EXPECT_FALSE(MovieIsBusy());       // completion stays reported
+  EXPECT_EQ(MovieWaitEvent(), 0);
   taken += log.TakeText();
   EXPECT_EQ(taken.find("DXLOG"), std::string::npos) << taken;
   CloseMovie();
@@ -83,15 +89,15 @@ TEST_F(MovieTest, StopPausesAndPlayGoesOn) {
   EXPECT_TRUE(LogHas(
       "func = (g_pME->WaitForCompletion(0, &lEventCode) == VFW_E_WRONG_STATE) ? VFW_E_WRONG_STATE : S_OK"));
   ASSERT_TRUE(MoviePlay(16383));
-  ASSERT_TRUE(PumpUntil([] { return MovieGetPosition() >= 3; }));
+  clock.AdvanceMs(110);
+  EXPECT_EQ(MovieGetPosition(), 3);
   ASSERT_TRUE(MovieStop());
   // A frame already being copied when the stop came may still signal (late on a loaded machine);
   // nothing comes after it.
   for (int i = 0; i < 3 && MovieWaitEvent(); ++i) {
   }
-  const int held = MovieGetPosition();
-  Sleep(150);
-  EXPECT_EQ(MovieGetPosition(), held);
+  clock.AdvanceMs(150);
+  EXPECT_EQ(MovieGetPosition(), 3);
   EXPECT_EQ(MovieWaitEvent(), 0);
   EXPECT_FALSE(MovieIsBusy());
   ASSERT_TRUE(MoviePlay(16383));

@@ -1,7 +1,7 @@
 #pragma once
 // The window thread of the movie tests: the main window with the graphics class, to which the movie
 // calls post their requests; this thread pumps its messages. A clip of known colours sits in the
-// data folder.
+// data folder. The movie runs on the test's clock, which moves only when a test moves it.
 #include <d3d8seam.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "LogTail.h"
 #include "ScratchHome.h"
+#include "Watchdog.h"
 #include "fixtures/MovieClip.h"
 #include "qmk/Graphic/Graphic.h"
 #include "qmk/qmkApp/qmkApp.h"
@@ -26,6 +27,9 @@ inline const std::vector<fixtures::ClipFrame> kClipFrames = {
 };
 // The clip, relative to the working folder as the game names its movies.
 inline constexpr char kClipName[] = "PSS/OPENING.PSS";
+// Its frames last 1/25 s each: 0.32 s in all.
+inline constexpr DWORD kFrameMs = 40;
+inline constexpr DWORD kClipMs = 320;
 
 class MovieWindow : public ::testing::Test {
  protected:
@@ -57,16 +61,18 @@ class MovieWindow : public ::testing::Test {
     static int instance;
     return reinterpret_cast<HINSTANCE>(&instance);
   }
-  // Handles the window's messages until the condition holds; false after ten seconds.
+  // Handles the window's messages until the condition holds; false after ten seconds of real time
+  // (the test's clock stands still meanwhile).
   template <class F>
   static bool PumpUntil(F condition) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-      if (condition()) return true;
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      Sleep(1);
-    }
-    return condition();
+    return WaitUntil(
+        [&] {
+          if (condition()) return true;
+          MSG msg;
+          while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+          return false;
+        },
+        10000);
   }
   static void Drain() {
     MSG msg;
@@ -85,8 +91,22 @@ class MovieWindow : public ::testing::Test {
     EXPECT_TRUE(PumpUntil([] { return g_pGB == nullptr; }));
   }
   static std::uint32_t FreeSlots() { return CGraphic::m_Texture.TexPool().GetFreeCount(); }
-  // Waits for the end of the movie while the game thread's busy poll says it plays.
-  static bool PlayToTheEnd() {
+  // Runs the open movie and waits for its first frame, then moves the clock 5 ms into that frame: a
+  // step of a whole frame then lands inside the next one, never on its boundary.
+  bool PlayFirstFrame() {
+    if (!MoviePlay(16383) || !PumpUntil([] { return MovieWaitEvent() == 1; })) return false;
+    clock.AdvanceMs(5);
+    return true;
+  }
+  // Moves the clock on by one frame and waits for the frame that falls due to reach the texture.
+  bool NextFrame() {
+    clock.AdvanceMs(kFrameMs);
+    return PumpUntil([] { return MovieWaitEvent() == 1; });
+  }
+  // Moves the clock past the end of the clip (by a frame more than its length) and waits until the
+  // game thread's busy poll says the movie no longer plays.
+  bool PlayToTheEnd() {
+    clock.AdvanceMs(kClipMs + kFrameMs);
     return PumpUntil([] { return !MovieIsBusy(); });
   }
   bool LogHas(const std::string& text) {
@@ -94,6 +114,7 @@ class MovieWindow : public ::testing::Test {
     return taken.find(text) != std::string::npos;
   }
 
+  win32::TestClock clock;
   ScratchHome home;
   LogTail log{home.LogPath()};
   std::string taken;

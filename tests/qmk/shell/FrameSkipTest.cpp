@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ScratchHome.h"
+#include "qmk/Gs/GsFramePacing.h"
 #include "qmk/qmkApp/FrameSkip.h"
 
 namespace {
@@ -60,6 +61,39 @@ TEST_F(FrameSkipTest, FrameskipOneDrawsEverySecondFrameWhileDrawnFramesStartMicr
   std::vector<int> drawn;
   for (int i = 0; i < 8; ++i) drawn.push_back(Frame(true));
   EXPECT_EQ(drawn, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
+}
+
+// The drawing path reaches the pacing only through the hooks the program installs at start-up.
+TEST_F(FrameSkipTest, TheDrawingPathsSignalsPaceFramesOnceTheHooksAreInstalled) {
+  const struct {
+    const char* what;
+    bool installed;
+    std::vector<int> drawn;
+  } rows[] = {
+      {"installed", true, {1, 0, 1, 0, 1, 0}},
+      {"not installed: the micro programs never reach the skip limit", false, {1, 1, 1, 1, 1, 1}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ResetFramePacingForTest();
+    GetFrameSettings().frameskip = 1;
+    if (row.installed)
+      InstallFramePacingHooks();
+    else
+      GsSetFramePacingHooks({});
+    std::vector<int> drawn;
+    for (int i = 0; i < 6; ++i) {
+      clock.AdvanceMs(2);
+      const int draw = FrameSkipDecide();
+      if (draw) {
+        GsFramePacingDrawBegin();
+        GsFramePacingMicroProgramStart();
+      }
+      drawn.push_back(draw);
+    }
+    EXPECT_EQ(drawn, row.drawn);
+  }
+  GsSetFramePacingHooks({});
 }
 
 TEST_F(FrameSkipTest, FramesWithoutMicroProgramsAreAllDrawnWhenOnTime) {

@@ -19,7 +19,8 @@ namespace {
 
 class PlayMovieTest : public MovieWindow {
  protected:
-  // PlayMovie on another thread, pumping this window's messages until it returns.
+  // PlayMovie on another thread, pumping this window's messages until it returns; the movie's
+  // clock moves a frame on at each turn of the pump.
   int Play(const char* path, int skippable) {
     std::atomic<int> result{0};
     std::atomic<bool> finished{false};
@@ -27,7 +28,11 @@ class PlayMovieTest : public MovieWindow {
       result = PlayMovie(path, skippable);
       finished = true;
     });
-    const bool ended = PumpUntil([&] { return finished.load(); });
+    const bool ended = PumpUntil([&] {
+      if (finished.load()) return true;
+      clock.AdvanceMs(kFrameMs);
+      return false;
+    });
     if (!ended) MovieStop();
     game.join();
     EXPECT_TRUE(ended);

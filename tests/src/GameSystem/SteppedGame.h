@@ -29,6 +29,7 @@ class SteppedGame {
     ConsoleIntcReset();
     ResetFrameHandshake();
     ResetFramePacingForTest();
+    InstallFramePacingHooks();
     SetVBlankServiceEnabled(1);
     BatonInit();
     BatonThread* game = BatonThreadCreate(&SteppedGame::Entry);

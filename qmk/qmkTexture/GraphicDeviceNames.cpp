@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qmk/Graphic/Graphic.h"
+#include "qmk/qmkTexture/GraphicDevice.h"
 
 namespace {
 char g_szName[2][32];
@@ -24,7 +24,7 @@ constexpr unsigned FourCC(char a, char b, char c, char d) {
 }
 }  // namespace
 
-const char* CGraphic::GetFormatName(D3DFORMAT format) {
+const char* CGraphicDevice::GetFormatName(D3DFORMAT format) {
   struct Name {
     unsigned value;
     const char* text;
@@ -75,7 +75,7 @@ const char* CGraphic::GetFormatName(D3DFORMAT format) {
   return Keep("D3DFMT_UNKNOWN_OTHER");
 }
 
-const char* CGraphic::GetIntervalName(UINT interval) {
+const char* CGraphicDevice::GetIntervalName(UINT interval) {
   switch (interval) {
     case 0:
       return Keep("D3DPRESENT_INTERVAL_DEFAULT");

@@ -1,4 +1,4 @@
-#include "qmk/Graphic/VuConvert.h"
+#include "qmk/qmkVertex/VuConvert.h"
 
 #include <windows.h>
 
