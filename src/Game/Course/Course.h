@@ -16,7 +16,7 @@
 #include "Lib/Collision/CollisionAttach.h"
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/File/PackDir.h"
-#include "Lib/HiG/StateNodes.h"
+#include "Lib/Scene/StateNodes.h"
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Lib/Font/FontFile.h"
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Memory/Heap.h"
 #include "Lib/Scene/SceneNode.h"
 #include "Lib/Utillty/Color.h"

@@ -14,6 +14,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugAnime.h"
 #include "Lib/HiP/HiPlugCamera.h"
@@ -27,8 +28,6 @@
 #include "Lib/HiP/HiPlugUvAnime.h"
 #include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Memory/GsMemoryMgr.h"
-#include "Lib/Scene/CameraNode.h"
-#include "Lib/Scene/FogNode.h"
 
 namespace {
 
@@ -460,7 +459,7 @@ void CPlugObj::RerunDrawPlugs(int code) {
 }
 
 int CPlugObj::Cull() {
-  const CCameraNode* camera = CCameraNode::GetCurrentNode();
+  const HiGViewVolume* camera = HiGView_GetCamera();
   if (camera == nullptr) return 1;
   m_ShapeArgs.variant = static_cast<std::uint32_t>(m_CullMode);
   if (m_CullMode > 7 || m_CullMode < 0) return 1;
@@ -468,12 +467,9 @@ int CPlugObj::Cull() {
   c.w = 1.0f;
   Vector4 w, v;
   MatApply(w, *m_RootMatrix, c);
-  MatApply(v, camera->m_WorldView, w);
+  MatApply(v, camera->WorldView(), w);
   const float r = m_Sphere.radius;
-  const CFogNode* fog = CFogNode::GetCurrent();
-  auto setFog = [&](int on) {
-    if (fog) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, on);
-  };
+  auto setFog = [](int on) { HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), on); };
   switch (m_CullMode) {
     case 1: {
       m_HrchyArgs.cull = 0;
@@ -1042,11 +1038,10 @@ void CPlugObj::ResetVertices() {
   ResetMorphs();
 }
 
-void CPlugObj::UpdateTextureLod(const CProjection* p) {
-  if (p == nullptr) return;
+void CPlugObj::UpdateTextureLod(float fov, float width, float height) {
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    HiPMicro_UpdateTextureLod(PlugOf(e), p->m_fFov, static_cast<float>(static_cast<int>(p->m_fWidth)),
-                              static_cast<float>(static_cast<int>(p->m_fHeight)));
+    HiPMicro_UpdateTextureLod(PlugOf(e), fov, static_cast<float>(static_cast<int>(width)),
+                              static_cast<float>(static_cast<int>(height)));
 }
 
 void CPlugObj::ApplyMatrixToShapes() {

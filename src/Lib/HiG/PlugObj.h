@@ -10,8 +10,6 @@
 struct HiGPlugBlock;
 struct HiPBaseMatrixRecord;
 struct HiPHrchyNode;
-class CCameraNode;
-struct CProjection;
 
 // Plug kinds, in the numbering of the kind lists (11 = attached objects).
 enum PlugKind : int {
@@ -204,8 +202,8 @@ class CPlugObj : public CLinkNode {
   void ClearAttached();
   void ApplyMatrixToShapes();
   void ApplyCloneMatrices();
-  // From the view record's field of view, width and height (the last two truncated).
-  void UpdateTextureLod(const CProjection* view);
+  // From a view's field of view (degrees), width and height (the last two truncated).
+  void UpdateTextureLod(float fov, float width, float height);
   void GetHrchyBounds(Vector4* min, Vector4* max);
   void GetScaledBounds(const Vector4& scale);
   void ComputeBoundingSphere(bool modelSpace);

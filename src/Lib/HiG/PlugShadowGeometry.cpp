@@ -7,6 +7,7 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/ObbGen.h"
 #include "Lib/HiG/PlugShadowObj.h"
@@ -18,8 +19,6 @@
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
-#include "Lib/Scene/CameraNode.h"
-#include "Lib/Scene/FogNode.h"
 #include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkTexture/Texture.h"
 
@@ -267,13 +266,13 @@ void CPlugShadowObj::DrawNodes(const std::uint8_t* at, const Matrix4& worldToBox
     return;
   if (record->size != 0 && record->data != 0) {
     bool visible = true;
-    if (const CCameraNode* camera = CCameraNode::GetCurrentNode()) {
+    if (const HiGViewVolume* camera = HiGView_GetCamera()) {
       Vector4 view;
-      MatApply(view, camera->m_WorldView, c);
-      visible = camera->TestSphere(view, r) != CCameraNode::kOutside;
+      MatApply(view, camera->WorldView(), c);
+      visible = camera->TestSphere(view, r) != HiGViewVolume::kOutside;
     }
     if (visible) {
-      if (const CFogNode* fog = CFogNode::GetCurrent()) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, 0);
+      HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), 0);
       ShadowRows_UploadDescriptor(2, 0, 1, m_Strength);
       if (ShadowRows_Room(7)) {
         if (HiPMicro_GetLastId() != 101) {

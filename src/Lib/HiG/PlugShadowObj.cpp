@@ -8,11 +8,10 @@
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/PlugShadowRows.h"
 #include "Lib/HiP/HiPlugMicro.h"
-#include "Lib/Scene/CameraNode.h"
-#include "Lib/Scene/FogNode.h"
 #include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/qmkTexture/Texture.h"
@@ -178,15 +177,15 @@ void CPlugShadowObj::DrawTextureShadows() {
   ShadowRows_SetTest(0x5001B);
   GsState_SendRegister(GS_CLAMP_1, 5);
   ShadowRows_UploadDescriptor(2, 0, 1, m_Strength);
-  const CCameraNode* camera = CCameraNode::GetCurrentNode();
+  const HiGViewVolume* camera = HiGView_GetCamera();
   for (const Caster& group : m_Casters) {
     if (group.packet == nullptr || group.image == nullptr || group.texture == nullptr) continue;
     if (camera) {
       Vector4 view;
-      MatApply(view, camera->m_WorldView, Vector4{group.bounds[0], group.bounds[1], group.bounds[2], 1.0f});
-      if (camera->TestSphere(view, group.bounds[3]) == CCameraNode::kOutside) continue;
+      MatApply(view, camera->WorldView(), Vector4{group.bounds[0], group.bounds[1], group.bounds[2], 1.0f});
+      if (camera->TestSphere(view, group.bounds[3]) == HiGViewVolume::kOutside) continue;
     }
-    if (const CFogNode* fog = CFogNode::GetCurrent()) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, 0);
+    HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), 0);
     GsState_SendRegister(GS_TEXFLUSH, 0);
     GsState_SendRegister(GS_TEX0_1, ShadowRows_Tex0(*group.texturePair, kShadowSize));
     if (!ShadowRows_Room(7)) continue;

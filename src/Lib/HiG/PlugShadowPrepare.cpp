@@ -6,6 +6,7 @@
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/PlugShadowObj.h"
 #include "Lib/HiG/PlugShadowRows.h"
@@ -16,7 +17,6 @@
 #include "Lib/HiG/ShadowShapeWalk.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GsMemoryMgr.h"
-#include "Lib/Scene/FogNode.h"
 #include "qmk/console/GsPacketLayout.h"
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/qmkApp/FrameSkip.h"
@@ -174,7 +174,7 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
     if (pass == 2 && group.packet != nullptr) {
       ShadowRows_SetTest(0x52001);
       ShadowRows_UploadDescriptor(2, 1, 1, 0.0f);
-      if (const CFogNode* fog = CFogNode::GetCurrent()) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, 0);
+      HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), 0);
       ShadowRows_Upload(0x7F, drawing.m, 4);
       if (ShadowRows_Room(7)) {
         if (HiPMicro_GetLastId() != 100) ShadowRows_CallProgram(ProgramRows());

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Lib/HiG/HiError.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPHrchyWork.h"
 #include "Lib/HiP/HiPlugCache.h"
-#include "Lib/Scene/CameraNode.h"
 #include "Lib/Utillty/QuatToMatrix.h"
 
 namespace {
@@ -311,7 +311,7 @@ void ComputeMatrices(HiPHrchyWork* work) {
 }
 
 void Cull(HiPHrchyWork* work) {
-  const CCameraNode* camera = CCameraNode::GetCurrentNode();
+  const HiGViewVolume* camera = HiGView_GetCamera();
   if (camera == nullptr) return;
   const NodeSet own = SetOf(work->data);
   for (std::uint32_t i = 0; i < own.count; ++i) {
@@ -323,14 +323,14 @@ void Cull(HiPHrchyWork* work) {
     const Vector4 centre = {sphere[0] + work->rootMatrix.m[3][0], sphere[1] + work->rootMatrix.m[3][1],
                             sphere[2] + work->rootMatrix.m[3][2], 1.0f};
     Vector4 view;
-    MatApply(view, camera->m_WorldView, centre);
-    if (camera->TestSphere(view, sphere[3]) == CCameraNode::kOutside) {
+    MatApply(view, camera->WorldView(), centre);
+    if (camera->TestSphere(view, sphere[3]) == HiGViewVolume::kOutside) {
       record->culling |= 2;
       continue;
     }
     const int band = camera->TestGuardBand(view, sphere[3]);
-    if (band == CCameraNode::kCrossing) record->culling |= 4;
-    if (band == CCameraNode::kInside) record->culling |= 8;
+    if (band == HiGViewVolume::kCrossing) record->culling |= 4;
+    if (band == HiGViewVolume::kInside) record->culling |= 8;
   }
 }
 

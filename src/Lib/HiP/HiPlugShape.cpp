@@ -14,6 +14,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPCamera.h"
@@ -23,7 +24,6 @@
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugTim2.h"
 #include "Lib/HiP/HiTim2.h"
-#include "Lib/Scene/FogNode.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"
 #include "qmk/console/GsPacketLayout.h"
@@ -661,10 +661,7 @@ int Draw(HiGPlugBlock* plug, ShapeWork* w) {
     auto* rec = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(s->baseMatrix));
     const std::uint8_t state = rec->culling;
     if (variant <= 3 ? (state & 1) == 0 : variant == 5 ? state != 9 : state != 5 && state != 9) return;
-    if (variant == 7) {
-      const CFogNode* fog = CFogNode::GetCurrent();
-      if (fog) HiPMicro_SetFog(fog->m_fNear, fog->m_fFar, state == 5 ? 1 : 0);
-    }
+    if (variant == 7) HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), state == 5 ? 1 : 0);
     HiDma_End(&packet);
     SetDrawingState(s, nullptr);
     HiDma_Begin(&packet);

@@ -80,6 +80,7 @@ void CCameraNode::Draw() {
   HiPCamera_SetWorldClip(m_WorldClip);
   HiPCamera_SetClipScreen(m_ClipScreen);
   g_pCurrentNode = this;
+  HiGView_SetCamera(this);
 }
 
 int CCameraNode::TestSphere(const Vector4& centre, float radius) const {
@@ -113,8 +114,11 @@ CCameraNode* CCameraNode::GetCurrentNode() { return g_pCurrentNode; }
 void CCameraNode::ResetCurrentForTest() {
   g_pCurrentNode = nullptr;
   g_pCurrentProjection = nullptr;
+  HiGView_SetCamera(nullptr);
 }
 
 CCameraNode::~CCameraNode() {
-  if (g_pCurrentNode == this) g_pCurrentNode = nullptr;
+  if (g_pCurrentNode != this) return;
+  g_pCurrentNode = nullptr;
+  HiGView_SetCamera(nullptr);
 }

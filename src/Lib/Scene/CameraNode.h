@@ -1,6 +1,7 @@
 #pragma once
 // The camera node: the four matrices of the current view that its draw uploads to the camera state,
 // the planes of the view volume and of the GS guard band, and the sphere tests against them.
+#include "Lib/HiG/HiGView.h"
 #include "Lib/Scene/Projection.h"
 #include "Lib/Scene/SceneNode.h"
 #include "qmk/console/VuMath.h"
@@ -9,12 +10,11 @@ struct CPlane {
   float a, b, c, d;
 };
 
-class CCameraNode : public CSceneNode {
+// Its draw makes it the current camera of the model layer's culling as well.
+class CCameraNode : public CSceneNode, public HiGViewVolume {
  public:
-  enum : int { kOutside = 0, kCrossing = 1, kInside = 2 };
-
   CCameraNode();
-  // Forgets being the current node.
+  // Forgets being the current node (and the model layer's current camera).
   ~CCameraNode() override;
   void Draw() override;
 
@@ -26,9 +26,10 @@ class CCameraNode : public CSceneNode {
   void SetProjection(CProjection* projection);
 
   // 0 outside, 2 inside or touching; the centre in view space.
-  int TestSphere(const Vector4& centre, float radius) const;
+  int TestSphere(const Vector4& centre, float radius) const override;
   // 0 outside, 1 crossing, 2 inside the guard band.
-  int TestGuardBand(const Vector4& centre, float radius) const;
+  int TestGuardBand(const Vector4& centre, float radius) const override;
+  const Matrix4& WorldView() const override { return m_WorldView; }
 
   // The current projection record, or the default one.
   static CProjection* GetCurrent();

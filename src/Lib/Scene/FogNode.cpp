@@ -10,10 +10,13 @@ CFogNode* g_pCurrentFog = nullptr;
 
 }  // namespace
 
-CFogNode::CFogNode() : m_r(255), m_g(255), m_b(255), m_pad(0), m_fNear(0.1f), m_fFar(100000000.0f) {}
+CFogNode::CFogNode()
+    : m_r(255), m_g(255), m_b(255), m_pad(0), m_fNear(kHiGDefaultFogNear), m_fFar(kHiGDefaultFogFar) {}
 
 CFogNode::~CFogNode() {
-  if (g_pCurrentFog == this) g_pCurrentFog = nullptr;
+  if (g_pCurrentFog != this) return;
+  g_pCurrentFog = nullptr;
+  HiGView_SetFog(nullptr);
 }
 
 void CFogNode::Draw() {
@@ -21,6 +24,7 @@ void CFogNode::Draw() {
   GsState_SetFogColor(m_r, m_g, m_b);
   HiPMicro_SetFog(m_fNear, m_fFar, 0);
   g_pCurrentFog = this;
+  HiGView_SetFog(this);
 }
 
 CFogNode* CFogNode::GetCurrent() {
@@ -28,4 +32,7 @@ CFogNode* CFogNode::GetCurrent() {
   return g_pCurrentFog ? g_pCurrentFog : &defaultFog;
 }
 
-void CFogNode::ResetCurrentForTest() { g_pCurrentFog = nullptr; }
+void CFogNode::ResetCurrentForTest() {
+  g_pCurrentFog = nullptr;
+  HiGView_SetFog(nullptr);
+}

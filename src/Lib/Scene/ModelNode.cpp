@@ -6,6 +6,7 @@
 
 #include "Lib/Collision/Octree/BoxTests.h"
 #include "Lib/Collision/VectorHelpers.h"
+#include "Lib/Scene/Projection.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void CModelNode::ApplyFrame() {
 
 void CModelNode::UpdateMotionWith(const CProjection* view) {
   m_Model.UpdateMotion();
-  m_Model.UpdateTextureLod(view);
+  if (view) m_Model.UpdateTextureLod(view->m_fFov, view->m_fWidth, view->m_fHeight);
 }
 
 void CModelNode::Draw() {

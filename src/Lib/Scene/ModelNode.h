@@ -10,6 +10,8 @@
 #include "Lib/Scene/CollisionNode.h"
 #include "qmk/console/VuMath.h"
 
+struct CProjection;
+
 class CModelNode : public CCollisionNode {
  public:
   CModelNode();

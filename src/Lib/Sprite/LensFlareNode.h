@@ -4,7 +4,7 @@
 // round the sun, and a whitening of the whole screen when the sun is looked at.
 #include <cstdint>
 
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Scene/SceneNode.h"
 #include "qmk/console/VuMath.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Scene/SceneNode.h"
 #include "Lib/Utillty/Color.h"
 #include "Menu/Main/MenuItemState.h"

@@ -3,7 +3,7 @@
 // primitives) inside the item state's scissor and blend mode.
 #include <cstdint>
 
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Menu/Main/MenuItemState.h"
 
 class CMenuPoly : public CPrimitiveNode, public CMenuItemState {

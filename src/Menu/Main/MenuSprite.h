@@ -3,7 +3,7 @@
 // in the 640 x 448 screen by its top-left corner, with colours halved into the GS range.
 #include <cstdint>
 
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Scene/SceneNode.h"
 #include "Lib/Utillty/Color.h"
 #include "Menu/Main/MenuItemState.h"

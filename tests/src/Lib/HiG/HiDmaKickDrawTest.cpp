@@ -8,7 +8,6 @@
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
-#include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugMicro.h"
@@ -16,6 +15,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Memory/MemoryArena.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "win32/time.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "DebugCapture.h"
 #include "Lib/HiG/HiG.h"
-#include "Lib/HiG/StateNodes.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "PacketTestEnv.h"
 #include "qmk/console/GsEnvironment.h"
@@ -158,45 +157,6 @@ TEST_F(HiGContext, TheEleventhFrameBufferPageIsDropped) {
   EXPECT_NE(out.find("CHiG::SetFbpBufAddr num over"), std::string::npos);
   g_HiG.ClearFbpBufAddr();
   EXPECT_EQ(g_HiG.m_nFbpBufCount, 0u);
-}
-
-TEST_F(HiGContext, OffsetNodeCentresTheFrame) {
-  COffsetNode node;
-  node.SetPos(320, 112);
-  EXPECT_EQ(node.m_nX, 32768u);
-  EXPECT_EQ(node.m_nY, 32768u);
-  node.SetPos(0, 0);
-  EXPECT_EQ(node.m_nX, (2048u - 320) * 16);
-  EXPECT_EQ(node.m_nY, (2048u - 112) * 16);
-  node.Draw();
-  EXPECT_EQ(GsState_GetXYOffset(), (2048ull - 320) * 16 | ((2048ull - 112) * 16) << 32);
-}
-
-TEST_F(HiGContext, StateNodesChangeTheCachedState) {
-  CDepthStateNode depth;
-  depth.Set(0, 0, 1);
-  depth.Draw();
-  EXPECT_FALSE(GsState_IsZWrite());
-  EXPECT_EQ(GsState_GetZTest(), 1);
-  CAlphaTestNode alpha;
-  alpha.Set(1, 6, 20, 1);
-  alpha.Draw();
-  EXPECT_EQ(GsState_GetTest(), (1 | 6 << 1 | 20 << 4 | 1 << 12 | 1 << 16 | 1 << 17));
-  CBlendStateNode blend;
-  blend.m_nBlend = 4;
-  blend.Draw();
-  EXPECT_EQ(GsState_GetBlend(), 4);
-  // The screen rectangle restores what it changes.
-  const std::uint64_t test = GsState_GetTest();
-  CScreenRectNode rect;
-  rect.Draw();
-  EXPECT_EQ(GsState_GetTest(), test);
-  EXPECT_FALSE(GsState_IsZWrite());
-  depth.Set(0, 1, 2);
-  depth.Draw();
-  blend.m_nBlend = 0;
-  blend.Draw();
-  GsState_SetTest(1, 5, 40, 3, 0, 0, 1, 2);
 }
 
 }  // namespace

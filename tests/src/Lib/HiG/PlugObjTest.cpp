@@ -8,6 +8,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugHrchy.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
 #include "PacketTestEnv.h"
@@ -185,6 +187,99 @@ TEST_F(PlugObjTest, CullingModesAroundTheViewAndGuardBand) {
     EXPECT_EQ(obj->IsVisible(), c.drawn) << "z " << c.z << " r " << c.r << " mode " << c.mode;
   }
   CCameraNode::ResetCurrentForTest();
+}
+
+// A view volume with fixed answers that counts the questions; a fog with a fixed range.
+struct FixedVolume : HiGViewVolume {
+  FixedVolume(int s, int b) : sphere(s), band(b) { MatUnit(view); }
+  const Matrix4& WorldView() const override { return view; }
+  int TestSphere(const Vector4&, float) const override { return ++asked, sphere; }
+  int TestGuardBand(const Vector4&, float) const override { return ++asked, band; }
+  int sphere, band;
+  Matrix4 view;
+  mutable int asked = 0;
+};
+struct FixedFog : HiGViewFog {
+  float FogNear() const override { return 10.0f; }
+  float FogFar() const override { return 110.0f; }
+};
+
+// The model culls against whatever volume is current in the model layer, whoever set it.
+TEST_F(PlugObjTest, CullingAsksTheCurrentViewVolume) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  using V = HiGViewVolume;
+  struct Case {
+    int mode, sphere, band;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {1, V::kInside, V::kInside, true},   {1, V::kInside, V::kCrossing, false},
+      {1, V::kOutside, V::kInside, false}, {3, V::kInside, V::kCrossing, true},
+      {3, V::kOutside, V::kInside, false}, {5, V::kOutside, V::kInside, false},
+      {7, V::kInside, V::kOutside, true},
+  };
+  for (const Case& c : cases) {
+    FixedVolume volume(c.sphere, c.band);
+    HiGView_SetCamera(&volume);
+    obj->SetCullMode(c.mode);
+    obj->Render();
+    EXPECT_EQ(obj->IsVisible(), c.drawn) << "mode " << c.mode << " sphere " << c.sphere << " band " << c.band;
+    EXPECT_GT(volume.asked, 0) << "mode " << c.mode;
+  }
+  HiGView_SetCamera(nullptr);
+  obj->SetCullMode(1);
+  obj->Render();
+  EXPECT_TRUE(obj->IsVisible());
+}
+
+// A model whose culling turns fog on uses the current fog's range, or the default range without one.
+TEST_F(PlugObjTest, CulledFogTakesTheCurrentViewFog) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  FixedVolume volume(HiGViewVolume::kInside, HiGViewVolume::kCrossing);  // mode 3: drawn with fog
+  HiGView_SetCamera(&volume);
+  obj->SetCullMode(3);
+  FixedFog fog;
+  const std::pair<const HiGViewFog*, std::pair<float, float>> cases[] = {
+      {&fog, {10.0f, 110.0f}},
+      {nullptr, {kHiGDefaultFogNear, kHiGDefaultFogFar}},
+  };
+  for (const auto& [current, range] : cases) {
+    HiGView_SetFog(current);
+    HiPMicro_ForgetFog();
+    obj->Render();
+    // The fog row the model sent is the one these values make: sending them again adds nothing.
+    const std::uint8_t* from = Half().write;
+    HiPMicro_SetFog(range.first, range.second, 1);
+    EXPECT_EQ(Half().write, from) << range.first << " - " << range.second;
+  }
+  HiGView_SetCamera(nullptr);
+}
+
+// The camera node's draw makes it the model layer's camera; when it goes, models are drawn again.
+TEST_F(PlugObjTest, ModelIsCulledThroughTheCameraNodeUntilItGoes) {
+  GuardedLowImage& image = *images_.emplace_back(
+      std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  auto* box = static_cast<float*>(addr32::FromAddr(obj->FindHrchyNode("shape_a")->worldBox));
+  const float behind[8] = {-1, -1, -51, 1, 1, 1, -49, 1};
+  std::memcpy(box, behind, sizeof behind);
+  obj->ComputeBoundingSphere(false);
+  obj->SetCullMode(1);
+  {
+    CCameraNode camera;
+    camera.Draw();
+    obj->Render();
+    EXPECT_FALSE(obj->IsVisible());
+  }
+  obj->Render();
+  EXPECT_TRUE(obj->IsVisible());
 }
 
 TEST_F(PlugObjTest, TextureAddedBeforeTheModelIsUsedInsteadOfTheFile) {

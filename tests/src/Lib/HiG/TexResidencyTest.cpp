@@ -1,7 +1,7 @@
 // Texture residency: placement in GS memory, TEX0 and the transfer descriptors, the residency states
 // and re-registration after a bulk free, every CLUT form, and full GS memory.
-#include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/HiG/TexResidency.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "TextureDrawEnv.h"
 
 namespace {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "../HiG/PacketTestEnv.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/Projection.h"
 
@@ -122,6 +125,50 @@ TEST_F(CameraNode, GuardBandTellsInsideCrossingAndOutside) {
   for (const Case& c : cases) {
     EXPECT_EQ(node.TestGuardBand(c.centre, c.radius), c.expected)
         << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r " << c.radius;
+  }
+}
+
+// The node whose draw ran last is the model layer's camera until it goes or the run is reset; a node
+// that was never drawn, or was drawn over, leaves the current one alone when it goes.
+TEST_F(CameraNode, DrawnNodeIsTheModelLayersCameraUntilItGoes) {
+  EXPECT_EQ(HiGView_GetCamera(), nullptr);
+  auto first = std::make_unique<CCameraNode>();
+  auto second = std::make_unique<CCameraNode>();
+  auto idle = std::make_unique<CCameraNode>();
+  first->Draw();
+  EXPECT_EQ(HiGView_GetCamera(), first.get());
+  second->Draw();
+  EXPECT_EQ(HiGView_GetCamera(), second.get());
+  first.reset();
+  idle.reset();
+  EXPECT_EQ(HiGView_GetCamera(), second.get());
+  second.reset();
+  EXPECT_EQ(HiGView_GetCamera(), nullptr);
+  CCameraNode node;
+  node.Draw();
+  CCameraNode::ResetCurrentForTest();
+  EXPECT_EQ(HiGView_GetCamera(), nullptr);
+}
+
+// Through the model layer's view the node answers with its own view matrix and tests, read when
+// asked: a later change of its matrix is seen.
+TEST_F(CameraNode, ModelLayerSeesTheNodesLiveViewAndTests) {
+  CCameraNode node;
+  node.Draw();
+  const HiGViewVolume* view = HiGView_GetCamera();
+  ASSERT_NE(view, nullptr);
+  Matrix4 m;
+  MatUnit(m);
+  m.m[3][2] = 5.0f;
+  node.SetWorldView(m);
+  EXPECT_EQ(view->WorldView().m[3][2], 5.0f);
+  const std::pair<Vector4, float> spheres[] = {
+      {V(0, 0, 100), 1}, {V(0, 0, 0.2f), 0.5f}, {V(2000, 0, 100), 1}, {V(0, 0, 6499.5f), 1}};
+  for (const auto& [centre, radius] : spheres) {
+    EXPECT_EQ(view->TestSphere(centre, radius), node.TestSphere(centre, radius))
+        << centre.x << "," << centre.z;
+    EXPECT_EQ(view->TestGuardBand(centre, radius), node.TestGuardBand(centre, radius))
+        << centre.x << "," << centre.z;
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../HiG/PacketTestEnv.h"
+#include "Lib/HiG/HiGView.h"
 #include "Lib/Scene/FogNode.h"
 
 namespace {
@@ -32,6 +35,30 @@ TEST_F(FogNode, ColourIsSentOnceWhileTheNodeStaysCurrent) {
   const auto writes = SentRegisters();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0], (std::pair<int, std::uint64_t>{GS_FOGCOL, 0x030201}));
+}
+
+// The drawn fog node's range is the model layer's fog, read when asked; without a current node the
+// model layer uses the range of the default node.
+TEST_F(FogNode, DrawnNodeIsTheModelLayersFogUntilItGoes) {
+  EXPECT_EQ(HiGView_GetFog(), nullptr);
+  EXPECT_EQ(HiGView_FogNear(), CFogNode::GetCurrent()->m_fNear);
+  EXPECT_EQ(HiGView_FogFar(), CFogNode::GetCurrent()->m_fFar);
+  auto fog = std::make_unique<CFogNode>();
+  CFogNode idle;
+  fog->m_fNear = 20.0f;
+  fog->m_fFar = 300.0f;
+  fog->Draw();
+  EXPECT_EQ(HiGView_GetFog(), fog.get());
+  EXPECT_EQ(HiGView_FogNear(), 20.0f);
+  fog->m_fFar = 400.0f;
+  EXPECT_EQ(HiGView_FogFar(), 400.0f);
+  fog.reset();
+  EXPECT_EQ(HiGView_GetFog(), nullptr);
+  EXPECT_EQ(HiGView_FogNear(), kHiGDefaultFogNear);
+  EXPECT_EQ(HiGView_FogFar(), kHiGDefaultFogFar);
+  idle.Draw();
+  CFogNode::ResetCurrentForTest();
+  EXPECT_EQ(HiGView_GetFog(), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // End to end on the software device's pixels: textured sprites built by a primitive node and by a
 // vertex-array node go through the packet builder, DMA channel 1, the VIF1 walker, the micro-program
 // emulation and the GS walker, and show the texels of their TIM2 pictures.
-#include "Lib/HiG/PrimitiveNode.h"
-#include "Lib/HiG/VertexArrayNode.h"
+#include "../HiG/TextureDrawEnv.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
-#include "TextureDrawEnv.h"
+#include "Lib/Scene/PrimitiveNode.h"
+#include "Lib/Scene/VertexArrayNode.h"
 #include "win32/time.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The primitive node: its GS packet buffers, vertex encoding and drawing.
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 
 #include <cmath>
 #include <cstring>

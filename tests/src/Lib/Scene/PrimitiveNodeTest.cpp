@@ -5,12 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "../HiG/PacketTestEnv.h"
 #include "Addr32.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Texture/TexRecord.h"
-#include "PacketTestEnv.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The draw operations of the drawing-state nodes.
-#include "Lib/HiG/StateNodes.h"
+#include "Lib/Scene/StateNodes.h"
 
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiG.h"
-#include "Lib/HiG/PrimitiveNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 
 void COffsetNode::Draw() { GsState_SetXYOffset(static_cast<int>(m_nX), static_cast<int>(m_nY)); }
 

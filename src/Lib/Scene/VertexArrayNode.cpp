@@ -1,19 +1,19 @@
 // The vertex-array node: its plug and data blocks, vertex access and drawing through the
 // vertex-array plug-ins.
-#include "Lib/HiG/VertexArrayNode.h"
+#include "Lib/Scene/VertexArrayNode.h"
 
 #include <cstring>
 
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/PrimitiveNode.h"
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/CameraNode.h"
+#include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Texture/TexRecord.h"
 
 namespace {
