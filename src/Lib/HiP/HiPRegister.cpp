@@ -29,22 +29,30 @@ HiGPlugOps AnimeOps() {
 HiGPlugOps CameraOps() {
   HiGPlugOps ops{};
   ops.length = HiPlugCamera_GetLength;
-  ops.camera = {HiPlugCamera_GetLengthAll, HiPlugCamera_GetViewMatrix, HiPlugCamera_GetEye,
-                HiPlugCamera_GetParams,    HiPlugCamera_GetCount,      HiPlugCamera_FindByName};
+  ops.camera = {.lengthAll = HiPlugCamera_GetLengthAll,
+                .viewMatrix = HiPlugCamera_GetViewMatrix,
+                .eye = HiPlugCamera_GetEye,
+                .params = HiPlugCamera_GetParams,
+                .count = HiPlugCamera_GetCount,
+                .findByName = HiPlugCamera_FindByName};
   return ops;
 }
 
 HiGPlugOps HrchyOps() {
   HiGPlugOps ops{};
-  ops.hrchy = {HiPlugHrchy_GetRootRecord,   HiPlugHrchy_GetBounds, HiPlugHrchy_GetRecordBounds,
-               HiPlugHrchy_GetNodeWorldBox, HiPlugHrchy_FindNode,  HiPlugHrchy_FindRecord};
+  ops.hrchy = {.rootRecord = HiPlugHrchy_GetRootRecord,
+               .bounds = HiPlugHrchy_GetBounds,
+               .recordBounds = HiPlugHrchy_GetRecordBounds,
+               .nodeWorldBox = HiPlugHrchy_GetNodeWorldBox,
+               .findNode = HiPlugHrchy_FindNode,
+               .findRecord = HiPlugHrchy_FindRecord};
   return ops;
 }
 
 HiGPlugOps MorphOps() {
   HiGPlugOps ops{};
   ops.length = HiPlugMorph_GetLength;
-  ops.morph = {HiPlugMorph_Rebind, HiPlugMorph_Reset};
+  ops.morph = {.rebind = HiPlugMorph_Rebind, .reset = HiPlugMorph_Reset};
   return ops;
 }
 
