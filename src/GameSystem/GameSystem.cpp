@@ -20,6 +20,7 @@
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/Scene/DeferredDelete.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Thread/JobThread.h"
@@ -62,6 +63,7 @@ int CGameSystem::Init() {
   Texture_CreateTable(256);
   g_JobThread.Start();
   g_JobThread.SetJob(nullptr);
+  HiP_RegisterPlugins();
   g_HiG.Init();
   McSetBusyFlag(&g_bBusy);
   CreateScenes();

@@ -15,7 +15,7 @@
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/HiG/HiError.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/MainHeap.h"
 #include "fixtures/AttachModel.h"
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static CCollisionComponent* const component = [] {
     if (!GetMainHeap()) InitMemory();
     HiSetErrorCallback(Quiet);
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     if (chdir(fuzz::ScratchFolder().c_str()) != 0) std::abort();
     g_FileDevice.SetDefaultFlags(FILE_HOST);
     g_FileDevice.m_bHostMode = 1;

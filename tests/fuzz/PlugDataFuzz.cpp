@@ -12,7 +12,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugAnime.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (base) mprotect(base + kMax + kPage, kPage, PROT_NONE);
     if (!GetMainHeap()) InitMemory();
     Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, HIDMA_FRAME_SIZE, 1);
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     return base;
   }();
   if (!arena || size < 2 || size > kMax) return 0;

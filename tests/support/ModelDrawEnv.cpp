@@ -24,6 +24,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiP/HiPCamera.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
@@ -137,6 +138,7 @@ bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   CFogNode::ResetCurrentForTest();
   HiPlugCache_ClearAll();
   HiPlugCache_Select(0);
+  HiP_RegisterPlugins();
   g_HiG.Init();
   if (Vu1PacketBufInit(1024 * 1024, 8192, frameBytes, 1) != 0) return Fail("Vu1PacketBufInit");
   if (HiDma_GetCurrentIndex() != 0) HiDma_SwapBuffer();

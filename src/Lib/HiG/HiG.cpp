@@ -59,7 +59,7 @@ CHiG::CHiG()
       m_nFbpBufCount(0) {}
 
 void CHiG::Init() {
-  HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+  HiGSetPlugTable(HiGRegisteredPlugs(), HiGRegisteredPlugCount());
   Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, HIDMA_FRAME_SIZE, 1);
   ToggleSettingBit0(1);
 

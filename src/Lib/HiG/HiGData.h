@@ -111,11 +111,15 @@ static_assert(sizeof(HiGDataBlock) == 16);
 
 typedef int (*HiGPlugFunc)(HiGPlugBlock* plug, int code);
 
-// One row of the plug registry.
+struct HiGPlugOps;  // Lib/HiG/HiGPlugOps.h
+
+// One row of the plug registry: the type a plug-in answers, its process function and the operations
+// the model object calls on its plugs (none: they answer as with nothing loaded).
 struct HiGPlugTableEntry {
   std::uint32_t word0;
   std::uint32_t word1;
   HiGPlugFunc func;
+  const HiGPlugOps* ops = nullptr;
 };
 
 // Process-wide status; lastError is the text of the last error a plug-in reported.

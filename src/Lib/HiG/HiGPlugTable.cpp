@@ -1,4 +1,7 @@
+// The active plug table: binding a plug block to the function (and operations) of the row that
+// answers its type, and the walk of a plug tree with a process code.
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGPlugOps.h"
 
 #include "Addr32.h"
 
@@ -42,6 +45,17 @@ int HiGFindPlugTableEntry(HiGPlugBlock* block) {
     }
   }
   return HIG_OK;
+}
+
+const HiGPlugOps& HiGGetPlugOps(const HiGPlugBlock* block) {
+  static const HiGPlugOps kNone{};
+  if (block == nullptr) return kNone;
+  for (int i = 0; i < g_plugTableCount; ++i) {
+    const HiGPlugTableEntry& row = g_plugTable[i];
+    if (HiGTypeMatch(row.word0, row.word1, block->type.word0, block->type.word1))
+      return row.ops ? *row.ops : kNone;
+  }
+  return kNone;
 }
 
 HiGPlugFunc HiGGetPlugFunc(const HiGPlugBlock* block) {

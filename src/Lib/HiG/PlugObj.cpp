@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "Addr32.h"
 #include "Lib/File/File.h"
@@ -15,18 +17,10 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGView.h"
+#include "Lib/HiG/HiGMotionAtLoad.h"
+#include "Lib/HiG/HiGPlugOps.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiP/HiPlugAnime.h"
-#include "Lib/HiP/HiPlugCamera.h"
-#include "Lib/HiP/HiPlugCache.h"
-#include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugMicro.h"
-#include "Lib/HiP/HiPlugMorph.h"
-#include "Lib/HiP/HiPlugShape.h"
-#include "Lib/HiP/HiPlugShowAnime.h"
-#include "Lib/HiP/HiPlugTim2.h"
-#include "Lib/HiP/HiPlugUvAnime.h"
-#include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 
 namespace {
@@ -85,6 +79,22 @@ void* ReadWhole(const char* path, std::uint32_t* size) {
 }
 
 HiGPlugBlock* PlugOf(const PlugObjEntry* e) { return static_cast<HiGPlugBlock*>(e->data); }
+const HiGPlugOps& OpsOf(const PlugObjEntry* e) { return HiGGetPlugOps(PlugOf(e)); }
+
+// Calls an operation of the plug's kind; a plug-in that registered none answers as with nothing
+// loaded: `none`, or nothing done.
+template <class R, class... P, class... A>
+R Ask(R (*op)(P...), std::type_identity_t<R> none, A&&... args) {
+  return op ? op(std::forward<A>(args)...) : none;
+}
+template <class R, class... P, class... A>
+void Run(R (*op)(P...), A&&... args) {
+  if (op) op(std::forward<A>(args)...);
+}
+
+// The box every union starts from: nothing in it.
+constexpr Vector4 kEmptyMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+constexpr Vector4 kEmptyMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
 
 void Append(PlugObjEntry*& head, PlugObjEntry* e) {
   e->list = &head;
@@ -269,7 +279,7 @@ bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
     UpdateMotion();
     HiGPlugBlock* hrchy = GetFirstHrchyPlug();
     if (GetFirstAnimePlug() && hrchy) {
-      if (HiPBaseMatrixRecord* root = HiPlugHrchy_GetRootRecord(hrchy)) {
+      if (HiPBaseMatrixRecord* root = Ask(HiGGetPlugOps(hrchy).hrchy.rootRecord, nullptr, hrchy)) {
         m_RootMatrix = reinterpret_cast<Matrix4*>(root);
         m_RootFromAnime = 1;
       }
@@ -280,10 +290,11 @@ bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
   m_ColourSize = 0;
   bool first = true, differ = false;
   for (PlugObjEntry* p = m_Kinds[PLUG_SHAPE - 1]; p; p = p->next) {
-    m_ShapeFlags |= HiShape_GetFlags(PlugOf(p));
-    const std::int32_t c = HiShape_GetColourWords(PlugOf(p));
+    const HiGPlugOps::Shape& shape = OpsOf(p).shape;
+    m_ShapeFlags |= Ask(shape.flags, 0, PlugOf(p));
+    const std::int32_t c = Ask(shape.colourWords, 0, PlugOf(p));
     if (c < 0 || (!first && static_cast<std::uint32_t>(c) != m_ColourSize)) differ = true;
-    m_ColourSize = std::max<std::uint32_t>(m_ColourSize, c < 0 ? HiShape_GetMaxColourWords(PlugOf(p)) : c);
+    m_ColourSize = std::max<std::uint32_t>(m_ColourSize, c < 0 ? Ask(shape.maxColourWords, 0, PlugOf(p)) : c);
     first = false;
   }
   if (differ) {
@@ -332,13 +343,14 @@ void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
     case PLUG_TIM2: {
       record = &m_Tim2Args;
       // Texture names are read before the plug-in's set-up, which needs the images found by them.
-      Tim2DataView(HiGGetPlugData(plug, 0x00090101, 0x01000001)).Relocate();
-      const int n = HiTim2_GetEntryCount(plug);
+      const HiGPlugOps::Tim2& tim2 = HiGGetPlugOps(plug).tim2;
+      Run(tim2.relocateNames, plug);
+      const int n = Ask(tim2.entryCount, 0, plug);
       for (int i = 0; i < n; ++i) {
         // Addresses never come from the file: each entry gets the image found here or none.
-        HiTim2_SetImage(plug, i, nullptr, 0);
-        HiTim2_SetClutAnime(plug, i, nullptr, 0);
-        const char* name = HiTim2_GetEntryName(plug, i);
+        Run(tim2.setImage, plug, i, nullptr, 0u);
+        Run(tim2.setClutAnime, plug, i, nullptr, 0u);
+        const char* name = Ask(tim2.entryName, nullptr, plug, i);
         if (name == nullptr) continue;
         void* data = nullptr;
         std::uint32_t size = 0;
@@ -350,8 +362,8 @@ void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
           data = ReadWhole(path, &size);
           if (data == nullptr) HiErrorPrintf("テクスチャファイル読み込みに失敗\n [%s%s]", m_BasePath, name);
         }
-        if (data) HiTim2_SetImage(plug, i, data, size);
-        if (const char* pa2 = HiTim2_GetEntryFile(plug, i)) {
+        if (data) Run(tim2.setImage, plug, i, data, size);
+        if (const char* pa2 = Ask(tim2.entryFile, nullptr, plug, i)) {
           std::uint32_t psize = 0;
           void* anime = ReadWhole(pa2, &psize);
           if (anime == nullptr && m_BasePath[0]) {
@@ -360,7 +372,7 @@ void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
             anime = ReadWhole(path, &psize);
           }
           if (anime)
-            HiTim2_SetClutAnime(plug, i, anime, psize);
+            Run(tim2.setClutAnime, plug, i, anime, psize);
           else
             HiErrorPrintf("pa2ファイル読み込みに失敗\n [%s%s]", m_BasePath, pa2);
         }
@@ -504,7 +516,8 @@ int CPlugObj::Cull() {
 void CPlugObj::ApplyDrawingState() {
   HiDmaPacket packet;
   HiDma_Begin(&packet);
-  HiShape_ApplyDrawingState(HiShape_GetShape(GetFirstShapePlug(), 0), &packet);
+  HiGPlugBlock* shape = GetFirstShapePlug();
+  Run(HiGGetPlugOps(shape).shape.applyDrawingState, shape, &packet);
   HiDma_End(&packet);
 }
 
@@ -592,7 +605,7 @@ std::int32_t CPlugObj::GetMinPriority() {
   CPlugObj* top = m_CloneBase ? m_CloneBase : this;
   std::int32_t p = 0x7FFFFFFF;
   for (PlugObjEntry* e = top->m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    p = std::min(p, HiShape_GetMinPriority(PlugOf(e)));
+    p = std::min(p, Ask(OpsOf(e).shape.minPriority, 0x7FFFFFFF, PlugOf(e)));
   return p;
 }
 
@@ -616,75 +629,78 @@ HiGPlugBlock* CPlugObj::GetFirstAnimePlug() {
 std::uint32_t CPlugObj::GetAnimeMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
-    m = std::max(m, HiPlugAnime_GetLength(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
 std::uint32_t CPlugObj::GetUvAnimeMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_UVANIME - 1]; e; e = e->next)
-    m = std::max(m, HiUvAnime_GetLength(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
 std::uint32_t CPlugObj::GetShowAnimeMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_SHOWANIME - 1]; e; e = e->next)
-    m = std::max(m, HiShowAnime_GetLength(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
 std::uint32_t CPlugObj::GetMorphMaxFrame() {
   std::int32_t m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
-    m = std::max(m, HiPlugMorph_GetLength(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
 void CPlugObj::RebindMorphs() {
   for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
-    if (PlugOf(e)->work) HiPlugMorph_Rebind(PlugOf(e));
+    if (PlugOf(e)->work) Run(OpsOf(e).morph.rebind, PlugOf(e));
 }
 
 void CPlugObj::ResetMorphs() {
   for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
-    if (PlugOf(e)->work) HiPlugMorph_Reset(PlugOf(e));
+    if (PlugOf(e)->work) Run(OpsOf(e).morph.reset, PlugOf(e));
 }
 
 int CPlugObj::GetShapeCount() {
   int n = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) n += HiShape_GetShapeCount(PlugOf(e));
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    n += Ask(OpsOf(e).shape.shapeCount, 0, PlugOf(e));
   return n;
 }
-void* CPlugObj::GetShape(int i) { return HiShape_GetShape(GetFirstShapePlug(), i); }
+void* CPlugObj::GetShape(int i) {
+  HiGPlugBlock* plug = GetFirstShapePlug();
+  return Ask(HiGGetPlugOps(plug).shape.shape, nullptr, plug, i);
+}
 bool CPlugObj::HasShapeFlags2() {
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    if (HiShape_GetFlags2(PlugOf(e))) return true;
+    if (Ask(OpsOf(e).shape.flags2, 0, PlugOf(e))) return true;
   return false;
 }
 void CPlugObj::SetShapeDepthTest(std::uint8_t v) {
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_SetDepthTest(PlugOf(e), v);
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    Run(OpsOf(e).shape.setDepthTest, PlugOf(e), v);
 }
 void CPlugObj::SetShapeDepthWrite(std::uint8_t v) {
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_SetDepthWrite(PlugOf(e), v);
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    Run(OpsOf(e).shape.setDepthWrite, PlugOf(e), v);
 }
 void CPlugObj::FindShape(const char* name, bool on) {
   char full[96];
   std::snprintf(full, sizeof full, "shape_%s", name);
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    if (HiShapeRecord* s = HiShape_FindShape(PlugOf(e), full)) {
-      s->hidden = on ? 0 : 1;
-      return;
-    }
+    if (Ask(OpsOf(e).shape.showShape, false, PlugOf(e), full, on)) return;
 }
 HiPHrchyNode* CPlugObj::FindHrchyNode(const char* name) {
   for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
-    if (HiPHrchyNode* n = HiPlugHrchy_FindNode(PlugOf(e), name)) return n;
+    if (HiPHrchyNode* n = Ask(OpsOf(e).hrchy.findNode, nullptr, PlugOf(e), name)) return n;
   return nullptr;
 }
 HiPBaseMatrixRecord* CPlugObj::FindHrchyMatrix(const char* name) {
   for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
-    if (HiPBaseMatrixRecord* r = HiPlugHrchy_FindRecord(PlugOf(e), name)) return r;
+    if (HiPBaseMatrixRecord* r = Ask(OpsOf(e).hrchy.findRecord, nullptr, PlugOf(e), name)) return r;
   return nullptr;
 }
 
@@ -692,8 +708,8 @@ void CPlugObj::GetHrchyBounds(Vector4* min, Vector4* max) {
   Vector4 lo{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
   Vector4 hi{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
   for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
-    Vector4 b[2];
-    HiPlugHrchy_GetBounds(PlugOf(e), b, true);
+    Vector4 b[2] = {kEmptyMin, kEmptyMax};
+    Run(OpsOf(e).hrchy.bounds, PlugOf(e), b, true);
     lo = {std::min(lo.x, b[0].x), std::min(lo.y, b[0].y), std::min(lo.z, b[0].z), lo.w};
     hi = {std::max(hi.x, b[1].x), std::max(hi.y, b[1].y), std::max(hi.z, b[1].z), hi.w};
   }
@@ -708,8 +724,8 @@ void CPlugObj::ComputeBoundingSphere(bool modelSpace) {
   bool any = false;
   for (PlugObjEntry* e = src->m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
     if (PlugOf(e)->work == 0) continue;
-    Vector4 b[2];
-    HiPlugHrchy_GetBounds(PlugOf(e), b, !modelSpace);
+    Vector4 b[2] = {kEmptyMin, kEmptyMax};
+    Run(OpsOf(e).hrchy.bounds, PlugOf(e), b, !modelSpace);
     if (b[0].x > b[1].x) continue;
     any = true;
     lo = {std::min(lo.x, b[0].x), std::min(lo.y, b[0].y), std::min(lo.z, b[0].z), 1.0f};
@@ -747,25 +763,28 @@ void CPlugObj::AddTexture(void* data, const char* path, bool owned) {
   e->name = CopyText(FileName(path));
   Append(m_TextureList, e);
   bool named = false;
-  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p && !named; p = p->next)
-    for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
-      const char* n = HiTim2_GetEntryName(PlugOf(p), i);
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p && !named; p = p->next) {
+    const HiGPlugOps::Tim2& tim2 = OpsOf(p).tim2;
+    for (int i = 0; i < Ask(tim2.entryCount, 0, PlugOf(p)); ++i) {
+      const char* n = Ask(tim2.entryName, nullptr, PlugOf(p), i);
       named = named || (n && std::strcmp(n, e->name) == 0);
     }
+  }
   if (!named) return;
-  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Refresh(PlugOf(p));
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) Run(OpsOf(p).tim2.refresh, PlugOf(p));
   for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) {
+    const HiGPlugOps::Tim2& tim2 = OpsOf(p).tim2;
     bool got = false;
-    for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
-      const char* n = HiTim2_GetEntryName(PlugOf(p), i);
+    for (int i = 0; i < Ask(tim2.entryCount, 0, PlugOf(p)); ++i) {
+      const char* n = Ask(tim2.entryName, nullptr, PlugOf(p), i);
       for (PlugObjEntry* t = m_TextureList; n && t; t = t->next)
         if (t->name && std::strcmp(t->name, n) == 0) {
-          HiTim2_SetImage(PlugOf(p), i, t->data, 0x7FFFFFFF);
+          Run(tim2.setImage, PlugOf(p), i, t->data, 0x7FFFFFFFu);
           got = true;
           break;
         }
     }
-    if (got) HiTim2_Reload(PlugOf(p));
+    if (got) Run(tim2.reload, PlugOf(p));
   }
 }
 
@@ -831,22 +850,25 @@ void CPlugObj::FreeData() {
 
 void CPlugObj::Release() {
   if (m_TextureList == nullptr) {
-    for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next)
-      for (int i = 0; i < HiTim2_GetEntryCount(PlugOf(p)); ++i) {
+    for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) {
+      const HiGPlugOps::Tim2& tim2 = OpsOf(p).tim2;
+      for (int i = 0; i < Ask(tim2.entryCount, 0, PlugOf(p)); ++i) {
         // Images read by name for this model are its own blocks.
-        if (void* image = HiTim2_GetImage(PlugOf(p), i)) {
-          HiTim2_SetImage(PlugOf(p), i, nullptr, 0);
+        if (void* image = Ask(tim2.image, nullptr, PlugOf(p), i)) {
+          Run(tim2.setImage, PlugOf(p), i, nullptr, 0u);
           HiMemFree(image);
         }
-        HiTim2_FreeClutAnime(PlugOf(p), i);
+        Run(tim2.freeClutAnime, PlugOf(p), i);
       }
+    }
   }
   Process(HIG_PROCESS_END);
   LeaveCloneBase();
+  const HiGPlugOps::Shape& cloneShape = HiGGetPlugOps(static_cast<HiGPlugBlock*>(m_ClonePlug)).shape;
   if (m_ClonePlug) HiMemFree(m_ClonePlug);
   for (void*& block : m_CloneData) {
     if (block == nullptr) continue;
-    HiShape_ForgetCopy(block);
+    Run(cloneShape.forgetCopy, block);
     HiMemFree(block);
     block = nullptr;
   }
@@ -875,8 +897,8 @@ std::uint32_t CPlugObj::LoadInto(const char* path, void* buffer, std::uint32_t c
 }
 
 void CPlugObj::RefreshTextures() {
-  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Refresh(PlugOf(p));
-  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) HiTim2_Reload(PlugOf(p));
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) Run(OpsOf(p).tim2.refresh, PlugOf(p));
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) Run(OpsOf(p).tim2.reload, PlugOf(p));
 }
 
 bool CPlugObj::ReloadKeepTextures(const char* path, const char* name, std::uint8_t id, std::uint8_t keep) {
@@ -911,7 +933,7 @@ void CPlugObj::ReleaseTextures() {
 HiGPlugBlock* CPlugObj::TextureAt(int& i) {
   if (i < 0) return nullptr;
   for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next) {
-    const int n = std::max(HiTim2_GetEntryCount(PlugOf(p)), 0);
+    const int n = std::max(Ask(OpsOf(p).tim2.entryCount, 0, PlugOf(p)), 0);
     if (i < n) return PlugOf(p);
     i -= n;
   }
@@ -921,19 +943,19 @@ HiGPlugBlock* CPlugObj::TextureAt(int& i) {
 int CPlugObj::GetTextureCount() {
   int n = 0;
   for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next)
-    n += std::max(HiTim2_GetEntryCount(PlugOf(p)), 0);
+    n += std::max(Ask(OpsOf(p).tim2.entryCount, 0, PlugOf(p)), 0);
   return n;
 }
 void* CPlugObj::GetTexture(int i) {
   HiGPlugBlock* plug = TextureAt(i);
-  return plug ? HiTim2_GetImage(plug, i) : nullptr;
+  return plug ? Ask(HiGGetPlugOps(plug).tim2.image, nullptr, plug, i) : nullptr;
 }
 void CPlugObj::SetTexture(int i, void* data) {
-  if (HiGPlugBlock* plug = TextureAt(i)) HiTim2_SetImage(plug, i, data, 0x7FFFFFFF);
+  if (HiGPlugBlock* plug = TextureAt(i)) Run(HiGGetPlugOps(plug).tim2.setImage, plug, i, data, 0x7FFFFFFFu);
 }
 const char* CPlugObj::GetTextureName(int i) {
   HiGPlugBlock* plug = TextureAt(i);
-  return plug ? HiTim2_GetEntryName(plug, i) : nullptr;
+  return plug ? Ask(HiGGetPlugOps(plug).tim2.entryName, nullptr, plug, i) : nullptr;
 }
 
 HiGPlugBlock* CPlugObj::GetCameraPlug() {
@@ -942,20 +964,20 @@ HiGPlugBlock* CPlugObj::GetCameraPlug() {
 bool CPlugObj::GetCameraMatrix(Matrix4* out) {
   HiGPlugBlock* plug = GetCameraPlug();
   if (plug == nullptr || out == nullptr) return false;
-  HiPlugCamera_GetViewMatrix(plug, *out);
+  Run(HiGGetPlugOps(plug).camera.viewMatrix, plug, *out);
   return true;
 }
 bool CPlugObj::GetCameraVector(Vector4* out) {
   HiGPlugBlock* plug = GetCameraPlug();
   if (plug == nullptr || out == nullptr) return false;
-  HiPlugCamera_GetEye(plug, *out);
+  Run(HiGGetPlugOps(plug).camera.eye, plug, *out);
   return true;
 }
 bool CPlugObj::GetCameraParams(float* a, float* b, float* c, float* d) {
   HiGPlugBlock* plug = GetCameraPlug();
   if (plug == nullptr) return false;
   float v[4] = {};
-  HiPlugCamera_GetParams(plug, &v[0], &v[1], &v[2], &v[3]);
+  Run(HiGGetPlugOps(plug).camera.params, plug, &v[0], &v[1], &v[2], &v[3]);
   if (a) *a = v[0];
   if (b) *b = v[1];
   if (c) *c = v[2];
@@ -964,29 +986,29 @@ bool CPlugObj::GetCameraParams(float* a, float* b, float* c, float* d) {
 }
 int CPlugObj::GetCameraIndex(const char* name) {
   HiGPlugBlock* plug = GetCameraPlug();
-  return plug && name ? HiPlugCamera_FindByName(plug, name) : -1;
+  return plug && name ? Ask(HiGGetPlugOps(plug).camera.findByName, -1, plug, name) : -1;
 }
 int CPlugObj::GetCameraCount() {
   HiGPlugBlock* plug = GetCameraPlug();
-  return plug ? std::max(HiPlugCamera_GetCount(plug), 0) : 0;
+  return plug ? std::max(Ask(HiGGetPlugOps(plug).camera.count, -1, plug), 0) : 0;
 }
 std::uint32_t CPlugObj::GetCameraMaxFrame() {
   int m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
-    m = std::max(m, HiPlugCamera_GetLength(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 std::uint32_t CPlugObj::GetCameraMaxFrameAll() {
   int m = 0;
   for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
-    m = std::max(m, HiPlugCamera_GetLengthAll(PlugOf(e)));
+    m = std::max(m, Ask(OpsOf(e).camera.lengthAll, 0, PlugOf(e)));
   return static_cast<std::uint32_t>(m);
 }
 
 bool CPlugObj::GetHrchyNodeBox(Vector4* out, const char* name, bool exact) {
   if (out == nullptr) return false;
   for (PlugObjEntry* e = m_Kinds[PLUG_HRCHY - 1]; e; e = e->next)
-    if (HiPlugHrchy_GetNodeWorldBox(PlugOf(e), name, exact, out)) return true;
+    if (Ask(OpsOf(e).hrchy.nodeWorldBox, false, PlugOf(e), name, exact, out)) return true;
   return false;
 }
 
@@ -1000,8 +1022,8 @@ void CPlugObj::GetScaledBounds(const Vector4& scale) {
   m_World = world;
   CPlugObj* src = m_Kinds[PLUG_HRCHY - 1] || !m_CloneBase ? this : m_CloneBase;
   for (PlugObjEntry* e = src->m_Kinds[PLUG_HRCHY - 1]; e; e = e->next) {
-    Vector4 b[2];
-    HiPlugHrchy_GetRecordBounds(PlugOf(e), b);
+    Vector4 b[2] = {kEmptyMin, kEmptyMax};
+    Run(OpsOf(e).hrchy.recordBounds, PlugOf(e), b);
     m_Bounds[0] = {std::min(m_Bounds[0].x, b[0].x), std::min(m_Bounds[0].y, b[0].y),
                    std::min(m_Bounds[0].z, b[0].z), m_Bounds[0].w};
     m_Bounds[1] = {std::max(m_Bounds[1].x, b[1].x), std::max(m_Bounds[1].y, b[1].y),
@@ -1018,7 +1040,8 @@ void CPlugObj::GetScaledBounds(const Vector4& scale) {
 }
 
 void CPlugObj::SetAnimeTarget(void* record) {
-  for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next) HiPlugAnime_SetTarget(PlugOf(e), record);
+  for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
+    Run(OpsOf(e).anime.setTarget, PlugOf(e), record);
 }
 
 void CPlugObj::AddDummyIK(CPlugObj* object) {
@@ -1034,7 +1057,8 @@ void CPlugObj::ClearAttached() {
 }
 
 void CPlugObj::ResetVertices() {
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) HiShape_ResetVertices(PlugOf(e));
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
+    Run(OpsOf(e).shape.resetVertices, PlugOf(e));
   ResetMorphs();
 }
 
@@ -1047,7 +1071,7 @@ void CPlugObj::UpdateTextureLod(float fov, float width, float height) {
 void CPlugObj::ApplyMatrixToShapes() {
   HiGPlugBlock* source = m_CloneBase ? m_CloneBase->GetFirstShapePlug() : nullptr;
   for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    HiShape_MulBaseMatrices(PlugOf(e), source ? source : PlugOf(e), m_World);
+    Run(OpsOf(e).shape.mulBaseMatrices, PlugOf(e), source ? source : PlugOf(e), m_World);
 }
 
 void CPlugObj::ApplyCloneMatrices() { ApplyMatrixToShapes(); }
@@ -1083,8 +1107,9 @@ void CPlugObj::CreateClone(CPlugObj* base) {
     return;
   }
   HiGPlugBlock* source = base->GetFirstShapePlug();
-  const std::uint32_t shapeSize = HiShape_GetCopySize(source);
-  const std::uint32_t matrixSize = HiShape_GetBaseMatricesSize(source);
+  const HiGPlugOps::Shape& ops = HiGGetPlugOps(source).shape;
+  const std::uint32_t shapeSize = Ask(ops.copySize, 0, source);
+  const std::uint32_t matrixSize = Ask(ops.baseMatricesSize, 0, source);
   auto* plug = static_cast<HiGPlugBlock*>(HiMemAlloc(5 * 16, __FILE__, __LINE__));
   auto* shapes =
       static_cast<std::uint8_t*>(shapeSize ? HiMemAlloc(shapeSize + 4, __FILE__, __LINE__) : nullptr);
@@ -1093,16 +1118,18 @@ void CPlugObj::CreateClone(CPlugObj* base) {
   PlugObjEntry* entry = plug && shapes && matrices ? TakeEntry() : nullptr;
   if (entry != nullptr) {
     std::memset(plug, 0, 5 * 16);
-    plug->type = {HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1};
+    const HiGType shapeData{HiGTypeWord0(HIG_KIND_SHAPE), HiGTypeWord1(1)};
+    const HiGType shapeMatrices{HiGTypeWord0(HIG_KIND_SHAPE), HiGTypeWord1(2)};
+    plug->type = shapeData;
     plug->rows = 5;
     HiGRef* refs = HiGPlugRefs(plug);
-    refs[0] = {{HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1}, Addr(shapes), 0};
-    refs[1] = {{HISHAPE_TYPE_WORD0, HISHAPE_MATRIX_WORD1}, Addr(matrices), 0};
+    refs[0] = {shapeData, Addr(shapes), 0};
+    refs[1] = {shapeMatrices, Addr(matrices), 0};
     plug->dataRefs = 2;
     HiGRef* texEnv = nullptr;
     if (HiGFindBlockItem(source, &texEnv, 0x00020101, 0x01000002) == HIG_OK) refs[plug->dataRefs++] = *texEnv;
-    HiShape_Copy(source, shapes);
-    HiShape_CopyBaseMatrices(source, matrices);
+    Run(ops.copy, source, shapes);
+    Run(ops.copyBaseMatrices, source, matrices);
     static const std::uint8_t kGuard[4] = {0xAF, 0xBF, 0xCF, 0xEF};
     std::memcpy(shapes + shapeSize, kGuard, 4);
     matrices[matrixSize] = 0xAF;
@@ -1111,7 +1138,7 @@ void CPlugObj::CreateClone(CPlugObj* base) {
   if (entry == nullptr || HiGGetPlugFunc(plug) == nullptr) {
     HiErrorPrintf("Clone モデルの作成に失敗しました");
     if (entry) ReturnEntry(entry);
-    if (shapes) HiShape_ForgetCopy(shapes), HiMemFree(shapes);
+    if (shapes) Run(ops.forgetCopy, shapes), HiMemFree(shapes);
     if (matrices) HiMemFree(matrices);
     if (plug) HiMemFree(plug);
     return;

@@ -1,4 +1,4 @@
-// The plug-in cache and the process-wide switches of the plug-ins.
+// The plug-in cache and its cache-mode switch.
 #include "Lib/HiP/HiPlugCache.h"
 
 #include "Lib/HiG/HiError.h"
@@ -8,7 +8,6 @@ namespace {
 HiGPlugBlock* g_cache[HIP_CACHE_CONTEXTS][HIP_CACHE_SLOTS] = {};
 int g_context = 0;
 std::uint8_t g_cacheMode = 0;
-std::uint8_t g_motionAtLoad = 1;
 
 }  // namespace
 
@@ -47,5 +46,3 @@ void HiPlugCache_Clear(int context) {
 
 void SetHiPlugCacheMode(std::uint8_t mode) { g_cacheMode = mode; }
 std::uint8_t GetHiPlugCacheMode() { return g_cacheMode; }
-void HiPlug_SetMotionAtLoad(std::uint8_t on) { g_motionAtLoad = on; }
-std::uint8_t HiPlug_GetMotionAtLoad() { return g_motionAtLoad; }

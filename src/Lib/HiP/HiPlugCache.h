@@ -1,8 +1,11 @@
 #pragma once
 // The plug-in cache: four contexts of well-known plugs (micro, shape, hierarchy, animation, camera,
 // textures, skins, morph) through which plug-ins of one model find each other by slot, and the two
-// process-wide switches that steer how the plug-ins bind.
+// process-wide switches that steer how the plug-ins bind (the motion-at-load switch is the model
+// object's, included here for the plug-ins that read it).
 #include <cstdint>
+
+#include "Lib/HiG/HiGMotionAtLoad.h"
 
 struct HiGPlugBlock;
 
@@ -38,6 +41,3 @@ void HiPlugCache_Clear(int context);
 // While set, the plug-ins find the hierarchy in the shared slot 6 instead of slot 5.
 void SetHiPlugCacheMode(std::uint8_t mode);
 std::uint8_t GetHiPlugCacheMode();
-// While on, a freshly set-up animation resolves its track targets by node name.
-void HiPlug_SetMotionAtLoad(std::uint8_t on);
-std::uint8_t HiPlug_GetMotionAtLoad();

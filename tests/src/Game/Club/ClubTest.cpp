@@ -13,7 +13,7 @@
 #include "LogTail.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "Game/GameData/GameState.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
@@ -89,7 +89,7 @@ class ClubTest : public testing::Test {
     // The drawing context's packet memory, which the models' plug-ins build into at set-up.
     ASSERT_TRUE(ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize));
     ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     HiPlugCache_ClearAll();
     state_ = std::make_unique<CGameState>();
     g_pGameState = state_.get();

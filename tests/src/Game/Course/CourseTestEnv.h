@@ -5,7 +5,7 @@
 
 #include "FileDeviceScope.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "PacketTestEnv.h"
@@ -18,7 +18,7 @@ class CourseTestEnv : public PacketTestEnv {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     m_device.emplace();
   }
   void TearDown() override {

@@ -7,7 +7,7 @@
 #include "CourseEdit/hep/hep.h"
 #include "Game/Course/CourseData.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPHrchyWork.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
@@ -36,7 +36,7 @@ TEST(CourseDataPins, CupCapNodesGiveThePins) {
   if (!GetMainHeap()) InitMemory();
   HiPlugCache_ClearAll();
   HiPlugCache_Select(0);
-  HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+  HiP_RegisterPlugins();
   support::ScratchFolder dir;
   dir.EnterAsWorkingFolder();
   g_FileDevice.SetDefaultFlags(16);

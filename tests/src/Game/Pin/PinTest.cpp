@@ -12,7 +12,7 @@
 #include "FileDeviceScope.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
@@ -59,7 +59,7 @@ CPin* MakePin() {
 class PinTest : public testing::Test {
  protected:
   void SetUp() override {
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     HiPlugCache_ClearAll();
     state_ = std::make_unique<CGameState>();
     g_pGameState = state_.get();
@@ -177,7 +177,7 @@ TEST_F(PinTest, VisibilityOfFlagAndPole) {
 }
 
 TEST(PinPoleTest, LowerPoleIsNamedAfterTheFlag) {
-  HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+  HiP_RegisterPlugins();
   support::FileDeviceScope device;
   std::filesystem::create_directories(device.Folder() / "pin");
   const std::pair<const char*, const char*> files[] = {{"pin/flag.v2.gom", "shape_flag"},

@@ -11,7 +11,7 @@
 #include "FileDeviceScope.h"
 #include "Lib/Collision/CollisionAttach.h"
 #include "Lib/HiG/HiError.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -67,7 +67,7 @@ class CollisionAttach : public ::testing::Test {
     HiPlugCache_Select(0);
     SetHiPlugCacheMode(0);
     HiPlug_SetMotionAtLoad(1);
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     Lines().clear();
     previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
     std::filesystem::create_directories(files_.Folder() / "anim");

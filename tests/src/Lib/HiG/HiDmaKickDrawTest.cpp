@@ -8,6 +8,7 @@
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugMicro.h"
@@ -35,6 +36,7 @@ class HiDmaKickDraw : public GsTestEnv {
       started = true;
     }
     GsState_ResetForTest();
+    HiP_RegisterPlugins();
     g_HiG.Init();
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x000000FF, 1.0f, 0), D3D_OK);
   }

@@ -6,6 +6,7 @@
 
 #include "DebugCapture.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "PacketTestEnv.h"
 #include "qmk/console/GsEnvironment.h"
@@ -13,6 +14,8 @@
 namespace {
 
 using Writes = std::vector<std::pair<int, std::uint64_t>>;
+
+int RegisteredShapePlug(HiGPlugBlock*, int) { return HIG_OK; }
 
 struct Region {
   std::uint32_t address, size;
@@ -29,7 +32,17 @@ class HiGContext : public ::testing::Test {
     ConsoleDmaResetForTest();
     GsState_ResetForTest();
     g_GsMemoryMgr.Init();
+    // A registered plug-in whose table something else replaced since.
+    HiGPlugRegistry_ResetForTest();
+    HiGRegisterPlug({HiGTypeWord0(HIG_KIND_SHAPE), HiGTypeWord1(1), RegisteredShapePlug});
+    HiGSetPlugTable(nullptr, 0);
     g_HiG.Init();
+    HiGPlugBlock shape{};
+    shape.type = {HiGTypeWord0(HIG_KIND_SHAPE), HiGTypeWord1(1)};
+    HiGFindPlugTableEntry(&shape);
+    shapeFunc_ = HiGGetPlugFunc(&shape);
+    HiGPlugRegistry_ResetForTest();
+    HiGSetPlugTable(nullptr, 0);
     for (const GsMemBlock* b = g_GsMemoryMgr.FreeListHead(); b; b = b->next)
       regions_.push_back({b->address, b->size, b->kind});
     const HiDmaBuffer& half = *HiDma_GetBufferRecord(HiDma_GetCurrentIndex());
@@ -46,9 +59,14 @@ class HiGContext : public ::testing::Test {
   }
   static std::uint32_t Page(std::uint64_t reg) { return static_cast<std::uint32_t>(reg & 0x1FF); }
 
+  static inline HiGPlugFunc shapeFunc_ = nullptr;
   static inline std::vector<Region> regions_;
   static inline Writes initWrites_;
 };
+
+TEST_F(HiGContext, StartUpMakesTheRegisteredPlugsTheActiveTable) {
+  EXPECT_EQ(shapeFunc_, &RegisteredShapePlug);
+}
 
 TEST_F(HiGContext, StartUpHandsTheFreeGsMemoryToTheManager) {
   const std::vector<Region> expected = {{0, 0x1D0000, 1},

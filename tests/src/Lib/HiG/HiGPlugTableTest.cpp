@@ -1,6 +1,8 @@
 #include "GuardedLowImage.h"
 
 #include "Lib/HiG/HiGData.h"
+#include "Lib/HiG/HiGPlugOps.h"
+#include "Lib/HiG/HiGPlugRegistry.h"
 #include "fixtures/ModelImage.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +92,76 @@ TEST(HiGWorkArea, OneProcessWideRecord) {
   HiGStatus* status = HiGGetWorkArea();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(HiGGetWorkArea(), status);
+}
+
+namespace {
+
+HiGPlugBlock BlockOf(std::uint8_t kind, std::uint32_t variant) {
+  HiGPlugBlock block{};
+  block.type = {fixtures::HiGWord0(kind) | HIG_PARSED_FLAG, fixtures::HiGWord1(variant)};
+  HiGFindPlugTableEntry(&block);
+  return block;
+}
+
+class HiGPlugRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HiGPlugRegistry_ResetForTest(); }
+  void TearDown() override {
+    HiGPlugRegistry_ResetForTest();
+    HiGSetPlugTable(nullptr, 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(HiGPlugRegistryTest, RowsKeepTheirOrderAndAKindRegisteredAgainReplacesItsRow) {
+  const HiGPlugOps microOps{}, shapeOps{};
+  HiGSetPlugTable(nullptr, 0);
+  EXPECT_TRUE(HiGRegisterPlug({0x00010101, 0x01000001, Record<0>}));
+  EXPECT_TRUE(HiGRegisterPlug({0x00030101, 0x01000001, Record<2>, &shapeOps}));
+  EXPECT_TRUE(HiGRegisterPlug({0x00010101, 0x01000002, Record<11>}));
+  EXPECT_TRUE(HiGRegisterPlug({0x00010101, 0x01000001, Record<1>, &microOps}));  // micro again
+
+  ASSERT_EQ(HiGRegisteredPlugCount(), 3);
+  const HiGPlugFunc order[] = {Record<1>, Record<2>, Record<11>};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(HiGRegisteredPlugs()[i].func, order[i]) << i;
+
+  // Registering made the registry the active table, operations included.
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t variant;
+    HiGPlugFunc func;
+    const HiGPlugOps* ops;  // null: the empty operations
+  };
+  const Case cases[] = {
+      {0x01, 1, Record<1>, &microOps},
+      {0x03, 1, Record<2>, &shapeOps},
+      {0x01, 2, Record<11>, nullptr},  // a row without operations
+      {0x04, 1, nullptr, nullptr},     // a kind nobody registered
+  };
+  for (const Case& c : cases) {
+    const HiGPlugBlock block = BlockOf(c.kind, c.variant);
+    EXPECT_EQ(HiGGetPlugFunc(&block), c.func) << int{c.kind} << "/" << c.variant;
+    const HiGPlugOps& ops = HiGGetPlugOps(&block);
+    if (c.ops) {
+      EXPECT_EQ(&ops, c.ops) << int{c.kind} << "/" << c.variant;
+    } else {
+      EXPECT_EQ(ops.length, nullptr);
+      EXPECT_EQ(ops.shape.shapeCount, nullptr);
+      EXPECT_EQ(ops.tim2.entryCount, nullptr);
+    }
+  }
+  EXPECT_EQ(HiGGetPlugOps(nullptr).hrchy.findNode, nullptr);
+}
+
+TEST_F(HiGPlugRegistryTest, AFullRegistryRefusesANewKindButStillReplacesOne) {
+  for (int kind = 1; kind <= kHiGPlugRegistryRows; ++kind)
+    ASSERT_TRUE(HiGRegisterPlug({HiGTypeWord0(static_cast<std::uint8_t>(kind)), HiGTypeWord1(1), Record<0>}));
+  EXPECT_FALSE(HiGRegisterPlug({HiGTypeWord0(0x40), HiGTypeWord1(1), Record<1>}));
+  const HiGPlugBlock refused = BlockOf(0x40, 1);
+  EXPECT_EQ(HiGGetPlugFunc(&refused), nullptr);
+  EXPECT_TRUE(HiGRegisterPlug({HiGTypeWord0(3), HiGTypeWord1(1), Record<2>}));
+  EXPECT_EQ(HiGRegisteredPlugCount(), kHiGPlugRegistryRows);
+  const HiGPlugBlock shape = BlockOf(3, 1);
+  EXPECT_EQ(HiGGetPlugFunc(&shape), Record<2>);
 }

@@ -14,6 +14,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -86,7 +87,7 @@ class PlugObjRun : public PacketTestEnv {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     Lines().clear();
     Calls().clear();
     previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
@@ -96,7 +97,7 @@ class PlugObjRun : public PacketTestEnv {
     objects_.clear();
     images_.clear();
     HiSetErrorCallback(previous_);
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     HiPlugCache_ClearAll();
     PacketTestEnv::TearDown();
   }
@@ -138,12 +139,18 @@ TEST_F(PlugObjRun, PlugsRunInTheFixedKindOrderOfEachStep) {
   auto model = fixtures::MakeAnimatedShapeModel({Square("shape_a", 1)}, {}, {still});
   for (int k = 5; k < kKindCount; ++k)
     model.model.image.AddEntry(kKinds[k].entry, model.model.image.AddPlug(kKinds[k].kind));
-  const std::vector<HiGPlugTableEntry> table = RecorderTable(std::make_integer_sequence<int, kKindCount>{});
+  std::vector<HiGPlugTableEntry> table = RecorderTable(std::make_integer_sequence<int, kKindCount>{});
   for (int k = 0; k < kKindCount; ++k) {
     g_real[k] = nullptr;
     if (!kKinds[k].real) continue;
-    for (const HiGPlugTableEntry& row : g_HiGPlugTable)
-      if (HiGTypeMatch(row.word0, row.word1, table[k].word0, table[k].word1)) g_real[k] = row.func;
+    // The real plug-in's operations stay, so the model sets up as with the registered rows.
+    for (int r = 0; r < HiGRegisteredPlugCount(); ++r) {
+      const HiGPlugTableEntry& row = HiGRegisteredPlugs()[r];
+      if (HiGTypeMatch(row.word0, row.word1, table[k].word0, table[k].word1)) {
+        g_real[k] = row.func;
+        table[k].ops = row.ops;
+      }
+    }
     ASSERT_NE(g_real[k], nullptr) << kKinds[k].entry;
   }
   g_blank = HiMemAlloc(512, __FILE__, __LINE__);

@@ -7,8 +7,8 @@
 #include "GuardedLowImage.h"
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiG/HiGView.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugHrchy.h"
@@ -41,7 +41,7 @@ class PlugObjTest : public PacketTestEnv {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     Lines().clear();
     previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
   }

@@ -13,6 +13,7 @@
 #include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
@@ -42,6 +43,7 @@ class TextureDrawEnv : public GsTestEnv {
     ASSERT_TRUE(ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize));
     ResetGsMemory();
     GsState_ResetForTest();
+    HiP_RegisterPlugins();
     g_HiG.Init();
     HiSetErrorCallback(&TextureDrawEnv::OnError);
     Errors().clear();

@@ -3,7 +3,7 @@
 // camera data.
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -56,7 +56,7 @@ class HiPlugCameraTest : public PacketTestEnv {
     if (plug_ && plug_->work) HiPlugCamera(plug_, HIG_PROCESS_END);
     model_ = fixtures::MakeCameraModel(payload);
     image_ = std::make_unique<GuardedLowImage>(damaged ? *damaged : model_.image.Build());
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
     ASSERT_EQ(HiGFindEntry(image_->data(), "Camera", &plug_), HIG_OK);
     *args_ = HiPCameraArgs{};

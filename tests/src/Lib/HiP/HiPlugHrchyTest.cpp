@@ -1,7 +1,7 @@
 // The hierarchy plug-in on small hierarchy images: links by name, roots, pivots, node matrices
 // against hand-computed ones, the shared tree, culling, node queries and refusal of damaged data.
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -35,7 +35,7 @@ class HiPlugHrchyTest : public ::testing::Test {
     HiPlugCache_Select(0);
     SetHiPlugCacheMode(0);
     HiPlugHrchy_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     args_ =
         static_cast<HiPHrchyArgs*>(HiMemAlloc(sizeof(HiPHrchyArgs) + sizeof(Matrix4), __FILE__, __LINE__));
     root_ = reinterpret_cast<Matrix4*>(reinterpret_cast<std::uint8_t*>(args_) + 16);

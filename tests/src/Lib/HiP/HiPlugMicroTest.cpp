@@ -3,7 +3,7 @@
 // DMA), the parameter uploads with the fog cache, and the texture level of detail.
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugMicro.h"
@@ -30,7 +30,7 @@ class HiPlugMicroTest : public PacketTestEnv {
     if (HiDma_GetCurrentIndex() != 0) HiDma_SwapBuffer();
     HiPlugCache_ClearAll();
     HiPMicro_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
   }
   void TearDown() override {
     for (Model& m : models_) {

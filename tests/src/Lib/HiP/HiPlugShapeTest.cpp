@@ -10,7 +10,7 @@
 #include "GuardedLowImage.h"
 #include "HiPTestLog.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -30,7 +30,7 @@ class HiPlugShapeTest : public PacketTestEnv {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
   }
   void TearDown() override {
     if (plug_ && plug_->work) HiPlugShape(plug_, HIG_PROCESS_END);

@@ -18,7 +18,7 @@
 #include "GuardedLowImage.h"
 #include "HiPTestLog.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiTim2.h"
@@ -56,7 +56,7 @@ class Tim2Plug : public PacketTestEnv {
     HiPlugCache_Select(0);
     SetHiPlugCacheMode(0);
     HiTim2_ResetErrorForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     ResetGsMemory(kPlain);
     d3d8seam::ResetAdapter();
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);

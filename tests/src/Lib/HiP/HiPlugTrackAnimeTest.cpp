@@ -10,7 +10,7 @@
 #include "GuardedLowImage.h"
 #include "HiPTestLog.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -56,7 +56,7 @@ class TrackAnimeTest : public PacketTestEnv {
     HiShape_ResetForTest();
     HiUvAnime_ResetForTest();
     HiShowAnime_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     args_ = GAME_NEW HiPTrackArgs{};
   }
   void TearDown() override {

@@ -5,7 +5,8 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
+#include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/HiP/HiPlugMicro.h"
@@ -99,7 +100,7 @@ class VertexArray : public PacketTestEnv {
     // The game's sizes: a strip of a few hundred vertices fits a frame.
     ASSERT_EQ(Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, HIDMA_FRAME_SIZE, 1), 0);
     NewHalf();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     HiPMicro_SetLastId(-1);
   }
   void TearDown() override {

@@ -8,7 +8,7 @@
 #include "GuardedLowImage.h"
 #include "HiPTestLog.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
@@ -25,7 +25,7 @@ class PlugModelEnv : public PacketTestEnv {
     HiPlugCache_Select(0);
     SetHiPlugCacheMode(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
   }
   void TearDown() override {
     for (CPlugObj* o : objects_) delete o;

@@ -7,7 +7,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/LoadFile.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
@@ -28,7 +28,7 @@ class ModelNodeModel : public PacketTestEnv {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     dir_.EnterAsWorkingFolder();
     g_FileDevice.SetDefaultFlags(16);
     g_FileDevice.m_bHostMode = 1;

@@ -5,8 +5,8 @@
 #include "../HiG/PacketTestEnv.h"
 #include "Addr32.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/Memory/GameNew.h"
@@ -26,7 +26,7 @@ class VertexArrayNode : public PacketTestEnv {
     ASSERT_EQ(Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, HIDMA_FRAME_SIZE, 1), 0);
     HiDma_SwapBuffer();
     HiDma_SwapBuffer();
-    HiGSetPlugTable(g_HiGPlugTable, kHiGPlugTableRows);
+    HiP_RegisterPlugins();
     HiPMicro_SetLastId(-1);
   }
   void TearDown() override {
