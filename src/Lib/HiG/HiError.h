@@ -1,13 +1,4 @@
 #pragma once
-// The one error channel of the model layer and its plug-ins.
-
-// Receives each wrapped error text ("error: ...\n").
-typedef void (*HiErrorCallback)(const char* text);
-
-// Formats the message, wraps it as "error: %s\n", writes it to standard error and hands it to the
-// error callback.
-void HiErrorPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Replaces the error callback (null restores the default, which prints through DebugPrintf);
-// returns the previous one.
-HiErrorCallback HiSetErrorCallback(HiErrorCallback callback);
+// The error channel now lives with the engine's base services; this name stays so that code still
+// including it from the model layer keeps building.
+#include "Lib/Utillty/HiError.h"

@@ -12,7 +12,7 @@
 #include "Lib/File/File.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugAnime.h"

@@ -1,7 +1,7 @@
 // The plug-in cache and the process-wide switches of the plug-ins.
 #include "Lib/HiP/HiPlugCache.h"
 
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

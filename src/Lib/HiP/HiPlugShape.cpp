@@ -12,7 +12,6 @@
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
@@ -26,6 +25,7 @@
 #include "Lib/Scene/FogNode.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/Gs/GsPacketLayout.h"
 
 namespace {

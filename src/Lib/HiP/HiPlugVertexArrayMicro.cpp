@@ -6,10 +6,10 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/Gs/GsPacketLayout.h"
 #include "qmk/Gs/MicroProgramTable.h"
 

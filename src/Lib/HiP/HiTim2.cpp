@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "GuardedLowImage.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugRegistry.h"
 #include "Lib/HiG/PlugObj.h"
