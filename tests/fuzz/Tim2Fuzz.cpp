@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Texture/Tim2.h"
 #include "Lib/Utillty/HiError.h"

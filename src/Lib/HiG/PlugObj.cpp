@@ -7,19 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Addr32.h"
 #include "Lib/File/File.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiMicroState.h"
+#include "Lib/HiG/HiTextureLod.h"
 #include "Lib/HiP/HiPlugAnime.h"
 #include "Lib/HiP/HiPlugCamera.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
-#include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugMorph.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugShowAnime.h"
@@ -29,6 +30,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/FogNode.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 
@@ -1044,9 +1046,14 @@ void CPlugObj::ResetVertices() {
 
 void CPlugObj::UpdateTextureLod(const CProjection* p) {
   if (p == nullptr) return;
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    HiPMicro_UpdateTextureLod(PlugOf(e), p->m_fFov, static_cast<float>(static_cast<int>(p->m_fWidth)),
-                              static_cast<float>(static_cast<int>(p->m_fHeight)));
+  constexpr int kMaxGeometries = 256;
+  std::vector<HiPLodGeometry> geometries(kMaxGeometries);
+  const float width = static_cast<float>(static_cast<int>(p->m_fWidth));
+  const float height = static_cast<float>(static_cast<int>(p->m_fHeight));
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) {
+    const int n = HiShape_GetLodGeometries(PlugOf(e), geometries.data(), kMaxGeometries);
+    HiPMicro_UpdateTextureLodOf(geometries.data(), n, p->m_fFov, width, height);
+  }
 }
 
 void CPlugObj::ApplyMatrixToShapes() {

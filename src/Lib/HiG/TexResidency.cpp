@@ -4,7 +4,7 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Utillty/HiError.h"

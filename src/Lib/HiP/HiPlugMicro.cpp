@@ -8,6 +8,8 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiMicroState.h"
+#include "Lib/HiG/HiTextureLod.h"
 #include "Lib/HiP/HiPData.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Utillty/HiError.h"

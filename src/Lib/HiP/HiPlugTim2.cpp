@@ -13,7 +13,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/HiP/HiPlugCache.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GsMemoryMgr.h"

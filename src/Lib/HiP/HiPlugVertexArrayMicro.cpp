@@ -8,7 +8,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/Utillty/HiError.h"
 #include "qmk/Gs/GsPacketLayout.h"
 #include "qmk/Gs/MicroProgramTable.h"

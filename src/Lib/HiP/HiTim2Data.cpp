@@ -6,7 +6,7 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/HiError.h"
 
