@@ -87,7 +87,7 @@ float* HiShape_GroupElement(const HiShapeRecord* shape, HiShapeGroup* group, int
 // Bytes from one element of the group's array `e` (0 positions, 1 normals) to the next.
 std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e);
 
-// Element i of a group (null when the shape lacks the attribute).
+// Element i of a group's positions, normals, texture coordinates or colours.
 float* HiShapeGeo_GetVertex(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
 float* HiShapeGeo_GetNormal(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
 float* HiShapeGeo_GetST(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);

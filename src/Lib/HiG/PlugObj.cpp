@@ -1046,6 +1046,7 @@ void CPlugObj::ResetVertices() {
 
 void CPlugObj::UpdateTextureLod(const CProjection* p) {
   if (p == nullptr) return;
+  // The shape plug-in lists its textured geometries; the level of detail is the drawing context's.
   constexpr int kMaxGeometries = 256;
   std::vector<HiPLodGeometry> geometries(kMaxGeometries);
   const float width = static_cast<float>(static_cast<int>(p->m_fWidth));
