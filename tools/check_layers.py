@@ -29,21 +29,6 @@ def layer(folder):
     return 3
 
 
-# Cycles that are known and being taken apart: a component that lies wholly inside one of these
-# sets passes with a note; any other cycle, or one that grows past its set, fails. Shrink these
-# sets as handlers replace the calls back up; never add to them.
-KNOWN_CYCLES = (
-    # The console functions still call the classes above them directly (DMA -> drawing path and
-    # frame pacing, pads -> input, sound kernel <-> sound class, console threads -> baton, memory
-    # card -> per-user folder), and the graphics class owns its texture and vertex managers.
-    {'qmk/Graphic', 'qmk/Gs', 'qmk/Input', 'qmk/Sample', 'qmk/console', 'qmk/qmkApp', 'qmk/qmkBase',
-     'qmk/qmkMovie', 'qmk/qmkSound', 'qmk/qmkTexture', 'qmk/qmkVertex', 'qmk/Thread'},
-    # The engine's base services (heap, model error channel, files) and the drawing context, scene
-    # graph and collision still reach each other: the error channel and the heap want a folder of
-    # their own below the rest, and the plug registry a table the plug-ins register into.
-    {'src/Lib/Collision', 'src/Lib/File', 'src/Lib/HiG', 'src/Lib/HiP', 'src/Lib/Memory', 'src/Lib/Scene'},
-)
-
 LAYER_NAMES = ('substitutes (compat/)', 'platform (qmk/)', 'engine (src/Lib/)', 'game (src/)',
                'programs')
 
@@ -144,25 +129,19 @@ def main(argv):
                                        LAYER_NAMES[layer(target)]))
                     graph.setdefault(source, set()).add(target)
                     evidence.setdefault((source, target), path + ' -> ' + included)
-    notes = []
     for component in find_cycles(graph):
-        if any(set(component) <= known for known in KNOWN_CYCLES):
-            notes.append('known cycle, still to be taken apart: %s' % ', '.join(component))
-            continue
         lines = ['  %s' % evidence[(a, b)] for a in component for b in sorted(graph.get(a, ()))
                  if b in component]
         errors.append('cycle between folders %s:\n%s' % (', '.join(component), '\n'.join(lines)))
     if '--graph' in argv:
         for source in sorted(graph):
             print('%s -> %s' % (source, ', '.join(sorted(graph[source]))))
-    for note in notes:
-        print(note)
     for error in errors:
         print(error)
     if errors:
         print('%d layer fault(s)' % len(errors))
         return 1
-    print('include graph: %d folders, no upward include, no new cycle' % len(graph))
+    print('include graph: %d folders, no upward include, no cycle' % len(graph))
     return 0
 
 

@@ -14,10 +14,10 @@
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 #include "fixtures/AttachModel.h"
 #include "fixtures/CollisionFile.h"
 

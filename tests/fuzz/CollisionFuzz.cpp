@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Collision/CollisionResult.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "CourseEdit/hep/hep.h"
 #include "Game/Course/CourseData.h"
 #include "Game/GameData/GameState.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 void Quiet(const char*) {}

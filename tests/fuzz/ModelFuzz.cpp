@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 void Quiet(const char*) {}

@@ -10,7 +10,7 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Lib/HiG/HiError.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/HiP/HiTim2Data.h"
 #include "Lib/Texture/Tim2.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

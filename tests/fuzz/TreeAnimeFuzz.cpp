@@ -5,8 +5,8 @@
 #include "CourseEdit/treeanime/TreeAnime.h"
 #include "FuzzSupport.h"
 #include "Lib/File/FileDevice.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 void Quiet(const char*) {}

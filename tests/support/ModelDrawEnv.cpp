@@ -21,7 +21,7 @@
 #include "Lib/File/Slz.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPRegister.h"

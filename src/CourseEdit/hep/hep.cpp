@@ -2,8 +2,8 @@
 
 #include "CourseEdit/hep/LineScanner.h"
 #include "CourseEdit/hep/TextFile.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Utillty/HiError.h"
 
 #include <cfloat>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Lib/File/ReadWholeFile.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

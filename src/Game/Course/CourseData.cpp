@@ -11,7 +11,7 @@
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/HiP/HiPHrchyWork.h"
 #include "Lib/Scene/ModelNode.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

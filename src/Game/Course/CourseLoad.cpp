@@ -12,12 +12,12 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/AllocID.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/FogNode.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
 namespace {

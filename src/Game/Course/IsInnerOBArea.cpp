@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Lib/Collision/Triangle.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

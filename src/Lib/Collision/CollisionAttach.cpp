@@ -7,10 +7,10 @@
 
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/File/TextFile.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "Lib/Collision/NodePool.h"
 #include "Lib/Collision/Octree/BoxTests.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "Lib/File/TextFile.h"
 
 #include "Lib/File/File.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Utillty/HiError.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "Lib/HiG/HiGData.h"
 
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 #include "Addr32.h"
 

@@ -10,6 +10,7 @@
 struct HiDmaPacket;
 struct HiPBaseMatrixRecord;
 struct HiPHrchyNode;
+struct HiPLodGeometry;
 
 struct HiGPlugOps {
   // Tracks (animation, morph, texture-coordinate, visibility) and cameras: the last key frame; for a
@@ -68,6 +69,8 @@ struct HiGPlugOps {
     void (*forgetCopy)(const void* block);
     std::uint32_t (*baseMatricesSize)(HiGPlugBlock* plug);
     void* (*copyBaseMatrices)(HiGPlugBlock* plug, void* out);
+    // The textured geometries whose level of detail the view sets, up to max; their count.
+    int (*lodGeometries)(HiGPlugBlock* plug, HiPLodGeometry* out, int max);
   } shape;
 
   struct Tim2 {

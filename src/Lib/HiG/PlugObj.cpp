@@ -9,19 +9,21 @@
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Addr32.h"
 #include "Lib/File/File.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiGMotionAtLoad.h"
 #include "Lib/HiG/HiGPlugOps.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiG/HiMicroState.h"
+#include "Lib/HiG/HiTextureLod.h"
 #include "Lib/Memory/GsMemoryMgr.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 
@@ -1063,9 +1065,15 @@ void CPlugObj::ResetVertices() {
 }
 
 void CPlugObj::UpdateTextureLod(float fov, float width, float height) {
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next)
-    HiPMicro_UpdateTextureLod(PlugOf(e), fov, static_cast<float>(static_cast<int>(width)),
-                              static_cast<float>(static_cast<int>(height)));
+  // The shape plug-in lists its textured geometries; the level of detail is the drawing context's.
+  constexpr int kMaxGeometries = 256;
+  std::vector<HiPLodGeometry> geometries(kMaxGeometries);
+  const float w = static_cast<float>(static_cast<int>(width));
+  const float h = static_cast<float>(static_cast<int>(height));
+  for (PlugObjEntry* e = m_Kinds[PLUG_SHAPE - 1]; e; e = e->next) {
+    const int n = Ask(OpsOf(e).shape.lodGeometries, 0, PlugOf(e), geometries.data(), kMaxGeometries);
+    HiPMicro_UpdateTextureLodOf(geometries.data(), n, fov, w, h);
+  }
 }
 
 void CPlugObj::ApplyMatrixToShapes() {

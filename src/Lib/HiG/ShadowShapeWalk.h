@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Addr32.h"
+#include "Lib/HiG/HiBaseMatrixData.h"
+#include "Lib/HiG/HiShapeData.h"
 #include "Lib/HiG/PlugObj.h"
-#include "Lib/HiP/HiPBaseMatrix.h"
-#include "Lib/HiP/HiPlugShape.h"
 
 // Where a vertex stands: the first of a shape, the first of a vertex group, or inside a group.
 enum ShadowVertexStart { SHADOW_IN_GROUP = 0, SHADOW_NEW_GROUP = 1, SHADOW_NEW_SHAPE = 2 };

@@ -3,11 +3,11 @@
 #include "Lib/HiG/TexResidency.h"
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/qmkTexture/Texture.h"
 
 namespace {

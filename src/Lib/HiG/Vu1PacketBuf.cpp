@@ -6,7 +6,7 @@
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiDmaWrite.h"
 #include "Lib/HiG/HiMem.h"
-#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "qmk/console/ConsoleDma.h"
 #include "qmk/qmkBase/qmkDebug.h"
 

@@ -2,8 +2,8 @@
 #include "Lib/HiP/HiPData.h"
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/Utillty/HiError.h"
 
 #include <cstring>
 

@@ -89,6 +89,7 @@ HiGPlugOps ShapeOps() {
   s.forgetCopy = HiShape_ForgetCopy;
   s.baseMatricesSize = HiShape_GetBaseMatricesSize;
   s.copyBaseMatrices = HiShape_CopyBaseMatrices;
+  s.lodGeometries = HiShape_GetLodGeometries;
   return ops;
 }
 

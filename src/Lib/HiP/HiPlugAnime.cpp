@@ -3,12 +3,12 @@
 #include "Lib/HiP/HiPlugAnime.h"
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPData.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/Utillty/MathUtil.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The plug-in cache and its cache-mode switch.
 #include "Lib/HiP/HiPlugCache.h"
 
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/Utillty/MathUtil.h"
 #include "Lib/Utillty/QuatToMatrix.h"
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPHrchyWork.h"
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/Utillty/QuatToMatrix.h"
 
 namespace {

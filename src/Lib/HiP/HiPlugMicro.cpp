@@ -6,11 +6,13 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiMicroState.h"
+#include "Lib/HiG/HiTextureLod.h"
 #include "Lib/HiP/HiPData.h"
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/Gs/MicroProgramTable.h"
 
 namespace {

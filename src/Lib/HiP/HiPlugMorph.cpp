@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBlockView.h"
@@ -14,6 +13,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/HiP/HiPlugSkin.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -12,20 +12,21 @@
 #include "Addr32.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGView.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiMicroState.h"
+#include "Lib/HiG/HiTextureLod.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPPrmode.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
-#include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugTim2.h"
-#include "Lib/HiP/HiTim2.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Texture/Tim2.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/console/GsPacketLayout.h"
 
 namespace {
@@ -130,28 +131,6 @@ HiShapeRecord* FirstShape(HiShapeHeader* data) { return reinterpret_cast<HiShape
 HiShapeRecord* NextShape(HiShapeRecord* s) {
   return reinterpret_cast<HiShapeRecord*>(reinterpret_cast<std::uint8_t*>(s) + s->size);
 }
-HiShapeGeometry* FirstGeometry(HiShapeRecord* s) {
-  return reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(s) + sizeof(HiShapeRecord));
-}
-std::uint32_t* GroupTable(HiShapeGeometry* g) { return reinterpret_cast<std::uint32_t*>(g + 1); }
-
-// Byte offsets of a group's element arrays (positions, normals, texture coordinates, colours).
-struct GroupArrays {
-  std::size_t at[4];
-  std::size_t end;
-};
-GroupArrays ArraysOf(const HiShapeRecord* s, std::uint32_t count) {
-  GroupArrays a{};
-  std::size_t p = 16;
-  const std::uint8_t words[4] = {s->positionWords, s->normalWords, s->stWords, s->colourWords};
-  for (int e = 0; e < 4; ++e) {
-    if (e == 2) p = (p + 15) & ~std::size_t{15};
-    a.at[e] = p;
-    if (s->attributes & (1u << e)) p += std::size_t{count} * words[e] * 4;
-  }
-  a.end = p;
-  return a;
-}
 
 // Every shape, geometry and group must lie inside the block (offsets as in the file with base 0, or
 // addresses of a relocated block with its address as base), and each array must hold one quadword
@@ -176,7 +155,7 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
         !inside(reinterpret_cast<std::uint8_t*>(s), s->size) || !name(s->name) || s->name == 0)
       return false;
     auto* shapeEnd = reinterpret_cast<std::uint8_t*>(s) + s->size;
-    HiShapeGeometry* g = FirstGeometry(s);
+    HiShapeGeometry* g = HiShape_FirstGeometry(s);
     for (std::uint32_t k = 0; k < s->geometries; ++k) {
       auto* gp = reinterpret_cast<std::uint8_t*>(g);
       // Sizes step from record to record: one not in whole words would leave the next misaligned.
@@ -185,12 +164,13 @@ bool CheckShapes(HiShapeHeader* data, std::uint8_t* end, std::uint32_t base) {
           (g->size - sizeof(HiShapeGeometry)) / 4 < g->groups || !name(g->texName))
         return false;
       for (std::uint32_t j = 0; j < g->groups; ++j) {
-        const std::uint32_t off = GroupTable(g)[j] - base;
-        if (GroupTable(g)[j] < base || off % 16 != 0 || off >= size || size - off < sizeof(HiShapeGroup))
+        const std::uint32_t off = HiShape_GroupTable(g)[j] - base;
+        if (HiShape_GroupTable(g)[j] < base || off % 16 != 0 || off >= size ||
+            size - off < sizeof(HiShapeGroup))
           return false;
         const auto* group = reinterpret_cast<const HiShapeGroup*>(head + off);
         if (group->count > 0xFFFFF) return false;
-        const GroupArrays a = ArraysOf(s, group->count);
+        const HiShapeGroupArrays a = HiShape_GroupArrays(s, group->count);
         if (a.end > size - off) return false;
         for (int e = 0; e < 4; ++e)
           if ((s->attributes & (1u << e)) && std::size_t{group->count} * 16 > size - off - a.at[e])
@@ -223,13 +203,13 @@ void Relocate(HiShapeHeader* data) {
     s->name += base;
     s->baseMatrix = 0;
     s->packet[0] = s->packet[1] = 0;
-    HiShapeGeometry* g = FirstGeometry(s);
+    HiShapeGeometry* g = HiShape_FirstGeometry(s);
     for (std::uint32_t k = 0; k < s->geometries; ++k) {
       if (g->texName) g->texName += base;
       g->texEnv = g->image = 0;
       g->packet = 0;
       MatUnit(g->texMatrix);
-      for (std::uint32_t j = 0; j < g->groups; ++j) GroupTable(g)[j] += base;
+      for (std::uint32_t j = 0; j < g->groups; ++j) HiShape_GroupTable(g)[j] += base;
       g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
     }
     s = NextShape(s);
@@ -245,7 +225,7 @@ void ForEachShape(ShapeWork* w, F f) {
 }
 template <typename F>
 void ForEachGeometry(HiShapeRecord* s, F f) {
-  HiShapeGeometry* g = FirstGeometry(s);
+  HiShapeGeometry* g = HiShape_FirstGeometry(s);
   for (std::uint32_t k = 0; k < s->geometries; ++k) {
     f(g);
     g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
@@ -360,14 +340,6 @@ std::int32_t Advance(const HiShapePiece& p, std::uint32_t kind, std::int32_t rem
   return n;
 }
 
-float* Element(const HiShapeRecord* s, HiShapeGroup* g, int e, std::uint32_t i) {
-  if ((s->attributes & (1u << e)) == 0) return nullptr;
-  const GroupArrays a = ArraysOf(s, g->count);
-  const std::uint8_t words[4] = {s->positionWords, s->normalWords, s->stWords, s->colourWords};
-  return reinterpret_cast<float*>(reinterpret_cast<std::uint8_t*>(g) + a.at[e] +
-                                  std::size_t{i} * words[e] * 4);
-}
-
 // Positions and normals of a group in a vertex table (the saved set or the second half's).
 std::size_t GroupTableBytes(const HiShapeRecord* s, const HiShapeGroup* g, int e) {
   const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
@@ -377,7 +349,8 @@ std::size_t GroupTableBytes(const HiShapeRecord* s, const HiShapeGroup* g, int e
 // An element of the group, from the table entry `copy` for positions and normals when given.
 const float* SourceOf(const HiShapeRecord* s, HiShapeGroup* group, int e, std::uint32_t i,
                       const std::uint8_t* copy) {
-  if (copy == nullptr || e > 1 || (s->attributes & (1u << e)) == 0) return Element(s, group, e, i);
+  if (copy == nullptr || e > 1 || (s->attributes & (1u << e)) == 0)
+    return HiShape_GroupElement(s, group, e, i);
   const std::uint8_t words = e == 0 ? s->positionWords : s->normalWords;
   const std::size_t at = (e == 1 ? GroupTableBytes(s, group, 0) : 0) + std::size_t{i} * words * 4;
   return reinterpret_cast<const float*>(copy + at);
@@ -389,7 +362,7 @@ int BuildGroup(HiDmaPacket* packet, const HiShapeRecord* s, HiShapeGroup* group,
   std::int32_t start = 0, remaining = static_cast<std::int32_t>(group->count);
   int places[4];
   LayoutPlaces(places);
-  if (Element(s, group, 0, 0) == nullptr && remaining > 0) return ShapeError(kErrBroken);
+  if (HiShape_GroupElement(s, group, 0, 0) == nullptr && remaining > 0) return ShapeError(kErrBroken);
   while (remaining > 0) {
     const Budget before = g_budget;
     HiShapePiece p;
@@ -458,7 +431,7 @@ void ForEachBoundGroup(ShapeWork* w, F f) {
     if (s->baseMatrix == 0) return;
     ForEachGeometry(s, [&](HiShapeGeometry* g) {
       for (std::uint32_t j = 0; j < g->groups; ++j) {
-        auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
+        auto* group = reinterpret_cast<HiShapeGroup*>(At(HiShape_GroupTable(g)[j]));
         f(s, group, at);
         at += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
       }
@@ -487,7 +460,7 @@ int BuildShapePacket(ShapeWork* w, HiShapeRecord* s, int half, bool texMatrixAni
         AddTexEnv(&packet, w, g, texMatrixAnime);
       g_budget.Reset();
       for (std::uint32_t j = 0; j < g->groups && status == HIG_OK; ++j) {
-        auto* group = reinterpret_cast<HiShapeGroup*>(At(GroupTable(g)[j]));
+        auto* group = reinterpret_cast<HiShapeGroup*>(At(HiShape_GroupTable(g)[j]));
         status = BuildGroup(&packet, s, group, j + 1 == g->groups, table ? table + *tableAt : nullptr);
         *tableAt += GroupTableBytes(s, group, 0) + GroupTableBytes(s, group, 1);
       }
@@ -573,7 +546,8 @@ int MakeCopyTable(ShapeWork* w) {
   ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
     for (int e = 0; e < 2; ++e) {
       const std::size_t n = GroupTableBytes(s, g, e);
-      if (n) std::memcpy(w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), Element(s, g, e, 0), n);
+      if (n)
+        std::memcpy(w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), HiShape_GroupElement(s, g, e, 0), n);
     }
   });
   std::memcpy(w->copies, w->saved, bytes);
@@ -948,17 +922,6 @@ HiShapeRecord* HiShape_FindShape(HiGPlugBlock* plug, const char* name) {
   });
   return found;
 }
-HiShapeGeometry* HiShape_GetGeometry(HiShapeRecord* shape, std::uint32_t i) {
-  if (shape == nullptr || i >= shape->geometries) return nullptr;
-  HiShapeGeometry* g = FirstGeometry(shape);
-  for (std::uint32_t k = 0; k < i; ++k)
-    g = reinterpret_cast<HiShapeGeometry*>(reinterpret_cast<std::uint8_t*>(g) + g->size);
-  return g;
-}
-HiShapeGroup* HiShape_GetGroup(HiShapeGeometry* geometry, std::uint32_t i) {
-  if (geometry == nullptr || i >= geometry->groups) return nullptr;
-  return reinterpret_cast<HiShapeGroup*>(At(GroupTable(geometry)[i]));
-}
 HiShapeArgs* HiShape_GetArgs(HiGPlugBlock* plug) {
   return plug && plug->args ? static_cast<HiShapeArgs*>(addr32::FromAddr(plug->args)) : nullptr;
 }
@@ -985,22 +948,6 @@ const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group) 
     return nullptr;
   return reinterpret_cast<const char*>(head + group->name);
 }
-std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e) {
-  return 4u * (e == 0 ? shape->positionWords : shape->normalWords);
-}
-
-float* HiShapeGeo_GetVertex(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
-  return Element(s, g, 0, i);
-}
-float* HiShapeGeo_GetNormal(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
-  return Element(s, g, 1, i);
-}
-float* HiShapeGeo_GetST(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
-  return Element(s, g, 2, i);
-}
-float* HiShapeGeo_GetColor(const HiShapeRecord* s, HiShapeGroup* g, std::uint32_t i) {
-  return Element(s, g, 3, i);
-}
 
 int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max) {
   int n = 0;
@@ -1018,8 +965,8 @@ int HiShape_GetLodGeometries(HiGPlugBlock* plug, HiPLodGeometry* out, int max) {
       for (std::uint32_t j = 0; j < g->groups && n < max; ++j) {
         HiShapeGroup* group = HiShape_GetGroup(g, j);
         out[n++] = HiPLodGeometry{&rec->world,
-                                  Element(s, group, 0, 0),
-                                  Element(s, group, 2, 0),
+                                  HiShape_GroupElement(s, group, 0, 0),
+                                  HiShape_GroupElement(s, group, 2, 0),
                                   static_cast<int>(s->stWords),
                                   static_cast<int>(group->count),
                                   static_cast<float>(picture->imageWidth),
@@ -1049,7 +996,8 @@ void HiShape_ResetVertices(HiGPlugBlock* plug) {
   ForEachBoundGroup(w, [&](HiShapeRecord* s, HiShapeGroup* g, std::size_t at) {
     for (int e = 0; e < 2; ++e) {
       const std::size_t n = GroupTableBytes(s, g, e);
-      if (n) std::memcpy(Element(s, g, e, 0), w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), n);
+      if (n)
+        std::memcpy(HiShape_GroupElement(s, g, e, 0), w->saved + at + (e ? GroupTableBytes(s, g, 0) : 0), n);
     }
   });
   std::memcpy(w->copies, w->saved, w->tableBytes);

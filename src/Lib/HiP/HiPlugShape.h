@@ -3,6 +3,7 @@
 // vector-unit packets of interleaved vertex arrays, and called per frame with each shape's matrices.
 #include <cstdint>
 
+#include "Lib/HiG/HiShapeData.h"
 #include "qmk/console/VuMath.h"
 
 struct HiGPlugBlock;
@@ -13,67 +14,6 @@ constexpr std::uint32_t HISHAPE_TYPE_WORD0 = 0x00030101;
 constexpr std::uint32_t HISHAPE_DATA_WORD1 = 0x01000001;
 constexpr std::uint32_t HISHAPE_MATRIX_WORD1 = 0x01000002;
 constexpr std::uint32_t HISHAPE_VERSION = 7;
-
-// Shape data payload head; shapes follow one row in.
-struct HiShapeHeader {
-  std::uint32_t unused;
-  std::uint32_t version;  // must be 7
-  std::uint8_t relocated;
-  std::uint8_t pad[3];
-  std::uint32_t count;
-};
-static_assert(sizeof(HiShapeHeader) == 16);
-
-// One shape; its geometries start 128 bytes in. Offsets count from the data block's head.
-struct HiShapeRecord {
-  std::uint32_t name;        // "shape_" + object name
-  std::uint32_t geometries;  // number of geometries
-  std::uint32_t size;        // bytes of the shape with its geometries
-  std::uint32_t baseMatrix;  // bound record (0: not bound)
-  std::uint8_t priority;
-  std::uint8_t blend;       // 1, 2, 4 -> blend 0, 2, 3
-  std::uint8_t depthWrite;  // 0 off, 1 on
-  std::uint8_t flags;
-  std::uint8_t noBaseMatrix;
-  std::uint8_t billboard;
-  std::uint8_t attributes;  // bit 0 positions, 1 normals, 2 texture coordinates, 3 colours
-  std::uint8_t positionWords;
-  std::uint8_t normalWords;
-  std::uint8_t stWords;
-  std::uint8_t colourWords;
-  std::uint8_t flags2;
-  std::uint8_t depthTest;  // 1, 2, 4, 8 -> method 0..3
-  std::uint8_t hidden;     // switched by the model's FindShape
-  std::uint8_t pad[2];
-  std::uint32_t packet[2];  // prebuilt packet handles, one per buffer half
-  std::uint32_t skin;       // 0: not skinned; else the word a skinned morph geometry must carry
-  std::uint32_t reserved[21];
-};
-static_assert(sizeof(HiShapeRecord) == 128);
-
-// One geometry; its vertex-group addresses follow the head.
-struct HiShapeGeometry {
-  std::uint32_t texName;  // texture name (0: untextured)
-  std::uint32_t size;     // bytes of the geometry with its group table
-  std::uint32_t texEnv;   // texture-environment packet (set at set-up)
-  std::uint32_t image;    // TIM2 image (set at set-up)
-  std::uint32_t groups;
-  std::uint32_t packet;
-  std::uint32_t pad[2];
-  Matrix4 texMatrix;
-};
-static_assert(sizeof(HiShapeGeometry) == 96);
-
-// A vertex group: word 0 the offset of its name from the shape data block's head (0: unnamed; morph
-// geometries find their groups by it), word 2 the primitive word (bits 0-2 kind, bit 4 textured),
-// word 3 the count; the element arrays follow 16 bytes in (texture coordinates at the next row
-// boundary after normals).
-struct HiShapeGroup {
-  std::uint32_t name;
-  std::uint32_t unused;
-  std::uint32_t prim;
-  std::uint32_t count;
-};
 
 // The owner's argument record of a shape plug (the model object's shape arguments).
 struct HiShapeArgs {
@@ -100,8 +40,6 @@ void* HiShape_GetMorphData(HiGPlugBlock* plug);
 float* HiShape_GetHalfArray(HiGPlugBlock* plug, const HiShapeGroup* group, int e);
 // The name of a group of the plug's shape data (null when unnamed or not ending inside the block).
 const char* HiShape_GetGroupName(HiGPlugBlock* plug, const HiShapeGroup* group);
-// Bytes from one element of the group's array `e` (0 positions, 1 normals) to the next.
-std::uint32_t HiShape_ElementStride(const HiShapeRecord* shape, int e);
 
 // How one vertex group is cut to fit the vector unit: each piece's first element, vertices taken
 // from the arrays and whether it starts again from vertex 0 (fans).
@@ -132,14 +70,6 @@ void HiShape_SetDepthWrite(HiGPlugBlock* plug, std::uint8_t value);
 int HiShape_GetShapeCount(HiGPlugBlock* plug);
 HiShapeRecord* HiShape_GetShape(HiGPlugBlock* plug, int i);
 HiShapeRecord* HiShape_FindShape(HiGPlugBlock* plug, const char* name);
-HiShapeGeometry* HiShape_GetGeometry(HiShapeRecord* shape, std::uint32_t i);
-HiShapeGroup* HiShape_GetGroup(HiShapeGeometry* geometry, std::uint32_t i);
-
-// Element i of a group (null when the shape lacks the attribute).
-float* HiShapeGeo_GetVertex(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
-float* HiShapeGeo_GetNormal(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
-float* HiShapeGeo_GetST(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
-float* HiShapeGeo_GetColor(const HiShapeRecord* shape, HiShapeGroup* group, std::uint32_t i);
 
 // The textured geometries of the plug's bound shapes as the texture level of detail reads them,
 // one per vertex group; returns how many (at most max).

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

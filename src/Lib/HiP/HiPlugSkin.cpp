@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
@@ -13,6 +12,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/console/VuMath.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <initializer_list>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugCamera.h"
 #include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "Addr32.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPPrmode.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/console/GsPacketLayout.h"
 #include "qmk/console/VuMath.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Addr32.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/console/VBlankService.h"
 #include "qmk/qmkBase/DebugPrint.h"
 

@@ -2,7 +2,7 @@
 #include "Lib/Scene/FogNode.h"
 
 #include "Lib/HiG/GsState.h"
-#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiG/HiMicroState.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "Lib/Scene/LightNode.h"
 
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiP/HiPlugMicro.h"
+#include "Lib/HiG/HiMicroState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPCamera.h"
-#include "Lib/HiP/HiPlugMicro.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
 void CModelNodeVu::SetMicro(std::int32_t arg) {

@@ -10,7 +10,6 @@
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/HiP/HiPCamera.h"
-#include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/PrimitiveNode.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Captures the texts of the engine's error reports for the lifetime of the object.
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 #include <string>
 #include <vector>

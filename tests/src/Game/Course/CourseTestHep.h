@@ -8,8 +8,8 @@
 
 #include "CourseEdit/hep/TextFile.h"
 #include "CourseEdit/hep/hep.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 #include "fixtures/HepText.h"
 
 namespace coursetest {

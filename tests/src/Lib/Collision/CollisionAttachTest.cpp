@@ -10,13 +10,13 @@
 #include "CollisionTestUtil.h"
 #include "FileDeviceScope.h"
 #include "Lib/Collision/CollisionAttach.h"
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/HiError.h"
 #include "fixtures/AttachModel.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "CollisionTestUtil.h"
 #include "Lib/Collision/PartTable.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "fixtures/MicroData.h"
 #include "Lib/Memory/GsMemoryMgr.h"

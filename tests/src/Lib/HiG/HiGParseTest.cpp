@@ -1,7 +1,7 @@
 #include "GuardedLowImage.h"
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/Utillty/HiError.h"
 #include "fixtures/ModelImage.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 
 #include "Addr32.h"
 #include "GuardedLowImage.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGPlugOps.h"
 #include "Lib/HiG/HiMem.h"

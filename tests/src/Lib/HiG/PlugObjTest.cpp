@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "GuardedLowImage.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiGView.h"
 #include "Lib/HiP/HiPRegister.h"
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"

@@ -10,7 +10,7 @@
 #include "fixtures/Tim2File.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiP/HiPRegister.h"

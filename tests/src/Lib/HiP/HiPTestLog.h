@@ -1,6 +1,6 @@
 #pragma once
 // Collects the texts of the model layer's error channel for the length of one test.
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,12 @@
 // The micro plug-in: program packets called once per program change, the micro data row per
-// model, the reset at the packet kick (and the program reaching the micro-program emulation through
-// DMA), the parameter uploads with the fog cache, and the texture level of detail.
+// model, and the reset at the packet kick (the program reaching the micro-program emulation through
+// DMA is tested with the drawing device).
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "fixtures/MicroData.h"
 #include "Addr32.h"
@@ -185,78 +186,6 @@ TEST_F(HiPlugMicroTest, SetUpAndEndAndRefusals) {
   // Micro data too short to hold row 13 is refused.
   Add(11, true, 13, HIG_FAILURE);
   EXPECT_EQ(log_.Count("HiP Micro : micro data error."), 1);
-}
-
-TEST_F(HiPlugMicroTest, FogRowIsSentOnlyWhenItChanges) {
-  const std::uint8_t* from = Half().write;
-  HiPMicro_SetFog(10, 110, 1);
-  EXPECT_EQ(Half().write - from, 48) << "FLUSH, UNPACK tag, one row";
-  const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(Half().write - 16);
-  float scale;
-  std::memcpy(&scale, &row[0], 4);
-  EXPECT_FLOAT_EQ(scale, -0.01f);
-  EXPECT_EQ(row[2], 1u);
-  EXPECT_EQ(row[3], 0x37800080u);
-  EXPECT_EQ(TagAt(Half().write - 32).code[1] & 0x3FFu, 28u);
-  from = Half().write;
-  HiPMicro_SetFog(10, 110, 1);
-  EXPECT_EQ(Half().write, from) << "the cached values send nothing";
-  HiPMicro_SetFog(10, 110, 0);
-  EXPECT_EQ(Half().write - from, 48);
-}
-
-TEST_F(HiPlugMicroTest, LightAndViewRows) {
-  HiPMicro_SetLightDirections({1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9});
-  const float* rows = reinterpret_cast<const float*>(Half().write - 48);
-  const float expected[12] = {1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0};
-  for (int k = 0; k < 12; ++k) EXPECT_FLOAT_EQ(rows[k], expected[k]) << k;
-  EXPECT_EQ(TagAt(Half().write - 64).code[1] & 0x3FFu, 32u);
-  HiPMicro_SetViewDirection({1, 2, 3, 0.5f});
-  const float* row = reinterpret_cast<const float*>(Half().write - 16);
-  EXPECT_FLOAT_EQ(row[0], -1.0f);
-  EXPECT_FLOAT_EQ(row[2], -3.0f);
-  EXPECT_FLOAT_EQ(row[3], 0.5f);
-  EXPECT_EQ(TagAt(Half().write - 32).code[1] & 0x3FFu, 31u);
-  HiPMicro_SetAmbient({0.1f, 0.2f, 0.3f, 0});
-  EXPECT_EQ(TagAt(Half().write - 32).code[1] & 0x3FFu, 43u);
-  HiPMicro_SetLightColours({}, {}, {});
-  EXPECT_EQ(TagAt(Half().write - 64).code[1] & 0x3FFu, 40u);
-}
-
-TEST(HiPMicroTextureLod, SyntheticTriangle) {
-  HiPMicro_ResetForTest();
-  // One strip triangle of world area 0.5 over half of a 64 x 64 texture (2,048 texels); at 60
-  // degrees on 640 x 480 the squared focal length is 307,200: sqrt(0.5 * 307200 / 2048) = sqrt(75),
-  // K = -log2(sqrt(75)) = -3.11, and K x 16 truncates to -49.
-  const std::uint32_t start = 0x8000;
-  float positions[16] = {0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 5, 5, 0, 0};
-  std::memcpy(&positions[3], &start, 4);
-  const float st[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-  std::uint64_t tex1 = 0x60ull;
-  HiPLodGeometry g{nullptr, positions, st, 2, 3, 64, 64, &tex1};
-  HiPMicro_UpdateTextureLodOf(&g, 1, 60, 640, 480);
-  EXPECT_EQ(tex1 >> 32, static_cast<std::uint64_t>(-49 & 0xFFF));
-  EXPECT_EQ(tex1 & 0xFFFFFFFFu, 0x60u) << "the other fields stay";
-
-  // A fourth vertex that starts a new strip closes no triangle: the same K.
-  std::memcpy(&positions[15], &start, 4);
-  g.count = 4;
-  tex1 = 0;
-  HiPMicro_UpdateTextureLodOf(&g, 1, 60, 640, 480);
-  EXPECT_EQ(tex1 >> 32, static_cast<std::uint64_t>(-49 & 0xFFF));
-
-  // Texel areas of at most 1 leave K unchanged.
-  g.texWidth = g.texHeight = 1;
-  tex1 = 0x123ull << 32;
-  HiPMicro_UpdateTextureLodOf(&g, 1, 60, 640, 480);
-  EXPECT_EQ(tex1, 0x123ull << 32);
-
-  // The override replaces the computed K.
-  g.texWidth = g.texHeight = 64;
-  HiPMicro_SetLodOverride(true, 2.5f);
-  HiPMicro_UpdateTextureLodOf(&g, 1, 60, 640, 480);
-  EXPECT_EQ(tex1 >> 32, 40u);
-  HiPMicro_SetLodOverride(false, 0);
 }
 
 // A packet heap without room for the eighteen program packets: the set-up fails with its message

@@ -20,8 +20,8 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
+#include "Lib/HiG/HiTim2.h"
 #include "Lib/HiP/HiPlugCache.h"
-#include "Lib/HiP/HiTim2.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
 #include "PacketTestEnv.h"
@@ -509,46 +509,4 @@ TEST_F(Tim2Plug, AnImageWordNotSetThroughTheModelObjectIsNeverRead) {
   FrameBytes(m);  // no animation of a picture that failed
   EntryOf(m, 0)->image = 0;
   EntryOf(m, 0)->clutAnime = 0;
-}
-
-TEST(HiTim2, HeaderAndPictureStatuses) {
-  HiPTestLog log;
-  HiTim2_ResetErrorForTest();
-  struct Case {
-    std::string id;
-    int version, formatId, picture, status;
-    const char* message;
-  } cases[] = {
-      {"TIM2", 4, 0, 0, HIG_OK, nullptr},
-      {"TIM2", 4, 1, 1, HIG_OK, nullptr},
-      {"TIM1", 4, 0, 0, HIG_INVALID_DATA, "HiP Tim2 : this is not TIM2 data file\n"},
-      {"TIM2", 4, 2, 0, HIG_INVALID_DATA, "HiP Tim2 : this TIM2 data is not allowed\n"},
-      {"TIM2", 4, 0, 2, HIG_INVALID_VALUE, "HiP Tim2 : the argument is too huge\n"},
-      {"TIM2", 3, 2, 0, HIG_INVALID_DATA, "HiP Tim2 : invalid align ID\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id + " " + std::to_string(c.version) + " " + std::to_string(c.formatId));
-    log.Clear();
-    fixtures::Tim2Options options;
-    options.id = c.id;
-    options.version = c.version;
-    options.formatId = c.formatId;
-    Bytes file = fixtures::Tim2File({fixtures::Tim2Direct32(4, 4), fixtures::Tim2Indexed4(8, 8)}, options);
-    Tim2PictureHeader* picture = nullptr;
-    EXPECT_EQ(HiTim2_GetPicture(file.data(), c.picture, &picture), c.status);
-    if (c.message) {
-      EXPECT_EQ(log.Count(c.message), 1);
-    } else {
-      EXPECT_EQ(reinterpret_cast<std::uint8_t*>(picture),
-                file.data() + fixtures::Tim2PictureOffset(file, c.picture));
-    }
-  }
-  // A repeated error only returns its status.
-  log.Clear();
-  Bytes file = fixtures::Tim2File(fixtures::Tim2Direct32(4, 4));
-  Tim2PictureHeader* picture = nullptr;
-  EXPECT_EQ(HiTim2_GetPicture(file.data(), 5, &picture), HIG_INVALID_VALUE);
-  EXPECT_EQ(HiTim2_GetPicture(file.data(), 5, &picture), HIG_INVALID_VALUE);
-  EXPECT_EQ(log.Size(), 1u);
-  EXPECT_STREQ(HiGGetWorkArea()->lastError, "HiP Tim2 : the argument is too huge\n");
 }

@@ -9,6 +9,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPCamera.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/VertexArrayNode.h"

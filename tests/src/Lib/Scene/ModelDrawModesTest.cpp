@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
+#include "Lib/Utillty/HiError.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/Tim2File.h"

@@ -4,14 +4,22 @@
 // animation frame and the camera put them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
+#include "Addr32.h"
+#include "Lib/HiG/HiShapeData.h"
+#include "Lib/HiG/HiTextureLod.h"
+#include "Lib/HiP/HiPlugShape.h"
+#include "Lib/Scene/Camera.h"
+#include "Lib/Scene/ModelNode.h"
+#include "Lib/Scene/Projection.h"
+#include "Lib/Texture/TexRecord.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/Tim2File.h"
-#include "Lib/Scene/Camera.h"
-#include "Lib/Scene/ModelNode.h"
+#include "qmk/console/GsPacketLayout.h"
 
 namespace {
 
@@ -151,6 +159,44 @@ TEST_F(ModelDraw, ReleasedTexturesAreUploadedAgain) {
   EXPECT_EQ(blue[0], before[1]);
   EXPECT_EQ(counts[0] + counts[1], drawn);
   EXPECT_TRUE(env.Errors().empty());
+}
+
+// The view's level of detail reaches the TEX1 of each textured geometry of the model: the K the
+// square's size on screen gives, or the override; the register's other fields stay.
+TEST_F(ModelDraw, TheViewSetsTheTextureLevelOfDetailOfTexturedGeometries) {
+  CModelNode* node = env.LoadModel("quad.gom");
+  ASSERT_NE(node, nullptr);
+  env.ClosePack();
+  HiShapeGeometry* geometry = HiShape_GetGeometry(HiShape_GetShape(node->m_Model.GetFirstShapePlug(), 0), 0);
+  ASSERT_NE(geometry, nullptr);
+  ASSERT_NE(geometry->texEnv, 0u);
+  auto* texEnv = static_cast<std::uint8_t*>(addr32::FromAddr(geometry->texEnv));
+  GsAdQuad* tex1 = GsPacket_FindReg(
+      GsAdPacket{reinterpret_cast<const GifTag*>(texEnv), reinterpret_cast<GsAdQuad*>(texEnv + 16)},
+      GS_TEX1_1);
+  ASSERT_NE(tex1, nullptr);
+  const std::uint64_t low = tex1->data & 0xFFFFFFFFu;
+  // Triangles of 200 square units over 32 texels at 60 degrees on 640 x 480 (squared focal length
+  // 307,200): K = -log2(sqrt(200 * 307200 / 32)) = -10.44, and K x 16 truncates to -166.
+  const CProjection view = {60.0f, 0.0f, 1.0f, 1000.0f, 640.0f, 480.0f, 320.0f, 244.0f};
+  struct Case {
+    const char* name;
+    bool override;
+    float value;
+    std::uint64_t k;
+  } cases[] = {
+      {"computed", false, 0.0f, static_cast<std::uint64_t>(-166 & 0xFFF)},
+      {"override", true, 2.5f, 40u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tex1->data = low;
+    HiPMicro_SetLodOverride(c.override, c.value);
+    node->UpdateMotionWith(&view);
+    EXPECT_EQ(tex1->data >> 32, c.k);
+    EXPECT_EQ(tex1->data & 0xFFFFFFFFu, low);
+  }
+  HiPMicro_SetLodOverride(false, 0.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // vertex-array node go through the packet builder, DMA channel 1, the VIF1 walker, the micro-program
 // emulation and the GS walker, and show the texels of their TIM2 pictures.
 #include "../HiG/TextureDrawEnv.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/PrimitiveNode.h"

@@ -7,6 +7,7 @@
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPRegister.h"
+#include "Lib/HiG/HiMicroState.h"
 #include "Lib/HiP/HiPlugMicro.h"
 #include "Lib/HiP/HiPlugVertexArray.h"
 #include "Lib/Memory/GameNew.h"

@@ -1,7 +1,7 @@
 #include "GsMemoryTestSupport.h"
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Utillty/HiError.h"
 #include "qmk/console/VBlankService.h"
 
 #include <gtest/gtest.h>

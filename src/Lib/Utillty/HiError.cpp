@@ -1,4 +1,4 @@
-#include "Lib/HiG/HiError.h"
+#include "Lib/Utillty/HiError.h"
 
 #include "qmk/qmkBase/DebugPrint.h"
 

@@ -1,9 +1,10 @@
-// The micro program's parameter rows (fog, ambient, light colours and directions, view direction)
+// The micro programs' parameter rows (fog, ambient, light colours and directions, view direction)
 // and the id of the program packet called last.
+#include "Lib/HiG/HiMicroState.h"
+
 #include <cstring>
 
 #include "Lib/HiG/HiDma.h"
-#include "Lib/HiP/HiPlugMicro.h"
 
 namespace {
 

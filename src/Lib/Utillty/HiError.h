@@ -1,5 +1,6 @@
 #pragma once
-// The one error channel of the model layer and its plug-ins.
+// The engine's one error channel: the model layer, its plug-ins and the services below them (heap,
+// files) report through it.
 
 // Receives each wrapped error text ("error: ...\n").
 typedef void (*HiErrorCallback)(const char* text);

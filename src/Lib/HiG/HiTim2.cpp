@@ -1,10 +1,10 @@
 // The model layer's TIM2 header and picture look-ups and the Tim2 plug-in's error table.
-#include "Lib/HiP/HiTim2.h"
+#include "Lib/HiG/HiTim2.h"
 
 #include <cstring>
 
-#include "Lib/HiG/HiError.h"
 #include "Lib/HiG/HiGData.h"
+#include "Lib/Utillty/HiError.h"
 
 namespace {
 

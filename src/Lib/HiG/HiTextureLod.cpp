@@ -1,16 +1,13 @@
 // Texture level of detail: the K of a geometry's TEX1 from the ratio of its triangles' screen area
 // to their texel area at the camera's focal length.
+#include "Lib/HiG/HiTextureLod.h"
+
 #include <cmath>
 #include <cstring>
-#include <vector>
-
-#include "Lib/HiP/HiPlugMicro.h"
-#include "Lib/HiP/HiPlugShape.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kMaxGeometries = 256;
 
 bool g_override = false;
 float g_overrideValue = 0.0f;
@@ -68,12 +65,6 @@ void HiPMicro_UpdateTextureLodOf(const HiPLodGeometry* geometries, int count, fl
   const float t = 2.0f * std::tan(fov * kPi / 360.0f);
   const float focal2 = (width * height) / (t * (height / width) * t);
   for (int i = 0; i < count; ++i) UpdateGeometry(geometries[i], focal2);
-}
-
-void HiPMicro_UpdateTextureLod(HiGPlugBlock* shapePlug, float fov, float width, float height) {
-  std::vector<HiPLodGeometry> geometries(kMaxGeometries);
-  const int n = HiShape_GetLodGeometries(shapePlug, geometries.data(), kMaxGeometries);
-  HiPMicro_UpdateTextureLodOf(geometries.data(), n, fov, width, height);
 }
 
 void HiPMicro_SetLodOverride(bool on, float value) {
