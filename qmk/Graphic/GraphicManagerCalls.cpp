@@ -1,5 +1,5 @@
-// The engine's upload and release calls, on the one texture manager and vertex manager the graphics
-// class holds.
+#include "qmk/Graphic/GraphicManagerCalls.h"
+
 #include "qmk/Graphic/Graphic.h"
 
 bool TextureUploadMode0(GsTexDesc* desc) { return CGraphic::m_Texture.Upload(desc, 0); }

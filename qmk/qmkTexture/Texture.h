@@ -127,9 +127,3 @@ class CTexture {
   CIndexPool m_D3DPalPool;
   static std::uint32_t m_nResideCount[kBucketCount];
 };
-
-// The engine's calls on the graphics class's texture manager (defined beside its one instance).
-bool TextureUploadMode0(GsTexDesc* desc);
-bool TextureUploadMode2(GsTexDesc* desc);
-bool TextureUploadMode5(GsTexDesc* desc);
-void TextureRelease(GsTexDesc* desc);

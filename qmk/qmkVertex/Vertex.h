@@ -133,8 +133,3 @@ class CVertex {
   std::uint32_t m_nNextHandle = 0;
   std::uint32_t NewHandle();
 };
-
-// The engine's calls on the graphics class's vertex manager (defined beside its one instance).
-bool ModelUploadMode0(VertexArrayRecord* pArray);
-bool ModelUploadMode2(VertexArrayRecord* pArray);
-void ModelRelease(VertexArrayRecord* pArray);

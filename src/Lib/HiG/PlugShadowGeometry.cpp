@@ -21,6 +21,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "qmk/console/GsPacketLayout.h"
 #include "qmk/qmkTexture/Texture.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 extern CGsMemoryMgr g_GsMemoryMgr;
 

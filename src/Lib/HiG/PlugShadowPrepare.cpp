@@ -22,6 +22,7 @@
 #include "qmk/qmkApp/FrameSkip.h"
 #include "qmk/qmkTexture/Texture.h"
 #include "qmk/qmkVertex/Vertex.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 extern CGsMemoryMgr g_GsMemoryMgr;
 

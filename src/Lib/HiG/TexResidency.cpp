@@ -9,6 +9,7 @@
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Utillty/HiError.h"
 #include "qmk/qmkTexture/Texture.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 

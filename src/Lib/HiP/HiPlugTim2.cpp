@@ -21,6 +21,7 @@
 #include "Lib/Texture/Tim2.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/console/GsPacketLayout.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Texture/Tim2.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 

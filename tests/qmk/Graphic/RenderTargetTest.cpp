@@ -5,6 +5,7 @@
 
 #include "GraphicFixture.h"
 #include "qmk/qmkTexture/Texture.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "GraphicFixture.h"
 #include "fixtures/VuVertexArray.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 

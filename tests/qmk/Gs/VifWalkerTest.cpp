@@ -2,6 +2,7 @@
 
 #include "GsTestEnv.h"
 #include "fixtures/VuVertexArray.h"
+#include "qmk/Graphic/GraphicManagerCalls.h"
 
 namespace {
 
