@@ -9,38 +9,15 @@
 #include <vector>
 
 #include "Lib/HiG/HiGData.h"
-#include "Lib/Utillty/HiError.h"
+#include "HiErrorLog.h"
 #include "fixtures/Tim2File.h"
 
 using fixtures::Bytes;
 
 namespace {
 
-// The texts of the error channel while it lives.
-class ErrorLog {
- public:
-  ErrorLog() {
-    previous_ = HiSetErrorCallback([](const char* text) { Lines().emplace_back(text); });
-  }
-  ~ErrorLog() { HiSetErrorCallback(previous_); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : Lines()) n += line.find(part) != std::string::npos;
-    return n;
-  }
-  std::size_t Size() const { return Lines().size(); }
-  void Clear() { Lines().clear(); }
-
- private:
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
-  HiErrorCallback previous_;
-};
-
 TEST(HiTim2, HeaderAndPictureStatuses) {
-  ErrorLog log;
+  HiErrorLog log;
   HiTim2_ResetErrorForTest();
   struct Case {
     std::string id;

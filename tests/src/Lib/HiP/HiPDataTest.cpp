@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 TEST(HiPlugAnimeFindKey, SegmentsOfTheKeys) {
   struct Case {
@@ -81,7 +81,7 @@ TEST_F(HiPDataWalks, VariableRecordsStepByTheirRowCount) {
 }
 
 TEST_F(HiPDataWalks, ShapeChains) {
-  HiPTestLog log;
+  HiErrorLog log;
   // Linked heads one row in: 16 -> 80 -> end (-1).
   Put(16 + 16, Addr(80));
   Put(80 + 16, 0xFFFFFFFFu);

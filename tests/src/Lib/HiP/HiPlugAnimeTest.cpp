@@ -16,7 +16,7 @@
 #include <cstring>
 #include <memory>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 using fixtures::AnimeChannelDesc;
 using fixtures::AnimeTrackDesc;
@@ -97,7 +97,7 @@ class HiPlugAnimeTest : public ::testing::Test {
     ASSERT_EQ(HiPlugAnime(anime_, HIG_PROCESS_PRE_CALC), HIG_OK);
   }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   fixtures::AnimeModel model_;
   std::unique_ptr<GuardedLowImage> image_;
   HiGPlugBlock* anime_ = nullptr;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class HiPlugCacheTest : public ::testing::Test {
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
   }
-  HiPTestLog log_;
+  HiErrorLog log_;
 };
 
 }  // namespace

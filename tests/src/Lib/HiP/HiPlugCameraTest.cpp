@@ -19,7 +19,7 @@
 #include <cmath>
 #include <memory>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 using fixtures::CameraDesc;
 using fixtures::CameraTrackDesc;
@@ -71,7 +71,7 @@ class HiPlugCameraTest : public PacketTestEnv {
     HiPlugCamera_GetEye(plug_, eye);
     return eye;
   }
-  HiPTestLog log_;
+  HiErrorLog log_;
   fixtures::CameraModel model_;
   std::unique_ptr<GuardedLowImage> image_;
   HiGPlugBlock* plug_ = nullptr;

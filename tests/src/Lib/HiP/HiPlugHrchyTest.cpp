@@ -19,7 +19,7 @@
 #include <deque>
 #include <memory>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 using fixtures::HrchyNodeDesc;
 
@@ -88,7 +88,7 @@ class HiPlugHrchyTest : public ::testing::Test {
     return m;
   }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   std::deque<Loaded> models_;
   HiPHrchyArgs* args_ = nullptr;  // followed by the root matrix, both in the low arena
   Matrix4* root_ = nullptr;

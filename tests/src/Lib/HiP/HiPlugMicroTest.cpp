@@ -18,7 +18,7 @@
 #include <cstring>
 #include <deque>
 
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ class HiPlugMicroTest : public PacketTestEnv {
     ASSERT_EQ(sceHiPlugMicro(m.plug, HIG_PROCESS_POST_CALC), HIG_OK);
   }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   std::deque<Model> models_;
 };
 

@@ -8,7 +8,7 @@
 
 #include "Addr32.h"
 #include "GuardedLowImage.h"
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiP/HiPBaseMatrix.h"
@@ -52,7 +52,7 @@ class HiPlugShapeTest : public PacketTestEnv {
     return s;
   }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   std::unique_ptr<GuardedLowImage> image_;
   HiGPlugBlock* plug_ = nullptr;
 };

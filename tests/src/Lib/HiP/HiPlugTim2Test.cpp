@@ -16,7 +16,7 @@
 
 #include "Addr32.h"
 #include "GuardedLowImage.h"
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/HiMem.h"
@@ -162,7 +162,7 @@ class Tim2Plug : public PacketTestEnv {
   std::vector<std::unique_ptr<Model>> models_;
   std::vector<void*> blocks_;
   std::vector<void*> hiMem_;
-  HiPTestLog log_;
+  HiErrorLog log_;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "Addr32.h"
 #include "GuardedLowImage.h"
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
@@ -106,7 +106,7 @@ class TrackAnimeTest : public PacketTestEnv {
         ->culling;
   }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   std::unique_ptr<GuardedLowImage> image_;
   HiGPlugBlock* shape_ = nullptr;
   HiGPlugBlock* anime_ = nullptr;

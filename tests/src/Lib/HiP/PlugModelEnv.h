@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GuardedLowImage.h"
-#include "HiPTestLog.h"
+#include "HiErrorLog.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/HiG/PlugObj.h"
@@ -63,7 +63,7 @@ class PlugModelEnv : public PacketTestEnv {
   }
   static void SetHalf(CPlugObj* obj, int half) { HiShape_GetArgs(obj->GetFirstShapePlug())->half = half; }
 
-  HiPTestLog log_;
+  HiErrorLog log_;
   std::vector<CPlugObj*> objects_;
   std::vector<std::unique_ptr<GuardedLowImage>> images_;
 };

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-class HiPTestLog {
+class HiErrorLog {
  public:
-  HiPTestLog() {
+  HiErrorLog() {
     Lines().clear();
     previous_ = HiSetErrorCallback([](const char* text) { Lines().emplace_back(text); });
   }
-  ~HiPTestLog() { HiSetErrorCallback(previous_); }
+  ~HiErrorLog() { HiSetErrorCallback(previous_); }
   static std::vector<std::string>& Lines() {
     static std::vector<std::string> lines;
     return lines;
