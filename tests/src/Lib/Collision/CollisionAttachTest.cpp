@@ -17,14 +17,10 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/HiError.h"
+#include "HiErrorLog.h"
 #include "fixtures/AttachModel.h"
 
 namespace {
-
-std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
 
 // A static ground square 0..10 at y = 0 and squares 2..4 in x and z at y = 5 of the given names and
 // moving flags; each square's boxes reach far enough for its moves.
@@ -68,12 +64,9 @@ class CollisionAttach : public ::testing::Test {
     SetHiPlugCacheMode(0);
     HiPlug_SetMotionAtLoad(1);
     HiP_RegisterPlugins();
-    Lines().clear();
-    previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
     std::filesystem::create_directories(files_.Folder() / "anim");
   }
   void TearDown() override {
-    HiSetErrorCallback(previous_);
     HiPlugCache_ClearAll();
   }
   // Writes "anim/NAME.gom" and "anim/NAME.anm" of a node that moves from `from` to `to` over 10 frames.
@@ -89,7 +82,7 @@ class CollisionAttach : public ::testing::Test {
   }
   static int Logged(const std::string& part) {
     int n = 0;
-    for (const auto& l : Lines()) n += l.find(part) != std::string::npos;
+    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
     return n;
   }
   static void Create(CCollisionAttach& attach, CCollisionComponent& component, const std::string& list,
@@ -113,7 +106,7 @@ class CollisionAttach : public ::testing::Test {
   }
 
   support::FileDeviceScope files_;
-  HiErrorCallback previous_ = nullptr;
+  HiErrorLog log_;  // the error channel's texts while the test runs
 };
 
 // Lines that begin with "pld" are skipped, whatever else they say; carriage returns are ignored.
@@ -147,15 +140,15 @@ TEST_F(CollisionAttach, NoEntriesReportEachMovingPart) {
   Create(attach, c.component, fixtures::AttachList({"blade.gom", "readme"}));
   EXPECT_EQ(attach.m_modelCount, 0);
   EXPECT_EQ(attach.m_attachedCount, 0);
-  EXPECT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(HiErrorLog::Lines().size(), 2u);
   EXPECT_EQ(Logged("[Blade]衝突判定用のアニメーションデータを発見できませんでした"), 1);
   EXPECT_EQ(Logged("[Door]衝突判定用のアニメーションデータを発見できませんでした"), 1);
   EXPECT_EQ(c.Part(1).m_current, nullptr);
 
   Component still(Course({{"Deck", false}}));
-  Lines().clear();
+  HiErrorLog::Lines().clear();
   Create(attach, still.component, fixtures::AttachList({"blade.gom"}));
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(HiErrorLog::Lines().empty());
 }
 
 // A node found in two models: the later one in the list gives the matrix. A model that carries no
@@ -242,9 +235,9 @@ TEST_F(CollisionAttach, MissingListAndComponent) {
   attach.Create(&c.component, "anim/", "blade.anm\n", 0);
   EXPECT_EQ(Logged("CCollisionAttach::Create .lst 読み込み失敗"), 2);
   EXPECT_EQ(attach.m_component, nullptr);
-  Lines().clear();
+  HiErrorLog::Lines().clear();
   attach.Create(nullptr, "anim/", "blade.anm\n", 10);
-  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(HiErrorLog::Lines().empty());
 }
 
 // Lines and joined paths of more than 255 characters are skipped with one line each; the list's
@@ -260,7 +253,7 @@ TEST_F(CollisionAttach, OverLongLinesAreSkipped) {
   EXPECT_EQ(Logged("line 1 of the list is longer than 255 characters; skipped"), 1);
   EXPECT_EQ(Logged("longer than"), 1);
 
-  Lines().clear();
+  HiErrorLog::Lines().clear();
   const std::string folder = "anim/" + std::string(250, '/');
   Create(attach, c.component, fixtures::AttachList({"blade.anm"}), folder.c_str());
   EXPECT_EQ(Logged("is longer than 255 characters; skipped"), 1);

@@ -25,17 +25,13 @@
 #include "Lib/Utillty/HiError.h"
 #include "PacketTestEnv.h"
 #include "ScratchFolder.h"
+#include "HiErrorLog.h"
 #include "fixtures/CameraData.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/Tim2File.h"
 
 namespace {
-
-std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
 
 // The plug kinds of the order test: entry name, kind id of the block, and whether the engine's own
 // plug-in runs behind the recorder (the others only record and keep a blank work record).
@@ -88,15 +84,12 @@ class PlugObjRun : public PacketTestEnv {
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
     HiP_RegisterPlugins();
-    Lines().clear();
     Calls().clear();
-    previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
   }
   void TearDown() override {
     for (CPlugObj* o : objects_) delete o;
     objects_.clear();
     images_.clear();
-    HiSetErrorCallback(previous_);
     HiP_RegisterPlugins();
     HiPlugCache_ClearAll();
     PacketTestEnv::TearDown();
@@ -124,11 +117,11 @@ class PlugObjRun : public PacketTestEnv {
   }
   static int Logged(const std::string& part) {
     int n = 0;
-    for (const auto& l : Lines()) n += l.find(part) != std::string::npos;
+    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
     return n;
   }
 
-  HiErrorCallback previous_ = nullptr;
+  HiErrorLog log_;  // the error channel's texts while the test runs
   std::vector<CPlugObj*> objects_;
   std::vector<std::unique_ptr<GuardedLowImage>> images_;
 };
@@ -220,7 +213,7 @@ TEST_F(PlugObjRun, LoadIntoUsesTheCallersBufferWhenTheFileFits) {
                {"m.gom", size - 16, size, false, "格納メモリサイズが足りません m.gom"},
                {"none.gom", size, 0, false, "ファイル読み込み失敗 none.gom"}};
   for (const Case& c : cases) {
-    Lines().clear();
+    HiErrorLog::Lines().clear();
     auto* buffer = static_cast<std::uint8_t*>(HiMemAlloc(size + 64, __FILE__, __LINE__));
     std::memset(buffer, 0x5A, size + 64);
     CPlugObj* obj = Make();
@@ -317,10 +310,10 @@ TEST_F(PlugObjRun, KindsWithoutAPlugInLoadWithoutThemAndAreToldOnce) {
   EXPECT_TRUE(obj->IsEnabled());
   EXPECT_EQ(Logged("no plug-in for \"Skin\""), 1);
   EXPECT_EQ(Logged("no plug-in for \"Morph\""), 1);
-  const std::size_t told = Lines().size();
+  const std::size_t told = HiErrorLog::Lines().size();
   obj->Render();
   obj->Render();
-  EXPECT_EQ(Lines().size(), told);
+  EXPECT_EQ(HiErrorLog::Lines().size(), told);
 }
 
 // A texture file loaded by name before the model is the one the model's texture entry gets.

@@ -23,16 +23,12 @@
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
 #include "PacketTestEnv.h"
+#include "HiErrorLog.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/Tim2File.h"
 #include "fixtures/Tim2PlugData.h"
 
 namespace {
-
-std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
 
 class PlugObjTest : public PacketTestEnv {
  protected:
@@ -43,14 +39,11 @@ class PlugObjTest : public PacketTestEnv {
     HiPlugCache_Select(0);
     HiShape_ResetForTest();
     HiP_RegisterPlugins();
-    Lines().clear();
-    previous_ = HiSetErrorCallback([](const char* t) { Lines().emplace_back(t); });
   }
   void TearDown() override {
     for (CPlugObj* o : objects_) delete o;
     objects_.clear();
     images_.clear();
-    HiSetErrorCallback(previous_);
     HiPlugCache_ClearAll();
     PacketTestEnv::TearDown();
   }
@@ -70,7 +63,7 @@ class PlugObjTest : public PacketTestEnv {
   }
   static int Logged(const std::string& part) {
     int n = 0;
-    for (const auto& l : Lines()) n += l.find(part) != std::string::npos;
+    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
     return n;
   }
   static fixtures::ShapeDesc Triangle(const std::string& name) {
@@ -80,7 +73,7 @@ class PlugObjTest : public PacketTestEnv {
     return s;
   }
 
-  HiErrorCallback previous_ = nullptr;
+  HiErrorLog log_;  // the error channel's texts while the test runs
   std::vector<CPlugObj*> objects_;
   std::vector<std::unique_ptr<GuardedLowImage>> images_;
 };
@@ -90,7 +83,7 @@ TEST_F(PlugObjTest, EditorLayoutCreatesFourPlugsWithoutMessages) {
       std::make_unique<GuardedLowImage>(fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build()));
   CPlugObj* obj = Make();
   obj->Attach(image.data(), "model", false, 1, image.size());
-  for (const auto& l : Lines()) ADD_FAILURE() << l;
+  for (const auto& l : HiErrorLog::Lines()) ADD_FAILURE() << l;
   for (int kind : {PLUG_MICRO, PLUG_TIM2, PLUG_SHAPE, PLUG_HRCHY})
     EXPECT_EQ(Count(obj->GetKindList(kind)), 1) << kind;
   for (int kind : {PLUG_ANIME, PLUG_SKIN, PLUG_CAMERA, PLUG_MORPH, PLUG_UVANIME, PLUG_SHOWANIME})
