@@ -15,8 +15,6 @@ static_assert((kStreamFlags | DSBCAPS_STATIC) == 0x101EA);
 
 DWORD U32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 
-int GroupSize(int group) { return group == 1 ? kSoundEffectChannels : kSoundStreamChannels; }
-
 CSample::ChannelStop g_pfnChannelStop = nullptr;
 
 }  // namespace
@@ -31,7 +29,7 @@ CSample::CSample(int group, LPDIRECTSOUND8 device)
       m_dwSegmentBytes(0),
       m_bLoop(FALSE),
       m_bStream(FALSE),
-      m_nChannel(GroupSize(group)),
+      m_nChannel(SoundGroupChannels(group)),
       m_dwWriteOffset(0),
       m_dwStartLoopPos(0),
       m_dwEndLoopPos(0),
@@ -47,7 +45,7 @@ void CSample::Release() {
     m_Duplicates.Remove(clone);
     delete clone;
   }
-  if (m_nChannel < GroupSize(m_nGroup) && g_pfnChannelStop) g_pfnChannelStop(m_nGroup, m_nChannel);
+  if (m_nChannel < SoundGroupChannels(m_nGroup) && g_pfnChannelStop) g_pfnChannelStop(m_nGroup, m_nChannel);
   if (m_pDSB) {
     m_pDSB->Release();
     m_pDSB = nullptr;
@@ -268,7 +266,7 @@ CSample* CSample::Duplicate() {
 }
 
 CSample* CSample::GetFreeInstance() {
-  const int groupSize = GroupSize(m_nGroup);
+  const int groupSize = SoundGroupChannels(m_nGroup);
   if (m_nChannel >= groupSize) return this;
   for (CIntrusiveNode* n = m_Duplicates.GetFirst(); n; n = n->next) {
     auto* clone = static_cast<CSample*>(n);

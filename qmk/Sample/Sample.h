@@ -11,6 +11,9 @@
 // its group's count as its channel number.
 constexpr int kSoundStreamChannels = 25;
 constexpr int kSoundEffectChannels = 32;
+constexpr int SoundGroupChannels(int group) {
+  return group == 1 ? kSoundEffectChannels : kSoundStreamChannels;
+}
 
 class CSample : public CIntrusiveNode {
  public:

@@ -47,7 +47,6 @@ std::atomic_ref<std::uint16_t> StateOf(SoundSampleRecord& r) {
   return std::atomic_ref<std::uint16_t>(r.wState);
 }
 
-int GroupSize(int group) { return group == 1 ? CSound::kEffectChannels : CSound::kStreamChannels; }
 SoundChannel* Channels(int group) { return group == 1 ? CSound::m_Effect : CSound::m_Stream; }
 
 unsigned __stdcall RequestThread(void*) {
@@ -78,7 +77,7 @@ template <int Group>
 unsigned __stdcall RefillThread(void*) {
   const HANDLE* events = Group == 1 ? CSound::m_hEffectRefill : CSound::m_hStreamRefill;
   for (;;) {
-    int n = WaitChannelEvent(events, GroupSize(Group));
+    int n = WaitChannelEvent(events, SoundGroupChannels(Group));
     if (n < 0) return 0;
     SoundChannel& c = Channels(Group)[n];
     EnterCriticalSection(&c.cs);
@@ -91,7 +90,7 @@ template <int Group>
 unsigned __stdcall EndThread(void*) {
   const HANDLE* events = Group == 1 ? CSound::m_hEffectEnd : CSound::m_hStreamEnd;
   for (;;) {
-    int n = WaitChannelEvent(events, GroupSize(Group));
+    int n = WaitChannelEvent(events, SoundGroupChannels(Group));
     if (n < 0) return 0;
     SoundChannel& c = Channels(Group)[n];
     EnterCriticalSection(&c.cs);
@@ -122,10 +121,6 @@ bool StartThread(int index, unsigned(__stdcall* proc)(void*), bool raised) {
   return true;
 }
 
-bool StopSampleChannel(int group, int channel) {
-  return group == 1 ? CSound::EffectStop(channel) : CSound::StreamStop(channel);
-}
-
 void ReleaseDevice() {
   if (CSound::m_pDSB) {
     CSound::m_pDSB->Release();
@@ -140,10 +135,10 @@ void ReleaseDevice() {
 }  // namespace
 
 bool CSound::Init(HWND hWnd) {
-  CSample::SetChannelStop(StopSampleChannel);
+  CSample::SetChannelStop(kCSoundKernelPlayer.stop);
   SoundKernelSetPlayer(&kCSoundKernelPlayer);
   for (int g = 0; g < 2; ++g) {
-    for (int i = 0; i < GroupSize(g); ++i) {
+    for (int i = 0; i < SoundGroupChannels(g); ++i) {
       SoundChannel& c = Channels(g)[i];
       c.pSample = nullptr;
       c.nLeft = c.nRight = c.nPitch = 0;
@@ -325,7 +320,7 @@ bool CSound::StopChannel(int group, int channel) {
       m_pDSB->Play(0, 0, 0);
     }
     ok = sample->Stop();
-    sample->m_nChannel = GroupSize(group);
+    sample->m_nChannel = SoundGroupChannels(group);
     c.pSample = nullptr;
     --m_nActive[group];
     if (group == 0 && c.pEndFlag) {
@@ -338,7 +333,7 @@ bool CSound::StopChannel(int group, int channel) {
 }
 
 bool CSound::Attach(int group, int channel, CSample* sample, int loopMode) {
-  if (channel < 0 || channel >= GroupSize(group)) return false;
+  if (channel < 0 || channel >= SoundGroupChannels(group)) return false;
   SoundChannel& c = Channels(group)[channel];
   EnterCriticalSection(&c.cs);
   bool ok = true;
