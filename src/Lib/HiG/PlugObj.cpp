@@ -128,6 +128,18 @@ std::uint32_t Addr(const void* p) {
   return ok ? a : 0;
 }
 
+// The longest of one kind's plugs, by the operation that gives a plug's length (the kind's
+// common length unless another is named).
+template <class Select>
+std::uint32_t MaxLength(PlugObjEntry* first, Select select) {
+  std::int32_t m = 0;
+  for (PlugObjEntry* e = first; e; e = e->next) m = std::max(m, Ask(select(OpsOf(e)), 0, PlugOf(e)));
+  return static_cast<std::uint32_t>(m);
+}
+std::uint32_t MaxLength(PlugObjEntry* first) {
+  return MaxLength(first, [](const HiGPlugOps& ops) { return ops.length; });
+}
+
 }  // namespace
 
 CPlugObj::CPlugObj() {
@@ -628,33 +640,13 @@ HiGPlugBlock* CPlugObj::GetFirstAnimePlug() {
   return m_Kinds[PLUG_ANIME - 1] ? PlugOf(m_Kinds[PLUG_ANIME - 1]) : nullptr;
 }
 
-std::uint32_t CPlugObj::GetAnimeMaxFrame() {
-  std::int32_t m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_ANIME - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
-}
+std::uint32_t CPlugObj::GetAnimeMaxFrame() { return MaxLength(m_Kinds[PLUG_ANIME - 1]); }
 
-std::uint32_t CPlugObj::GetUvAnimeMaxFrame() {
-  std::int32_t m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_UVANIME - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
-}
+std::uint32_t CPlugObj::GetUvAnimeMaxFrame() { return MaxLength(m_Kinds[PLUG_UVANIME - 1]); }
 
-std::uint32_t CPlugObj::GetShowAnimeMaxFrame() {
-  std::int32_t m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_SHOWANIME - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
-}
+std::uint32_t CPlugObj::GetShowAnimeMaxFrame() { return MaxLength(m_Kinds[PLUG_SHOWANIME - 1]); }
 
-std::uint32_t CPlugObj::GetMorphMaxFrame() {
-  std::int32_t m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
-}
+std::uint32_t CPlugObj::GetMorphMaxFrame() { return MaxLength(m_Kinds[PLUG_MORPH - 1]); }
 
 void CPlugObj::RebindMorphs() {
   for (PlugObjEntry* e = m_Kinds[PLUG_MORPH - 1]; e; e = e->next)
@@ -994,17 +986,9 @@ int CPlugObj::GetCameraCount() {
   HiGPlugBlock* plug = GetCameraPlug();
   return plug ? std::max(Ask(HiGGetPlugOps(plug).camera.count, -1, plug), 0) : 0;
 }
-std::uint32_t CPlugObj::GetCameraMaxFrame() {
-  int m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).length, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
-}
+std::uint32_t CPlugObj::GetCameraMaxFrame() { return MaxLength(m_Kinds[PLUG_CAMERA - 1]); }
 std::uint32_t CPlugObj::GetCameraMaxFrameAll() {
-  int m = 0;
-  for (PlugObjEntry* e = m_Kinds[PLUG_CAMERA - 1]; e; e = e->next)
-    m = std::max(m, Ask(OpsOf(e).camera.lengthAll, 0, PlugOf(e)));
-  return static_cast<std::uint32_t>(m);
+  return MaxLength(m_Kinds[PLUG_CAMERA - 1], [](const HiGPlugOps& ops) { return ops.camera.lengthAll; });
 }
 
 bool CPlugObj::GetHrchyNodeBox(Vector4* out, const char* name, bool exact) {
