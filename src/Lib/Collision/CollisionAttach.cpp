@@ -65,9 +65,7 @@ CCollisionAttach::CCollisionAttach()
       m_modelCount(0),
       m_ownMatrices(nullptr),
       m_nodeMatrices(nullptr),
-      m_attachedCount(0) {
-  m_partTable.Init();
-}
+      m_attachedCount(0) {}
 
 CCollisionAttach::~CCollisionAttach() { Release(); }
 

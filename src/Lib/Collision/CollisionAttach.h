@@ -21,7 +21,6 @@ class CCollisionAttach {
   Matrix4* m_ownMatrices;    // per attached part: its previous matrix (unit when created)
   Matrix4** m_nodeMatrices;  // per attached part: its current matrix, a model node's matrix
   std::int32_t m_attachedCount;
-  CPartTable m_partTable;
 
   CCollisionAttach();
   ~CCollisionAttach();
