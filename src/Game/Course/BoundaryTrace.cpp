@@ -59,7 +59,6 @@ class Tracer {
   Tracer(CCollisionNode& ground, const Vector4& boxMin, const Vector4& boxMax)
       : m_ground(ground), m_min(boxMin), m_max(boxMax) {
     CollisionResult_Prepare(m_result);
-    CollisionHits_Clear(m_result);
   }
 
   // The ground height at (x, z) when the position counts for the scan.

@@ -159,7 +159,6 @@ void Course::RestoreState() {
 namespace {
 CCollisionResult NewResult() {
   CCollisionResult result;
-  CollisionHits_Clear(result);
   CollisionResult_Prepare(result);
   return result;
 }

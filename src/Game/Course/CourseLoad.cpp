@@ -43,11 +43,6 @@ class AllocTag {
   std::int32_t m_previous;
 };
 
-const char* AfterLastSlash(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  return slash ? slash + 1 : name;
-}
-
 }  // namespace
 
 bool Course::OpenArchive(int slot, const char* path, bool packed) {

@@ -15,12 +15,12 @@
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
+}  // namespace
 
 const char* AfterLastSlash(const char* name) {
   const char* slash = std::strrchr(name, '/');
   return slash ? slash + 1 : name;
 }
-}  // namespace
 
 CCourseObjectNode::CCourseObjectNode()
     : m_nKey(-1), m_pName(nullptr), m_pFolder(nullptr), m_pModel(nullptr), m_nReserved(-1) {}

@@ -64,6 +64,8 @@ void ModelNodeEx_Compose(CModelNodeEx* node);
 
 // A model loaded from a copy of an image (the engine has no shared clones): owned by the model.
 bool ModelNode_LoadCopy(CModelNode* node, const std::vector<std::uint8_t>& image);
+// The name after its last '/' (the whole name when it has none).
+const char* AfterLastSlash(const char* name);
 // A heap block holding a copy of the bytes, for a model to own.
 void* MemAllocCopy(const std::vector<std::uint8_t>& bytes);
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* AfterLastSlash(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  return slash ? slash + 1 : name;
-}
-
 // name without folder, with its extension replaced (or appended).
 void WithExtension(char* out, std::size_t size, const char* name, const char* extension) {
   std::snprintf(out, size, "%s", AfterLastSlash(name));

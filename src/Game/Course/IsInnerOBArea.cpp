@@ -32,7 +32,6 @@ class Splitter {
  public:
   Splitter(OBArea& area, const WallQuad* quads) : m_area(area), m_quads(quads) {
     CollisionResult_Prepare(m_result);
-    CollisionHits_Clear(m_result);
   }
 
   // Splits with an explicit work list, in the order a depth-first recursion would give the pieces;
