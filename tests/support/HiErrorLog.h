@@ -16,7 +16,7 @@ class HiErrorLog {
     static std::vector<std::string> lines;
     return lines;
   }
-  int Count(const std::string& part) const {
+  static int Count(const std::string& part) {
     int n = 0;
     for (const std::string& line : Lines()) n += line.find(part) != std::string::npos;
     return n;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "HiErrorLog.h"
 #include "CourseEdit/hep/TextFile.h"
 #include "CourseEdit/hep/hep.h"
 #include "Lib/Memory/MainHeap.h"
@@ -41,25 +42,7 @@ inline std::unique_ptr<CHep> Parse(HepText text) {
   return hep;
 }
 
-class Reports {
- public:
-  Reports() {
-    Lines().clear();
-    m_previous = HiSetErrorCallback([](const char* text) { Lines().push_back(text); });
-  }
-  ~Reports() { HiSetErrorCallback(m_previous); }
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
-  static int Count(const std::string& part) {
-    int n = 0;
-    for (const std::string& line : Lines()) n += line.find(part) != std::string::npos ? 1 : 0;
-    return n;
-  }
-
- private:
-  HiErrorCallback m_previous;
-};
+// The error channel's texts while a test runs.
+using Reports = HiErrorLog;
 
 }  // namespace coursetest

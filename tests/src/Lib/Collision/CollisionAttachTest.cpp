@@ -80,11 +80,7 @@ class CollisionAttach : public ::testing::Test {
     std::ofstream out(files_.Folder() / path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static int Logged(const std::string& part) {
-    int n = 0;
-    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
-    return n;
-  }
+  static int Logged(const std::string& part) { return HiErrorLog::Count(part); }
   static void Create(CCollisionAttach& attach, CCollisionComponent& component, const std::string& list,
                      const char* folder = "anim/") {
     attach.Create(&component, folder, list.data(), static_cast<std::uint32_t>(list.size()));

@@ -115,11 +115,7 @@ class PlugObjRun : public PacketTestEnv {
                          4, 4, {-half, -half, 0, half, -half, 0, -half, half, 0, half, half, 0}, {}}}}};
     return s;
   }
-  static int Logged(const std::string& part) {
-    int n = 0;
-    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
-    return n;
-  }
+  static int Logged(const std::string& part) { return HiErrorLog::Count(part); }
 
   HiErrorLog log_;  // the error channel's texts while the test runs
   std::vector<CPlugObj*> objects_;

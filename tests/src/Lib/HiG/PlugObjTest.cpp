@@ -61,11 +61,7 @@ class PlugObjTest : public PacketTestEnv {
     for (; e; e = e->next) ++n;
     return n;
   }
-  static int Logged(const std::string& part) {
-    int n = 0;
-    for (const auto& l : HiErrorLog::Lines()) n += l.find(part) != std::string::npos;
-    return n;
-  }
+  static int Logged(const std::string& part) { return HiErrorLog::Count(part); }
   static fixtures::ShapeDesc Triangle(const std::string& name) {
     fixtures::ShapeDesc s;
     s.name = name;
