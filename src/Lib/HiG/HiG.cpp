@@ -14,8 +14,6 @@
 #include "qmk/console/GsEnvironment.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
-CHiG g_HiG;
-
 namespace {
 
 constexpr int kPsm = 1;       // 24-bit colour

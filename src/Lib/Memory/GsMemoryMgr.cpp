@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <new>
 
-CGsMemoryMgr g_GsMemoryMgr;
-
 namespace {
 
 constexpr std::uint32_t kRecordHeapSize = 0x20000;

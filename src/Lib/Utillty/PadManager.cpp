@@ -168,8 +168,6 @@ void CPad::Update(float frameTimeMs) {
   }
 }
 
-CPadManager g_PadManager;
-
 CPadManager::CPadManager() = default;
 
 void CPadManager::OpenAll() {
