@@ -85,6 +85,14 @@ int CGameSystem::Init() {
   return 1;
 }
 
+namespace {
+SceneMaker g_aSceneMaker[SCENE_TABLE_SIZE] = {};
+}  // namespace
+
+void SetSceneMaker(int id, SceneMaker make) {
+  if (id >= 0 && id < SCENE_TABLE_SIZE) g_aSceneMaker[id] = make;
+}
+
 void CGameSystem::CreateScenes() {
   for (int id = 0; id < SCENE_EXIT; ++id) m_pScene[id] = GAME_NEW CPendingForm(id, PendingFormNextScene(id));
   delete m_pScene[SCENE_MEMORY_CARD_CHECK];
@@ -99,6 +107,11 @@ void CGameSystem::CreateScenes() {
   movie->m_nNextScene = SCENE_MAIN_MENU;
   m_pScene[SCENE_MOVIE] = movie;
   m_pScene[SCENE_EXIT] = GAME_NEW CExitForm;
+  for (int id = 0; id < SCENE_TABLE_SIZE; ++id) {
+    if (!g_aSceneMaker[id]) continue;
+    delete m_pScene[id];
+    m_pScene[id] = g_aSceneMaker[id]();
+  }
 }
 
 int CGameSystem::Run() {

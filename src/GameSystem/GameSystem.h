@@ -53,6 +53,12 @@ class CGameSystem : public CFormSwitcher {
 
 extern CGameSystem* g_pGameSystem;
 
+// The scenes built above the game system (the main menu, the round, the hole editor, ...) come from
+// makers the program registers before the game system starts; an id without one keeps the game
+// system's own form. Null clears a maker.
+using SceneMaker = CForm* (*)();
+void SetSceneMaker(int id, SceneMaker make);
+
 // The three steps of the game's main.
 void CreateGameSystem();
 void RunGameSystem();

@@ -224,4 +224,25 @@ TEST(GameSystem, SceneTableAndFrameRate) {
   EXPECT_EQ(system.Switch(), 0);
 }
 
+// A scene the program registers takes its slot when the scenes are made; the other slots keep the
+// game system's own forms, and a cleared maker gives the slot back to them.
+TEST(GameSystem, RegisteredSceneMakersFillTheirSlots) {
+  EnsureGameHeap();
+  static FakeForm round(3);
+  SetSceneMaker(SCENE_GAME_MAIN, [] { return static_cast<CForm*>(&round); });
+  CGameSystem system;
+  system.CreateScenes();
+  EXPECT_EQ(system.GetScene(SCENE_GAME_MAIN), &round);
+  EXPECT_NE(system.GetScene(SCENE_SCENARIO), nullptr);
+  EXPECT_NE(system.GetScene(SCENE_EXIT), nullptr);
+  SetSceneMaker(SCENE_GAME_MAIN, nullptr);
+  CGameSystem plain;
+  plain.CreateScenes();
+  EXPECT_NE(plain.GetScene(SCENE_GAME_MAIN), &round);
+  EXPECT_NE(plain.GetScene(SCENE_GAME_MAIN), nullptr);
+  for (CGameSystem* s : {&system, &plain})
+    for (int id = 0; id < SCENE_TABLE_SIZE; ++id)
+      if (s->m_pScene[id] != &round) delete s->m_pScene[id];
+}
+
 }  // namespace
