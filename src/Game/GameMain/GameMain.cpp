@@ -199,6 +199,7 @@ void CGameMain::Term(CForm* next) {
   SetVoiceStreamLoop(1);
   if (g_JobThread.GetJob() == &m_LoadJob) g_JobThread.SetJob(nullptr);
   if (GetCourseRound() == this) SetCourseRound(nullptr);
+  if (GetCameraRound() == this) SetCameraRound(nullptr);
   SetRoundCourse(nullptr);
 }
 

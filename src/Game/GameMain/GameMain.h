@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Game/Ball/BallSeams.h"
+#include "Game/Camera/CameraRound.h"
 #include "Game/Course/CourseRound.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Game/GameMain/StandIn/Character.h"
@@ -168,7 +169,7 @@ struct RoundFile {
   bool IsLoaded() const { return m_pData != nullptr; }
 };
 
-class CGameMain : public CForm, public ICourseRound, public IBallScene, public IBallRound {
+class CGameMain : public CForm, public ICourseRound, public IBallScene, public IBallRound, public ICameraRound {
  public:
   static constexpr int kCameraNodes = 8;
   static constexpr int kLightNodes = 12;
@@ -221,6 +222,20 @@ class CGameMain : public CForm, public ICourseRound, public IBallScene, public I
   float GetImpactFrame() override;
   int GetFrameStep() override;
   void BallState(CBall& ball) override;
+
+  // ICameraRound (GameMainCameraRound.cpp).
+  int GetStep() override { return m_nStep; }
+  CBall* GetBall() override { return m_pBall; }
+  bool GetGolferMatrix(Matrix4* matrix) override;
+  float GetGroundHeight(float x, float z) override;
+  bool HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) override;
+  Vector4 GetCupPoint() override;
+  Vector4 GetTeePoint() override;
+  int GetRoutePointCount() override;
+  Vector4 GetRoutePoint(int i) override;
+  int GetOccluderCount() override;
+  void GetOccluderBox(int i, Vector4* min, Vector4* max) override;
+  void SetOccluderAlpha(int i, float alpha) override;
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();

@@ -79,8 +79,9 @@ void CGameMain::CreateScene() {
   m_pShadowNode = GAME_NEW CPlugNode;
   m_pLensFlare = GAME_NEW CLensFlareNode(1);
   m_pLensFlare->SetTexture(kLensFlareTexture);
-  // The course finds the round's nodes and main pack from here on.
+  // The course and the game cameras find the round's nodes and main pack from here on.
   SetCourseRound(this);
+  SetCameraRound(this);
 
   m_pTee = GAME_NEW CTee;
   LoadFromPack(m_pTee->m_Model, m_pPackDir[PACK_COMMON], "tee.gom");
