@@ -169,7 +169,11 @@ struct RoundFile {
   bool IsLoaded() const { return m_pData != nullptr; }
 };
 
-class CGameMain : public CForm, public ICourseRound, public IBallScene, public IBallRound, public ICameraRound {
+class CGameMain : public CForm,
+                  public ICourseRound,
+                  public IBallScene,
+                  public IBallRound,
+                  public ICameraRound {
  public:
   static constexpr int kCameraNodes = 8;
   static constexpr int kLightNodes = 12;
@@ -255,6 +259,7 @@ class CGameMain : public CForm, public ICourseRound, public IBallScene, public I
   void StepHoleWait();
   void StepPlayerChange();
   void StepPlayerLoad();
+  void StepShotSetup();
   void StepExit();
   void SetupHoleShadow();
   void RequestHoleBanks();

@@ -24,7 +24,9 @@ bool CGameMain::GetGolferMatrix(Matrix4* matrix) {
   return true;
 }
 
-float CGameMain::GetGroundHeight(float x, float z) { return m_pCourse ? m_pCourse->GetGroundHeight(x, z) : FLT_MAX; }
+float CGameMain::GetGroundHeight(float x, float z) {
+  return m_pCourse ? m_pCourse->GetGroundHeight(x, z) : FLT_MAX;
+}
 
 bool CGameMain::HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) {
   if (!m_pCourse) return false;
@@ -53,5 +55,6 @@ void CGameMain::GetOccluderBox(int i, Vector4* min, Vector4* max) {
 
 void CGameMain::SetOccluderAlpha(int i, float alpha) {
   // A see-through tree is lit by the weather's tree light with alpha, light set 9, instead of set 4.
-  if (CCourseModelHolder* tree = TreeAt(m_pCourse, i)) tree->m_Model.SetAttachA(m_pLightNodes[alpha < 1.0f ? 9 : 4]);
+  if (CCourseModelHolder* tree = TreeAt(m_pCourse, i))
+    tree->m_Model.SetAttachA(m_pLightNodes[alpha < 1.0f ? 9 : 4]);
 }

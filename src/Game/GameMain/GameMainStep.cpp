@@ -6,6 +6,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/StandIn/LaterSteps.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/GameMain/StandIn/ScreenFade.h"
@@ -22,7 +23,7 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepHoleWait,      // 3
     &CGameMain::StepPlayerChange,  // 4
     &CGameMain::StepPlayerLoad,    // 5
-    nullptr,
+    &CGameMain::StepShotSetup,     // 6
     nullptr,
     nullptr,
     nullptr,
@@ -104,6 +105,8 @@ void CGameMain::ApplyStepRequest() {
       break;
   }
 }
+
+void CGameMain::StepShotSetup() { StandIn_StepShotSetup(); }
 
 void CGameMain::ExecStep() {
   if (m_nStep >= 0 && m_nStep < STEP_COUNT && s_aStepHandler[m_nStep]) (this->*s_aStepHandler[m_nStep])();

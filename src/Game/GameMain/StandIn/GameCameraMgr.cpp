@@ -41,7 +41,7 @@ void GameCameraMgr::RequestSkip() {
 void GameCameraMgr::Update() {
   CGameCamera* camera = m_pCurrentCamera;
   if (!camera) return;
-  // Twelve metres behind the tee and six above it, looking at the pin.
+  // Twelve metres behind the tee and six above it, looking a hundred metres down the hole.
   IRoundCourse* course = GetRoundCourse();
   const Vector4 tee = course ? course->GetTeePosition() : Vector4{0, 0, 0, 1};
   const Vector4 pin = course ? course->GetPinPosition() : Vector4{0, 0, 100, 1};
@@ -55,6 +55,6 @@ void GameCameraMgr::Update() {
     dz = 1.0f;
   }
   camera->m_vEye = Vector4{tee.x - dx * 12.0f, tee.y + 6.0f, tee.z - dz * 12.0f, 1.0f};
-  camera->m_vTarget = Vector4{pin.x, pin.y + 3.0f, pin.z, 1.0f};
+  camera->m_vTarget = Vector4{tee.x + dx * 100.0f, tee.y + 3.0f, tee.z + dz * 100.0f, 1.0f};
   camera->Update();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the round's game cameras until the camera library lands: the manager's names and
 // signatures as far as the round calls them. Every id is a plain camera; the current one looks
-// along the hole from behind the tee towards the pin, so the round's world pass has a view.
+// down the hole from behind the tee towards the pin, so the round's world pass has a view.
 #include <cstdint>
 
 #include "Lib/Scene/Camera.h"
