@@ -419,8 +419,9 @@ class CGameMain : public CForm,
   // Unpacks block 0 of an SLZ chain into a new pack entry with its directory; false after one log
   // line naming the file.
   bool UnpackPack(int slot, const std::uint8_t* chain, std::uint32_t size, const char* name);
-  // A stock golfer's model pack into the golfer model buffer; false after one log line.
-  bool UnpackCharaModel(const std::uint8_t* chain, std::uint32_t size, const char* name);
+  // A stock golfer's model pack into the golfer model buffer: the model image's size, 0 after one log
+  // line when it is too large for the buffer or damaged.
+  std::uint32_t UnpackCharaModel(const std::uint8_t* chain, std::uint32_t size, const char* name);
   // Notes a load that failed: the round leaves for the main menu.
   void NoteLoadFailure();
   std::uint8_t* ReadForeground(const char* path, std::uint32_t* size);

@@ -3,6 +3,7 @@
 // the round holds in memory (the common pack, the training balls, the golfer's textures).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Game/Ball/Ball.h"
 #include "Game/Character/CharacterModelId.h"
@@ -137,19 +138,24 @@ bool CGameMain::UnpackPack(int slot, const std::uint8_t* chain, std::uint32_t si
   return true;
 }
 
-bool CGameMain::UnpackCharaModel(const std::uint8_t* chain, std::uint32_t size, const char* name) {
+std::uint32_t CGameMain::UnpackCharaModel(const std::uint8_t* chain, std::uint32_t size, const char* name) {
   const std::uint32_t unpacked = SlzData::GetSize(chain, size, 0);
   if (unpacked > kCharaModelBufSize) {
     AppLog("round: \"%s\" unpacks to %u bytes, more than the golfer model buffer's %u\n", name, unpacked,
            kCharaModelBufSize);
-    return false;
+    return 0;
   }
-  if (unpacked == 0 || !m_pCharaModelBuf ||
-      !SlzData::Decode(chain, size, m_pCharaModelBuf, kCharaModelBufSize, 0)) {
+  // A model image from a file has never been parsed: its parsed mark (word 1) is 0. One that says
+  // otherwise would be taken as parsed and walked without a check.
+  std::uint32_t parsed = 1;
+  if (unpacked >= 8 && m_pCharaModelBuf &&
+      SlzData::Decode(chain, size, m_pCharaModelBuf, kCharaModelBufSize, 0))
+    std::memcpy(&parsed, m_pCharaModelBuf + 4, sizeof parsed);
+  if (parsed != 0) {
     AppLog("round: \"%s\" is damaged\n", name);
-    return false;
+    return 0;
   }
-  return true;
+  return unpacked;
 }
 
 bool CGameMain::LoadCommonPack() {
@@ -301,13 +307,15 @@ bool CGameMain::LoadChara(int p, bool prefetched) {
         break;
       }
     }
-    ok = ok && UnpackCharaModel(files[0].m_pData, files[0].m_nSize, model) &&
-         UnpackPack(PACK_CHARA_TEXTURES, files[1].m_pData, files[1].m_nSize, textures);
+    const std::uint32_t modelSize = ok ? UnpackCharaModel(files[0].m_pData, files[0].m_nSize, model) : 0;
+    ok = modelSize != 0 && UnpackPack(PACK_CHARA_TEXTURES, files[1].m_pData, files[1].m_nSize, textures);
     files[0].Free();
     files[1].Free();
     if (ok) {
+      // The model is read within the size it unpacked to.
       CurrentPack pack(m_pPackDir[PACK_CHARA_TEXTURES]);
-      chara->LoadFromPack(m_pCharaModelBuf, 0);
+      chara->m_Model.Attach(m_pCharaModelBuf, nullptr, false, 0, modelSize);
+      chara->ResetAnimation();
     }
     FreePack(PACK_CHARA_TEXTURES);
   } else {

@@ -1,0 +1,257 @@
+// The round's load list and load job: file names, the list's limit, the queues of a first hole and of
+// a player change, the background read's room, and golfers built from their packs or refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Game/GameMain/RoundSeams.h"
+#include "Lib/HiG/HiDma.h"
+#include "Lib/HiP/HiPRegister.h"
+#include "Lib/Memory/MemoryArena.h"
+#include "Lib/HiP/HiPlugCache.h"
+#include "Lib/Scene/CameraNode.h"
+#include "Lib/Thread/JobThread.h"
+#include "RoundTestEnv.h"
+#include "fixtures/DiskArchive.h"
+#include "fixtures/PackDir.h"
+#include "fixtures/RoundPack.h"
+#include "fixtures/Slz.h"
+#include "qmk/console/PacketMemory.h"
+
+namespace {
+
+std::vector<int> Queue(const CGameMain& round) {
+  std::vector<int> ids;
+  for (int i = 0; i < round.m_LoadList.m_nCount; ++i) ids.push_back(round.m_LoadList.m_aEntry[i].m_sId);
+  return ids;
+}
+
+TEST(RoundFiles, NamesOfGolferShadowAndPinFiles) {
+  char out[96];
+  GameMain_CharaModelPath(out, sizeof out, 5);
+  EXPECT_STREQ(out, "maingame/chara/c05.lza");
+  GameMain_CharaTexturePath(out, sizeof out, 5, 2);
+  EXPECT_STREQ(out, "maingame/chara/c05_tm2_2.lza");
+  GameMain_CharaAnimePath(out, sizeof out, 5);
+  EXPECT_STREQ(out, "maingame/chara/c05_anm_0.arl");
+  GameMain_ShadowDataPath(out, sizeof out, 2, 5, 1);
+  EXPECT_STREQ(out, "maingame/course/c03_h06_b/c03_h06_b.swd");
+  const struct {
+    int courseNo;
+    const char* pin;
+  } pins[] = {{1, "pin01.gom"}, {3, "pin03.gom"}, {7, "pin07.gom"}, {8, "pin01.gom"}};
+  for (const auto& p : pins) {
+    GameMain_PinModelName(out, sizeof out, p.courseNo);
+    EXPECT_STREQ(out, p.pin) << p.courseNo;
+  }
+}
+
+TEST(RoundFiles, ABackgroundReadNeedsMoreThanItsReserveFree) {
+  const struct {
+    bool background;
+    std::uint32_t maxFree, size;
+    bool fits;
+  } cases[] = {
+      {true, 1572864, 16, false},      {true, 1572865, 16, true},
+      {true, 1572865, 4000000, true},  // the reserve, not the file, decides in the background
+      {false, 100, 100, false},        {false, 101, 100, true},
+      {false, 4000000, 1572864, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LoadFileFits(c.background, c.maxFree, c.size), c.fits) << c.background << " " << c.maxFree;
+}
+
+class RoundLoad : public RoundTestEnv {
+ protected:
+  void SetUp() override {
+    RoundTestEnv::SetUp();
+    HiP_RegisterPlugins();
+    HiPlugCache_ClearAll();
+    HiPlugCache_Select(0);
+    // The packet memory a model's micro programs are built in.
+    ASSERT_TRUE(ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize));
+    ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);
+  }
+  void TearDown() override {
+    SetNextPlayerChoice(nullptr);
+    for (int p = 0; p < CGameMain::kPlayers; ++p) delete round_->m_pCharas[p];
+    if (round_->m_pCharaModelBuf) MemFree(round_->m_pCharaModelBuf);
+    for (int slot = 0; slot < CGameMain::PACK_COUNT; ++slot) round_->FreePack(slot);
+    round_->FreePrefetch();
+    delete round_->m_pCameraNodes[0];
+    ConsoleSetPacketMemory(nullptr, 0);
+    RoundTestEnv::TearDown();
+  }
+  // What a golfer load needs of the scene: the world pass and the model buffer.
+  void MakeGolferRoom() {
+    round_->m_pCameraNodes[0] = GAME_NEW CCameraNode;
+    round_->m_pCharaModelBuf =
+        static_cast<std::uint8_t*>(MemAlloc(kCharaModelBufSize, __FILE__, __LINE__, 64));
+  }
+  void WriteFile(const std::string& path, const fixtures::Bytes& bytes) {
+    fixtures::WriteBytes(home_.root() + "/work/" + path, bytes);
+  }
+  void RunList(std::initializer_list<int> ids) {
+    round_->ClearLoadList();
+    for (int id : ids) round_->AddLoad(static_cast<std::int16_t>(id));
+    round_->AddLoad(LOAD_END);
+    round_->m_LoadJob.m_nState = JOB_RUN_LIST;
+    round_->JobExec();
+  }
+};
+
+TEST_F(RoundLoad, TheListTakes38EntriesAndRefusesMore) {
+  for (int i = 0; i < kLoadListSize; ++i) EXPECT_TRUE(round_->AddLoad(LOAD_HOLE)) << i;
+  EXPECT_FALSE(round_->AddLoad(LOAD_HUD));
+  EXPECT_EQ(round_->m_LoadList.m_nCount, kLoadListSize);
+  EXPECT_EQ(CountLines("round: load list full, load 19 refused\n"), 1);
+  round_->ClearLoadList();
+  EXPECT_EQ(round_->m_LoadList.m_nCount, 0);
+  EXPECT_EQ(round_->m_LoadList.m_nRead, 0);
+  for (const LoadEntry& e : round_->m_LoadList.m_aEntry) EXPECT_EQ(e.m_sId, LOAD_END);
+}
+
+TEST_F(RoundLoad, AnEmptyListFinishesAtOnceAndMakesNothing) {
+  RunList({});
+  EXPECT_EQ(round_->m_LoadJob.m_nState, JOB_FINISHED);
+  EXPECT_EQ(round_->m_LoadList.m_nRead, 0);
+  EXPECT_EQ(round_->m_pCourse, nullptr);
+  EXPECT_EQ(round_->m_pCharas[0], nullptr);
+  EXPECT_FALSE(round_->m_bLoadFailed);
+}
+
+TEST_F(RoundLoad, TheFirstHoleQueuesEquipmentAndGolferAroundTheHole) {
+  state_->m_Round.m_ucPlayerCount = 1;
+  round_->StepRoundStart();
+  EXPECT_EQ(Queue(*round_), (std::vector<int>{19, 32, 27, 23, 33, 1, 5, 17, -1}));
+  EXPECT_EQ(round_->m_nNextStep, STEP_HOLE_WAIT);
+
+  // Four players of a resumed round, player 2 to play: every ball, the hole, then player 2's golfer.
+  round_->ClearLoadList();
+  state_->m_Round.m_ucPlayerCount = 4;
+  state_->m_Round.m_nPlayStyle = 1;
+  state_->m_Round.m_cCurPlayer = 2;
+  round_->m_bResumed = true;
+  round_->StepRoundStart();
+  EXPECT_EQ(round_->m_nActivePlayer, 2);
+  EXPECT_EQ(Queue(*round_), (std::vector<int>{19, 32, 27, 28, 29, 30, 17, 3, 7, 25, 35, -1}));
+}
+
+// A player change queues the next player's golfer, club set, animations and effects, unless his files
+// were prefetched; without another player the same player plays on.
+TEST_F(RoundLoad, APlayerChangeQueuesTheNextPlayersObjects) {
+  struct Choice : INextPlayer {
+    int next = 3;
+    int ChooseNextPlayer(bool) override { return next; }
+  } choice;
+  SetNextPlayerChoice(&choice);
+  state_->m_Round.m_ucPlayerCount = 4;
+  round_->m_nStepFrame = 4;
+  round_->StepPlayerChange();
+  EXPECT_EQ(round_->m_nNextPlayer, 3);
+  EXPECT_EQ(Queue(*round_), (std::vector<int>{4, 26, 8, 36, -1}));
+  EXPECT_EQ(round_->m_nNextStep, STEP_PLAYER_LOAD);
+
+  round_->ClearLoadList();
+  round_->AddLoad(LOAD_CHARA + 3);
+  round_->m_nPrefetchPlayer = 3;
+  round_->m_nNextStep = -1;
+  round_->StepPlayerChange();
+  EXPECT_EQ(Queue(*round_), (std::vector<int>{4}));
+  EXPECT_EQ(round_->m_nNextStep, STEP_PLAYER_LOAD);
+
+  choice.next = 0;  // the active player again
+  round_->m_nNextStep = -1;
+  round_->StepPlayerChange();
+  EXPECT_EQ(round_->m_nNextPlayer, -1);
+  EXPECT_EQ(round_->m_nNextStep, STEP_AIM_SETUP);
+
+  // Nothing happens before the fourth frame tick or while the job is busy.
+  round_->m_nNextStep = -1;
+  round_->m_nStepFrame = 3;
+  round_->StepPlayerChange();
+  round_->m_nStepFrame = 4;
+  round_->m_LoadJob.m_nState = JOB_PREFETCH;
+  round_->StepPlayerChange();
+  EXPECT_EQ(round_->m_nNextStep, -1);
+}
+
+TEST_F(RoundLoad, AStockGolferIsBuiltFromItsPacks) {
+  MakeGolferRoom();
+  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  RunList({LOAD_CHARA, LOAD_ANIME});
+  EXPECT_FALSE(round_->m_bLoadFailed) << Log();
+  CCharacter* chara = round_->m_pCharas[0];
+  ASSERT_NE(chara, nullptr);
+  EXPECT_EQ(chara->m_nCharaId, 0);
+  EXPECT_EQ(chara->m_nModelId, 0);
+  EXPECT_NE(chara->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+  EXPECT_EQ(chara->m_Model.GetFailedPlugCount(), 0);
+  EXPECT_EQ(chara->GetParent(), round_->m_pCameraNodes[0]);
+  EXPECT_EQ(chara->m_pLegRecords, round_->m_LegRecords[0]);
+  EXPECT_EQ(chara->m_nFrame, 1);
+  // The golfer's textures were needed only while its model loaded; its motions stay.
+  EXPECT_EQ(round_->m_pPackDir[CGameMain::PACK_CHARA_TEXTURES], nullptr);
+  ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME], nullptr);
+  EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME]->GetData("c01_000_0.anl"), nullptr);
+}
+
+TEST_F(RoundLoad, AMissingOrOversizedGolferPackIsNamedOnceAndFailsTheLoad) {
+  MakeGolferRoom();
+  RunList({LOAD_CHARA});
+  EXPECT_TRUE(round_->m_bLoadFailed);
+  EXPECT_EQ(CountLines("c01.lza"), 1) << Log();
+  EXPECT_EQ(CountLines("round: \"maingame/chara/c01.lza\" is missing\n"), 1);
+  EXPECT_NE(round_->m_pCharas[0], nullptr);  // a golfer without a model
+
+  // One byte beyond the golfer model buffer: refused before anything is unpacked.
+  AppLogRestartForTest();
+  round_->m_bLoadFailed = false;
+  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  WriteFile("maingame/chara/c01.lza", fixtures::SlzChain({fixtures::Bytes(kCharaModelBufSize + 1, 7)}, 0));
+  round_->m_pCharaModelBuf[0] = 0x55;
+  RunList({LOAD_CHARA});
+  EXPECT_TRUE(round_->m_bLoadFailed);
+  EXPECT_EQ(
+      CountLines("round: \"maingame/chara/c01.lza\" unpacks to 1441793 bytes, more than the golfer model "
+                 "buffer's 1441792\n"),
+      1)
+      << Log();
+  EXPECT_EQ(round_->m_pCharaModelBuf[0], 0x55);
+  // Exactly the buffer's size is unpacked; bytes that are no model image are refused as damaged.
+  AppLogRestartForTest();
+  round_->m_bLoadFailed = false;
+  WriteFile("maingame/chara/c01.lza", fixtures::SlzChain({fixtures::Bytes(kCharaModelBufSize, 7)}, 0));
+  RunList({LOAD_CHARA});
+  EXPECT_EQ(CountLines("unpacks to"), 0) << Log();
+  EXPECT_EQ(round_->m_pCharaModelBuf[kCharaModelBufSize - 1], 7);
+  EXPECT_EQ(CountLines("round: \"maingame/chara/c01.lza\" is damaged\n"), 1) << Log();
+  EXPECT_TRUE(round_->m_bLoadFailed);
+  EXPECT_EQ(round_->m_pCharas[0]->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+}
+
+TEST_F(RoundLoad, AGolferIdNoGolferHasIsRefused) {
+  MakeGolferRoom();
+  state_->m_aPlayer[0].m_sCharaId = 17;
+  RunList({LOAD_CHARA});
+  EXPECT_TRUE(round_->m_bLoadFailed);
+  EXPECT_EQ(round_->m_pCharas[0], nullptr);
+  EXPECT_EQ(CountLines("round: player 0's golfer 17 is not a golfer\n"), 1);
+}
+
+TEST_F(RoundLoad, WithoutTheTrainingBallsTheOrdinaryBallsAreUsed) {
+  EXPECT_FALSE(round_->LoadTrainingBallPack());
+  EXPECT_EQ(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL], nullptr);
+  EXPECT_EQ(
+      CountLines("round: \"maingame/item/training_ball.lza\" is missing; the ordinary balls are used\n"), 1);
+  EXPECT_FALSE(round_->m_bLoadFailed);
+  WriteFile(kTrainingBallPackPath,
+            fixtures::BuildPackFile(fixtures::PackDirBuilder().File("101_3000.gom", "x"), 1));
+  EXPECT_TRUE(round_->LoadTrainingBallPack());
+  ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL], nullptr);
+  EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL]->GetData("101_3000.gom"), nullptr);
+}
+
+}  // namespace
