@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Game/GameData/MasterData.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiP/HiPRegister.h"
@@ -13,6 +17,7 @@
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Thread/JobThread.h"
+#include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/PackDir.h"
@@ -252,6 +257,115 @@ TEST_F(RoundLoad, WithoutTheTrainingBallsTheOrdinaryBallsAreUsed) {
   EXPECT_TRUE(round_->LoadTrainingBallPack());
   ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL], nullptr);
   EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL]->GetData("101_3000.gom"), nullptr);
+}
+
+// A player change that finds the next player's files prefetched builds his golfer, club set and
+// animations from them, without reading the files again.
+TEST_F(RoundLoad, APlayerChangeBuildsTheNextGolferFromItsPrefetchedFiles) {
+  MakeGolferRoom();
+  state_->m_Round.m_ucPlayerCount = 2;
+  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  const int code = MasterData::GetItemCode(state_->m_aPlayer[1].m_asItem[0]);
+  char club[64];
+  std::snprintf(club, sizeof club, "maingame/item/%03d_club.lza", code);
+  WriteFile(club, fixtures::ClubSetPack(code));
+  round_->ClearLoadList();
+  for (int id : {LOAD_CHARA + 1, LOAD_CLUB + 1, LOAD_ANIME + 1, LOAD_EQUIP_EFFECTS + 1}) round_->AddLoad(id);
+  round_->AddLoad(LOAD_END);
+  round_->m_LoadJob.m_nState = JOB_PREFETCH;
+  round_->JobExec();
+  EXPECT_EQ(round_->m_LoadJob.m_nState, JOB_REACTION_VOICE);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(round_->m_LoadList.m_aEntry[i].m_bPrefetched, 1) << i;
+  EXPECT_EQ(round_->m_LoadList.m_aEntry[3].m_bPrefetched, 0);
+
+  std::filesystem::remove_all(home_.root() + "/work/maingame");
+  round_->m_nPrefetchPlayer = 1;
+  round_->m_nNextPlayer = 1;
+  round_->StepPlayerLoad();
+  EXPECT_FALSE(round_->m_bLoadFailed) << Log();
+  EXPECT_EQ(CountLines("is missing"), 0) << Log();
+  EXPECT_EQ(round_->m_nActivePlayer, 1);
+  EXPECT_EQ(round_->m_nNextPlayer, -1);
+  EXPECT_EQ(state_->m_Round.m_cCurPlayer, 1);
+  ASSERT_NE(round_->m_pChara, nullptr);
+  EXPECT_EQ(round_->m_pChara, round_->m_pCharas[1]);
+  EXPECT_NE(round_->m_pChara->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+  ASSERT_NE(round_->m_pClubs[1], nullptr);
+  EXPECT_EQ(round_->m_pClub, round_->m_pClubs[1]);
+  EXPECT_NE(round_->m_pClubs[1]->m_apModel[CClub::KIND_WOOD]->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+  EXPECT_EQ(round_->m_pPackDir[CGameMain::PACK_CLUB], nullptr);
+  EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME], nullptr);
+  EXPECT_EQ(round_->m_nNextStep, STEP_AIM_SETUP);
+  delete round_->m_pClubs[1];
+}
+
+// A watched replay's start comes from its save slot; values used as indexes or in file names are
+// checked first, and a replay that fails them is not played.
+TEST_F(RoundLoad, AReplaysStartIsReadFromItsSlotAndADamagedOneIsNotPlayed) {
+  CRoundState& round = state_->m_Round;
+  round.m_nPlayStyle = 0;
+  round.m_nGameMode = GAMEMODE_REPLAY;
+  round.m_nReplaySlot = 3;
+  ReplayRecord& replay = *state_->m_SaveData.GetReplay(3);
+  replay.m_ucCourse = 2;
+  replay.m_ucHole = 5;
+  replay.m_ucCharacter = 4;
+  replay.m_aucByte924[0] = 1;  // layout variant
+  replay.m_aucByte924[1] = 0;  // current player
+  replay.m_ucByte927 = 2;      // colour variant
+  replay.m_aucByte930[0] = 0;  // tee
+  replay.m_aucByte930[1] = 2;  // pin
+  replay.m_aucByte934[0] = 7;  // wind speed
+  replay.m_aucByte934[1] = 1;  // weather
+  const float windDir = 0.5f;
+  std::memcpy(&replay.m_dwHeader, &windDir, sizeof windDir);
+  const std::uint16_t items[4] = {3, 45, 71, 0};
+  std::memcpy(replay.m_ausWord940, items, sizeof items);
+  for (int s = 0; s < 10; ++s) replay.m_aShot[0].m_adwSwing[s] = 100u + static_cast<std::uint32_t>(s);
+  replay.m_ucScoreClass = 6;
+  replay.m_ucFlags = 1;
+  round_->InitRound();
+  EXPECT_FALSE(round_->m_bLoadFailed);
+  EXPECT_EQ(round_->m_nReplaySlot, 3);
+  EXPECT_EQ(round.m_ucCourse, 2);
+  EXPECT_EQ(round.m_ucHole, 5);
+  EXPECT_EQ(round.m_ucCourseVariant, 1);
+  const CPlayerState& player = state_->m_aPlayer[0];
+  EXPECT_EQ(player.m_sCharaId, 4);
+  EXPECT_EQ(player.m_sVariant, 2);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(player.m_asItem[k], items[k]) << k;
+  EXPECT_EQ(round_->m_SavedItems[0], 1);
+  EXPECT_EQ(round_->m_SavedItems[1], 40);
+  for (int s = 0; s < kRandomSeedSlotCount; ++s) EXPECT_EQ(g_RandomSeedSlots[s], 100u + s) << s;
+  const HoleInfo& hole = state_->m_aHole[5];
+  EXPECT_EQ(hole.m_ucPin, 2);
+  EXPECT_EQ(hole.m_ucWindSpeed, 7);
+  EXPECT_EQ(hole.m_nWeather, 1);
+  EXPECT_FLOAT_EQ(hole.m_fWindDir, 0.5f);
+  EXPECT_EQ(round_->m_nReplayStrokes, MasterData::GetHolePar(2, 5));
+
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"golfer", [&] { replay.m_ucCharacter = 200; }}, {"colour variant", [&] { replay.m_ucByte927 = 9; }},
+      {"hole", [&] { replay.m_ucHole = 18; }},         {"layout", [&] { replay.m_aucByte924[0] = 2; }},
+      {"player", [&] { replay.m_aucByte924[1] = 4; }}, {"item", [&] { replay.m_ausWord940[2] = 300; }},
+      {"slot", [&] { round.m_nReplaySlot = 54; }},
+  };
+  const ReplayRecord good = replay;
+  for (const auto& c : cases) {
+    AppLogRestartForTest();
+    replay = good;
+    round.m_nReplaySlot = 3;
+    round.m_ucCourse = 0;
+    round_->m_bLoadFailed = false;
+    c.damage();
+    round_->InitRound();
+    EXPECT_TRUE(round_->m_bLoadFailed) << c.what;
+    EXPECT_EQ(round.m_ucCourse, 0) << c.what;
+    EXPECT_EQ(CountLines("is damaged and is not played\n"), 1) << c.what;
+  }
 }
 
 }  // namespace
