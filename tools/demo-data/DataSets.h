@@ -38,7 +38,7 @@ extern const char* const kSystemSoundFiles[3];
 // The round's common pack, which holds the out-of-bounds pile with the tee, pins and markers.
 constexpr char kRoundCommonPack[] = "maingame/common/common.lza";
 // The golfer of the demo rounds (character 0) and the items a fresh player record holds.
-constexpr int kDemoGolferFileNo = 1;
+constexpr int kDemoGolferModelId = 0;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
 // Course 0's holes in the demo folder, each the generated hole with its shadow data.

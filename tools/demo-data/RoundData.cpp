@@ -8,6 +8,8 @@
 #include "Game/GameData/MasterData.h"
 #include "fixtures/BallPack.h"
 #include "fixtures/CourseHole.h"
+#include "fixtures/GolferModel.h"
+#include "fixtures/GolferMotion.h"
 #include "fixtures/RoundPack.h"
 #include "fixtures/ShadowData.h"
 
@@ -30,13 +32,13 @@ void AddRound(DemoFolder& folder) {
   maingame.File(kRoundCommonPack, fixtures::RoundCommonPack());
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
-  for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferFileNo)) chara.File(path, std::move(bytes));
+  for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
   const int clubCode = MasterData::GetItemCode(kDemoClubSetItem);
   std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
-  item.File(path, fixtures::ClubSetPack(clubCode));
+  item.File(path, fixtures::GolferClubSetPack(clubCode));
   fixtures::BallItemFiles ball;
   ball.code = MasterData::GetItemCode(kDemoBallItem);
   std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);

@@ -20,6 +20,7 @@
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/Slz.h"
+#include "Lib/HiG/HiGData.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/FogNode.h"
@@ -106,6 +107,15 @@ std::uint8_t* CGameMain::ReadForeground(const char* path, std::uint32_t* size) {
 // --- Packs -------------------------------------------------------------------------------------------
 
 void CGameMain::FreePack(int slot) {
+  // The pin's flag animations are used in place in the common pack: the model layer forgets them
+  // with it, so that a later pack at the same address is parsed afresh.
+  if (slot == PACK_COMMON && m_pPackDir[slot]) {
+    for (int i = 0; i < 4; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "flag%02d.anm", i);
+      if (const void* data = m_pPackDir[slot]->GetData(name)) HiGForgetData(data);
+    }
+  }
   delete m_pPackDir[slot];
   m_pPackDir[slot] = nullptr;
   m_PackBuf[slot].Free();
@@ -145,6 +155,8 @@ std::uint32_t CGameMain::UnpackCharaModel(const std::uint8_t* chain, std::uint32
            kCharaModelBufSize);
     return 0;
   }
+  // The buffer takes a new image: the model layer must not take it for the last golfer's, parsed.
+  if (m_pCharaModelBuf) HiGForgetData(m_pCharaModelBuf);
   // A model image from a file has never been parsed: its parsed mark (word 1) is 0. One that says
   // otherwise would be taken as parsed and walked without a check.
   std::uint32_t parsed = 1;

@@ -12,6 +12,8 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Lib/HiG/HiDma.h"
+#include "Lib/HiG/HiG.h"
+#include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "Lib/Memory/MemoryArena.h"
 #include "Lib/HiP/HiPlugCache.h"
@@ -21,7 +23,8 @@
 #include "RoundTestEnv.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/PackDir.h"
-#include "fixtures/RoundPack.h"
+#include "fixtures/GolferModel.h"
+#include "fixtures/GolferMotion.h"
 #include "fixtures/Slz.h"
 #include "qmk/console/PacketMemory.h"
 
@@ -75,18 +78,21 @@ class RoundLoad : public RoundTestEnv {
     HiP_RegisterPlugins();
     HiPlugCache_ClearAll();
     HiPlugCache_Select(0);
-    // The packet memory a model's micro programs are built in.
-    ASSERT_TRUE(ConsoleSetPacketMemory(GetMemoryArena(), kMemoryArenaSize));
-    ASSERT_EQ(Vu1PacketBufInit(65536, 8192, 65536, 1), 0);
+    // The graphics memory a model's textures are placed in, as the game system's start-up sets it up.
+    g_GsMemoryMgr.~CGsMemoryMgr();
+    new (&g_GsMemoryMgr) CGsMemoryMgr();
+    g_GsMemoryMgr.Init();
+    g_HiG.Init();
   }
   void TearDown() override {
     SetNextPlayerChoice(nullptr);
+    // The device fixture tears down once before anything is set up.
+    if (!round_) return RoundTestEnv::TearDown();
     for (int p = 0; p < CGameMain::kPlayers; ++p) delete round_->m_pCharas[p];
     if (round_->m_pCharaModelBuf) MemFree(round_->m_pCharaModelBuf);
     for (int slot = 0; slot < CGameMain::PACK_COUNT; ++slot) round_->FreePack(slot);
     round_->FreePrefetch();
     delete round_->m_pCameraNodes[0];
-    ConsoleSetPacketMemory(nullptr, 0);
     RoundTestEnv::TearDown();
   }
   // What a golfer load needs of the scene: the world pass and the model buffer.
@@ -185,7 +191,7 @@ TEST_F(RoundLoad, APlayerChangeQueuesTheNextPlayersObjects) {
 
 TEST_F(RoundLoad, AStockGolferIsBuiltFromItsPacks) {
   MakeGolferRoom();
-  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  for (auto& [path, bytes] : fixtures::GolferFiles(0)) WriteFile(path, bytes);
   RunList({LOAD_CHARA, LOAD_ANIME});
   EXPECT_FALSE(round_->m_bLoadFailed) << Log();
   CCharacter* chara = round_->m_pCharas[0];
@@ -197,6 +203,11 @@ TEST_F(RoundLoad, AStockGolferIsBuiltFromItsPacks) {
   EXPECT_EQ(chara->GetParent(), round_->m_pCameraNodes[0]);
   EXPECT_EQ(chara->m_pLegRecords, round_->m_LegRecords[0]);
   EXPECT_EQ(chara->m_nFrame, 1);
+  // The next golfer takes the same buffer, read and parsed afresh.
+  RunList({LOAD_CHARA});
+  chara = round_->m_pCharas[0];
+  EXPECT_NE(chara->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+  EXPECT_EQ(chara->m_Model.GetFailedPlugCount(), 0);
   // The golfer's textures were needed only while its model loaded; its motions stay.
   EXPECT_EQ(round_->m_pPackDir[CGameMain::PACK_CHARA_TEXTURES], nullptr);
   ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME], nullptr);
@@ -214,7 +225,7 @@ TEST_F(RoundLoad, AMissingOrOversizedGolferPackIsNamedOnceAndFailsTheLoad) {
   // One byte beyond the golfer model buffer: refused before anything is unpacked.
   AppLogRestartForTest();
   round_->m_bLoadFailed = false;
-  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  for (auto& [path, bytes] : fixtures::GolferFiles(0)) WriteFile(path, bytes);
   WriteFile("maingame/chara/c01.lza", fixtures::SlzChain({fixtures::Bytes(kCharaModelBufSize + 1, 7)}, 0));
   round_->m_pCharaModelBuf[0] = 0x55;
   RunList({LOAD_CHARA});
@@ -264,11 +275,11 @@ TEST_F(RoundLoad, WithoutTheTrainingBallsTheOrdinaryBallsAreUsed) {
 TEST_F(RoundLoad, APlayerChangeBuildsTheNextGolferFromItsPrefetchedFiles) {
   MakeGolferRoom();
   state_->m_Round.m_ucPlayerCount = 2;
-  for (auto& [path, bytes] : fixtures::GolferFiles(1)) WriteFile(path, bytes);
+  for (auto& [path, bytes] : fixtures::GolferFiles(0)) WriteFile(path, bytes);
   const int code = MasterData::GetItemCode(state_->m_aPlayer[1].m_asItem[0]);
   char club[64];
   std::snprintf(club, sizeof club, "maingame/item/%03d_club.lza", code);
-  WriteFile(club, fixtures::ClubSetPack(code));
+  WriteFile(club, fixtures::GolferClubSetPack(code));
   round_->ClearLoadList();
   for (int id : {LOAD_CHARA + 1, LOAD_CLUB + 1, LOAD_ANIME + 1, LOAD_EQUIP_EFFECTS + 1}) round_->AddLoad(id);
   round_->AddLoad(LOAD_END);

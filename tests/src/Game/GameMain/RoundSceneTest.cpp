@@ -22,7 +22,7 @@
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
-#include "fixtures/RoundPack.h"
+#include "fixtures/GolferMotion.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(RoundScene, WithoutTheGolfersPackItSaysSoOnceAndLeavesForTheMainMenu) {
   Run(
       [](demo::DemoFolder& folder) {
         fixtures::PackDirBuilder chara;
-        for (auto& [path, bytes] : fixtures::GolferFiles(demo::kDemoGolferFileNo))
+        for (auto& [path, bytes] : fixtures::GolferFiles(demo::kDemoGolferModelId))
           if (path != "maingame/chara/c01.lza") chara.File(path, std::move(bytes));
         folder.Archive("DIMG0/CHARA") = std::move(chara);
       },

@@ -1,7 +1,8 @@
 #pragma once
-// A round object on the test thread: the game heap, a fresh game state, a scratch home whose working
-// folder the file device reads and whose log the round writes, and the round itself, made but not
-// entered. Helpers count the objects the round updates.
+// A round object on the test thread: the drawing side the game system drives (a software device,
+// the game heap as packet memory), a fresh game state, a scratch home whose working folder the file
+// device reads and whose log the round writes, and the round itself, made but not entered. Helpers
+// count the objects the round updates.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
+#include "GameDrawingEnv.h"
 #include "GameSystem/FrameHandshake.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/MainHeap.h"
@@ -21,12 +23,11 @@
 #include "ScratchHome.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
-class RoundTestEnv : public testing::Test {
+class RoundTestEnv : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    if (!GetMainHeap()) InitMemory();
+    GameDrawingEnv::SetUp();
     if (Texture_GetTableCount() == 0) Texture_CreateTable(256);
-    AppLogRestartForTest();
     g_FileDevice.SetDefaultFlags(16);
     g_FileDevice.m_bHostMode = 1;
     g_FileDevice.m_pCurPack = nullptr;
@@ -41,6 +42,7 @@ class RoundTestEnv : public testing::Test {
     g_nFrameStep = 1;
     g_bSkipDraw = 0;
     g_bFlipAlways = 0;
+    GameDrawingEnv::TearDown();
   }
   std::string Log() const { return home_.Read(home_.LogPath()); }
   // Lines of the log that contain `text`.
