@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Game/GameData/MasterData.h"
+#include "Game/Course/Course.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "Game/GameData/RoundCourse.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/Memory/GsMemoryMgr.h"
@@ -21,8 +23,11 @@
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/PackDir.h"
+#include "fixtures/RoundPack.h"
+#include "fixtures/ShadowData.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
 #include "fixtures/Slz.h"
@@ -268,6 +273,54 @@ TEST_F(RoundLoad, WithoutTheTrainingBallsTheOrdinaryBallsAreUsed) {
   EXPECT_TRUE(round_->LoadTrainingBallPack());
   ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL], nullptr);
   EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_TRAINING_BALL]->GetData("101_3000.gom"), nullptr);
+}
+
+// The hole: its course, its shadow data read whole and checked, and the pin from the common pack;
+// a shadow data file that is missing or damaged is named once and fails the load.
+TEST_F(RoundLoad, TheHoleLoadsWithItsShadowDataAndPin) {
+  for (auto& [path, bytes] : fixtures::CourseHoleFiles({0, 0, 0})) WriteFile(path, bytes);
+  WriteFile(kCommonPackPath, fixtures::RoundCommonPack());
+  ASSERT_TRUE(round_->LoadCommonPack());
+  const std::string swd = "maingame/course/c01_h01_a/c01_h01_a.swd";
+  const fixtures::Bytes shadow = fixtures::CourseShadowData();
+  const struct {
+    const char* what;
+    bool write;
+    fixtures::Bytes bytes;
+    const char* line;
+  } cases[] = {
+      {"sound", true, shadow, nullptr},
+      {"missing", false, {}, "round: \"maingame/course/c01_h01_a/c01_h01_a.swd\" is missing\n"},
+      {"damaged", true, fixtures::Bytes(shadow.begin(), shadow.begin() + 100),
+       "round: \"maingame/course/c01_h01_a/c01_h01_a.swd\" is damaged\n"},
+  };
+  for (const auto& c : cases) {
+    AppLogRestartForTest();
+    round_->m_bLoadFailed = false;
+    std::filesystem::remove(home_.root() + "/work/" + swd);
+    if (c.write) WriteFile(swd, c.bytes);
+    RunList({LOAD_HOLE});
+    ASSERT_NE(round_->m_pCourse, nullptr) << c.what;
+    EXPECT_TRUE(round_->m_bHoleLoaded) << c.what;
+    ASSERT_NE(round_->m_pPin, nullptr) << c.what;
+    EXPECT_NE(round_->m_pPin->m_Flag.m_Model.GetKindList(PLUG_SHAPE), nullptr) << c.what;
+    EXPECT_NE(round_->m_pPin->m_Flag.m_pCollision, nullptr) << c.what;
+    EXPECT_EQ(round_->m_bLoadFailed, c.line != nullptr) << c.what << Log();
+    EXPECT_EQ(round_->m_SwdData.IsLoaded(), c.line == nullptr) << c.what;
+    if (c.line) {
+      EXPECT_EQ(CountLines(c.line), 1) << c.what << Log();
+      EXPECT_EQ(CountLines("round:"), 1) << c.what << Log();
+    } else {
+      EXPECT_EQ(round_->m_SwdData.m_nSize, shadow.size());
+      EXPECT_EQ(CountLines("round:"), 0) << Log();
+    }
+  }
+  round_->m_pCourse->Release();
+  delete round_->m_pCourse;
+  round_->m_pCourse = nullptr;
+  delete round_->m_pPin;
+  round_->m_pPin = nullptr;
+  round_->m_SwdData.Free();
 }
 
 // A player change that finds the next player's files prefetched builds his golfer, club set and
