@@ -113,6 +113,7 @@ void CGameMain::Reset() {
   }
   m_nReplaySlot = -1;
   m_nReplayStrokes = 0;
+  m_bReplayApplied = false;
   m_bComPlanReady = 0;
   ClearLoadList();
   if (IRoundSound* sound = GetRoundSound()) sound->Reset();

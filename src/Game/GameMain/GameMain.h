@@ -390,6 +390,7 @@ class CGameMain : public CForm,
   std::int32_t m_SavedItemExp[4] = {};
   std::uint8_t m_aucSavedOptions[2] = {};
   std::uint8_t m_aucSavedLook[60] = {};  // replay mode: the custom golfer's own look
+  bool m_bReplayApplied = false;         // the replay's start replaced the player's own values
   std::int32_t m_anVoiceSet[2] = {};     // the two commentators' voice sets of the hole
   std::uint8_t m_bComPlanReady = 0;
 

@@ -121,6 +121,7 @@ void CGameMain::InitRound() {
         std::memcpy(look, custom.m_aucLook, sizeof custom.m_aucLook);
       }
     }
+    m_bReplayApplied = true;
     const SaveOptions& options = state.m_SaveData.m_Options;
     m_aucSavedOptions[0] = options.m_ucShotUnit;
     m_aucSavedOptions[1] = options.m_ucPuttUnit;

@@ -1,6 +1,8 @@
 // The round's step machine: the request applied at the start of a frame, the step's handler, the
 // work after it (the golfer's leg limits while aiming, the equipment rebuild of training), and the
 // leaving step.
+#include <cstring>
+
 #include "Game/Ball/Ball.h"
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
@@ -234,12 +236,16 @@ void CGameMain::StepExit() {
   if (m_nExitScene < 0 || (m_pFade && !m_pFade->IsFinished())) return;
   CRoundState& round = g_pGameState->m_Round;
   CPlayerState& first = g_pGameState->m_aPlayer[0];
-  if (round.m_nPlayStyle == 0 && round.m_nGameMode == GAMEMODE_REPLAY) {
-    // The player's own items and their experience, which the replay's replaced.
+  if (round.m_nPlayStyle == 0 && round.m_nGameMode == GAMEMODE_REPLAY && m_bReplayApplied) {
+    m_bReplayApplied = false;
+    // The experience the replay's items had and the player's own items, which the replay's replaced.
     for (int k = 0; k < 4; ++k) {
+      g_pGameState->SetItemExp(first.m_sCharaId, first.m_asItem[k], m_SavedItemExp[k]);
       first.m_asItem[k] = m_SavedItems[k];
-      if (m_SavedItems[k] > 0) g_pGameState->SetItemExp(first.m_sCharaId, m_SavedItems[k], m_SavedItemExp[k]);
     }
+    if (first.m_sCharaId >= SAVE_CUSTOM_FIRST_ID)
+      if (std::uint8_t* look = g_pGameState->m_SaveData.GetCustomLook(first.m_sCharaId))
+        std::memcpy(look, m_aucSavedLook, sizeof m_aucSavedLook);
     SaveOptions& options = g_pGameState->m_SaveData.m_Options;
     options.m_ucShotUnit = m_aucSavedOptions[0];
     options.m_ucPuttUnit = m_aucSavedOptions[1];

@@ -12,6 +12,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "GameSystem/GameSystem.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
@@ -407,6 +408,15 @@ TEST_F(RoundLoad, AReplaysStartIsReadFromItsSlotAndADamagedOneIsNotPlayed) {
   EXPECT_EQ(hole.m_nWeather, 1);
   EXPECT_FLOAT_EQ(hole.m_fWindDir, 0.5f);
   EXPECT_EQ(round_->m_nReplayStrokes, MasterData::GetHolePar(2, 5));
+  // Leaving gives the player back his own items; the replay's items keep the experience they had.
+  state_->SetItemExp(4, 45, 9);
+  round_->m_nExitScene = SCENE_MAIN_MENU;
+  round_->m_nSubStep = 0;
+  round_->StepExit();
+  EXPECT_EQ(round_->m_nExitScene, -1);
+  EXPECT_EQ(player.m_asItem[0], 1);
+  EXPECT_EQ(player.m_asItem[1], 40);
+  EXPECT_EQ(state_->GetItemExp(4, 45), round_->m_SavedItemExp[1]);
 
   const struct {
     const char* what;
@@ -429,6 +439,12 @@ TEST_F(RoundLoad, AReplaysStartIsReadFromItsSlotAndADamagedOneIsNotPlayed) {
     EXPECT_TRUE(round_->m_bLoadFailed) << c.what;
     EXPECT_EQ(round.m_ucCourse, 0) << c.what;
     EXPECT_EQ(CountLines("is damaged and is not played\n"), 1) << c.what;
+    // A replay that was not played leaves the player's items as they are when the round leaves.
+    state_->m_aPlayer[0].m_asItem[0] = 5;
+    round_->m_nExitScene = SCENE_MAIN_MENU;
+    round_->m_nSubStep = 0;
+    round_->StepExit();
+    EXPECT_EQ(state_->m_aPlayer[0].m_asItem[0], 5) << c.what;
   }
 }
 
