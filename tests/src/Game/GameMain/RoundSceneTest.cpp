@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataSets.h"
 #include "DemoFolder.h"
@@ -89,9 +90,10 @@ class RoundScene : public GameDrawingEnv {
       game.VBlank(frames);
     }
     log_ = home_.Read(home_.LogPath());
+    const std::vector<std::uint32_t> pixels = Pixels();
     for (int y = 0; y < 480; y += 4)
       for (int x = 0; x < 640; x += 4) {
-        const std::uint32_t rgb = Rgb(x, y);
+        const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF;
         if (y < 160) top_ += Leads(rgb, 2);
         if (y >= 340) bottom_ += Leads(rgb, 1);
       }
