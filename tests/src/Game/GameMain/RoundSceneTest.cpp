@@ -59,6 +59,10 @@ class RoundScene : public GameDrawingEnv {
     demo::AddVertexShaders(shaders);
     shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
+    // The adapter's modes are read once a process, here on the test thread: the display library
+    // keeps data per thread, and the emulated threads end without handing theirs back.
+    D3DDISPLAYMODE mode;
+    device->GetDisplayMode(&mode);
   }
   void TearDown() override {
     SetSceneMaker(SCENE_GAME_MAIN, nullptr);
