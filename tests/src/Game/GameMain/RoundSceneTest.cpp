@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ColourLeads.h"
 #include "DataSets.h"
 #include "DemoFolder.h"
 #include "Game/GameData/GameState.h"
@@ -28,15 +29,6 @@
 namespace {
 
 using L = fixtures::CourseHoleLayout;
-
-// Mostly the given channel (0 red, 1 green, 2 blue): it leads the other two by a margin.
-bool Leads(std::uint32_t rgb, int channel) {
-  const int c[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
-                    static_cast<int>(rgb & 0xFF)};
-  for (int k = 0; k < 3; ++k)
-    if (k != channel && c[channel] < c[k] + 30) return false;
-  return true;
-}
 
 // Stroke play, one player, course 0, hole 0: the round record as the course select leaves it.
 void SetUpStrokePlay(CGameState& state) {
@@ -98,8 +90,8 @@ class RoundScene : public GameDrawingEnv {
     for (int y = 0; y < 480; y += 4)
       for (int x = 0; x < 640; x += 4) {
         const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF;
-        if (y < 160) top_ += Leads(rgb, 2);
-        if (y >= 340) bottom_ += Leads(rgb, 1);
+        if (y < 160) top_ += support::ChannelLeads(rgb, 2, 30);
+        if (y >= 340) bottom_ += support::ChannelLeads(rgb, 1, 30);
       }
     if (g_pGameMain) {
       step_ = g_pGameMain->m_nStep;
