@@ -23,12 +23,9 @@
 #include "Lib/Thread/JobThread.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
-#include "fixtures/CourseHole.h"
 #include "fixtures/GolferMotion.h"
 
 namespace {
-
-using L = fixtures::CourseHoleLayout;
 
 // Stroke play, one player, course 0, hole 0: the round record as the course select leaves it.
 void SetUpStrokePlay(CGameState& state) {
