@@ -27,6 +27,8 @@ ScreenFade::ScreenFade()
   MenuItem_SetDepth(&m_Quad, 100.0f);
   m_Quad.Setup(nullptr, 644.0f, 452.0f, static_cast<std::uint16_t>(-1));
   m_Quad.SetPos(-2.0f, -2.0f);
+  // Blended by its alpha whatever the drawing before it left selected.
+  m_Quad.SetDrawMode(1, 128);
   m_Quad.SetColor(CColor(kColors[m_nColorIndex]));
   m_Quad.SetAlpha(0.0f);
 }
