@@ -141,9 +141,6 @@ bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   HiP_RegisterPlugins();
   g_HiG.Init();
   if (Vu1PacketBufInit(1024 * 1024, 8192, frameBytes, 1) != 0) return Fail("Vu1PacketBufInit");
-  // The new buffers dropped the register packets Init queued: the state cache starts over, so that
-  // the first drawing to want a state sends it.
-  GsState_ResetForTest();
   if (HiDma_GetCurrentIndex() != 0) HiDma_SwapBuffer();
   ErrorLines().clear();
   HiSetErrorCallback(&OnError);

@@ -26,6 +26,7 @@
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/Scene.h"
 #include "Addr32.h"
+#include "Lib/HiG/GsState.h"
 #include "Lib/HiG/HiShapeData.h"
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Scene/ModelNode.h"
@@ -85,6 +86,10 @@ class CameraDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(env.Start()) << env.Failure();
+    // The harness sets up new packet buffers after the graphics object queued its register
+    // packets, which are lost: the state cache starts over so that the first drawing to want a
+    // blend mode sends it, as in the game.
+    GsState_ResetForTest();
     // The node takes the game cameras' views; the harness camera only keeps the eye for drawing.
     env.Camera().SetCameraNode(nullptr);
     state = std::make_unique<CGameState>();
