@@ -278,7 +278,9 @@ TEST_F(Overlay, GridBLiesAroundThePinFacingAwayFromTheBallOnTheGreenOnly) {
       const Vector4 q = grid.Point(c, r);
       const bool shown = q.x >= 47.5f && q.x <= 55;
       EXPECT_EQ(TerrainGrid_HasGround(q), shown) << c << "," << r;
-      if (shown) EXPECT_FLOAT_EQ(q.y, 2.0f);
+      if (shown) {
+        EXPECT_FLOAT_EQ(q.y, 2.0f);
+      }
       green += shown;
       none += !shown;
     }
