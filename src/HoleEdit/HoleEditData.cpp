@@ -64,10 +64,9 @@ void HoleEditData::SetSize(std::int16_t width, std::int16_t length) {
   // The ring around the playable area, corners included; a size too large for the grid marks only
   // the ring cells that lie in it.
   const std::int32_t c0 = m_sGridX - 1, c1 = m_sGridX + nc, r0 = m_sGridZ - 1, r1 = m_sGridZ + nr;
-  for (std::int32_t r = r0; r <= r1; ++r) {
-    for (std::int32_t c = c0; c <= c1; ++c) {
-      if (r != r0 && r != r1 && c != c0 && c != c1) continue;
-      if (IsGridCell(c, r)) grid[c + GRID_COLUMNS * r].SetKind(SURFACE_NONE);
+  for (std::int32_t r = std::max(r0, 0); r <= std::min(r1, GRID_ROWS - 1); ++r) {
+    for (std::int32_t c = std::max(c0, 0); c <= std::min(c1, GRID_COLUMNS - 1); ++c) {
+      if (r == r0 || r == r1 || c == c0 || c == c1) grid[c + GRID_COLUMNS * r].SetKind(SURFACE_NONE);
     }
   }
 }

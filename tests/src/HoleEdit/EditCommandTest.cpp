@@ -154,6 +154,7 @@ TEST_F(EditCommand, SmoothFairwayTouchesOnlyFairwayCorners) {
   EXPECT_EQ(hole.At(19, 19).m_sHeight, 0);
 }
 
+// Undo exchanges the grids, so a second undo redoes; with the clear flag there is nothing left to redo.
 TEST_F(EditCommand, UndoCommandAndTheCommandBase) {
   EditedHole hole;
   WorkCell* undo = NewWorkGrid();

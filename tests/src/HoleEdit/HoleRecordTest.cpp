@@ -203,20 +203,6 @@ TEST_F(HoleRecord, NormalizeHeightsLowersOnlyWhatDoesNotFit) {
   }
 }
 
-TEST_F(HoleRecord, UndoTwiceRedoes) {
-  EditedHole hole;
-  WorkCell* undo = NewWorkGrid();
-  hole->AttachUndo(undo);
-  hole->SaveUndo();
-  EXPECT_EQ(hole->m_bUndo, 1);
-  hole.At(10, 10).m_sHeight = 77;
-  hole->Undo();
-  EXPECT_EQ(hole.At(10, 10).m_sHeight, 500);
-  hole->Undo();
-  EXPECT_EQ(hole.At(10, 10).m_sHeight, 77);
-  DeleteWorkGrid(undo);
-}
-
 // Records from outside that break the format are refused with one log line and expand as the empty
 // hole's terrain.
 TEST_F(HoleRecord, BrokenRecordsAreRefused) {
