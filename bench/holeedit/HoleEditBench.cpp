@@ -49,6 +49,10 @@ void BM_AnalyseVaried(benchmark::State& state) { Analyse(state, fixtures::EditHo
 void BM_AnalyseChequer(benchmark::State& state) {
   Analyse(state, fixtures::EditHole::Chequer(fixtures::EditHole::kFairway, fixtures::EditHole::kRough));
 }
+// Every other cell a pond: 4,524 ponds that might hold islands.
+void BM_AnalyseChequerOfPonds(benchmark::State& state) {
+  Analyse(state, fixtures::EditHole::Chequer(fixtures::EditHole::kBarepond, fixtures::EditHole::kGreen));
+}
 
 // One paint of a 3 x 3 rectangle as the editor queues it: the paint, then the whole analysis.
 void BM_PaintAndAnalyseVaried(benchmark::State& state) {
@@ -78,5 +82,6 @@ void BM_OBAreasChequerHardRough(benchmark::State& state) {
 
 BENCHMARK(BM_AnalyseVaried)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseChequer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseChequerOfPonds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAndAnalyseVaried)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OBAreasChequerHardRough)->Unit(benchmark::kMillisecond);

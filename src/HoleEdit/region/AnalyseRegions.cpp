@@ -13,10 +13,12 @@ void HoleEditData::AnalyseRegions() {
   TraceOutlines(work, grid, count, 0);
 
   // Islands: the holes inside ponds and bunkers, each one region of the pond's or bunker's kind.
+  work.m_Island.assign(GRID_CELLS, RegionLabel{});
   for (std::int32_t i = 0; i < count; ++i) {
     const RegionRecord outer = work.m_Regions[i];
     if (outer.m_uKind != SURFACE_BAREPOND && outer.m_uKind != SURFACE_BANKER) continue;
-    work.m_Island.assign(GRID_CELLS, RegionLabel{});
+    // Only a box of 3 x 3 cells or more holds another region strictly inside.
+    if (outer.m_sW < 3 || outer.m_sH < 3) continue;
     const std::int32_t before = static_cast<std::int32_t>(work.m_Regions.size());
     for (std::int32_t j = 0; j < count; ++j) {
       const RegionRecord& inner = work.m_Regions[j];
@@ -27,6 +29,11 @@ void HoleEditData::AnalyseRegions() {
     }
     const std::int32_t after = static_cast<std::int32_t>(work.m_Regions.size());
     if (after > before) TraceOutlines(work, grid, after, before);
+    // Empty again for the next pond or bunker: its islands lie in the box and the row and column
+    // beyond it.
+    for (std::int32_t r = outer.m_sY; r <= outer.m_sY + outer.m_sH; ++r)
+      for (std::int32_t c = outer.m_sX; c <= outer.m_sX + outer.m_sW; ++c)
+        work.m_Island[work.Index(c, r)] = {};
   }
   work.m_Island.clear();
 

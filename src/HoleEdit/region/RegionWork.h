@@ -32,7 +32,11 @@ struct OutlinePoint {
 
 struct RegionWork {
   RegionWork(std::int32_t gridX, std::int32_t gridZ, std::int32_t columns, std::int32_t rows)
-      : m_nGridX(gridX), m_nGridZ(gridZ), m_nColumns(columns), m_nRows(rows), m_Main(9920) {}
+      : m_nGridX(gridX), m_nGridZ(gridZ), m_nColumns(columns), m_nRows(rows), m_Main(9920) {
+    // Room for an ordinary hole's regions and outlines; a finer surface grows the lists.
+    m_Regions.reserve(1024);
+    m_Outline.reserve(40000);
+  }
 
   // The grid's cell index of (c, r); -1 outside the grid.
   std::int32_t Index(std::int32_t c, std::int32_t r) const {
