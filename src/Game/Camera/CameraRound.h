@@ -1,0 +1,50 @@
+#pragma once
+// What the round's game cameras, their manager and the aiming grids ask of the round that owns them:
+// the 3D world pass's camera node, the round's step, the ball in play, the current golfer's world
+// matrix, and the hole's course (ground, collision, cup, tee, route and the objects that turn
+// see-through around a camera). The round registers itself while it runs; with none registered the
+// cameras keep the view they have and the grids stay empty.
+#include "qmk/console/VuMath.h"
+
+class CBall;
+class CCameraNode;
+
+// The nearest hit of a segment on the course collision.
+struct CameraHit {
+  Vector4 point;
+  int attribute;  // surface kind 0-51 of the part hit
+};
+
+class ICameraRound {
+ public:
+  virtual ~ICameraRound() = default;
+  // Render-pass camera node i; 0 is the 3D world pass, the parent of every selected game camera's
+  // view and of the grids.
+  virtual CCameraNode* GetCameraNode(int i) = 0;
+  // The round driver's step id (0-42).
+  virtual int GetStep() = 0;
+  // The ball in play; null while there is none.
+  virtual CBall* GetBall() = 0;
+  // The current golfer's world matrix (its facing in the third row, its position in the last);
+  // false while there is no golfer.
+  virtual bool GetGolferMatrix(Matrix4* matrix) = 0;
+
+  // Ground height of the course at (x, z); FLT_MAX where there is none.
+  virtual float GetGroundHeight(float x, float z) = 0;
+  // The nearest hit of the segment from -> to on the course collision (its "default" part); false
+  // when nothing is hit or there is no course.
+  virtual bool HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) = 0;
+  // The current pin's cup point and the tee of the hole.
+  virtual Vector4 GetCupPoint() = 0;
+  virtual Vector4 GetTeePoint() = 0;
+  // The points of the hole's route, tee side first.
+  virtual int GetRoutePointCount() = 0;
+  virtual Vector4 GetRoutePoint(int i) = 0;
+  // The course's objects that a camera inside them makes see-through: their boxes and draw alpha.
+  virtual int GetOccluderCount() = 0;
+  virtual void GetOccluderBox(int i, Vector4* min, Vector4* max) = 0;
+  virtual void SetOccluderAlpha(int i, float alpha) = 0;
+};
+
+ICameraRound* GetCameraRound();
+void SetCameraRound(ICameraRound* round);
