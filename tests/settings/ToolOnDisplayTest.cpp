@@ -145,8 +145,7 @@ TEST_F(ToolOnDisplay, TheMainDialogTakesNoSaveWhileASubDialogIsOpen) {
 TEST_F(ToolOnDisplay, TheAboutBoxOpensFromTheSystemMenu) {
   const unsigned long main = StartTool();
   ASSERT_NE(main, 0u) << tool_->ErrorText();
-  g_display->Keys(main, "F10");
-  g_display->Keys(main, "Return");
+  g_display->Keys(main, "F10 Down Return");
   const unsigned long about = g_display->WaitForWindow(Utf8("ﾊﾞｰｼﾞｮﾝ情報"));
   ASSERT_NE(about, 0u) << "the About box did not open";
   g_display->Keys(about, "Return");
@@ -227,12 +226,15 @@ class ShownConfigDlg : public CConfigDlg {
   }
   void OnTimer(UINT_PTR id) override {
     if (id != kShowTimer) return CConfigDlg::OnTimer(id);
-    shown = Peer()->Shown();
+    // Taken once the window manager shows the window (a busy machine may take a while).
     title = Peer()->ShownTitle();
-    window = g_display->WaitForWindow(title, 2000);
+    window = g_display->WaitForWindow(title, 0);
+    if (!window && ++ticks < 50) return;
+    shown = Peer()->Shown();
     geometry = g_display->XdoTool("getwindowgeometry " + std::to_string(window));
     EndDialog(IDCANCEL);
   }
+  int ticks = 0;
   static constexpr UINT_PTR kShowTimer = 900;
   std::vector<mfc::ShownControl> shown;
   std::string title, geometry;
@@ -308,9 +310,11 @@ class ShownExConfigDlg : public CExConfigDlg {
   }
   void OnTimer(UINT_PTR id) override {
     if (id != 900) return CExConfigDlg::OnTimer(id);
+    if (!g_display->WaitForWindow(Peer()->ShownTitle(), 0) && ++ticks < 50) return;
     shown = Peer()->Shown();
     EndDialog(IDCANCEL);
   }
+  int ticks = 0;
   std::vector<mfc::ShownControl> shown;
 };
 

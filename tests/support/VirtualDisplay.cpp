@@ -193,6 +193,9 @@ void VirtualDisplay::Keys(unsigned long window, const std::string& keys) const {
 }
 
 void VirtualDisplay::Click(unsigned long window, int x, int y) const {
-  XdoTool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y) + " click 1");
+  // The pointer comes in from beside the place, as a hand would: a widget under a pointer that never
+  // moved since a modal box closed has not seen it enter.
+  const std::string move = "mousemove --sync --window " + std::to_string(window) + " ";
+  XdoTool(move + std::to_string(x - 4) + " " + std::to_string(y - 4));
+  XdoTool(move + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
