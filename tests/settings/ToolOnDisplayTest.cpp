@@ -40,6 +40,13 @@ const auto* g_environment = ::testing::AddGlobalTestEnvironment(new DisplayEnvir
 
 std::string Utf8(const char* cp932) { return win32::Cp932ToUtf8(cp932); }
 
+// The lines the program wrote, before a sanitizer build's summary of the leaks it suppressed.
+int ProgramLines(std::string text) {
+  const std::size_t summary = text.find("-----\nSuppressions used:");
+  if (summary != std::string::npos) text.erase(text.rfind('\n', summary) + 1);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 class ToolOnDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +68,8 @@ class ToolOnDisplay : public ::testing::Test {
     env.push_back("PELMO_RECORD_FILE=" + Record().string());
     tool_ = std::make_unique<ChildProcess>(Program().string(), arguments, env, home_.root(),
                                            home_.root() + "/tool-errors.txt");
-    return tool_->started() ? g_display->WaitForWindow(Utf8(kToolCaption)) : 0;
+    // A sanitizer build on a busy machine takes its time to show the first window.
+    return tool_->started() ? g_display->WaitForWindow(Utf8(kToolCaption), 30000) : 0;
   }
   // Clicks the middle of a control of a dialog resource in its window (below its menu bar, if any).
   static void ClickControl(unsigned long window, UINT dialog, int id) {
@@ -145,7 +153,11 @@ TEST_F(ToolOnDisplay, TheMainDialogTakesNoSaveWhileASubDialogIsOpen) {
 TEST_F(ToolOnDisplay, TheAboutBoxOpensFromTheSystemMenu) {
   const unsigned long main = StartTool();
   ASSERT_NE(main, 0u) << tool_->ErrorText();
-  g_display->Keys(main, "F10 Down Return");
+  // F10 opens the menu bar's menu (a pop-up window named after the program); its first entry is the
+  // About box.
+  g_display->Keys(main, "F10");
+  ASSERT_NE(g_display->WaitForWindow("PM21CALT"), 0u) << "the system menu did not open";
+  g_display->XdoTool("key --delay 150 Down Return");
   const unsigned long about = g_display->WaitForWindow(Utf8("ﾊﾞｰｼﾞｮﾝ情報"));
   ASSERT_NE(about, 0u) << "the About box did not open";
   g_display->Keys(about, "Return");
@@ -188,7 +200,7 @@ TEST_F(ToolOnDisplay, WithoutADisplayOneLineAndAFailure) {
   ASSERT_TRUE(tool_->WaitForEnd());
   EXPECT_NE(tool_->ExitCode(), 0);
   const std::string said = tool_->ErrorText();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(ProgramLines(said), 1) << said;
   EXPECT_NE(said.find("no display"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(Record()));
 }
@@ -207,7 +219,7 @@ TEST_F(ToolOnDisplay, SettingsStoreThatIsNoFileGivesDefaultsAndOneLine) {
     ASSERT_TRUE(tool_->WaitForEnd());
     EXPECT_EQ(tool_->ExitCode(), 1);
     const std::string said = tool_->ErrorText();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(ProgramLines(said), 1) << said;
     EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
     struct stat st {};
     ASSERT_EQ(::stat(store.c_str(), &st), 0);
