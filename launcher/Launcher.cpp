@@ -1,6 +1,7 @@
 // The launcher's run: single copy, DirectX check, then the settings tool with its start switches.
 #include "Launcher.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "StartChain.h"
@@ -47,6 +48,13 @@ bool GetModuleDirectory(char* folder, const char* path) {
 
 int LauncherMain() {
   if (CheckSingleInstance(kLauncherMutexName)) return 0;
+  // Without a display the settings tool cannot show itself, nor this program its messages.
+  if (!win32::HasDisplay()) {
+    std::fprintf(stderr,
+                 "launcher: no display to show the settings on (DISPLAY is not set, or its X server does not "
+                 "answer)\n");
+    return 1;
+  }
   if (!CheckDirectXVersion()) return 0;
   char buffer[520] = {};
   char* path = buffer;

@@ -52,7 +52,7 @@ BOOL CConfigApp::InitInstance() {
   m_pMainWnd = &dialog;
   m_nResult = static_cast<int>(dialog.DoModal());
   m_pMainWnd = nullptr;
-  if (m_nResult < 0) m_nResult = 0;
+  // A dialog that could not be shown (no display) leaves -1: the tool fails and starts nothing.
   if (m_bPregame && (m_nResult == 1 || m_nResult == 2)) LaunchProgram(folder, kGameProgram, "", false);
   return FALSE;
 }

@@ -18,6 +18,9 @@ BOOL CConfigDlg::OnInitDialog() {
     AppendSystemMenu(0, nullptr);
     AppendSystemMenu(IDM_ABOUTBOX, about);
   }
+  const HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   SetWindowText(kToolCaption);
   if (theApp.m_bPregame) {
     SetDlgItemText(IDOK, "設定を保存してゲームを起動");

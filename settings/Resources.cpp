@@ -14,7 +14,7 @@ constexpr DWORD G = mfc::kGroup, T = mfc::kTabStop, N = mfc::kNotify;
 const mfc::DialogTemplate kConfig{
     IDD_CONFIG,
     "環境設定",
-    700,
+    746,
     430,
     {
         {1027, K::RadioButton, "キーボード", 24, 30, 120, 24, G | T},
@@ -36,8 +36,9 @@ const mfc::DialogTemplate kConfig{
         {1040, K::Picture, "", 360, 14, 320, 240, 0},
         {1039, K::CheckBox, "ゲーム起動時にこの画面を表示", 360, 270, 320, 24, T},
         {1000, K::PushButton, "初期設定", 12, 380, 120, 30, T},
-        {1, K::DefPushButton, "設定保存", 300, 380, 190, 30, T},
-        {2, K::PushButton, "ｷｬﾝｾﾙ", 496, 380, 190, 30, T},
+        // Wide enough for the start texts that replace these labels.
+        {1, K::DefPushButton, "設定保存", 228, 380, 250, 30, T},
+        {2, K::PushButton, "ｷｬﾝｾﾙ", 484, 380, 250, 30, T},
     }};
 
 const mfc::DialogTemplate kAbout{IDD_ABOUTBOX,
@@ -85,11 +86,17 @@ const mfc::DialogTemplate kExConfig{IDD_EXCONFIG,
                                         {1019, K::RadioButton, "無効", 392, 92, 80, 24, G | T},
                                         {1020, K::RadioButton, "有効", 476, 92, 80, 24, 0},
                                         {-1, K::GroupBox, "フレームリセット", 8, 132, 240, 56, 0},
-                                        {1046, K::Slider, "", 16, 152, 224, 30, T},
+                                        {-1, K::Static, "Min", 16, 156, 34, 22, 0},
+                                        {1046, K::Slider, "", 52, 152, 152, 30, T},
+                                        {-1, K::Static, "Max", 206, 156, 34, 22, 0},
                                         {-1, K::GroupBox, "フレームスキップ", 256, 132, 240, 56, 0},
-                                        {1052, K::Slider, "", 264, 152, 224, 30, T},
+                                        {-1, K::Static, "Min", 264, 156, 34, 22, 0},
+                                        {1052, K::Slider, "", 300, 152, 152, 30, T},
+                                        {-1, K::Static, "Max", 454, 156, 34, 22, 0},
                                         {-1, K::GroupBox, "フレームウェイト", 504, 132, 248, 56, 0},
-                                        {1053, K::Slider, "", 512, 152, 232, 30, T},
+                                        {-1, K::Static, "Min", 512, 156, 34, 22, 0},
+                                        {1053, K::Slider, "", 548, 152, 160, 30, T},
+                                        {-1, K::Static, "Max", 710, 156, 34, 22, 0},
                                         {-1, K::GroupBox, "垂直同期", 8, 194, 240, 56, 0},
                                         {1031, K::RadioButton, "同期", 16, 216, 100, 24, G | T},
                                         {1032, K::RadioButton, "非同期", 120, 216, 100, 24, 0},
@@ -97,11 +104,17 @@ const mfc::DialogTemplate kExConfig{IDD_EXCONFIG,
                                         {1027, K::RadioButton, "ビデオメモリ", 264, 216, 110, 24, G | T},
                                         {1028, K::RadioButton, "システムメモリ", 376, 216, 116, 24, 0},
                                         {-1, K::GroupBox, "頂点バッファ常駐数", 504, 194, 248, 56, 0},
-                                        {1047, K::Slider, "", 512, 214, 232, 30, T},
+                                        {-1, K::Static, "Min", 512, 218, 34, 22, 0},
+                                        {1047, K::Slider, "", 548, 214, 160, 30, T},
+                                        {-1, K::Static, "Max", 710, 218, 34, 22, 0},
                                         {-1, K::GroupBox, "バックバッファ数", 8, 256, 240, 56, 0},
-                                        {1054, K::Slider, "", 16, 276, 224, 30, T},
+                                        {-1, K::Static, "0", 16, 280, 34, 22, 0},
+                                        {1054, K::Slider, "", 52, 276, 152, 30, T},
+                                        {-1, K::Static, "3", 206, 280, 34, 22, 0},
                                         {-1, K::GroupBox, "マルチサンプル", 256, 256, 240, 56, 0},
-                                        {1055, K::Slider, "", 264, 276, 224, 30, T},
+                                        {-1, K::Static, "0", 264, 280, 34, 22, 0},
+                                        {1055, K::Slider, "", 300, 276, 152, 30, T},
+                                        {-1, K::Static, "16", 454, 280, 34, 22, 0},
                                         {-1, K::GroupBox, "Z バッファフォーマット", 8, 318, 372, 56, 0},
                                         {1006, K::RadioButton, "16 ビット", 16, 340, 110, 24, G | T},
                                         {1007, K::RadioButton, "24 ビット", 130, 340, 110, 24, 0},
@@ -136,7 +149,9 @@ const mfc::DialogTemplate kDebugConfig{IDD_DEBUGCONFIG,
                                            {1024, K::RadioButton, "無効", 224, 26, 80, 24, G | T},
                                            {1025, K::RadioButton, "有効", 308, 26, 80, 24, 0},
                                            {-1, K::GroupBox, "被写界深度", 8, 66, 408, 56, 0},
-                                           {1051, K::Slider, "", 16, 86, 392, 30, T},
+                                           {-1, K::Static, "Min", 16, 90, 34, 22, 0},
+                                           {1051, K::Slider, "", 52, 86, 320, 30, T},
+                                           {-1, K::Static, "Max", 374, 90, 34, 22, 0},
                                            {-1, K::GroupBox, "スクリーンエフェクト", 8, 128, 408, 90, 0},
                                            {1048, K::CheckBox, "トランジション", 16, 148, 200, 22, T},
                                            {1049, K::CheckBox, "モーションブラー", 16, 170, 200, 22, T},
@@ -235,7 +250,10 @@ const mfc::DialogTemplate kCalibEnd{
 
 }  // namespace
 
+extern const char* const kToolIconSvg;
+
 void RegisterToolResources() {
+  mfc::RegisterIcon(IDR_MAINFRAME, kToolIconSvg);
   for (const mfc::DialogTemplate* t :
        {&kConfig, &kAbout, &kConfirm, &kExConfig, &kDebugConfig, &kDeviceSelect, &kDeviceConfig, &kCalibStart,
         &kCalibBrake, &kCalibEnd})

@@ -9,6 +9,8 @@ packages=(
   libgtk-3-dev
   xvfb xdotool libx11-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # the dialogs' Japanese texts, their icon (SVG), and a window manager for the tests on Xvfb
+  fonts-ipafont-gothic librsvg2-common openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@ DWORD CInput::m_dwController = DefaultSetting("controller");
 GUID CInput::m_guidProduct = {};
 DWORD CInput::m_dwFfb = DefaultSetting("ffb");
 LONG CInput::m_OfsJoy[44];
+LONG CInput::m_CalibrationData[4];
 DWORD CInput::m_dwInputKind = 0;
 IDirectInput8* CInput::m_pDI = nullptr;
 HWND CInput::m_hWnd = nullptr;
@@ -108,8 +109,28 @@ BOOL CALLBACK EnumDevicesCallback(LPCDIDEVICEINSTANCEA instance, LPVOID) {
 
 }  // namespace
 
+namespace {
+
+// The calibration lives under HKEY_LOCAL_MACHINE, apart from the user's settings.
+void ReadCalibrationData() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != 0) return;
+  LONG readings[4];
+  DWORD size = sizeof readings;
+  const LONG result =
+      RegQueryValueExA(key, "joystick.dat", nullptr, nullptr, reinterpret_cast<BYTE*>(readings), &size);
+  RegCloseKey(key);
+  if (result == 0 && size == sizeof readings)
+    std::memcpy(CInput::m_CalibrationData, readings, sizeof readings);
+  else if (result != ERROR_FILE_NOT_FOUND)
+    AppLog("%s", "joystick.dat: the calibration is not 16 bytes; it is not used.\n");
+}
+
+}  // namespace
+
 int CInput::ReadOption() {
   std::memcpy(m_OfsJoy, g_DefaultOfsJoy, sizeof m_OfsJoy);
+  ReadCalibrationData();
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != 0) return 1;
   DXUtil_ReadIntRegKey(key, "controller", &m_dwController, m_dwController);

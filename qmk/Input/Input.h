@@ -44,6 +44,10 @@ class CInput {
   static GUID m_guidProduct;
   static DWORD m_dwFfb;
   static LONG m_OfsJoy[44];
+  // "joystick.dat" under HKEY_LOCAL_MACHINE: the settings tool's calibration of a train-style
+  // controller's brake lever (raw X readings: left end of the release range, both ends of the hold
+  // range, the emergency position); all 0 until one was stored.
+  static LONG m_CalibrationData[4];
   static DWORD m_dwInputKind;
 
   static IDirectInput8* m_pDI;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Game/GameData/GameState.h"
+#include "HoleEdit/EditCourseSet.h"
 #include "Lib/Memory/MainHeap.h"
 #include "MemoryCardEx/SaveBlockCheck.h"
 #include "MemoryCardEx/SaveImage.h"
@@ -212,10 +213,13 @@ bool CMcFileOps::TakeLoadedData() {
   if (IsCourseEditMask(mask)) {
     if (!IsCourseEditHeaderIntact(image) || !IsCourseEditBodyIntact(image)) return false;
     if (EditCourseSet* set = state->m_pEditCourseSet) {
-      std::memcpy(set->m_aucHeader + 4, image + COURSE_EDIT_HEADER_AT, COURSE_EDIT_HEADER_BYTES);
-      if (set->m_pCourseA) std::memcpy(set->m_pCourseA, image + COURSE_EDIT_BODY_AT, COURSE_EDIT_COURSE_SIZE);
-      if (set->m_pCourseB)
-        std::memcpy(set->m_pCourseB, image + COURSE_EDIT_COURSE_B_AT, COURSE_EDIT_COURSE_SIZE);
+      std::memcpy(set->m_aucHeader, image + COURSE_EDIT_HEADER_AT, COURSE_EDIT_HEADER_BYTES);
+      for (int k = 0; k < 2; ++k)
+        if (set->m_pCourse[k])
+          std::memcpy(static_cast<void*>(set->m_pCourse[k]),
+                      image + COURSE_EDIT_BODY_AT + k * COURSE_EDIT_COURSE_SIZE, COURSE_EDIT_COURSE_SIZE);
+      // The records' attachment words in the file mean nothing.
+      set->ClearAttachments();
     }
     return true;
   }
@@ -266,8 +270,8 @@ void CMcFileOps::LoadStep(McRequest& r, std::int32_t& step) {
       if (r.m_nError != MC_OK && !HandleError(r)) return;
       std::int32_t playable = 0;
       if (const EditCourseSet* set = g_pGameState ? g_pGameState->m_pEditCourseSet : nullptr) {
-        if (set->m_aucHeader[4]) playable |= 1;
-        if (set->m_aucHeader[5]) playable |= 2;
+        if (set->m_aucHeader[EDIT_HEADER_COMPLETE]) playable |= 1;
+        if (set->m_aucHeader[EDIT_HEADER_COMPLETE + 1]) playable |= 2;
       }
       m_bLoaded = m_nRequiredCourses == 0 || (m_nRequiredCourses & playable) != 0;
       Finish(m_bLoaded ? ByData(19, 20) : 47);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Game/GameData/GameState.h"
+#include "HoleEdit/EditCourseSet.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/Crc32.h"
 
@@ -41,10 +42,10 @@ void BuildCourseEditImage(std::uint32_t* size, std::uint8_t** buffer, std::uint8
   std::memset(image, 0, COURSE_EDIT_SAVE_SIZE);
   const EditCourseSet* set = g_pGameState->m_pEditCourseSet;
   if (set) {
-    std::memcpy(image + COURSE_EDIT_HEADER_AT, set->m_aucHeader + 4, COURSE_EDIT_HEADER_BYTES);
-    if (set->m_pCourseA) std::memcpy(image + COURSE_EDIT_BODY_AT, set->m_pCourseA, COURSE_EDIT_COURSE_SIZE);
-    if (set->m_pCourseB)
-      std::memcpy(image + COURSE_EDIT_COURSE_B_AT, set->m_pCourseB, COURSE_EDIT_COURSE_SIZE);
+    std::memcpy(image + COURSE_EDIT_HEADER_AT, set->m_aucHeader, COURSE_EDIT_HEADER_BYTES);
+    for (int k = 0; k < 2; ++k)
+      if (set->m_pCourse[k])
+        set->m_pCourse[k]->StoreImage(image + COURSE_EDIT_BODY_AT + k * COURSE_EDIT_COURSE_SIZE);
   }
   StoreSaveCheckValue(image, ComputeSaveCheckValue(image + 8, COURSE_EDIT_HEADER_SIZE - 8));
   StoreSaveCheckValue(image + COURSE_EDIT_BODY_CHECK_AT,

@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/SaveData.h"
+#include "HoleEdit/EditCourseSet.h"
 #include "Lib/Memory/MainHeap.h"
 #include "MemoryCardEx/McFileOps.h"
 #include "MemoryCardEx/SaveImage.h"
@@ -93,13 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
   }
 
-  static auto* courseA = new EditCourse{};
-  static auto* courseB = new EditCourse{};
-  EditCourseSet set;
-  set.m_pCourseA = courseA;
-  set.m_pCourseB = courseB;
+  static auto* set = [] {
+    auto* made = new EditCourseSet;
+    made->CreateCourses();
+    return made;
+  }();
   auto state = std::make_unique<CGameState>();
-  state->m_pEditCourseSet = &set;
+  state->m_pEditCourseSet = set;
   g_pGameState = state.get();
 
   const std::uint32_t heapInUse = GetMainHeap()->GetUsedTotal();

@@ -12,6 +12,7 @@
 #include "fixtures/CollisionFile.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/McPanelPack.h"
 #include "fixtures/GsPacket.h"
@@ -539,6 +540,27 @@ int main(int argc, char** argv) {
     Seed("memorycard", "suspended-" + std::to_string(pair.first) + "-" + std::to_string(pair.second),
          CardInput(8, Bytes(block, block + sizeof(CSaveData))));
     g_pGameState = nullptr;
+  }
+
+  {
+    // Edit-course images cut after the holes the target edits (80 + 3 x 24,800 bytes).
+    using fixtures::EditHole;
+    const auto cut = [](const fixtures::EditCourseImage& course) {
+      return Bytes(course.Bytes().begin(), course.Bytes().begin() + 80 + 3 * EditHole::kSize);
+    };
+    Seed("editcourse", "varied-chequers",
+         cut(fixtures::EditCourseImage(0)
+                 .Hole(0, EditHole::Varied())
+                 .Hole(1, EditHole::Chequer(EditHole::kFairway, EditHole::kRough))
+                 .Hole(2, EditHole::Chequer(EditHole::kBarepond, EditHole::kGreen))));
+    Seed("editcourse", "empty-holes", cut(fixtures::EditCourseImage(1)));
+    Seed("editcourse", "refused-par",
+         cut(fixtures::EditCourseImage(0).Hole(0, EditHole::Varied().PutI32(EditHole::kPar, 7))));
+    Seed("editcourse", "hard-rough",
+         cut(fixtures::EditCourseImage(0).Hole(1, EditHole()
+                                                      .Created()
+                                                      .Paint(10, 20, 50, 140, EditHole::kHardRough)
+                                                      .Paint(20, 40, 30, 60, EditHole::kBanker))));
   }
   return 0;
 }

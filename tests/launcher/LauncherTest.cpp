@@ -1,18 +1,22 @@
 // The launcher: the DirectX version table, the folder of the program, the single copy, and the start
-// of the settings tool with its switches in its own folder. The last test runs the whole start
-// chain under a virtual X server and clicks the settings tool's start button.
+// of the settings tool with its switches in its own folder; under a virtual X server the whole start
+// chain up to the game, the end on signals, and the failure without a display.
 #include <dsetup.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "Launcher.h"
 #include "StartChain.h"
+#include "VirtualDisplay.h"
+#include "Watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +54,13 @@ class LauncherTest : public ::testing::Test {
   // Copies the recorder under the given name into the folder.
   void PlaceRecorder(const std::string& name) {
     fs::copy_file(RECORD_START_PATH, root_ / name, fs::copy_options::overwrite_existing);
+  }
+  // The programs' environment: per-user folders, lock files and the recorder's file in the scratch
+  // folder, SDL on the real display.
+  std::vector<std::string> Environment() const {
+    const std::string r = root_.string();
+    return {"XDG_CONFIG_HOME=" + r + "/config", "XDG_DATA_HOME=" + r + "/data", "XDG_RUNTIME_DIR=" + r,
+            "PELMO_RECORD_FILE=" + r + "/record.txt", "SDL_VIDEODRIVER"};
   }
   fs::path root_;
   std::vector<Shown> shown_;
@@ -129,62 +140,66 @@ TEST_F(LauncherTest, SecondLauncherEndsSilently) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Under a virtual X server: launcher -> settings tool (its main dialog) -> its start button -> game.
+// Under a virtual X server with a window manager: launcher -> settings tool (its main dialog) ->
+// Enter on its start button -> game.
 TEST_F(LauncherTest, StartChainUnderVirtualDisplay) {
-  if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::access("/usr/bin/xdotool", X_OK) != 0)
-    GTEST_SKIP() << "Xvfb and xdotool are not installed (tools/install-deps.sh)";
+  VirtualDisplay display(1024, 768, true);
+  if (!display.ok()) GTEST_SKIP() << display.error();
   fs::copy_file(LAUNCHER_PATH, root_ / "launcher");
   fs::copy_file(PM21CALT_PATH, root_ / "PM21CALT");
   PlaceRecorder("Pelmo21t");
-  const std::string display = ":" + std::to_string(90 + ::getpid() % 500);
-  const pid_t xvfb = ::fork();
-  if (xvfb == 0) {
-    ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  const std::string env = "cd " + root_.string() + " && DISPLAY=" + display +
-                          " XDG_CONFIG_HOME=" + root_.string() + "/config XDG_DATA_HOME=" + root_.string() +
-                          "/data XDG_RUNTIME_DIR=" + root_.string() + " PELMO_RECORD_FILE=" + root_.string() +
-                          "/record.txt GDK_BACKEND=x11 ";
-  // Wait for the server to answer.
-  bool up = false;
-  for (int i = 0; i < 100 && !up; ++i) {
-    up = std::system(("DISPLAY=" + display + " xdotool getmouselocation >/dev/null 2>&1").c_str()) == 0;
-    if (!up) ::usleep(100000);
-  }
-  ASSERT_TRUE(up);
   // The launcher ends once the tool is ready for input, so its end means the dialog is up.
-  EXPECT_EQ(std::system((env + "timeout 60 ./launcher").c_str()), 0);
-  const std::string find =
-      "DISPLAY=" + display + " xdotool search --onlyvisible --name . 2>/dev/null | head -1";
-  std::string window;
-  for (int i = 0; i < 50 && window.empty(); ++i) {
-    FILE* p = ::popen(("timeout 5 sh -c \"" + find + "\"").c_str(), "r");
-    char line[64] = {};
-    if (p && std::fgets(line, sizeof line, p)) window = line;
-    if (p) ::pclose(p);
-    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-  }
-  ASSERT_FALSE(window.empty()) << "the settings tool showed no main dialog";
+  ChildProcess launcher((root_ / "launcher").string(), {}, Environment(), root_.string(),
+                        (root_ / "errors.txt").string());
+  ASSERT_TRUE(launcher.WaitForEnd(60000));
+  EXPECT_EQ(launcher.ExitCode(), 0) << launcher.ErrorText();
+  const unsigned long window =
+      display.WaitForWindow(win32::Cp932ToUtf8("ポルメラ 岬のロングショット！ 体験版 環境設定"));
+  ASSERT_NE(window, 0u) << "the settings tool showed no main dialog";
   EXPECT_FALSE(fs::exists(root_ / "record.txt"));
-  // The start button sits at (300, 380), 190 x 30, in the dialog.
-  const std::string click = "DISPLAY=" + display + " xdotool mousemove --window " + window +
-                            " 395 395 sleep 0.3 click 1 >/dev/null 2>&1";
-  for (int i = 0; i < 50 && !fs::exists(root_ / "record.txt"); ++i) {
-    std::system(click.c_str());
-    ::usleep(200000);
-  }
+  display.Keys(window, "Return");
   std::string record;
-  for (int i = 0; i < 50 && record.empty(); ++i) {
-    record = Read(root_ / "record.txt");
-    if (record.empty()) ::usleep(100000);
-  }
-  ::kill(xvfb, SIGTERM);
-  ::waitpid(xvfb, nullptr, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !(record = Read(root_ / "record.txt")).empty(); }, 10000));
   EXPECT_EQ(record, "cwd=" + root_.string() + "\n");
   // The tool saved the settings before it started the game.
   EXPECT_TRUE(fs::exists(root_ / "config/pelmo21t/current_user.reg"));
+}
+
+// Ctrl+C or SIGTERM ends a launcher that waits for a settings tool that never gets ready.
+TEST_F(LauncherTest, SignalsEndTheWaitingLauncher) {
+  VirtualDisplay display(640, 480);
+  if (!display.ok()) GTEST_SKIP() << display.error();
+  fs::copy_file(LAUNCHER_PATH, root_ / "launcher");
+  const fs::path pids = root_ / "pids.txt";
+  std::ofstream(root_ / "PM21CALT") << "#!/bin/sh\necho $$ >> " << pids.string() << "\nexec sleep 30\n";
+  fs::permissions(root_ / "PM21CALT", fs::perms::owner_all);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(pids);
+    ChildProcess launcher((root_ / "launcher").string(), {}, Environment(), root_.string(),
+                          (root_ / "errors.txt").string());
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(pids); }, 10000));
+    EXPECT_TRUE(launcher.Running());
+    launcher.Signal(signal);
+    EXPECT_TRUE(launcher.WaitForEnd(3000));
+    ::kill(std::atoi(Read(pids).c_str()), SIGKILL);
+  }
+}
+
+TEST_F(LauncherTest, WithoutADisplayOneLineAndAFailure) {
+  fs::copy_file(LAUNCHER_PATH, root_ / "launcher");
+  PlaceRecorder("PM21CALT");
+  std::vector<std::string> env = Environment();
+  env.push_back("DISPLAY");
+  env.push_back("WAYLAND_DISPLAY");
+  ChildProcess launcher((root_ / "launcher").string(), {}, env, root_.string(),
+                        (root_ / "errors.txt").string());
+  ASSERT_TRUE(launcher.WaitForEnd());
+  EXPECT_NE(launcher.ExitCode(), 0);
+  const std::string said = launcher.ErrorText();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("no display"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(root_ / "record.txt"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "CalibrationWizard.h"
 #include "ConfigDlg.h"
 #include "DeviceConfigDlg.h"
+#include "Devices.h"
 #include "Resources.h"
 #include "SettingsTestSupport.h"
 #include "ToolSettings.h"
@@ -271,6 +272,57 @@ TEST_F(ControllerDialogTest, WizardStaysOnTheStartWhenTheControllerIsGone) {
   ASSERT_FALSE(messages_.empty());
   EXPECT_EQ(messages_.back().text, "コントローラの初期化ができません。");
   EXPECT_EQ(messages_.back().caption, "tvkcalib");
+}
+
+// Every result code is written by its name; where names share a code the first of the table's order
+// is written, success and S_FALSE write nothing, and an unknown code says so.
+TEST(TraceDIResult, NamesEveryResultCode) {
+  setenv("PELMO_DEBUG", "1", 1);
+  const std::pair<HRESULT, const char*> cases[] = {
+      {DI_POLLEDDEVICE, "DI_POLLEDDEVICE"},
+      {DI_DOWNLOADSKIPPED, "DI_DOWNLOADSKIPPED"},
+      {DI_EFFECTRESTARTED, "DI_EFFECTRESTARTED"},
+      {DI_TRUNCATED, "DI_TRUNCATED"},
+      {DI_TRUNCATEDANDRESTARTED, "DI_TRUNCATEDANDRESTARTED"},
+      {DIERR_ACQUIRED, "DIERR_ACQUIRED"},
+      {DIERR_ALREADYINITIALIZED, "DIERR_ALREADYINITIALIZED"},
+      {DIERR_BADDRIVERVER, "DIERR_BADDRIVERVER"},
+      {DIERR_BETADIRECTINPUTVERSION, "DIERR_BETADIRECTINPUTVERSION"},
+      {DIERR_DEVICEFULL, "DIERR_DEVICEFULL"},
+      {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
+      {DIERR_EFFECTPLAYING, "DIERR_EFFECTPLAYING"},
+      {DIERR_HASEFFECTS, "DIERR_HASEFFECTS"},
+      {DIERR_GENERIC, "DIERR_GENERIC"},
+      // E_ACCESSDENIED: also read-only and another application's priority.
+      {DIERR_HANDLEEXISTS, "DIERR_HANDLEEXISTS"},
+      {DIERR_OTHERAPPHASPRIO, "DIERR_HANDLEEXISTS"},
+      {DIERR_INCOMPLETEEFFECT, "DIERR_INCOMPLETEEFFECT"},
+      {DIERR_INPUTLOST, "DIERR_INPUTLOST"},
+      {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"},
+      {DIERR_MOREDATA, "DIERR_MOREDATA"},
+      {DIERR_NOAGGREGATION, "DIERR_NOAGGREGATION"},
+      {DIERR_NOINTERFACE, "DIERR_NOINTERFACE"},
+      {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"},
+      {DIERR_NOTBUFFERED, "DIERR_NOTBUFFERED"},
+      {DIERR_NOTDOWNLOADED, "DIERR_NOTDOWNLOADED"},
+      {DIERR_NOTEXCLUSIVEACQUIRED, "DIERR_NOTEXCLUSIVEACQUIRED"},
+      // The file-not-found code: not found before object not found.
+      {DIERR_OBJECTNOTFOUND, "DIERR_NOTFOUND"},
+      {DIERR_NOTINITIALIZED, "DIERR_NOTINITIALIZED"},
+      {DIERR_OLDDIRECTINPUTVERSION, "DIERR_OLDDIRECTINPUTVERSION"},
+      {DIERR_OUTOFMEMORY, "DIERR_OUTOFMEMORY"},
+      {DIERR_UNSUPPORTED, "DIERR_UNSUPPORTED"},
+      {E_PENDING, "E_PENDING"},
+      {static_cast<HRESULT>(0x80041234), "DirectInput UNKNOWN ERROR!!"},
+      {DI_OK, ""},
+      {DI_NOEFFECT, ""},
+  };
+  for (auto [code, name] : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TraceDIResult(code), code);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), *name ? std::string(name) + "\n" : "")
+        << std::hex << code;
+  }
 }
 
 }  // namespace

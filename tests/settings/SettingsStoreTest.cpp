@@ -126,6 +126,9 @@ TEST_F(SettingsStoreTest, GameReadersSeeWhatTheToolSaves) {
   s.guidProduct = GUID{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
   std::swap(s.ofsjoy[12], s.ofsjoy[13]);
   SaveToolSettings();
+  const std::int32_t readings[4] = {-3000, -100, 100, 30000};
+  std::memcpy(s.CalibrationData, readings, sizeof readings);
+  ASSERT_TRUE(WriteCalibrationData());
 
   win32::ReloadRegistryForTest();
   CInput::ReadOption();
@@ -136,6 +139,7 @@ TEST_F(SettingsStoreTest, GameReadersSeeWhatTheToolSaves) {
   EXPECT_EQ(CInput::m_guidProduct, s.guidProduct);
   EXPECT_EQ(CInput::m_OfsJoy[12], 53);
   EXPECT_EQ(CInput::m_OfsJoy[13], 52);
+  EXPECT_EQ(std::memcmp(CInput::m_CalibrationData, readings, sizeof readings), 0);
   EXPECT_EQ(GetFrameSettings().framereset, 9);
   EXPECT_EQ(GetFrameSettings().rendpow, 2);
   EXPECT_EQ(CGraphic::m_Option.nScrWidth, 800u);
@@ -147,6 +151,18 @@ TEST_F(SettingsStoreTest, GameReadersSeeWhatTheToolSaves) {
   CInput::m_guidProduct = GUID{};
   CGraphic::m_Option = CGraphic::kDefaultOption;
   ResetFramePacingForTest();
+
+  // A calibration of another size is not taken: the last good one stays.
+  HKEY machine = nullptr;
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &machine, nullptr),
+      ERROR_SUCCESS);
+  const BYTE shorter[12] = {1, 2, 3};
+  RegSetValueExA(machine, "joystick.dat", 0, REG_BINARY, shorter, sizeof shorter);
+  RegCloseKey(machine);
+  CInput::ReadOption();
+  EXPECT_EQ(std::memcmp(CInput::m_CalibrationData, readings, sizeof readings), 0);
+  std::memset(CInput::m_CalibrationData, 0, sizeof CInput::m_CalibrationData);
 }
 
 }  // namespace

@@ -115,6 +115,74 @@ TEST_F(ToolDialogTest, ExitCodeAndGameStartByHowTheDialogCloses) {
   }
 }
 
+// While the extended dialog runs, the main dialog takes no click, key or close: its save would write
+// what the sub-dialog has not yet read. A message box blocks the dialog under it the same way.
+TEST_F(ToolDialogTest, AnOwnerTakesNoInputWhileItsModalDialogOrAMessageBoxIsUp) {
+  WriteConfigDword("CkeckExConfig", 1);
+  CDialog* main = nullptr;
+  bool extendedRan = false;
+  mfc::SetModalScript(IDD_EXCONFIG, [&](CDialog& extended) {
+    extendedRan = true;
+    EXPECT_FALSE(main->TakesUserInput());
+    main->UserClick(IDOK);
+    main->UserKey(VK_RETURN);
+    main->UserKey(VK_ESCAPE);
+    main->UserSystemCommand(SC_CLOSE);
+    EXPECT_TRUE(main->IsRunning());
+    {
+      mfc::MessageBoxScope box;
+      extended.UserClick(IDOK);
+      EXPECT_TRUE(extended.IsRunning());
+    }
+    extended.UserKey(VK_ESCAPE);
+    EXPECT_FALSE(extended.IsRunning());
+  });
+  mfc::SetModalScript(IDD_CONFIG, [&](CDialog& d) {
+    main = &d;
+    d.UserClick(1050);  // speed first, not saved
+    d.UserClick(1004);
+    EXPECT_TRUE(d.TakesUserInput());
+    d.UserKey(VK_ESCAPE);
+  });
+  CConfigDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(extendedRan);
+  EXPECT_TRUE(Value(kSettingsKey, "afail").empty());  // nothing was saved
+}
+
+// Enter presses the focused push button, else the default button, never toggling a check box; Esc
+// cancels unless the Cancel button cannot be pressed.
+TEST_F(ToolDialogTest, EnterPressesTheFocusedOrTheDefaultButtonAndEscCancels) {
+  WriteConfigDword("CkeckExConfig", 1);
+  mfc::SetModalScript(IDD_CONFIG, [](CDialog& d) {
+    d.UserClick(1050);  // speed first
+    d.UserClick(1000);  // the focus is on the defaults button now: Enter presses it again
+    d.UserClick(1050);
+    d.UserFocus(1000);
+    d.UserKey(VK_RETURN);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_TRUE(d.IsDlgButtonChecked(1051));  // quality first again
+    d.UserClick(1039);                        // unchecked; the focus is on the check box
+    d.UserKey(VK_RETURN);
+    EXPECT_FALSE(d.IsRunning());
+    EXPECT_FALSE(d.IsDlgButtonChecked(1039));
+  });
+  CConfigDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(ReadConfigDword("CheckNotOpen", 9), 1u);
+
+  mfc::SetModalScript(IDD_CONFIG, [](CDialog& d) {
+    d.GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+    d.UserKey(VK_ESCAPE);
+    EXPECT_TRUE(d.IsRunning());
+    d.GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
+    d.UserKey(VK_ESCAPE);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  CConfigDlg again;
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+}
+
 TEST_F(ToolDialogTest, MainDialogSavesOnlyOnOkAndDefaultsBringTheWarningBack) {
   WriteConfigDword("CkeckExConfig", 1);
   mfc::SetModalScript(IDD_CONFIG, [](CDialog& d) {

@@ -118,6 +118,7 @@ void EnsureModes() {
   a.modesSet = true;
   // Modes of the real display when SDL has one; the dummy driver of tests has none worth listing.
   bool fromSdl = false;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals stay the program's own
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "dummy") != 0 && SDL_GetNumVideoDisplays() > 0) {

@@ -106,6 +106,9 @@ class Sdl final : public Backend {
   };
   bool Ready() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
+    // SDL's own SIGINT/SIGTERM handlers would turn the signals into events nobody reads: each program
+    // keeps its own handling.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   }
   SDL_Joystick* Find(std::uint32_t key) {

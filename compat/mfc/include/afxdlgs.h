@@ -30,6 +30,9 @@ class CPropertyPage : public CDialog {
   virtual void OnCreatePage() {}
   CPropertySheet* Sheet() const { return m_pSheet; }
 
+ protected:
+  const CDialog* ModalDialog() const override;
+
  private:
   friend class CPropertySheet;
   CPropertySheet* m_pSheet = nullptr;
@@ -50,6 +53,8 @@ class CPropertySheet : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(int id, int code) override;
   void OnDestroy() override;
+  // Next while it shows, else Finish.
+  int DefaultButtonId() const override;
 
  private:
   bool Activate(int index);

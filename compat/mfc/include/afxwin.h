@@ -102,6 +102,15 @@ struct Control {
   std::unique_ptr<CWnd> wnd;
 };
 
+// A control as the toolkit shows it: its text as the widget holds it (UTF-8, mnemonic marks taken
+// out), its place and size, and the size its contents need.
+struct ShownControl {
+  int id;
+  std::string text;
+  int x, y, width, height;
+  int neededWidth, neededHeight;
+};
+
 // Shows a running dialog. The model tells it of every change it must reflect.
 class DialogPeer {
  public:
@@ -114,6 +123,9 @@ class DialogPeer {
   // Runs until EndDialog; returns nothing (the result is in the dialog).
   virtual void Run(CDialog& dialog) = 0;
   virtual void End() {}
+  // The controls as shown, and the window's title (empty for a peer that shows nothing).
+  virtual std::vector<ShownControl> Shown() const { return {}; }
+  virtual std::string ShownTitle() const { return {}; }
 };
 
 // A test acts as the user of each dialog that runs modally, chosen by its resource id. Without a
@@ -121,6 +133,21 @@ class DialogPeer {
 using ModalScript = std::function<void(CDialog&)>;
 void SetModalScript(UINT dialogId, ModalScript script);
 void ClearModalScripts();
+
+// Icon resources of the program: SVG text by resource id.
+void RegisterIcon(UINT id, const char* svg);
+const char* FindIcon(UINT id);
+// The class part of the windows' WM_CLASS (the desktop entry names it); set before the first dialog.
+void SetWindowClass(const char* windowClass);
+
+// While a message box of the program is up, no dialog takes the user's input.
+class MessageBoxScope {
+ public:
+  MessageBoxScope();
+  ~MessageBoxScope();
+  MessageBoxScope(const MessageBoxScope&) = delete;
+  MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+};
 
 }  // namespace mfc
 
@@ -239,6 +266,8 @@ class CDialog : public CWnd {
     if (id == SC_CLOSE) EndDialog(IDCANCEL);
   }
   virtual void OnDestroy() {}
+  // The button Enter presses when the focus is not on a push button.
+  virtual int DefaultButtonId() const;
 
   UINT TemplateId() const { return m_nIDD; }
   bool IsRunning() const { return m_running; }
@@ -249,14 +278,22 @@ class CDialog : public CWnd {
   void GotoDlgCtrl(CWnd* control);
   void NextDlgCtrl();
   int FocusedId() const { return m_focus; }
+  // The dialog's icon (large and small are one picture here).
+  void SetIcon(HICON icon, BOOL big);
+  UINT IconId() const { return m_icon; }
 
-  // What the user does, as a toolkit peer or a test reports it.
+  // What the user does, as a toolkit peer or a test reports it. A dialog under a modal dialog it
+  // started, or under a message box, takes none of it, as an owner disabled by its modal child.
   void UserClick(int id);
   void UserSelect(int id, int index);
   void UserSlide(int id, int position);
   void UserFocus(int id);
-  void UserSystemCommand(UINT id) { OnSysCommand(id); }
+  void UserSystemCommand(UINT id);
+  // Enter (VK_RETURN) presses the focused push button or the default button; Esc (VK_ESCAPE) is
+  // Cancel, unless the Cancel button is disabled or hidden.
+  void UserKey(UINT key);
   void UserTimer(UINT_PTR id);
+  bool TakesUserInput() const;
   // Every running timer, with its period.
   const std::map<UINT_PTR, UINT>& Timers() const { return m_timers; }
 
@@ -274,6 +311,10 @@ class CDialog : public CWnd {
   bool Create();
   void Destroy();
   void Dispatch(int id, int code);
+  // The focus moved by the program (not the user): also while the dialog is blocked.
+  void MoveFocus(int id);
+  // The dialog that runs modally for this one: a page's sheet, else the dialog itself.
+  virtual const CDialog* ModalDialog() const { return this; }
 
   UINT m_nIDD;
   CWnd* m_pParentWnd;
@@ -285,6 +326,7 @@ class CDialog : public CWnd {
   std::map<UINT_PTR, UINT> m_timers;
   std::vector<std::pair<UINT, std::string>> m_systemMenu;
   int m_focus = 0;
+  UINT m_icon = 0;
   mfc::DialogPeer* m_peer = nullptr;
   CDialog* m_previousActive = nullptr;
 
@@ -302,6 +344,8 @@ class CWinApp {
   // would run its message loop; ours never does).
   int Run(int argc, char** argv);
   void Enable3dControls() {}
+  // An icon resource (RegisterIcon); null when there is none.
+  HICON LoadIcon(UINT id) const;
   CWnd* m_pMainWnd = nullptr;
   int __argc = 0;
   char** __argv = nullptr;

@@ -1,6 +1,8 @@
 // Dialog models: controls built from the resource, the modal run through a peer, and the user's
 // actions dispatched as the framework dispatches commands and notifications.
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -17,6 +19,12 @@ std::map<UINT, mfc::ModalScript>& Scripts() {
   return *s;
 }
 CDialog* g_active = nullptr;
+int g_messageBoxes = 0;
+
+std::map<UINT, const char*>& Icons() {
+  static auto* icons = new std::map<UINT, const char*>;
+  return *icons;
+}
 
 // The model alone: runs the test's script as the user, then ends the dialog as a close box would
 // when the script left it open.
@@ -76,6 +84,15 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
 void SetModalScript(UINT dialogId, ModalScript script) { Scripts()[dialogId] = std::move(script); }
 void ClearModalScripts() { Scripts().clear(); }
 
+void RegisterIcon(UINT id, const char* svg) { Icons()[id] = svg; }
+const char* FindIcon(UINT id) {
+  auto it = Icons().find(id);
+  return it == Icons().end() ? nullptr : it->second;
+}
+
+MessageBoxScope::MessageBoxScope() { ++g_messageBoxes; }
+MessageBoxScope::~MessageBoxScope() { --g_messageBoxes; }
+
 }  // namespace mfc
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDD(templateId), m_pParentWnd(parent) {
@@ -131,6 +148,14 @@ INT_PTR CDialog::DoModal() {
   else
     peer = mfc::MakeGtkPeer();
   if (!peer) {
+    // Said once: every later dialog would fail the same way.
+    static bool said = false;
+    if (!said)
+      std::fprintf(
+          stderr,
+          "%s: no display to show the dialog on (DISPLAY is not set, or its X server does not answer)\n",
+          program_invocation_short_name);
+    said = true;
     m_controls.clear();
     m_created = false;
     return -1;
@@ -190,7 +215,47 @@ void CDialog::Dispatch(int id, int code) {
     OnCancel();
 }
 
+bool CDialog::TakesUserInput() const {
+  if (!m_running || g_messageBoxes > 0) return false;
+  const CDialog* modal = ModalDialog();
+  return !g_active || modal == g_active;
+}
+
 void CDialog::UserFocus(int id) {
+  if (TakesUserInput()) MoveFocus(id);
+}
+
+void CDialog::UserSystemCommand(UINT id) {
+  if (TakesUserInput()) OnSysCommand(id);
+}
+
+int CDialog::DefaultButtonId() const {
+  for (const auto& c : m_controls)
+    if (c->t.kind == mfc::ControlKind::DefPushButton && c->visible) return c->t.id;
+  return 0;
+}
+
+void CDialog::UserKey(UINT key) {
+  if (!TakesUserInput()) return;
+  if (key == VK_ESCAPE) {
+    // As the dialog manager does: a Cancel button that cannot be pressed keeps Esc from cancelling.
+    if (mfc::Control* cancel = Find(IDCANCEL); cancel && (!cancel->enabled || !cancel->visible)) return;
+    Dispatch(IDCANCEL, BN_CLICKED);
+  } else if (key == VK_RETURN) {
+    mfc::Control* focused = Find(m_focus);
+    const bool onButton = focused && (focused->t.kind == mfc::ControlKind::PushButton ||
+                                      focused->t.kind == mfc::ControlKind::DefPushButton);
+    const int id = onButton ? m_focus : DefaultButtonId();
+    if (id) UserClick(id);
+  }
+}
+
+void CDialog::SetIcon(HICON icon, BOOL) {
+  m_icon = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(icon));
+  if (m_peer) m_peer->CaptionChanged();
+}
+
+void CDialog::MoveFocus(int id) {
   if (id == m_focus) return;
   const int previous = m_focus;
   m_focus = id;
@@ -201,7 +266,7 @@ void CDialog::UserFocus(int id) {
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control) UserFocus(control->GetDlgCtrlID());
+  if (control) MoveFocus(control->GetDlgCtrlID());
 }
 
 void CDialog::NextDlgCtrl() {
@@ -212,10 +277,11 @@ void CDialog::NextDlgCtrl() {
   if (stops.empty()) return;
   auto it = std::find_if(stops.begin(), stops.end(), [&](mfc::Control* c) { return c->t.id == m_focus; });
   mfc::Control* next = (it == stops.end() || it + 1 == stops.end()) ? stops.front() : *(it + 1);
-  UserFocus(next->t.id);
+  MoveFocus(next->t.id);
 }
 
 void CDialog::UserClick(int id) {
+  if (!TakesUserInput()) return;
   mfc::Control* c = Find(id);
   if (!c || !c->enabled || !c->visible) return;
   switch (c->t.kind) {
@@ -246,12 +312,13 @@ void CDialog::UserClick(int id) {
     default:
       break;
   }
-  if (c->t.style & mfc::kTabStop || c->t.kind != mfc::ControlKind::Edit) UserFocus(id);
+  if (c->t.style & mfc::kTabStop || c->t.kind != mfc::ControlKind::Edit) MoveFocus(id);
   if (!m_running) return;
   Dispatch(id, BN_CLICKED);
 }
 
 void CDialog::UserSelect(int id, int index) {
+  if (!TakesUserInput()) return;
   mfc::Control* c = Find(id);
   if (!c || !c->enabled || index < -1 || index >= static_cast<int>(c->items.size())) return;
   c->selection = index;
@@ -260,6 +327,7 @@ void CDialog::UserSelect(int id, int index) {
 }
 
 void CDialog::UserSlide(int id, int position) {
+  if (!TakesUserInput()) return;
   mfc::Control* c = Find(id);
   if (!c || !c->enabled) return;
   c->position = std::clamp(position, c->rangeMin, c->rangeMax);

@@ -1,41 +1,68 @@
 // Shows a dialog model with GTK 3: one window, its controls placed at their resource positions, a
-// nested main loop until the dialog ends. Widget signals become the model's User* calls.
+// nested main loop until the dialog ends. Widget signals become the model's User* calls. A dialog
+// started from another one is modal over it; a system menu shows as a menu bar.
 #include <gtk/gtk.h>
 
 #include <map>
 
+#include "GtkSession.h"
+#include "GtkText.h"
 #include "afxdlgs.h"
-#include "win32/codepage.h"
 #include "win32/process.h"
 
 namespace {
 
-std::string Utf8(const std::string& cp932) {
-  // '&' marks a mnemonic in the resources; GTK marks it with '_'.
-  std::string text = win32::Cp932ToUtf8(cp932);
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&')
-      out += '_';
-    else if (text[i] == '_')
-      out += "__";
-    else
-      out += text[i];
+using mfc::GtkText;
+
+// The text a widget holds, as the user sees it (mnemonic marks taken out).
+std::string WidgetText(GtkWidget* w) {
+  if (GTK_IS_LABEL(w)) return gtk_label_get_text(GTK_LABEL(w));
+  if (GTK_IS_FRAME(w)) {
+    GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(w));
+    return label ? WidgetText(label) : std::string();
   }
-  return out;
+  if (GTK_IS_COMBO_BOX_TEXT(w)) {
+    gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(w));
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+  }
+  if (GTK_IS_SCROLLED_WINDOW(w)) {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(w))));
+    GtkTextIter begin, end;
+    gtk_text_buffer_get_bounds(buffer, &begin, &end);
+    gchar* text = gtk_text_buffer_get_text(buffer, &begin, &end, FALSE);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+  }
+  if (GTK_IS_BIN(w) && gtk_bin_get_child(GTK_BIN(w))) return WidgetText(gtk_bin_get_child(GTK_BIN(w)));
+  return {};
 }
 
 class GtkPeer : public mfc::DialogPeer {
  public:
   ~GtkPeer() override {
     for (auto& [key, source] : timers_) g_source_remove(source);
-    if (window_) gtk_widget_destroy(window_);
+    if (window_) {
+      mfc::PopDialogWindow(GTK_WINDOW(window_));
+      gtk_widget_destroy(window_);
+    }
   }
 
   void Run(CDialog& dialog) override {
     dialog_ = &dialog;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    // A dialog started from another one blocks it until it ends, as a modal dialog disables its owner.
+    if (GtkWindow* owner = mfc::TopDialogWindow()) {
+      gtk_window_set_transient_for(GTK_WINDOW(window_), owner);
+      gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+      gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER_ON_PARENT);
+    } else {
+      gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    }
+    mfc::PushDialogWindow(GTK_WINDOW(window_));
     g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPeer::OnDelete), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPeer::OnKey), this);
     Build();
@@ -61,9 +88,7 @@ class GtkPeer : public mfc::DialogPeer {
     if (!window_) return;
     // A wizard's page changed: show the new page's controls.
     if (dynamic_cast<CPropertySheet*>(dialog_)) Build();
-    CDialog* page = ActivePage();
-    const std::string& caption = page && !page->Caption().empty() ? page->Caption() : dialog_->Caption();
-    gtk_window_set_title(GTK_WINDOW(window_), Utf8(caption).c_str());
+    ApplyTitleAndIcon();
   }
 
   void ControlChanged(mfc::Control& c) override {
@@ -95,6 +120,24 @@ class GtkPeer : public mfc::DialogPeer {
                                       [](gpointer p) { delete static_cast<Tick*>(p); });
   }
 
+  std::vector<mfc::ShownControl> Shown() const override {
+    std::vector<mfc::ShownControl> out;
+    for (auto& [control, widget] : widgets_) {
+      GtkAllocation a;
+      gtk_widget_get_allocation(widget, &a);
+      int width = 0, height = 0;
+      gtk_widget_get_preferred_width(widget, &width, nullptr);
+      gtk_widget_get_preferred_height(widget, &height, nullptr);
+      out.push_back({control->t.id, WidgetText(widget), a.x, a.y, a.width, a.height, width, height});
+    }
+    return out;
+  }
+
+  std::string ShownTitle() const override {
+    const char* title = window_ ? gtk_window_get_title(GTK_WINDOW(window_)) : nullptr;
+    return title ? title : "";
+  }
+
  private:
   struct Tick {
     GtkPeer* peer;
@@ -105,6 +148,10 @@ class GtkPeer : public mfc::DialogPeer {
     GtkPeer* peer;
     CDialog* dialog;
     mfc::Control* control;
+  };
+  struct MenuLink {
+    GtkPeer* peer;
+    UINT command;
   };
 
   CDialog* ActivePage() const {
@@ -121,21 +168,73 @@ class GtkPeer : public mfc::DialogPeer {
     return dialog_;
   }
 
+  void ApplyTitleAndIcon() {
+    CDialog* page = ActivePage();
+    const std::string& caption = page && !page->Caption().empty() ? page->Caption() : dialog_->Caption();
+    gtk_window_set_title(GTK_WINDOW(window_), GtkText(caption).c_str());
+    if (GdkPixbuf* icon = mfc::IconPixbuf(dialog_->IconId())) {
+      gtk_window_set_icon(GTK_WINDOW(window_), icon);
+      // Every later window of the program (sub-dialogs, message boxes) carries it too.
+      gtk_window_set_default_icon(icon);
+    }
+  }
+
   void Build() {
     if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_destroy(old);
     widgets_.clear();
     links_.clear();
+    menuLinks_.clear();
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window_), column);
+    if (GtkWidget* bar = BuildSystemMenu()) gtk_box_pack_start(GTK_BOX(column), bar, FALSE, FALSE, 0);
     fixed_ = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(window_), fixed_);
+    gtk_box_pack_start(GTK_BOX(column), fixed_, TRUE, TRUE, 0);
     const mfc::DialogTemplate* t = mfc::FindDialogTemplate(dialog_->TemplateId());
     if (t) gtk_widget_set_size_request(fixed_, t->width, t->height);
-    gtk_window_set_title(GTK_WINDOW(window_), Utf8(dialog_->Caption()).c_str());
-    if (CDialog* page = ActivePage()) {
-      AddControls(*page);
-      if (!page->Caption().empty()) gtk_window_set_title(GTK_WINDOW(window_), Utf8(page->Caption()).c_str());
-    }
+    ApplyTitleAndIcon();
+    if (CDialog* page = ActivePage()) AddControls(*page);
     AddControls(*dialog_);
-    gtk_widget_show(fixed_);
+    gtk_widget_show_all(column);
+    // Hidden controls stay hidden after the column is shown.
+    for (auto& [control, widget] : widgets_) gtk_widget_set_visible(widget, control->visible);
+  }
+
+  // The system menu's own entries (the About box): a GTK window has no system menu of ours, so
+  // they are a menu at the top of the window, behind the program's icon (F10 opens it).
+  GtkWidget* BuildSystemMenu() {
+    bool any = false;
+    for (auto& [command, text] : dialog_->SystemMenu()) any = any || !text.empty();
+    if (!any) return nullptr;
+    GtkWidget* menu = gtk_menu_new();
+    bool separator = false;
+    for (auto& [command, text] : dialog_->SystemMenu()) {
+      if (text.empty()) {
+        separator = gtk_container_get_children(GTK_CONTAINER(menu)) != nullptr;
+        continue;
+      }
+      if (separator) gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+      separator = false;
+      GtkWidget* item = gtk_menu_item_new_with_mnemonic(GtkText(text, true).c_str());
+      menuLinks_.push_back(std::make_unique<MenuLink>(MenuLink{this, command}));
+      g_signal_connect(item, "activate", G_CALLBACK(&GtkPeer::OnMenu), menuLinks_.back().get());
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+    GtkWidget* top = gtk_menu_item_new();
+    GdkPixbuf* icon = mfc::IconPixbuf(dialog_->IconId());
+    GtkWidget* face = nullptr;
+    if (icon) {
+      GdkPixbuf* small = gdk_pixbuf_scale_simple(icon, 16, 16, GDK_INTERP_BILINEAR);
+      face = gtk_image_new_from_pixbuf(small);
+      g_object_unref(small);
+    } else {
+      face = gtk_label_new("\xE2\x89\xA1");  // three bars
+    }
+    gtk_container_add(GTK_CONTAINER(top), face);
+    gtk_widget_set_name(top, "system-menu");
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), menu);
+    GtkWidget* bar = gtk_menu_bar_new();
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    return bar;
   }
 
   void AddControls(CDialog& owner) {
@@ -143,11 +242,10 @@ class GtkPeer : public mfc::DialogPeer {
     for (mfc::Control* c : owner.Controls()) {
       GtkWidget* w = nullptr;
       auto link = std::make_unique<Link>(Link{this, &owner, c});
-      const std::string text = Utf8(c->text);
       switch (c->t.kind) {
         case mfc::ControlKind::PushButton:
         case mfc::ControlKind::DefPushButton:
-          w = gtk_button_new_with_mnemonic(text.c_str());
+          w = gtk_button_new_with_mnemonic("");
           g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnClicked), link.get());
           break;
         case mfc::ControlKind::BitmapButton:
@@ -156,20 +254,21 @@ class GtkPeer : public mfc::DialogPeer {
           break;
         case mfc::ControlKind::RadioButton:
           if (c->t.style & mfc::kGroup) group = nullptr;
-          w = gtk_radio_button_new_with_mnemonic(group, text.c_str());
+          w = gtk_radio_button_new_with_mnemonic(group, "");
           group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(w));
           g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnToggleClicked), link.get());
           break;
         case mfc::ControlKind::CheckBox:
-          w = gtk_check_button_new_with_mnemonic(text.c_str());
+          w = gtk_check_button_new_with_mnemonic("");
           g_signal_connect(w, "clicked", G_CALLBACK(&GtkPeer::OnToggleClicked), link.get());
           break;
         case mfc::ControlKind::GroupBox:
-          w = gtk_frame_new(text.c_str());
+          w = gtk_frame_new(nullptr);
+          gtk_frame_set_label_widget(GTK_FRAME(w), gtk_label_new(""));
           break;
         case mfc::ControlKind::Static:
         case mfc::ControlKind::Picture:
-          w = gtk_label_new(text.c_str());
+          w = gtk_label_new("");
           gtk_label_set_xalign(GTK_LABEL(w), 0.0f);
           gtk_label_set_line_wrap(GTK_LABEL(w), TRUE);
           break;
@@ -182,9 +281,6 @@ class GtkPeer : public mfc::DialogPeer {
           break;
         }
         case mfc::ControlKind::ComboBox:
-          w = gtk_combo_box_text_new();
-          g_signal_connect(w, "changed", G_CALLBACK(&GtkPeer::OnComboChanged), link.get());
-          break;
         case mfc::ControlKind::ListBox:
           w = gtk_combo_box_text_new();
           g_signal_connect(w, "changed", G_CALLBACK(&GtkPeer::OnComboChanged), link.get());
@@ -200,7 +296,6 @@ class GtkPeer : public mfc::DialogPeer {
       gtk_widget_set_size_request(w, c->t.width, c->t.height);
       gtk_widget_set_name(w, ("ctl" + std::to_string(c->t.id)).c_str());
       gtk_fixed_put(GTK_FIXED(fixed_), w, c->t.x, c->t.y);
-      gtk_widget_show_all(w);
       widgets_[c] = w;
       updating_ = true;
       Apply(*c, w);
@@ -212,11 +307,10 @@ class GtkPeer : public mfc::DialogPeer {
   void Apply(mfc::Control& c, GtkWidget* w) {
     gtk_widget_set_sensitive(w, c.enabled);
     gtk_widget_set_visible(w, c.visible);
-    const std::string text = Utf8(c.text);
     switch (c.t.kind) {
       case mfc::ControlKind::PushButton:
       case mfc::ControlKind::DefPushButton:
-        gtk_button_set_label(GTK_BUTTON(w), text.c_str());
+        gtk_button_set_label(GTK_BUTTON(w), GtkText(c.text, true).c_str());
         gtk_button_set_use_underline(GTK_BUTTON(w), TRUE);
         break;
       case mfc::ControlKind::BitmapButton: {
@@ -233,35 +327,36 @@ class GtkPeer : public mfc::DialogPeer {
       }
       case mfc::ControlKind::RadioButton:
       case mfc::ControlKind::CheckBox:
-        gtk_button_set_label(GTK_BUTTON(w), text.c_str());
+        gtk_button_set_label(GTK_BUTTON(w), GtkText(c.text, true).c_str());
+        gtk_button_set_use_underline(GTK_BUTTON(w), TRUE);
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), c.checked);
         break;
       case mfc::ControlKind::GroupBox:
-        gtk_frame_set_label(GTK_FRAME(w), text.c_str());
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(gtk_frame_get_label_widget(GTK_FRAME(w))),
+                                         GtkText(c.text, true).c_str());
         break;
       case mfc::ControlKind::Static:
-        gtk_label_set_text(GTK_LABEL(w), win32::Cp932ToUtf8(c.text).c_str());
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(w), GtkText(c.text, true).c_str());
         break;
       case mfc::ControlKind::Picture: {
         // Pictures are drawn as the name of what they show.
         const std::string name = c.picture == 166   ? "[ キーボード ]"
                                  : c.picture == 167 ? "[ ゲームパッド ]"
                                  : c.picture        ? "[ " + std::to_string(c.picture) + " ]"
-                                                    : win32::Cp932ToUtf8(c.text);
-        gtk_label_set_text(GTK_LABEL(w), name.c_str());
+                                                    : c.text;
+        gtk_label_set_text(GTK_LABEL(w), GtkText(name).c_str());
         break;
       }
       case mfc::ControlKind::Edit: {
         GtkWidget* view = gtk_bin_get_child(GTK_BIN(w));
-        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)),
-                                 win32::Cp932ToUtf8(c.text).c_str(), -1);
+        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), GtkText(c.text).c_str(), -1);
         break;
       }
       case mfc::ControlKind::ComboBox:
       case mfc::ControlKind::ListBox:
         gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(w));
         for (auto& [item, data] : c.items)
-          gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), win32::Cp932ToUtf8(item).c_str());
+          gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), GtkText(item).c_str());
         gtk_combo_box_set_active(GTK_COMBO_BOX(w), c.selection);
         break;
       case mfc::ControlKind::Slider:
@@ -269,6 +364,14 @@ class GtkPeer : public mfc::DialogPeer {
         gtk_range_set_value(GTK_RANGE(w), c.position);
         break;
     }
+  }
+
+  // The control of a focused widget (or of the widget it is part of), or null.
+  mfc::Control* ControlOf(GtkWidget* w) const {
+    for (; w; w = gtk_widget_get_parent(w))
+      for (auto& [control, widget] : widgets_)
+        if (widget == w) return control;
+    return nullptr;
   }
 
   static void OnClicked(GtkWidget*, Link* l) {
@@ -284,25 +387,40 @@ class GtkPeer : public mfc::DialogPeer {
     l->peer->ControlChanged(*l->control);
   }
   static void OnComboChanged(GtkWidget* w, Link* l) {
-    if (!l->peer->updating_)
-      l->dialog->UserSelect(l->control->t.id, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    if (l->peer->updating_) return;
+    l->dialog->UserSelect(l->control->t.id, gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    l->peer->ControlChanged(*l->control);
   }
   static void OnSlide(GtkWidget* w, Link* l) {
-    if (!l->peer->updating_)
-      l->dialog->UserSlide(l->control->t.id, static_cast<int>(gtk_range_get_value(GTK_RANGE(w)) + 0.5));
+    if (l->peer->updating_) return;
+    l->dialog->UserSlide(l->control->t.id, static_cast<int>(gtk_range_get_value(GTK_RANGE(w)) + 0.5));
+    l->peer->ControlChanged(*l->control);
   }
   static gboolean OnFocusIn(GtkWidget*, GdkEvent*, Link* l) {
     if (!l->peer->updating_) l->dialog->UserFocus(l->control->t.id);
     return FALSE;
   }
+  static void OnMenu(GtkWidget*, MenuLink* m) { m->peer->dialog_->UserSystemCommand(m->command); }
   static gboolean OnDelete(GtkWidget*, GdkEvent*, GtkPeer* p) {
     p->dialog_->UserSystemCommand(SC_CLOSE);
     return TRUE;
   }
   static gboolean OnKey(GtkWidget*, GdkEventKey* e, GtkPeer* p) {
-    if (e->keyval != GDK_KEY_Escape) return FALSE;
-    p->dialog_->UserClick(IDCANCEL);
-    return TRUE;
+    const bool alone = (e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) == 0;
+    if (e->keyval == GDK_KEY_Escape && alone) {
+      p->dialog_->UserKey(VK_ESCAPE);
+      return TRUE;
+    }
+    if ((e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter || e->keyval == GDK_KEY_ISO_Enter) &&
+        alone) {
+      // The model presses the focused push button or the default one; a check box keeps its state.
+      // (a wizard page's control is none of the sheet's buttons: Enter goes to the default there).
+      mfc::Control* focused = p->ControlOf(gtk_window_get_focus(GTK_WINDOW(p->window_)));
+      p->dialog_->UserFocus(focused && p->OwnerOf(focused) == p->dialog_ ? focused->t.id : 0);
+      p->dialog_->UserKey(VK_RETURN);
+      return TRUE;
+    }
+    return FALSE;
   }
   static gboolean OnTick(gpointer data) {
     auto* t = static_cast<Tick*>(data);
@@ -317,6 +435,7 @@ class GtkPeer : public mfc::DialogPeer {
   bool updating_ = false;
   std::map<mfc::Control*, GtkWidget*> widgets_;
   std::vector<std::unique_ptr<Link>> links_;
+  std::vector<std::unique_ptr<MenuLink>> menuLinks_;
   std::map<std::pair<CDialog*, UINT_PTR>, guint> timers_;
 };
 
@@ -325,8 +444,7 @@ class GtkPeer : public mfc::DialogPeer {
 namespace mfc {
 
 std::unique_ptr<DialogPeer> MakeGtkPeer() {
-  static const bool ready = gtk_init_check(nullptr, nullptr);
-  if (!ready) return nullptr;
+  if (!StartGtk()) return nullptr;
   return std::make_unique<GtkPeer>();
 }
 

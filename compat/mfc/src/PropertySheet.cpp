@@ -91,6 +91,16 @@ BOOL CPropertySheet::OnCommand(int id, int code) {
   return FALSE;
 }
 
+const CDialog* CPropertyPage::ModalDialog() const {
+  if (m_pSheet) return m_pSheet;
+  return this;
+}
+
+int CPropertySheet::DefaultButtonId() const {
+  const mfc::Control* next = Find(ID_WIZNEXT);
+  return next && next->visible ? ID_WIZNEXT : ID_WIZFINISH;
+}
+
 BOOL CPropertySheet::OnInitDialog() {
   // A first page that refuses to start leaves nothing to show.
   if (!Activate(0)) EndDialog(IDCANCEL);

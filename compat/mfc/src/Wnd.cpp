@@ -1,6 +1,8 @@
 // Window and control calls on the dialog model; each change is shown by the running dialog's peer.
 #include <algorithm>
+#include <cstdint>
 
+#include "GtkSession.h"
 #include "afxwin.h"
 
 namespace {
@@ -60,7 +62,7 @@ BOOL CWnd::IsWindowVisible() const {
 }
 
 CWnd* CWnd::SetFocus() {
-  if (m_pDialog && m_nID != 0) m_pDialog->UserFocus(m_nID);
+  if (m_pDialog && m_nID != 0) m_pDialog->MoveFocus(m_nID);
   return nullptr;
 }
 
@@ -253,13 +255,21 @@ int CBitmapButton::GetMarkValue() const {
   return c ? c->mark : 0;
 }
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+  g_app = this;
+  // A program of the dialog classes shows its message boxes as dialogs of the same toolkit.
+  mfc::InstallGtkMessageBoxes();
+}
 
 int CWinApp::Run(int argc, char** argv) {
   __argc = argc;
   __argv = argv;
   InitInstance();
   return ExitInstance();
+}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+  return mfc::FindIcon(id) ? reinterpret_cast<HICON>(static_cast<std::uintptr_t>(id)) : nullptr;
 }
 
 CWinApp* AfxGetApp() { return g_app; }

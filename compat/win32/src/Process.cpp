@@ -1,6 +1,7 @@
 // Process starts on posix_spawn, with the input-idle signal of the child read through a pipe.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,7 +189,23 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) {
   return TRUE;
 }
 
+namespace {
+
+volatile sig_atomic_t g_signalExitCode = 0;
+
+void EndOnSignal(int) { ::_exit(g_signalExitCode); }
+
+}  // namespace
+
 namespace win32 {
+
+void EndProcessOnSignals(int exitCode) {
+  g_signalExitCode = exitCode;
+  struct sigaction action {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 void SignalInputIdle() {
   static std::once_flag once;

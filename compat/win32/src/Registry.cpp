@@ -83,6 +83,7 @@ using KeyMap = std::map<std::string, Key>;  // by folded path; "" is the hive's 
 
 struct FileStamp {
   bool exists = false;
+  bool regular = false;
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
@@ -98,6 +99,7 @@ FileStamp StampOf(const std::string& file) {
   struct stat st;
   if (::stat(file.c_str(), &st) == 0) {
     s.exists = true;
+    s.regular = S_ISREG(st.st_mode);
     s.dev = st.st_dev;
     s.ino = st.st_ino;
     s.size = st.st_size;
@@ -115,6 +117,7 @@ struct Hive {
   FileStamp stamp;
   KeyMap keys;
   bool damaged = false;  // the file had lines that were skipped: kept beside it at the next write
+  bool refused = false;  // something other than a file stands in its place: neither read nor replaced
 };
 
 struct OpenKey {
@@ -365,8 +368,19 @@ void Sync(Hive& hive) {
   hive.stamp = stamp;
   hive.keys.clear();
   hive.damaged = false;
+  hive.refused = false;
   EnsureRoot(hive.keys);
   if (!stamp.exists) return;
+  // A pipe would block the read and a folder cannot be read: the hive starts empty, and what stands
+  // there is the user's, so no write replaces it either.
+  if (!stamp.regular) {
+    hive.refused = true;
+    std::fprintf(stderr,
+                 "pelmo21t: the registry store %s is not a regular file; it is neither read nor replaced, "
+                 "the defaults are used\n",
+                 file.c_str());
+    return;
+  }
   std::string text;
   if (stamp.size > static_cast<off_t>(kMaxStoreBytes)) {
     hive.damaged = true;
@@ -387,6 +401,7 @@ void Sync(Hive& hive) {
 // Replaces the store file with the hive: a temporary file beside it, renamed into place.
 LONG Save(Hive& hive) {
   if (hive.file.empty()) return ERROR_PATH_NOT_FOUND;
+  if (hive.refused) return ERROR_ACCESS_DENIED;
   std::string folder = hive.file.substr(0, hive.file.find_last_of('/'));
   if (!win32::detail::MakeFolders(folder)) return ERROR_PATH_NOT_FOUND;
   std::string text = Serialise(hive);
@@ -621,7 +636,7 @@ LONG RegFlushKey(HKEY key) {
   std::optional<Resolved> k = Resolve(key);
   if (!k) return ERROR_INVALID_HANDLE;
   const Hive& hive = Store().hives[k->hive];
-  if (hive.file.empty()) return ERROR_SUCCESS;
+  if (hive.file.empty() || hive.refused) return ERROR_SUCCESS;
   // The file was already replaced on each change; here it reaches the disk.
   for (const std::string& path : {hive.file, hive.file.substr(0, hive.file.find_last_of('/'))}) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -196,6 +196,8 @@ class Course : public IRoundCourse, public IBallCourse {
   void LoadIntroCamera();
   void PatchCupHeights();
   void UpdateNearTrees();
+  // The course models' motion with game camera 2's projection record.
+  void FollowAddressView();
   // Reads a pack: SLZ-packed (block 0 unpacked) or a plain archive image. False after one log line.
   bool OpenArchive(int slot, const char* path, bool packed);
   // A copy of a pack entry in a heap block for a model to own; null when the entry is missing.

@@ -7,6 +7,7 @@
 #include "Game/GameData/GameState.h"
 #include "Lib/Collision/Octree/BoxTests.h"
 #include "Lib/Collision/VectorHelpers.h"
+#include "Lib/Scene/Camera.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void Course::Update() {
   ShowFrame(m_pCourseModel, frame);
   ShowFrame(m_pSky, frame);
   for (int i = 0; i < m_nModelCount; ++i) ShowFrame(m_pModels[i], frame);
+  FollowAddressView();
 
   const HoleInfo* hole = g_pGameState ? g_pGameState->GetCurrentHoleInfo() : nullptr;
   const float windDir = hole ? hole->m_fWindDir : 0.0f;
@@ -69,6 +71,16 @@ void Course::Update() {
   m_nFrame += m_nFrameStep;
 
   UpdateNearTrees();
+}
+
+void Course::FollowAddressView() {
+  ICourseRound* round = GetCourseRound();
+  CCamera* address = round ? round->GetGameCamera(2) : nullptr;
+  if (!address) return;
+  // The ground (and an edit course's water, its first model) takes its texture detail from the
+  // address view's projection.
+  if (m_pCourseModel) m_pCourseModel->UpdateMotionWith(&address->m_Projection);
+  if (m_bEdit && m_nModelCount > 0) m_pModels[0]->UpdateMotionWith(&address->m_Projection);
 }
 
 void Course::UpdateNearTrees() {

@@ -7,9 +7,11 @@
 
 #include "Game/GameData/GolferParam.h"
 #include "Game/GameData/SaveData.h"
-#include "Game/GameData/StandIn/EditCourse.h"
 #include "qmk/console/VuMath.h"
 #include "Game/GameData/TournamentEntry.h"
+
+// The hole editor's two edit courses (a layer above; Game/GameData/EditCourseSeam.h).
+class EditCourseSet;
 
 // Game mode ids (round record's game-mode field).
 enum GameMode {

@@ -1,5 +1,6 @@
 #include "Game/GameData/MasterData.h"
 
+#include "Game/GameData/EditCourseSeam.h"
 #include "Game/GameData/GameState.h"
 
 namespace {
@@ -63,9 +64,9 @@ int MasterData::GetHolePar(int course, int hole) {
   if (course == 7) {
     // No edit course loaded: answer the default par rather than follow a null pointer.
     const EditCourseSet* set = g_pGameState ? g_pGameState->m_pEditCourseSet : nullptr;
-    if (!set) return 4;
-    const EditCourse* edit = g_pGameState->m_Round.m_ucCourseVariant == 0 ? set->m_pCourseA : set->m_pCourseB;
-    return edit ? edit->m_aHole[hole].m_nPar : 4;
+    const EditHoleParReader read = GetEditHoleParReader();
+    if (!set || !read) return 4;
+    return read(*set, g_pGameState->m_Round.m_ucCourseVariant, hole);
   }
   return g_aucHolePar[course][hole];
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "Watchdog.h"
 #include "fixtures/RegistryStore.h"
 
 namespace {
@@ -291,6 +292,35 @@ TEST_F(Registry, FailedWriteChangesNothing) {
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+// A pipe or a folder in place of the store: nothing blocks, one line says so, the keys read as
+// missing, and no write replaces what stands there.
+TEST_F(Registry, PipeOrFolderInPlaceOfTheStoreIsRefusedWithOneLine) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    ::mkdir((home_.Path().string() + "/pelmo21t").c_str(), 0700);
+    const std::string store = StoreFile();
+    ASSERT_EQ(pipe ? ::mkfifo(store.c_str(), 0600) : ::mkdir(store.c_str(), 0700), 0);
+    win32::ReloadRegistryForTest();
+    RunWithin(kWatchdogMs, [&] {
+      testing::internal::CaptureStderr();
+      HKEY key = nullptr;
+      EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+      EXPECT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    });
+    struct stat st {};
+    ASSERT_EQ(::stat(store.c_str(), &st), 0);
+    EXPECT_EQ(pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode), true);
+    ::unlink(store.c_str());
+    ::rmdir(store.c_str());
+  }
 }
 
 TEST_F(Registry, DXUtilReadersFallBackOnMissingOrMistypedValues) {

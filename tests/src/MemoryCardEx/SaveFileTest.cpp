@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Game/GameData/GameState.h"
+#include "HoleEdit/EditCourseSet.h"
 #include "Lib/Memory/MainHeap.h"
 #include "MemoryCardEx/McFileOps.h"
 #include "MemoryCardEx/SaveImage.h"
 #include "ScratchHome.h"
 #include "fixtures/DiskArchive.h"
+#include "fixtures/EditCourse.h"
 #include "fixtures/SaveFile.h"
 
 namespace {
@@ -30,13 +32,14 @@ struct SaveFiles : testing::Test {
     saved = g_pGameState;
     state = std::make_unique<CGameState>();
     g_pGameState = state.get();
-    set.m_pCourseA = &courseA;
-    set.m_pCourseB = &courseB;
-    state->m_pEditCourseSet = &set;
+    set = std::make_unique<EditCourseSet>();
+    set->CreateCourses();
+    state->m_pEditCourseSet = set.get();
     home = std::make_unique<ScratchHome>();
   }
   void TearDown() override {
     home.reset();
+    set.reset();
     g_pGameState = saved;
   }
   std::string Folder(bool courseEdit) const {
@@ -72,8 +75,16 @@ struct SaveFiles : testing::Test {
 
   CGameState* saved;
   std::unique_ptr<CGameState> state;
-  EditCourseSet set;
-  EditCourse courseA{}, courseB{};
+  // The bytes of edit course k as they stand in memory.
+  Bytes CourseBytes(int k) const {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(set->m_pCourse[k]);
+    return Bytes(p, p + sizeof(EditCourse));
+  }
+  void PutCourse(int k, const Bytes& bytes) {
+    std::memcpy(static_cast<void*>(set->m_pCourse[k]), bytes.data(), bytes.size());
+  }
+
+  std::unique_ptr<EditCourseSet> set;
   std::unique_ptr<ScratchHome> home;
   std::unique_ptr<CMcFileOps> ops;
 };
@@ -96,16 +107,27 @@ TEST_F(SaveFiles, SystemImageMatchesTheFixture) {
   EXPECT_EQ(Bytes(data, data + size), fixtures::SystemSaveFile(block));
 }
 
+// Two fixture courses: course A laid out hole by hole, course B renamed with one varied hole.
+fixtures::EditCourseImage FixtureCourse(int k) {
+  fixtures::EditCourseImage course(k);
+  if (k == 0) return course.AllHoles(fixtures::EditHole::Varied()).Sky(2);
+  return course.Name("Ｂコース").Setting(7).Hole(4, fixtures::EditHole::Varied().Valid(false));
+}
+
 TEST_F(SaveFiles, CourseEditImageMatchesTheFixture) {
-  const Bytes header = Pattern(144, 3), a = Pattern(sizeof courseA, 5), b = Pattern(sizeof courseB, 9);
-  std::memcpy(set.m_aucHeader + 4, header.data(), 144);
-  std::memcpy(&courseA, a.data(), a.size());
-  std::memcpy(&courseB, b.data(), b.size());
+  const fixtures::EditCourseImage a = FixtureCourse(0), b = FixtureCourse(1);
+  const Bytes header = Pattern(144, 3);
+  std::memcpy(set->m_aucHeader, header.data(), 144);
+  PutCourse(0, a.Bytes());
+  PutCourse(1, b.Bytes());
+  // Attachment words that stand in memory are written as 0.
+  set->m_pCourse[1]->m_aHole[4].m_pWork = 0x12345678;
+  set->m_pCourse[0]->m_aHole[17].m_pUndo = 0x9ABCDEF0;
   std::uint32_t size = 0;
   std::uint8_t *buffer = nullptr, *data = nullptr;
   BuildCourseEditImage(&size, &buffer, &data);
   ASSERT_EQ(size, COURSE_EDIT_SAVE_SIZE);
-  EXPECT_EQ(Bytes(data, data + size), fixtures::CourseEditSaveFile(header, a, b));
+  EXPECT_EQ(Bytes(data, data + size), fixtures::CourseEditSaveFile(header, a.Bytes(), b.Bytes()));
   MemFree(buffer);
 }
 
@@ -200,28 +222,27 @@ TEST_F(SaveFiles, StartupLoadWithoutFileCreatesOne) {
 }
 
 TEST_F(SaveFiles, CourseEditLoadAndSave) {
-  const Bytes header = Pattern(144, 1), a = Pattern(sizeof courseA, 2), b = Pattern(sizeof courseB, 4);
-  Bytes file = fixtures::CourseEditSaveFile(header, a, b);
+  const fixtures::EditCourseImage a = FixtureCourse(0), b = FixtureCourse(1);
+  const Bytes header = fixtures::EditCourseHeader(a, b);
+  ASSERT_EQ(header[0], 1);
+  ASSERT_EQ(header[1], 0);
+  Bytes file = fixtures::CourseEditSaveFile(header, a.Bytes(), b.Bytes());
+  const Bytes defaultA = CourseBytes(0);
   // A truncated file fails its body check: neither course is replaced.
   Write(true, Bytes(file.begin(), file.begin() + 500000));
   CMcFileOps& cut = Run(2, MC_STATE_LOAD);
   EXPECT_EQ(cut.m_nMessage, 32);
-  EXPECT_EQ(courseA.m_aucHeader[0], 0);
-  // An intact file replaces the header and both courses; course A is playable (header byte 0 -> set
-  // byte 4).
+  EXPECT_EQ(CourseBytes(0), defaultA);
+  // An intact file replaces the header and both courses; course A is playable (header byte 0).
   Write(true, file);
   CMcFileOps& ok = Run(128, MC_STATE_LOAD, 1);
   EXPECT_EQ(ok.m_nState, MC_STATE_RESULT);
   EXPECT_EQ(ok.m_nMessage, 20);
   EXPECT_TRUE(ok.m_bLoaded);
-  EXPECT_EQ(std::memcmp(&courseA, a.data(), a.size()), 0);
-  EXPECT_EQ(std::memcmp(&courseB, b.data(), b.size()), 0);
-  EXPECT_EQ(std::memcmp(set.m_aucHeader + 4, header.data(), 144), 0);
+  EXPECT_EQ(CourseBytes(0), a.Bytes());
+  EXPECT_EQ(CourseBytes(1), b.Bytes());
+  EXPECT_EQ(std::memcmp(set->m_aucHeader, header.data(), 144), 0);
   // Course B is required but not playable: message 47.
-  set.m_aucHeader[5] = 0;
-  Bytes noB = header;
-  noB[1] = 0;
-  Write(true, fixtures::CourseEditSaveFile(noB, a, b));
   CMcFileOps& missing = Run(128, MC_STATE_LOAD, 2);
   EXPECT_EQ(missing.m_nMessage, 47);
   EXPECT_FALSE(missing.m_bLoaded);
@@ -236,11 +257,60 @@ TEST_F(SaveFiles, CourseEditLoadAndSave) {
   Write(true, file);
   Run(4, MC_STATE_LOAD);
   EXPECT_EQ(std::memcmp(state->m_aucEditHeader, header.data(), 144), 0);
-  // Save: the file on the card is the fixture's image, its last 984 bytes zero.
-  std::memcpy(set.m_aucHeader + 4, header.data(), 144);
+}
+
+// Two fixture courses saved by the memory-card screen (mask 1) load back (mask 2) byte for byte, the
+// file's check values valid.
+TEST_F(SaveFiles, CourseEditSaveLoadsBackByteEqual) {
+  const fixtures::EditCourseImage a = FixtureCourse(0), b = FixtureCourse(1);
+  PutCourse(0, a.Bytes());
+  PutCourse(1, b.Bytes());
+  set->BuildHeader();
+  EXPECT_EQ(set->m_uCompleteMask, 1u);
+  const Bytes header(set->m_aucHeader, set->m_aucHeader + 144);
+  EXPECT_EQ(header, fixtures::EditCourseHeader(a, b));
   CMcFileOps& save = Run(1, MC_STATE_SAVE);
-  EXPECT_EQ(save.m_nMessage, 12);
-  EXPECT_EQ(fixtures::ReadBytes(File(true)), file);
+  EXPECT_EQ(save.m_nState, MC_STATE_RESULT);
+  EXPECT_TRUE(save.m_bWritten);
+  const Bytes file = fixtures::ReadBytes(File(true));
+  ASSERT_EQ(file.size(), COURSE_EDIT_SAVE_SIZE);
+  const auto check = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
+  };
+  EXPECT_EQ(check(0), fixtures::Crc32(file.data() + 8, 1016));
+  EXPECT_EQ(check(1024), fixtures::Crc32(file.data() + 1032, 2 * sizeof(EditCourse)));
+  EXPECT_EQ(file, fixtures::CourseEditSaveFile(header, a.Bytes(), b.Bytes()));
+
+  // Other courses in memory, then the load brings the saved ones back.
+  PutCourse(0, fixtures::EditCourseImage(1).Bytes());
+  PutCourse(1, fixtures::EditCourseImage(0).Bytes());
+  std::memset(set->m_aucHeader, 0, 144);
+  CMcFileOps& load = Run(2, MC_STATE_LOAD);
+  EXPECT_EQ(load.m_nState, MC_STATE_RESULT);
+  EXPECT_TRUE(load.m_bLoaded);
+  EXPECT_EQ(CourseBytes(0), a.Bytes());
+  EXPECT_EQ(CourseBytes(1), b.Bytes());
+  EXPECT_EQ(Bytes(set->m_aucHeader, set->m_aucHeader + 144), header);
+}
+
+// Attachment words in a file are stale addresses: the load clears them, and an attached hole is
+// detached.
+TEST_F(SaveFiles, CourseEditLoadClearsAttachmentWords) {
+  fixtures::EditCourseImage a(0);
+  a.Hole(2, fixtures::EditHole()
+                .PutI32(fixtures::EditHole::kWorkWord, 0x4000)
+                .PutI32(fixtures::EditHole::kUndoWord, 8));
+  const fixtures::EditCourseImage b(1);
+  WorkCell* grid = NewWorkGrid();
+  set->m_pCourse[0]->m_aHole[2].AttachWork(grid);
+  Write(true, fixtures::CourseEditSaveFile(fixtures::EditCourseHeader(a, b), a.Bytes(), b.Bytes()));
+  CMcFileOps& load = Run(2, MC_STATE_LOAD);
+  EXPECT_TRUE(load.m_bLoaded);
+  const HoleEditData& hole = set->m_pCourse[0]->m_aHole[2];
+  EXPECT_EQ(hole.m_pWork, 0u);
+  EXPECT_EQ(hole.m_pUndo, 0u);
+  EXPECT_EQ(hole.GetWork(), nullptr);
+  DeleteWorkGrid(grid);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ BOOL FreeLibrary(HMODULE module);
 namespace win32 {
 // A message loop of this process runs: tells the parent that waits in WaitForInputIdle (once).
 void SignalInputIdle();
+// From now on Ctrl+C (SIGINT), SIGTERM and SIGHUP end the process at once with the exit code, wherever
+// it waits (a program whose windows have no WM_CLOSE road of their own).
+void EndProcessOnSignals(int exitCode);
 // Registers a module under its library name (compared without regard to case) with its exports;
 // a later registration of the name replaces it.
 void RegisterModule(const char* name, std::vector<std::pair<std::string, FARPROC>> exports);

@@ -8,6 +8,7 @@
 
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/RoundCourse.h"
+#include "HoleEdit/EditCourseSet.h"
 #include "GameRand.h"
 #include "ScriptedRand.h"
 
@@ -328,10 +329,9 @@ TEST_F(GameStateTest, StrokesAndPutts) {
 }
 
 TEST_F(GameStateTest, HoleScoreClass) {
-  auto edit = std::make_unique<EditCourse>();
-  edit->m_aHole[0].m_nPar = 6;
   auto set = std::make_unique<EditCourseSet>();
-  set->m_pCourseA = edit.get();
+  set->CreateCourses();
+  set->m_pCourse[0]->m_aHole[0].m_nPar = 6;
   State().m_pEditCourseSet = set.get();
 
   struct Case {

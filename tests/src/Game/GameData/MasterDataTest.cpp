@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "HoleEdit/EditCourseSet.h"
 #include "ScriptedRand.h"
 
 namespace {
@@ -73,20 +74,23 @@ TEST(MasterDataCourses, HoleParAndStrokeIndexSpotRows) {
 class EditCourseParTest : public GameStateTest {};
 
 TEST_F(EditCourseParTest, CourseSevenReadsTheChosenEditCourse) {
-  auto a = std::make_unique<EditCourse>();
-  auto b = std::make_unique<EditCourse>();
-  a->m_aHole[5].m_nPar = 3;
-  b->m_aHole[5].m_nPar = 5;
   auto set = std::make_unique<EditCourseSet>();
-  set->m_pCourseA = a.get();
-  set->m_pCourseB = b.get();
+  set->CreateCourses();
+  set->m_pCourse[0]->m_aHole[5].m_nPar = 3;
+  set->m_pCourse[1]->m_aHole[5].m_nPar = 5;
   State().m_pEditCourseSet = set.get();
 
   Round().m_ucCourseVariant = 0;
   EXPECT_EQ(MasterData::GetHolePar(7, 5), 3);
+  EXPECT_EQ(MasterData::GetHolePar(7, 4), 4);
   Round().m_ucCourseVariant = 1;
   EXPECT_EQ(MasterData::GetHolePar(7, 5), 5);
   EXPECT_EQ(MasterData::GetHoleHandicap(7, 5), 0);
+  // A hole number past the course, or a course image not made, answers the default.
+  EXPECT_EQ(MasterData::GetHolePar(7, 18), 4);
+  delete set->m_pCourse[1];
+  set->m_pCourse[1] = nullptr;
+  EXPECT_EQ(MasterData::GetHolePar(7, 5), 4);
   State().m_pEditCourseSet = nullptr;
 }
 

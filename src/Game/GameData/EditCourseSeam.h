@@ -1,0 +1,13 @@
+#pragma once
+// The edit courses belong to the hole editor, a layer above the game data, which only points at them
+// (CGameState::m_pEditCourseSet). The par of an edit-course hole is read through the reader that the
+// hole editor's holder of the edit courses registers when it is created.
+#include <cstdint>
+
+class EditCourseSet;
+
+// The par of hole 0-17 of edit course slot 0 or 1.
+using EditHoleParReader = std::int32_t (*)(const EditCourseSet& set, std::int32_t slot, std::int32_t hole);
+
+void SetEditHoleParReader(EditHoleParReader reader);
+EditHoleParReader GetEditHoleParReader();

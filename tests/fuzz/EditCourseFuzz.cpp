@@ -1,0 +1,118 @@
+// Fuzz target: edit-course images taken as the memory-card load takes them (over course A, the
+// attachment words cleared, the header rebuilt), every hole's par and route asked for, and the holes
+// the input reaches loaded into the editor, expanded into the work grid, analysed, changed by the
+// commands, validated, turned into out-of-bounds areas and stored again. A refused hole is edited as
+// an empty one; nothing may read or write outside the grid or the lists.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "CourseEdit/hep/hep.h"
+#include "FuzzSupport.h"
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "HoleEdit/EditCourseSet.h"
+#include "HoleEdit/command/HoleEditCommand.h"
+#include "Lib/Memory/MainHeap.h"
+#include "Lib/Scene/DeferredDelete.h"
+
+namespace {
+
+constexpr std::size_t kHolesAt = 80;
+constexpr int kMaxHoles = 3;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Every playable cell of an analysed grid holds a pattern of the table and its own kind in A or B.
+void CheckGrid(const HoleEditData& hole) {
+  const WorkCell* grid = hole.GetWork();
+  for (int r = hole.m_sGridZ; r < hole.m_sGridZ + hole.GetPlayableRows(); ++r)
+    for (int c = hole.m_sGridX; c < hole.m_sGridX + hole.GetPlayableColumns(); ++c) {
+      const WorkCell& cell = grid[c + GRID_COLUMNS * r];
+      Check(cell.Pattern() <= EDGE_PATTERN_COUNT);
+      Check(cell.Kind() < SURFACE_KIND_COUNT);
+      Check(cell.m_sHeight >= 0 && cell.m_sHeight <= GRID_HEIGHT_MAX);
+    }
+}
+
+void EditHole(EditCourseSet& set, int h) {
+  set.m_nCourse = 0;
+  set.m_nHole = h;
+  set.LoadHole();
+  HoleEditData& hole = *set.GetCurrentHole();
+  hole.Expand(set.m_pWork);
+  hole.AttachWork(set.m_pWork);
+  hole.AttachUndo(set.m_pUndo);
+  hole.AnalyseRegions();
+  CheckGrid(hole);
+  hole.Validate();
+  {
+    CHep hep;
+    hole.BuildOBAreas(hep);
+    int points = 0;
+    for (CLinkNode* area = hep.m_OBList.GetHead(); area; area = area->next)
+      points += static_cast<HepPolygon*>(area)->m_Points.GetCount();
+    Check(points <= 250);
+    hep.Release();
+  }
+  hole.SaveUndo();
+  const Vector4 a{-20.0f, 0.0f, 100.0f, 1.0f}, b{20.0f, 0.0f, 140.0f, 1.0f};
+  HoleEditCommandPaint(a, b, SURFACE_GREEN, true).Exec(hole);
+  HoleEditCommandLevel(SURFACE_GREEN).Exec(hole);
+  HoleEditCommandSmoothFairway().Exec(hole);
+  HoleEditCommandRaise(hole.m_vPin, 16.0f, 300.0f).Exec(hole);
+  HoleEditCommandUndo(false).Exec(hole);
+  CheckGrid(hole);
+  hole.m_bModified = 1;
+  set.StoreHole(0, h);
+  Check(hole.m_nObjectCount >= 0 && hole.m_nObjectCount <= HOLE_MAX_OBJECTS);
+  hole.Detach();
+  set.ClearObjects();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InitMemory();
+  fuzz::UseScratchHome();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static EditCourseSet* set = [] {
+    auto* made = new EditCourseSet;
+    made->CreateCourses();
+    made->m_pWork = NewWorkGrid();
+    made->m_pUndo = NewWorkGrid();
+    return made;
+  }();
+  static const std::vector<std::uint8_t> empty = [] {
+    std::vector<std::uint8_t> bytes(sizeof(EditCourse));
+    EditCourse(0).StoreImage(bytes.data());
+    return bytes;
+  }();
+  auto state = std::make_unique<CGameState>();
+  state->m_pEditCourseSet = set;
+  g_pGameState = state.get();
+
+  // The image as the memory-card load leaves it.
+  const std::size_t n = std::min(size, sizeof(EditCourse));
+  std::memcpy(static_cast<void*>(set->m_pCourse[0]), empty.data(), empty.size());
+  if (n) std::memcpy(static_cast<void*>(set->m_pCourse[0]), data, n);
+  set->ClearAttachments();
+  set->BuildHeader();
+  state->m_Round.m_ucCourseVariant = 0;
+  for (int h = 0; h < EDIT_COURSE_HOLES; ++h) {
+    MasterData::GetHolePar(7, h);
+    set->m_pCourse[0]->m_aHole[h].GetRouteLength();
+  }
+  for (int h = 0; h < kMaxHoles && kHolesAt + sizeof(HoleEditData) * h < n; ++h) EditHole(*set, h);
+  // Released object models go after their countdown.
+  for (int frame = 0; frame < 5; ++frame) CDeferredDeleteList::Get()->Update();
+  g_pGameState = nullptr;
+  return 0;
+}
