@@ -4,6 +4,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Font/DebugConsole.h"
 #include "GameSystem/GameEntry.h"
+#include "Game/GameMain/GameMain.h"
 
 // The program's debug console: built with the static objects, gone at exit.
 CDebugConsole g_DebugConsole;
@@ -15,6 +16,7 @@ int main() {
   // Host files are the default back end, and a plain path opens as "host:<path>".
   g_FileDevice.SetDefaultFlags(16);
   g_FileDevice.m_bHostMode = 1;
+  SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
   CreateGameSystem();
   g_FileDevice.Reset();
   RunGameSystem();

@@ -26,6 +26,7 @@
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
+#include "fixtures/ShadowData.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/SkinData.h"
 #include "fixtures/SaveFile.h"
@@ -292,6 +293,15 @@ int main(int argc, char** argv) {
   }
 
   DmaSeeds();
+
+  {
+    // The demo holes' shadow data, and a small tree of two leaves with packets.
+    Seed("shadowdata", "course-hole", fixtures::CourseShadowData());
+    Seed("shadowdata", "two-quads",
+         fixtures::ShadowDataImage({{0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {10, 0, 10}, {50, 0, 50}, {60, 0, 50},
+                                    {50, 0, 60}, {60, 0, 60}},
+                                   {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {5, 7, 6}}));
+  }
 
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));

@@ -31,6 +31,7 @@ const DataSet kDataSets[] = {
     {"memory-card panel packs and message font", AddMemoryCardPanel},
     {"opening movie", AddOpeningMovie},
     {"first hole of course 7", AddCourseHole},
+    {"course 0's first holes, the round's common pack, golfer 0 and its items", AddRound},
 };
 
 }  // namespace

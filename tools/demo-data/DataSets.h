@@ -20,9 +20,10 @@ void AddMountedArchives(DemoFolder& folder);  // every archive the game system m
 void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
-void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files and the round's pile pack
+void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
+void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";
@@ -34,8 +35,14 @@ extern const char* const kMountedArchives[18];
 extern const char kSystemSoundBank[];  // "SE/se_menu/se_menu"
 extern const char* const kSystemSoundFiles[3];
 
-// Where the hole's round finds its main pack with the out-of-bounds pile (a plain pack image).
-constexpr char kCourseMainPack[] = "maingame/main.ala";
+// The round's common pack, which holds the out-of-bounds pile with the tee, pins and markers.
+constexpr char kRoundCommonPack[] = "maingame/common/common.lza";
+// The golfer of the demo rounds (character 0) and the items a fresh player record holds.
+constexpr int kDemoGolferModelId = 0;
+constexpr int kDemoClubSetItem = 1;
+constexpr int kDemoBallItem = 40;
+// Course 0's holes in the demo folder, each the generated hole with its shadow data.
+constexpr int kDemoCourse0Holes = 3;
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

@@ -10,6 +10,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Lib/File/ReadWholeFile.h"
+#include "Lib/File/Slz.h"
 #include "WriteDemoFolder.h"
 
 namespace {
@@ -21,13 +22,16 @@ TEST_F(CourseDemoFolder, TheFirstHoleLoadsFromTheMountedArchive) {
   ASSERT_TRUE(demo::WriteDemoFolder(Dir() / "datat", error)) << error;
   Dir().EnterAsWorkingFolder("datat");
   ASSERT_GE(g_FileDevice.MountArc("DIMG0/MAINGAME0"), 0);
+  // The out-of-bounds pile comes from the round's common pack.
   std::size_t size = 0;
-  std::unique_ptr<std::uint8_t[]> main = ReadWholeFile(demo::kCourseMainPack, &size);
-  ASSERT_TRUE(main);
+  std::unique_ptr<std::uint8_t[]> common = ReadWholeFile(demo::kRoundCommonPack, &size);
+  ASSERT_TRUE(common);
+  std::vector<std::uint8_t> main(SlzData::GetSize(common.get(), size, 0));
+  ASSERT_TRUE(SlzData::Decode(common.get(), size, main.data(), main.size(), 0));
   CGameState state;
   g_pGameState = &state;
   {
-    CourseRoundStub round(std::vector<std::uint8_t>(main.get(), main.get() + size));
+    CourseRoundStub round(main);
     Course course;
     course.m_nCourse = 6;
     EXPECT_TRUE(course.Load());

@@ -17,6 +17,7 @@
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/LightNode.h"
+#include "ColourLeads.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
@@ -24,15 +25,6 @@
 namespace {
 
 using L = fixtures::CourseHoleLayout;
-
-// Mostly the given channel (0 red, 1 green, 2 blue): it leads the other two by a margin.
-bool Leads(std::uint32_t rgb, int channel) {
-  const int c[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
-                    static_cast<int>(rgb & 0xFF)};
-  for (int k = 0; k < 3; ++k)
-    if (k != channel && c[channel] < c[k] + 40) return false;
-  return true;
-}
 
 class CourseDraw : public ::testing::Test {
  protected:
@@ -56,7 +48,8 @@ class CourseDraw : public ::testing::Test {
     counts[0] = counts[1] = counts[2] = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
-        for (int k = 0; k < 3; ++k) counts[k] += Leads(p[static_cast<std::size_t>(y) * env.kWidth + x], k);
+        for (int k = 0; k < 3; ++k)
+          counts[k] += support::ChannelLeads(p[static_cast<std::size_t>(y) * env.kWidth + x], k);
   }
 
   support::ModelDrawEnv env;
@@ -105,8 +98,8 @@ TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) 
   Count(0, 340, env.kWidth, 460, bottom);
   EXPECT_GT(top[2], env.kWidth * 120 * 3 / 4);  // the cloud covers a little of it
   EXPECT_GT(bottom[1], env.kWidth * 120 * 9 / 10);
-  EXPECT_TRUE(Leads(env.Rgb(320, 60), 2)) << std::hex << env.Rgb(320, 60);
-  EXPECT_TRUE(Leads(env.Rgb(320, 450), 1)) << std::hex << env.Rgb(320, 450);
+  EXPECT_TRUE(support::ChannelLeads(env.Rgb(320, 60), 2)) << std::hex << env.Rgb(320, 60);
+  EXPECT_TRUE(support::ChannelLeads(env.Rgb(320, 450), 1)) << std::hex << env.Rgb(320, 450);
   // The red tree stands off the middle on the side of world +x, which lies left in a view along +z.
   float x = 0, y = 0;
   int n = 0;

@@ -1,0 +1,434 @@
+#pragma once
+// CGameMain: the round scene. It builds the round's scene (render passes, light and fog sets, tee,
+// cup marker, lens flare, shadow), sets the round up for its game mode, runs the fixed step machine
+// once per frame, loads the hole, golfers, animations, club sets, balls and effects by load id on the
+// job thread while it waits in a loading step, and lights and presents each hole. One instance lives
+// for the whole run; other parts of the game reach it through g_pGameMain.
+#include <cstdint>
+
+#include "Game/Ball/BallSeams.h"
+#include "Game/Camera/CameraRound.h"
+#include "Game/Course/CourseRound.h"
+#include "Lib/Scene/CameraNode.h"
+#include "Game/GameMain/StandIn/Character.h"
+#include "Lib/File/PackDir.h"
+#include "Lib/Form/Form.h"
+#include "Lib/Thread/JobThread.h"
+#include "qmk/console/VuMath.h"
+
+class CAlphaTestNode;
+class CBall;
+class CBlendStateNode;
+class CCamera;
+class CCameraNode;
+class CClub;
+class CCupMarker;
+class CEffectMgr;
+class CFogNode;
+class CInpaneMgr;
+class CLensFlareNode;
+class CLightNode;
+class CLoadingScreen;
+class CPin;
+class CPlayMenuMgr;
+class CPlugNode;
+class CResultMgr;
+class CScreenRectNode;
+class CShotInputMgr;
+class CTee;
+class Course;
+class DrawNodeVec;
+class GameCameraMgr;
+class ScreenFade;
+class TerrainGridA;
+class TerrainGridB;
+
+// The round's steps; effects, cameras, golfer, panes and sound switch on these numbers.
+enum GameStep : std::int32_t {
+  STEP_ROUND_START = 0,
+  STEP_HOLE_FADE = 1,
+  STEP_NEXT_HOLE = 2,
+  STEP_HOLE_WAIT = 3,
+  STEP_PLAYER_CHANGE = 4,
+  STEP_PLAYER_LOAD = 5,
+  STEP_SHOT_SETUP = 6,
+  STEP_PRE_SHOT = 7,
+  STEP_MISSION_WINDOW = 8,
+  STEP_AIM_SETUP = 9,
+  STEP_AIM = 10,
+  STEP_AIM_COM = 11,
+  STEP_SWING = 12,
+  STEP_FLIGHT = 13,
+  STEP_BALL_STOP = 14,
+  STEP_SHOT_END = 15,
+  STEP_TRAINING_MENU = 18,
+  STEP_SCORE_BOARD = 22,
+  STEP_HOLE_END = 23,
+  STEP_AIM_VIEW_A = 29,
+  STEP_AIM_VIEW_B = 30,
+  STEP_PLAY_MENU = 32,
+  STEP_BOARD_VIEW = 33,
+  STEP_ROUND_END = 34,
+  STEP_RESULT_LOAD = 35,
+  STEP_EXIT = 41,
+  STEP_EDIT_MISSION = 42,
+  STEP_COUNT = 43,
+};
+
+// Steps in which the round neither updates nor renders its 3D scene.
+bool GameStep_IsLoading(int step);
+
+// Load ids of the load list.
+enum LoadId : std::int16_t {
+  LOAD_END = -1,
+  LOAD_CHARA = 1,  // 1-4: the golfer of player id - 1
+  LOAD_ANIME = 5,  // 5-8: the animation archive of player id - 5
+  LOAD_HOLE = 17,  // the course, its shadow data and the pin
+  LOAD_HUD = 19,   // head-up display textures and in-play menu pages
+  LOAD_RESULT = 22,
+  LOAD_CLUB = 23,          // 23-26: the club set of player id - 23
+  LOAD_BALL = 27,          // 27-30: the ball of player id - 27
+  LOAD_EFFECTS = 32,       // the round's fixed effects
+  LOAD_EQUIP_EFFECTS = 33  // 33-36: ball and club effects of the preceding per-player entry
+};
+
+constexpr int kLoadListSize = 38;
+
+struct LoadEntry {
+  std::int16_t m_sId;
+  std::uint8_t m_bPrefetched;
+  std::uint8_t m_bFlag2;
+};
+
+struct LoadList {
+  std::int32_t m_nRead;
+  std::int32_t m_nCount;
+  LoadEntry m_aEntry[kLoadListSize];
+};
+
+// States of the load job.
+enum LoadJobState : std::uint32_t {
+  JOB_IDLE = 0,
+  JOB_RUN_LIST = 1,
+  JOB_PREFETCH = 2,
+  JOB_REACTION_VOICE = 3,
+  JOB_FINISHED = 7,
+};
+
+// The golfer model buffer: one golfer's model at a time.
+constexpr std::uint32_t kCharaModelBufSize = 1441792;
+// A background read needs a larger free block than this, so the game thread keeps room.
+constexpr std::uint32_t kBackgroundReadFree = 1572864;
+
+// Whether a whole-file read of `size` bytes may go ahead with this largest free block.
+bool LoadFileFits(bool background, std::uint32_t maxFreeBlock, std::uint32_t size);
+// A whole file in a new heap block aligned to 64 bytes, when LoadFileFits allows it; null when it
+// does not or when the file cannot be opened. The size read goes to *size.
+std::uint8_t* LoadFileChecked(const char* path, bool background, std::uint32_t* size);
+
+// The round's file names.
+void GameMain_CharaModelPath(char* out, std::size_t size, int fileNo);
+void GameMain_CharaTexturePath(char* out, std::size_t size, int fileNo, int variant);
+void GameMain_CharaAnimePath(char* out, std::size_t size, int fileNo);
+// Course id and hole 0-based, layout 0 or 1.
+void GameMain_ShadowDataPath(char* out, std::size_t size, int course, int hole, int layout);
+// "pin%02d.gom" of the course number (course id + 1): its own below 8, else pin 1.
+void GameMain_PinModelName(char* out, std::size_t size, int courseNo);
+
+// A background colour, bytes 0-255.
+struct Rgb4 {
+  std::uint8_t r, g, b, a;
+};
+// The background colour that shows where the sky is hidden: by course, layout variant, hole
+// (0-based) and weather class; the edit course (7) by its sky index.
+Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather);
+// Whether the sun's lens flare may show on a hole (hole 0-based).
+bool GameMain_LensFlareAllowed(int course, int layout, int hole, int weather);
+
+constexpr char kCommonPackPath[] = "maingame/common/common.lza";
+constexpr char kTrainingBallPackPath[] = "maingame/item/training_ball.lza";
+constexpr char kLensFlareTexture[] = "menu/lensflare.tm2";
+
+class CGameMain;
+
+// The round's load job on the job thread.
+class CGameMainJob : public CJob {
+ public:
+  explicit CGameMainJob(CGameMain* owner) : m_pOwner(owner) {}
+  void Exec() override;
+
+ private:
+  CGameMain* m_pOwner;
+};
+
+// A file image in a heap block.
+struct RoundFile {
+  std::uint8_t* m_pData = nullptr;
+  std::uint32_t m_nSize = 0;
+  void Free();
+  bool IsLoaded() const { return m_pData != nullptr; }
+};
+
+class CGameMain : public CForm,
+                  public ICourseRound,
+                  public IBallScene,
+                  public IBallRound,
+                  public ICameraRound {
+ public:
+  static constexpr int kCameraNodes = 8;
+  static constexpr int kLightNodes = 12;
+  static constexpr int kFogNodes = 2;
+  static constexpr int kPlayers = 4;
+  // Entries of the pack arrays.
+  enum PackSlot {
+    PACK_COMMON = 0,
+    PACK_CHARA_TEXTURES = 3,
+    PACK_CHARA_ANIME = 5,
+    PACK_TRAINING_BALL = 6,
+    PACK_CLUB = 8,
+    PACK_COUNT = 9
+  };
+  // The prefetch buffers: the next golfer's model and texture packs, its animation archive and the
+  // club-set pack.
+  enum PrefetchSlot { PREFETCH_MODEL, PREFETCH_TEXTURES, PREFETCH_ANIME, PREFETCH_CLUB, PREFETCH_COUNT };
+
+  CGameMain();
+  ~CGameMain() override;
+  CGameMain(const CGameMain&) = delete;
+  CGameMain& operator=(const CGameMain&) = delete;
+
+  // CForm.
+  void Update() override;
+  void Draw() override;
+  int Init(CForm* previous) override;
+  void Term(CForm* next) override;
+
+  void Reset();
+  // The warm-up of the random state at entry: seconds byte (BCD, taken as a plain number) rounds of
+  // one rand call and one step of every seed slot.
+  static void WarmUpRandom(std::uint8_t secondsByte);
+
+  // Scene (GameMainScene.cpp).
+  void CreateScene();
+  void CreateCameraMgr();
+  void ReleasePlayObjects();
+  void ReleaseHoleObjects();
+  void ResetHoleObjects(bool all);
+  void DetachRoundObjects();
+  CCameraNode* GetCameraNode(int i) override { return m_pCameraNodes[i]; }
+  CLightNode* GetLightNode(int i) override { return m_pLightNodes[i]; }
+  CFogNode* GetFogNode(int i) override { return m_pFogNodes[i]; }
+
+  // ICourseRound, IBallRound.
+  CPackDir* GetMainPack() override { return m_pPackDir[PACK_COMMON]; }
+  CCamera* GetGameCamera(int id) override;
+  bool GetCameraToWorld(Matrix4* matrix) override;
+  float GetImpactFrame() override;
+  int GetFrameStep() override;
+  void BallState(CBall& ball) override;
+
+  // ICameraRound (GameMainCameraRound.cpp).
+  int GetStep() override { return m_nStep; }
+  CBall* GetBall() override { return m_pBall; }
+  bool GetGolferMatrix(Matrix4* matrix) override;
+  float GetGroundHeight(float x, float z) override;
+  bool HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) override;
+  Vector4 GetCupPoint() override;
+  Vector4 GetTeePoint() override;
+  int GetRoutePointCount() override;
+  Vector4 GetRoutePoint(int i) override;
+  int GetOccluderCount() override;
+  void GetOccluderBox(int i, Vector4* min, Vector4* max) override;
+  void SetOccluderAlpha(int i, float alpha) override;
+
+  // Step machine (GameMainStep.cpp).
+  void ApplyStepRequest();
+  void ExecStep();
+  void RequestStep(int step) { m_nNextStep = step; }
+  void RebuildBall();
+  void RebuildClub();
+
+  // Round set-up, hole start and player change (GameMainRound.cpp, GameMainHole.cpp).
+  void InitRound();
+  void InitRoundResume();
+  void ClearResumeRecord();
+  void DrawRoundWinds();
+  void StepRoundStart();
+  void StepHoleFade();
+  void StepNextHole();
+  void StepHoleWait();
+  void StepPlayerChange();
+  void StepPlayerLoad();
+  void StepShotSetup();
+  void StepExit();
+  void SetupHoleShadow();
+  void RequestHoleBanks();
+
+  // Load list and load job (GameMainLoad.cpp, GameMainPrefetch.cpp).
+  void ClearLoadList();
+  // False (one log line) when the list is full.
+  bool AddLoad(std::int16_t id);
+  void ExecLoadList();
+  void PreloadList();
+  bool PrefetchEntry(int id, bool background);
+  bool UnloadEntry();
+  bool BuildEntry();
+  void LoadPin(int courseNo);
+  bool LoadCommonPack();
+  void LoadRoundBanks();
+  void JobExec();
+  bool LoadTrainingBallPack();
+  void FreePrefetch();
+  void FreePack(int slot);
+
+  // Hole presentation (GameMainLighting.cpp, GameMainWeather.cpp).
+  void SetupLighting(bool on);
+  void ChangePlayer();
+  void SetupLensFlare();
+  void ShowLensFlare();
+  void HideLensFlare();
+  void SetupShadowLight();
+  void SetupShadowCasters();
+  void SetShadowDarkness(int weather);
+  void ApplyWeatherItems(std::int16_t hole, bool keep);
+  void RestartHole();
+  void ResetPlayerBalls();
+  bool IsEquipmentChanged() const;
+  bool IsComPlanReady() const { return m_bComPlanReady != 0; }
+
+  // The seams of later parts (RoundSeams.h).
+  void RequestBank(int bank, int value);
+  void BindRequestedBanks();
+  void LoadRequestedBanks();
+  void FreeRequestedBanks();
+  void ReleaseBank(int bank);
+  void ClearComFlags();
+  void BuildComTargets();
+  bool ChooseNextPlayer(bool peek);
+
+  // The game system's freeze-frame and display-hold flags, both at once.
+  static void SetFreezeFlags(bool on);
+  static void SetDisplayHold(bool on);
+
+  // Steps.
+  std::int32_t m_nStep = 0;
+  std::int32_t m_nNextStep = -1;
+  std::int32_t m_nPrevStep = -1;
+  std::int32_t m_nExitScene = -1;
+  std::int32_t m_nStepFrame = 0;
+  std::int32_t m_nSubStep = 0;
+  std::int32_t m_nEquipFrame = 0;
+  std::int32_t m_nWork = 0;
+  std::int32_t m_nEditReturnStep = -1;
+  bool m_bFirstHole = true;
+  bool m_bTrainingBall = false;
+  bool m_bResumed = false;
+  bool m_bHoleLoaded = false;
+  bool m_bItemChecks = false;
+  // A load of the list found its file missing or damaged; the round leaves for the main menu.
+  bool m_bLoadFailed = false;
+  std::int32_t m_nClubSetId = 0;
+  std::int32_t m_nBallId = 0;
+
+  // Scene.
+  CCamera* m_pHudCamera = nullptr;
+  GameCameraMgr* m_pCameraMgr = nullptr;
+  CCameraNode* m_pCameraNodes[kCameraNodes] = {};
+  CLightNode* m_pLightNodes[kLightNodes] = {};
+  CFogNode* m_pFogNodes[kFogNodes] = {};
+  ScreenFade* m_pFade = nullptr;
+  CEffectMgr* m_pEffectMgr = nullptr;
+  CAlphaTestNode* m_pAlphaTestNodes[2] = {};
+  CBlendStateNode* m_pBlendNode = nullptr;
+  CScreenRectNode* m_pScreenRect = nullptr;
+  Course* m_pCourse = nullptr;
+  CTee* m_pTee = nullptr;
+  CPin* m_pPin = nullptr;
+  CCupMarker* m_pCupMarker = nullptr;
+  CLensFlareNode* m_pLensFlare = nullptr;
+  std::uint8_t m_bLensFlareAllowed = 0;
+  TerrainGridA* m_pGridA = nullptr;
+  TerrainGridB* m_pGridB = nullptr;
+  CPlugNode* m_pShadowNode = nullptr;
+  CModelNode* m_pShadowClubModel = nullptr;
+  RoundFile m_SwdData;  // the hole's shadow data
+  CInpaneMgr* m_pInpaneMgr = nullptr;
+  CResultMgr* m_pResultMgr = nullptr;
+  CPlayMenuMgr* m_pPlayMenuMgr = nullptr;
+  DrawNodeVec* m_pDrawNodeVec = nullptr;
+  CShotInputMgr* m_pShotInputMgr = nullptr;
+  CLoadingScreen* m_pLoadingScreen = nullptr;
+
+  // Load list and job.
+  CGameMainJob m_LoadJob;
+  LoadList m_LoadList;
+  std::uint32_t m_nSavedYield = 0;
+  std::uint8_t* m_pCharaModelBuf = nullptr;
+  RoundFile m_PackBuf[PACK_COUNT];
+  CPackDir* m_pPackDir[PACK_COUNT] = {};
+  RoundFile m_ItemPackBuf[PREFETCH_COUNT];
+  std::int32_t m_nLastLoadPlayer = 0;  // the player of the latest per-player entry
+
+  // Players and their objects.
+  std::int32_t m_nActivePlayer = 0;
+  std::int32_t m_nNextPlayer = -1;
+  std::int32_t m_nPrefetchPlayer = -1;
+  std::int32_t m_nTrainingBallPlayer = 0;
+  std::int32_t m_nTrainingClubPlayer = 0;
+  CCharacter* m_pChara = nullptr;
+  CBall* m_pBall = nullptr;
+  CClub* m_pClub = nullptr;
+  CCharacter* m_pCharas[kPlayers] = {};
+  CBall* m_pBalls[kPlayers] = {};
+  CClub* m_pClubs[kPlayers] = {};
+  CharaLegRecord m_LegRecords[kPlayers][2];
+
+  // Replay, resume and rival play.
+  std::int32_t m_nReplaySlot = -1;
+  std::int32_t m_nReplayStrokes = 0;
+  std::int16_t m_SavedItems[4] = {};
+  std::int32_t m_SavedItemExp[4] = {};
+  std::uint8_t m_aucSavedOptions[2] = {};
+  std::uint8_t m_aucSavedLook[60] = {};  // replay mode: the custom golfer's own look
+  bool m_bReplayApplied = false;         // the replay's start replaced the player's own values
+  std::int32_t m_anVoiceSet[2] = {};     // the two commentators' voice sets of the hole
+  std::uint8_t m_bComPlanReady = 0;
+
+ private:
+  friend class CGameMainJob;
+  using StepHandler = void (CGameMain::*)();
+  static const StepHandler s_aStepHandler[STEP_COUNT];
+
+  void AfterStep();
+  void EquipmentRebuild();
+  void CompleteHole();
+  void ReleaseHoleCollision();
+  void ReleaseShadowNode();
+  // Per load id.
+  bool ExecEntry(int id);
+  bool LoadChara(int player, bool prefetched);
+  bool LoadAnime(int player, bool prefetched);
+  bool LoadClub(int player, bool prefetched);
+  bool LoadBall(int player);
+  bool LoadHole();
+  void SetEquipEffects(int player);
+  void DeleteChara(int player);
+  void DeleteClub(int player);
+  // A player's ball or club set made as its load id makes it; *loaded says whether its files were read.
+  CBall* MakeBall(int item, bool* loaded);
+  CClub* MakeClub(int player, int item, bool prefetched, bool* loaded);
+  // Unpacks block 0 of an SLZ chain into a new pack entry with its directory; false after one log
+  // line naming the file.
+  bool UnpackPack(int slot, const std::uint8_t* chain, std::uint32_t size, const char* name);
+  // A stock golfer's model pack into the golfer model buffer: the model image's size, 0 after one log
+  // line when it is too large for the buffer or damaged.
+  std::uint32_t UnpackCharaModel(const std::uint8_t* chain, std::uint32_t size, const char* name);
+  // Notes a load that failed: the round leaves for the main menu.
+  void NoteLoadFailure();
+  std::uint8_t* ReadForeground(const char* path, std::uint32_t* size);
+};
+
+extern CGameMain* g_pGameMain;
+
+// The scene maker the program registers for the round's slot.
+CForm* MakeGameMain();

@@ -1,0 +1,60 @@
+#pragma once
+// What later parts of the round plug into it: the round's sound banks and sound frame, the computer
+// golfer's per-hole target list, and the choice of the player who plays next. Each is registered
+// by its owner; with none registered the round loads no banks, builds no targets and lets the
+// current player play on.
+#include <cstdint>
+
+class CBall;
+
+class IRoundSound {
+ public:
+  virtual ~IRoundSound() = default;
+  // The sound record back to a new round's values.
+  virtual void Reset() = 0;
+  // The round's sound set-up with its scene.
+  virtual void Setup() = 0;
+  // Once per play frame.
+  virtual void Frame() = 0;
+  // Bank n with a value (a voice set, a character) is to be loaded.
+  virtual void RequestBank(int bank, int value) = 0;
+  // Loads the requested banks' files.
+  virtual void LoadRequestedBanks() = 0;
+  // Loads what is still missing and binds the requested banks.
+  virtual void BindRequestedBanks() = 0;
+  // Forgets the requests and frees their loaded files.
+  virtual void FreeRequestedBanks() = 0;
+  virtual void StopBank(int bank) = 0;
+  // Stops, unloads and frees bank n.
+  virtual void ReleaseBank(int bank) = 0;
+  // The shot's reaction voice into its bank (the load job's state 3).
+  virtual void LoadReactionVoice() = 0;
+  // The hole's weather class and wind speed.
+  virtual void SetupHole(int weather, int windSpeed) = 0;
+  virtual void StopMusic() = 0;
+  // The ball's sounds of one replayed state of its flight.
+  virtual void BallState(CBall& ball) = 0;
+};
+
+class IComTargets {
+ public:
+  virtual ~IComTargets() = default;
+  // Clears the computer golfers' per-player last-shot flags.
+  virtual void ClearComFlags() = 0;
+  // Builds the computer golfer's target list for the loaded hole.
+  virtual void BuildComTargets() = 0;
+};
+
+class INextPlayer {
+ public:
+  virtual ~INextPlayer() = default;
+  // The player who plays next, or -1 when the current player plays on; peek leaves the turn order.
+  virtual int ChooseNextPlayer(bool peek) = 0;
+};
+
+IRoundSound* GetRoundSound();
+void SetRoundSound(IRoundSound* sound);
+IComTargets* GetComTargets();
+void SetComTargets(IComTargets* targets);
+INextPlayer* GetNextPlayerChoice();
+void SetNextPlayerChoice(INextPlayer* choice);

@@ -1,0 +1,48 @@
+// The round's data set: the generated hole as holes 1-3 of course 0 (which a fresh save opens), each
+// with its shadow data; the round's common pack; the lens flare's texture; golfer 0's packs and the
+// packs of the club set and ball a fresh player record holds.
+#include <cstdio>
+#include <set>
+
+#include "DataSets.h"
+#include "Game/GameData/MasterData.h"
+#include "fixtures/BallPack.h"
+#include "fixtures/CourseHole.h"
+#include "fixtures/GolferModel.h"
+#include "fixtures/GolferMotion.h"
+#include "fixtures/RoundPack.h"
+#include "fixtures/ShadowData.h"
+
+namespace demo {
+
+void AddRound(DemoFolder& folder) {
+  fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
+  const fixtures::Bytes shadow = fixtures::CourseShadowData();
+  // The tree animation pack is shared by every hole and is in the archive already.
+  std::set<std::string> added = {"maingame/tree/tree_anm.lza"};
+  for (int hole = 0; hole < kDemoCourse0Holes; ++hole) {
+    fixtures::CourseHoleDesc desc;
+    desc.course = 0;
+    desc.hole = hole;
+    for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
+      if (added.insert(path).second) maingame.File(path, std::move(bytes));
+    const std::string stem = fixtures::CourseHoleStem(0, hole, 0);
+    maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);
+  }
+  maingame.File(kRoundCommonPack, fixtures::RoundCommonPack());
+  folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
+  fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
+  for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
+
+  fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
+  char path[64];
+  const int clubCode = MasterData::GetItemCode(kDemoClubSetItem);
+  std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
+  item.File(path, fixtures::GolferClubSetPack(clubCode));
+  fixtures::BallItemFiles ball;
+  ball.code = MasterData::GetItemCode(kDemoBallItem);
+  std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
+  item.File(path, fixtures::BallItemPack(ball));
+}
+
+}  // namespace demo
