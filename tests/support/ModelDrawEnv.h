@@ -37,8 +37,9 @@ class ModelDrawEnv {
   ModelDrawEnv& operator=(const ModelDrawEnv&) = delete;
 
   // Sets everything up; false (with the reason in Failure()) when a piece does not start.
-  // frameBytes: the size of each half of the per-frame packet buffer.
-  bool Start(std::uint32_t frameBytes = 256 * 1024);
+  // The packet buffers are the game's, as the drawing context's start-up leaves them; frameBytes
+  // (both halves of the per-frame buffer) makes them anew at another size, for benchmarks only.
+  bool Start(std::uint32_t frameBytes = 0);
   // Puts everything back (also done by the destructor).
   void Stop();
   const std::string& Failure() const { return failure_; }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <random>
 #include <unordered_map>
 
 namespace {
@@ -117,14 +118,35 @@ class ImageCheck {
 };
 
 // The images this process has parsed. The parsed flag of an image says only what its bytes say: a
-// file can carry it, so it is believed only for an image parsed here and not yet forgotten.
+// file can carry it, so it is believed only for an image parsed here and not yet forgotten. An
+// address alone does not name an image (a buffer is read into again, freed memory is handed out
+// again): each parse writes a fresh stamp into the header's spare word, and the image is the one
+// parsed here only while its bytes still carry that stamp and the parsed flag.
+struct ParsedImage {
+  std::uint32_t size;
+  std::uint32_t stamp;
+};
 std::mutex g_parsedLock;
-std::map<const void*, std::uint32_t> g_parsed;
+std::map<const void*, ParsedImage> g_parsed;
+std::uint32_t g_stampSeed = 0;
 
 bool ParsedHere(const void* image, std::uint32_t size) {
   std::lock_guard<std::mutex> lock(g_parsedLock);
   auto found = g_parsed.find(image);
-  return found != g_parsed.end() && found->second == size;
+  if (found == g_parsed.end() || found->second.size != size) return false;
+  const auto* header = static_cast<const HiGDataHeader*>(image);
+  return header->reserved == found->second.stamp && (header->flags & 0xFF000000u) == HIG_PARSED_FLAG;
+}
+
+// A stamp no image of the address carried before: a running count from a start no file can know.
+std::uint32_t NextStamp(const void* image) {
+  if (g_stampSeed == 0) g_stampSeed = std::random_device{}() | 1u;
+  std::uint32_t stamp;
+  do {
+    g_stampSeed = g_stampSeed * 1664525u + 1013904223u;
+    stamp = g_stampSeed;
+  } while (stamp == 0 || stamp == static_cast<const HiGDataHeader*>(image)->reserved);
+  return stamp;
 }
 
 std::uint32_t AddressIn(void* image, std::uint32_t offset) {
@@ -164,7 +186,8 @@ int HiGParseData(void* image, std::uint32_t size) {
     HiGParsePlug(image, static_cast<HiGPlugBlock*>(addr32::FromAddr(entry->block)));
   }
   std::lock_guard<std::mutex> lock(g_parsedLock);
-  g_parsed[image] = size;
+  header->reserved = NextStamp(image);
+  g_parsed[image] = {size, header->reserved};
   return HIG_OK;
 }
 

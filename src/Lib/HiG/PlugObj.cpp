@@ -142,7 +142,7 @@ std::uint32_t MaxLength(PlugObjEntry* first) {
 
 }  // namespace
 
-CPlugObj::CPlugObj() {
+CPlugObj::CPlugObj(PlugObjKind kind) : m_ObjectKind(kind) {
   std::memset(m_Blocks, 0, sizeof m_Blocks);
   m_BlockCount = -1;
   m_FreeEntries = nullptr;
@@ -551,6 +551,17 @@ void CPlugObj::RunCloneBaseSteps() {
   CallFirst(PLUG_TIM2, HIG_PROCESS_POST_CALC);
 }
 
+void CPlugObj::RunCloneBaseStepsWith(std::int32_t id) {
+  UpdateMotion();
+  const std::int32_t kept = m_MicroArgs.id;
+  m_MicroArgs.id = id;
+  CallFirst(PLUG_MICRO, HIG_PROCESS_PRE_CALC);
+  CallFirst(PLUG_HRCHY, HIG_PROCESS_PRE_CALC);
+  CallFirst(PLUG_MICRO, HIG_PROCESS_POST_CALC);
+  CallFirst(PLUG_TIM2, HIG_PROCESS_POST_CALC);
+  m_MicroArgs.id = kept;
+}
+
 void CPlugObj::Render() {
   switch (m_ShapeArgs.objectMode) {
     case 0:
@@ -802,6 +813,8 @@ void CPlugObj::RemoveDataById(std::uint8_t id) {
       for (PlugObjEntry* r = d->subHead; r;) {
         PlugObjEntry* next = r->next;
         auto* pe = static_cast<PlugObjEntry*>(r->data);
+        // A texture plug's GS memory goes with it, as in Release.
+        g_GsMemoryMgr.FreeByOwner(static_cast<int>(addr32::ToAddr(PlugOf(pe))));
         HiGCallPlugTree(PlugOf(pe), HIG_PROCESS_END);
         ReturnEntry(pe);
         ReturnEntry(r);
@@ -856,6 +869,10 @@ void CPlugObj::Release() {
       }
     }
   }
+  // The GS memory the texture plugs took goes with them, in every upload mode: blocks locked in
+  // mode 0 would otherwise stay taken for good, under an owner tag a later plug may reuse.
+  for (PlugObjEntry* p = m_Kinds[PLUG_TIM2 - 1]; p; p = p->next)
+    g_GsMemoryMgr.FreeByOwner(static_cast<int>(addr32::ToAddr(PlugOf(p))));
   Process(HIG_PROCESS_END);
   LeaveCloneBase();
   const HiGPlugOps::Shape& cloneShape = HiGGetPlugOps(static_cast<HiGPlugBlock*>(m_ClonePlug)).shape;

@@ -103,11 +103,16 @@ class CPlugObjCloneHook {
   virtual void BeforeDraw() {}
 };
 
+// What a model object is, fixed at construction: lists that hold model objects of either kind
+// (the shadow casters, clone lists) tell them apart by it.
+enum class PlugObjKind : std::uint8_t { Model, Shadow };
+
 class CPlugObj : public CLinkNode {
  public:
-  CPlugObj();
+  CPlugObj() : CPlugObj(PlugObjKind::Model) {}
   ~CPlugObj() override;
   void Clear();
+  PlugObjKind GetObjectKind() const { return m_ObjectKind; }
 
   // Loading.
   bool Load(const char* path, const char* name, std::uint8_t id);
@@ -202,6 +207,10 @@ class CPlugObj : public CLinkNode {
   void ClearAttached();
   void ApplyMatrixToShapes();
   void ApplyCloneMatrices();
+  // A clone base's steps when its clones are drawn into a shadow: the motion, then the micro,
+  // hierarchy and texture steps with micro program `id`; the model's own id is kept.
+  void RunCloneBaseStepsWith(std::int32_t id);
+  CPlugObj* GetCloneBase() const { return m_CloneBase; }
   // From a view's field of view (degrees), width and height (the last two truncated).
   void UpdateTextureLod(float fov, float width, float height);
   void GetHrchyBounds(Vector4* min, Vector4* max);
@@ -229,6 +238,7 @@ class CPlugObj : public CLinkNode {
   const PlugObjEntry* GetDataList() const { return m_DataList; }
 
  protected:
+  explicit CPlugObj(PlugObjKind kind);
   PlugObjEntry* ReadData(const char* path, const char* name, std::uint8_t id);
   bool Setup(PlugObjEntry* entry, std::uint32_t flags);
   bool CreatePlug(PlugObjEntry* entry, const char* name, int kind);
@@ -280,4 +290,5 @@ class CPlugObj : public CLinkNode {
   void* m_CloneData[2];
   CPlugObjCloneHook* m_CloneHook;
   int m_FailedPlugs;
+  const PlugObjKind m_ObjectKind;
 };

@@ -157,11 +157,13 @@ void CPlugShadowObj::ReleaseShadow() {
 
 void CPlugShadowObj::AddObjectBounds(int i, CPlugObj* object, const Matrix4& lightInverse) {
   m_Objects[static_cast<std::size_t>(i)] = object;
-  // The stored bounds; a model whose bounds were never computed falls back on its hierarchy's.
-  Vector4 bounds[2] = {object->GetBounds()[0], object->GetBounds()[1]};
-  if (bounds[0].x > bounds[1].x) object->GetHrchyBounds(&bounds[0], &bounds[1]);
+  // The stored bounds (a clone's are its base's); a model whose bounds were never computed falls
+  // back on its hierarchy's.
+  CPlugObj* source = object->GetCloneBase() ? object->GetCloneBase() : object;
+  Vector4 bounds[2] = {source->GetBounds()[0], source->GetBounds()[1]};
+  if (bounds[0].x > bounds[1].x) source->GetHrchyBounds(&bounds[0], &bounds[1]);
   Matrix4 m = object->GetWorldMatrix();
-  auto* shadow = dynamic_cast<CPlugShadowObj*>(object);
+  auto* shadow = CPlugShadowObj::AsShadow(object);
   if (shadow && shadow->m_RootMatrix && shadow->m_RootMatrix != &shadow->m_World)
     m = Shadow_Then(*shadow->m_RootMatrix, m);
   Vector4 lo, hi;
@@ -227,7 +229,7 @@ void CPlugShadowObj::DrawGroup(int root, const Matrix4& light) {
   ShadowRows_SetTest(0x30000);
   for (int e = root; e != -1; e = m_Next[static_cast<std::size_t>(e)]) {
     CPlugObj* object = m_Objects[static_cast<std::size_t>(e)];
-    auto* shadow = dynamic_cast<CPlugShadowObj*>(object);
+    auto* shadow = CPlugShadowObj::AsShadow(object);
     if (shadow) shadow->m_SpecialMode = kDrawGeometryCaster;
     object->SetShapeDepthWrite(0);
     object->Render();

@@ -66,7 +66,8 @@ void Shadow_DrawFinished() {
 void CPlugShadowObj::SetDrawFinishedHandler(DrawFinishedHandler handler) { g_DrawFinished = handler; }
 
 CPlugShadowObj::CPlugShadowObj()
-    : m_ShadowFlags(0),
+    : CPlugObj(PlugObjKind::Shadow),
+      m_ShadowFlags(0),
       m_TextureBlock(0),
       m_PaletteBlock(0),
       m_CasterCount(0),
@@ -148,24 +149,58 @@ void CPlugShadowObj::Render() {
   if (m_ShadowFlags & kShadowData) GeometryPass();
 }
 
-void CPlugShadowObj::LoadModes(int code, std::int32_t id) {
+namespace {
+
+// One shape pass of a model drawn into a shadow: the shadow camera and the layout descriptor for
+// micro `id` (kind 1 into a texture shadow, 2 into a geometry shadow), then the draw plugs with
+// program 9 and the last program forgotten, so the next model calls its own again.
+void LoadModes(CPlugObj& object, int code, std::int32_t id, std::uint32_t kind) {
   ShadowRows_Upload(0x7F, g_ShadowCamera.m, 4);
   float value;
-  const Mode mode = ModeOf(id, m_ShapeFlags, m_ColourSize, &value);
-  const std::uint32_t kind = m_SpecialMode == kDrawCaster ? 1u : 2u;
+  const Mode mode = ModeOf(id, object.GetShapeFlags(), object.GetColourSize(), &value);
   ShadowRows_UploadDescriptor(mode.stride, kind, mode.layout, value);
-  const std::int32_t kept = m_MicroArgs.id;
-  m_MicroArgs.id = 9;
+  const std::int32_t kept = object.GetMicro();
+  object.SetMicro(9);
   HiPMicro_SetLastId(-1);
-  RerunDrawPlugs(code);
-  m_MicroArgs.id = kept;
+  object.RerunDrawPlugs(code);
+  object.SetMicro(kept);
 }
 
+void ShadowPasses(CPlugObj& object, std::int32_t id, std::uint32_t kind) {
+  LoadModes(object, HIG_PROCESS_PRE_CALC, id, kind);
+  LoadModes(object, HIG_PROCESS_POST_CALC, id, kind);
+}
+
+}  // namespace
+
+// A clone has only its shape data: its base runs the micro, hierarchy and texture steps with
+// program 9, and the clone then draws with its own matrices under the base's program id.
 void CPlugShadowObj::RenderAsCaster() {
-  const std::int32_t id = m_MicroArgs.id;
-  if (m_ShapeArgs.objectMode == 2 || m_ShapeArgs.objectMode == 1) UpdateMotion();
-  LoadModes(HIG_PROCESS_PRE_CALC, id);
-  LoadModes(HIG_PROCESS_POST_CALC, id);
+  const std::uint32_t kind = m_SpecialMode == kDrawCaster ? 1u : 2u;
+  switch (m_ShapeArgs.objectMode) {
+    case 1: {
+      const std::int32_t id = m_MicroArgs.id;
+      RunCloneBaseStepsWith(9);
+      for (CLinkNode* n = m_Clones.GetHead(); n; n = n->next) {
+        auto* clone = static_cast<CPlugObj*>(n);
+        if (!clone->IsEnabled()) continue;
+        clone->ApplyCloneMatrices();
+        ShadowPasses(*clone, id, kind);
+      }
+      break;
+    }
+    case 2: {
+      if (m_CloneBase == nullptr) break;
+      const std::int32_t id = m_CloneBase->GetMicro();
+      m_CloneBase->RunCloneBaseStepsWith(9);
+      ApplyCloneMatrices();
+      ShadowPasses(*this, id, kind);
+      break;
+    }
+    default:
+      ShadowPasses(*this, m_MicroArgs.id, kind);
+      break;
+  }
 }
 
 void CPlugShadowObj::DrawTextureShadows() {

@@ -59,6 +59,12 @@ class CPlugShadowObj : public CPlugObj {
   const std::int32_t* GetEntryOrder() const { return m_Order.data(); }
   float GetStrength() const { return m_Strength; }
 
+  // The object as a shadow object when it is one (by its object kind), else null.
+  static CPlugShadowObj* AsShadow(CPlugObj* object) {
+    return object && object->GetObjectKind() == PlugObjKind::Shadow ? static_cast<CPlugShadowObj*>(object)
+                                                                      : nullptr;
+  }
+
   // The casters the list stands for (clones of a clone base, enabled ones only).
   static int CountCasters(const CLinkList& casters);
 
@@ -87,7 +93,6 @@ class CPlugShadowObj : public CPlugObj {
 
  private:
   void RenderAsCaster();
-  void LoadModes(int code, std::int32_t id);
   void DrawTextureShadows();
   void GeometryPass();
   void AddObjectBounds(int i, CPlugObj* object, const Matrix4& lightInverse);

@@ -38,8 +38,10 @@ GsMemBlock* Reserve(std::uint32_t size, int psm) {
   return g_GsMemoryMgr.AllocN(size, choice, 0, 0, 0, nullptr, 256, __FILE__, __LINE__, 1);
 }
 
-// The box corners of a caster: its hierarchy bounds, or its model bounds without a hierarchy.
+// The box corners of a caster: its hierarchy bounds, or its model bounds without a hierarchy. A clone
+// has neither of its own: it takes its base's, placed by its own matrices.
 void CasterBox(CPlugObj* object, Vector4* lo, Vector4* hi) {
+  if (object->GetCloneBase() != nullptr) object = object->GetCloneBase();
   object->GetHrchyBounds(lo, hi);
   if (lo->x > hi->x) {
     *lo = object->GetBounds()[0];
@@ -189,7 +191,7 @@ bool CPlugShadowObj::PreparePasses(int root, const Matrix4& light, GsTexDesc* wo
     Shadow_SetCamera(drawing);
     for (int m = root; m != -1; m = m_Casters[static_cast<std::size_t>(m)].link) {
       CPlugObj* object = m_Casters[static_cast<std::size_t>(m)].object;
-      auto* shadow = dynamic_cast<CPlugShadowObj*>(object);
+      auto* shadow = CPlugShadowObj::AsShadow(object);
       if (shadow) shadow->m_SpecialMode = kDrawCaster;
       object->Render();
       if (shadow) shadow->m_SpecialMode = kDrawNormal;

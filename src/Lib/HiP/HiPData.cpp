@@ -60,6 +60,14 @@ void* HiPShape_GetMaterial(void* data, int i) {
   return record;
 }
 
+void* HiPShape_GetIndexed(void* record, int i) {
+  if (record == nullptr || i < 0 || static_cast<std::uint32_t>(i) >= Word(record, 0)) {
+    HiErrorPrintf("index over");
+    return nullptr;
+  }
+  return addr32::FromAddr(Word(record, 1 + i));
+}
+
 void* HiPHrchy_GetNode(void* data, int i) { return Bytes(data) + kRow + 112 * i; }
 
 void* HiPData_GetRow(void* data, int i) { return Bytes(data) + kRow * (i + 1); }

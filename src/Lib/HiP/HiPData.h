@@ -19,6 +19,10 @@ void* HiPShape_GetGeometryBySize(void* data, int i);
 // Record i of the chain that starts eight rows in, linked by each record's third word (null ends).
 void* HiPShape_GetMaterial(void* data, int i);
 
+// Entry i of a record's pointer array: the record's first word is the count, the 32-bit addresses
+// follow it. An index not below the count (or negative) prints "index over" and gives null.
+void* HiPShape_GetIndexed(void* record, int i);
+
 // The 112-byte hierarchy node record i, one row into the payload.
 void* HiPHrchy_GetNode(void* data, int i);
 // Row i + 1 of the payload.

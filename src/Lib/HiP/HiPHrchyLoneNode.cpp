@@ -3,7 +3,8 @@
 #include "Lib/Utillty/QuatToMatrix.h"
 
 void HiPHrchy_InitNode(HiPHrchyLoneNode* node) {
-  *node = HiPHrchyLoneNode{{0, 0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {}, {}};
+  // Translation and rotation are both (0, 0, 0, 1): a point and the unit quaternion.
+  *node = HiPHrchyLoneNode{{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {}, {}};
   MatUnit(node->world);
   MatUnit(node->normal);
 }

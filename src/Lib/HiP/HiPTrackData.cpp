@@ -44,6 +44,13 @@ void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i) {
   return reinterpret_cast<std::uint8_t*>(data + 1) + kTrackSize * i;
 }
 
+HiShapeHeader* HiPTrack_ShapeData(HiGPlugBlock* plug) {
+  if (void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1)) return HiShape_PrepareData(own);
+  HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
+  if (shape == nullptr || shape->work == 0) return nullptr;
+  return static_cast<HiShapeHeader*>(HiGGetPlugData(shape, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
+}
+
 HiGPlugBlock* HiPTrack_ShapePlug(HiGPlugBlock* plug) {
   HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
   if (shape == nullptr || shape->work == 0) return nullptr;

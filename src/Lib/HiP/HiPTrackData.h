@@ -50,10 +50,15 @@ class HiPTrackBlock {
 };
 
 struct HiGPlugBlock;
+struct HiShapeHeader;
 
 // The shape plug whose shapes a track plug binds to: the one in cache slot 3, which has checked,
 // relocated and bound its shapes. The plug's own shape data, when it has some, must be that plug's.
 HiGPlugBlock* HiPTrack_ShapePlug(HiGPlugBlock* plug);
+
+// The shape data a texture-coordinate plug binds to: its own, checked and relocated, when it has
+// some; otherwise that of the set-up shape plug in cache slot 3. Null when neither is usable.
+HiShapeHeader* HiPTrack_ShapeData(HiGPlugBlock* plug);
 
 // Track i of the data.
 void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i);

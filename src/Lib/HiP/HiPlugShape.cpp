@@ -903,6 +903,29 @@ void HiShape_SetDepthTest(HiGPlugBlock* plug, std::uint8_t value) {
 void HiShape_SetDepthWrite(HiGPlugBlock* plug, std::uint8_t value) {
   ForEachShape(WorkOf(plug), [&](HiShapeRecord* s) { s->depthWrite = value; });
 }
+HiShapeHeader* HiShape_PrepareData(void* payload) {
+  auto* data = static_cast<HiShapeHeader*>(payload);
+  if (data == nullptr || data->version != HISHAPE_VERSION) return nullptr;
+  if (Copies().count(data) != 0) return data;
+  const ShapeWork* current = WorkOf(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE));
+  if (current != nullptr && current->data == data) return data;
+  const std::uint32_t base = addr32::ToAddr(reinterpret_cast<std::uint8_t*>(data) - sizeof(HiGDataBlock));
+  if (!CheckShapes(data, PayloadEnd(data), data->relocated ? base : 0)) return nullptr;
+  if (!data->relocated) Relocate(data);
+  return data;
+}
+
+int HiShapeData_GetShapeCount(const HiShapeHeader* data) {
+  return data ? static_cast<int>(data->count) : 0;
+}
+
+HiShapeRecord* HiShapeData_GetShape(HiShapeHeader* data, int i) {
+  if (data == nullptr || i < 0 || static_cast<std::uint32_t>(i) >= data->count) return nullptr;
+  HiShapeRecord* s = FirstShape(data);
+  for (int k = 0; k < i; ++k) s = NextShape(s);
+  return s;
+}
+
 int HiShape_GetShapeCount(HiGPlugBlock* plug) {
   ShapeWork* w = WorkOf(plug);
   return w && w->data ? static_cast<int>(w->data->count) : 0;

@@ -57,6 +57,14 @@ bool HiShape_CutGroup(std::uint32_t kind, std::int32_t count, std::int32_t array
 // The billboard matrix of a record's world matrix for the current HiP camera.
 Matrix4 HiShape_BillboardMatrix(const Matrix4& world);
 
+// Shape data named by a plug other than a shape plug: checked as a shape plug checks it and
+// relocated once; null when it is missing, damaged or of another version. Data a set-up shape plug
+// already holds is taken as it is.
+HiShapeHeader* HiShape_PrepareData(void* data);
+// The shapes of prepared shape data, in data order.
+int HiShapeData_GetShapeCount(const HiShapeHeader* data);
+HiShapeRecord* HiShapeData_GetShape(HiShapeHeader* data, int i);
+
 // Queries over the shape plug(s); a null plug gives the empty answer.
 void HiShape_BindTextures();
 std::int32_t HiShape_GetMinPriority(HiGPlugBlock* plug);

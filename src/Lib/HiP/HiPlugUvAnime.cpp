@@ -104,12 +104,12 @@ void Relocate(HiPTrackHeader* data, std::uint32_t base) {
 
 const char* Text(std::uint32_t address) { return static_cast<const char*>(addr32::FromAddr(address)); }
 
-// Calls f(geometry) for every geometry of the plug's shapes whose texture is `name`.
+// Calls f(geometry) for every geometry of the shapes whose texture is `name`.
 template <typename F>
-void ForEachNamedGeometry(HiGPlugBlock* shapePlug, const char* name, F f) {
-  const int shapes = HiShape_GetShapeCount(shapePlug);
-  for (int s = 0; s < shapes; ++s) {
-    HiShapeRecord* shape = HiShape_GetShape(shapePlug, s);
+void ForEachNamedGeometry(HiShapeHeader* shapes, const char* name, F f) {
+  const int count = HiShapeData_GetShapeCount(shapes);
+  for (int s = 0; s < count; ++s) {
+    HiShapeRecord* shape = HiShapeData_GetShape(shapes, s);
     for (std::uint32_t g = 0; shape != nullptr && g < shape->geometries; ++g) {
       HiShapeGeometry* geometry = HiShape_GetGeometry(shape, g);
       if (geometry != nullptr && geometry->texName != 0 && std::strcmp(Text(geometry->texName), name) == 0)
@@ -119,14 +119,14 @@ void ForEachNamedGeometry(HiGPlugBlock* shapePlug, const char* name, F f) {
 }
 
 // Binds every track; the geometries after each track's first go into the work record's chain.
-int BindTracks(UvAnimeWork* work, HiGPlugBlock* shapePlug) {
+int BindTracks(UvAnimeWork* work, HiShapeHeader* shapes) {
   HiPTrackHeader* data = work->data;
   std::uint32_t extra = 0;
   for (std::uint32_t t = 0; t < data->tracks; ++t) {
     HiPUvAnimeTrack* track = TrackOf(data, t);
     track->geometry = 0;
     std::uint32_t found = 0;
-    ForEachNamedGeometry(shapePlug, Text(track->target), [&](HiShapeGeometry*) { ++found; });
+    ForEachNamedGeometry(shapes, Text(track->target), [&](HiShapeGeometry*) { ++found; });
     if (found == 0) {
       HiErrorPrintf("Uvアニメ対象のマテリアル発見できず [%s]", Text(track->target));
       return HIG_INVALID_DATA;
@@ -140,7 +140,7 @@ int BindTracks(UvAnimeWork* work, HiGPlugBlock* shapePlug) {
   }
   for (std::uint32_t t = 0; t < data->tracks; ++t) {
     HiPUvAnimeTrack* track = TrackOf(data, t);
-    ForEachNamedGeometry(shapePlug, Text(track->target), [&](HiShapeGeometry* geometry) {
+    ForEachNamedGeometry(shapes, Text(track->target), [&](HiShapeGeometry* geometry) {
       if (track->geometry == 0)
         track->geometry = addr32::ToAddr(geometry);
       else
@@ -159,15 +159,16 @@ int SetUp(HiGPlugBlock* plug, UvAnimeWork* work) {
     return HIG_INVALID_DATA;
   }
   if (data->tracks == 0) return UvError(kErrNull);
-  HiGPlugBlock* shapePlug = HiPTrack_ShapePlug(plug);
-  if (shapePlug == nullptr) return UvError(kErrNull);
+  // The plug's own shape data when it has some; the cache's shape plug only when it has none.
+  HiShapeHeader* shapes = HiPTrack_ShapeData(plug);
+  if (shapes == nullptr) return UvError(kErrNull);
   if (data->format != HIP_UVANIME_FORMAT) return UvError(kErrVersion);
   // A damaged file is refused before anything is relocated or read through its offsets.
   if (!CheckData(data, block)) return HIG_INVALID_DATA;
   if (data->relocated == 0) Relocate(data, addr32::ToAddr(block.Head()));
   work->data = data;
-  work->shapeData = HiGGetPlugData(shapePlug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1);
-  return BindTracks(work, shapePlug);
+  work->shapeData = shapes;
+  return BindTracks(work, shapes);
 }
 
 void FreeWork(UvAnimeWork* work) {

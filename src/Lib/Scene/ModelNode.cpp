@@ -60,6 +60,8 @@ bool CModelNode::LoadWithTextures(const char* path) {
   m_Model.RemoveDataById(1);
   const bool ok = m_Model.Reload(path, nullptr, 1);
   ResetAnimation();
+  // The shapes draw the positions of their data again, not what a morph last left there.
+  m_Model.ResetVertices();
   return ok;
 }
 
@@ -68,6 +70,25 @@ void CModelNode::LoadWithTextureList(void* data, int owned) {
   m_Model.RemoveDataById(1);
   m_Model.ReloadAttach(data, nullptr, owned != 0, 1);
   ResetAnimation();
+  m_Model.ResetVertices();
+}
+
+bool CModelNode::ReloadFromFile(const char* path, std::uint8_t releaseTextures) {
+  const bool ok = m_Model.ReloadKeepTextures(path, nullptr, 0, releaseTextures);
+  ResetAnimation();
+  return ok;
+}
+
+void CModelNode::ReloadFromMemory(void* data, int owned, std::uint8_t releaseTextures) {
+  m_Model.ReloadAttachKeepTextures(data, nullptr, owned != 0, 0, releaseTextures);
+  ResetAnimation();
+}
+
+std::uint32_t CModelNode::LoadInto(const char* path, void* buffer, std::uint32_t capacity,
+                                   std::uint8_t releaseTextures) {
+  const std::uint32_t size = m_Model.LoadIntoKeepTextures(path, buffer, capacity, nullptr, 0, releaseTextures);
+  ResetAnimation();
+  return size;
 }
 
 void CModelNode::Unload() {

@@ -27,6 +27,13 @@ class CModelNode : public CCollisionNode {
   bool LoadWithTextures(const char* path);
   // Nothing at all for null data.
   void LoadWithTextureList(void* data, int owned);
+  // The model object's reloads: every plug-in told of the reload, the model set up again, the morph
+  // plug-ins bound again; with releaseTextures set its textures are placed anew first.
+  bool ReloadFromFile(const char* path, std::uint8_t releaseTextures);
+  void ReloadFromMemory(void* data, int owned, std::uint8_t releaseTextures);
+  // Reads the file into the caller's buffer (when it fits) and sets the model up from it there;
+  // the file's size, 0 when it cannot be read.
+  std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity, std::uint8_t releaseTextures);
   void Unload();
 
   void ResetAnimation();

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Game/Course/Course.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/ScreenFade.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"
+#include "Lib/Form/TaskList.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/RandomSeeds.h"
@@ -159,6 +161,43 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
     delete node;
   delete course;
   delete fade;
+}
+
+// The round's frame runs the game's one task list once: every node once, in priority order (equal
+// priorities as inserted), also past a node that leaves the list in its own update; the loading
+// steps run none of it.
+TEST_F(RoundSteps, AFrameRunsEveryTaskOnce) {
+  struct Task : CPriorityNode {
+    Task(std::vector<int>* order, int id, bool leave) : order(order), id(id), leave(leave) {}
+    void Update() override {
+      order->push_back(id);
+      if (leave) CPriorityList::Unlink(this);
+    }
+    std::vector<int>* order;
+    int id;
+    bool leave;
+  };
+  std::vector<int> order;
+  Task late(&order, 1, false), early(&order, 2, false), leaving(&order, 3, true), alsoLate(&order, 4, false);
+  g_TaskList.Insert(&late, 9);
+  g_TaskList.Insert(&early, 2);
+  g_TaskList.Insert(&leaving, 5);
+  g_TaskList.Insert(&alsoLate, 9);
+  CGameMain& r = *round_;
+  r.m_nStep = STEP_PRE_SHOT;
+  g_nFrameStep = 2;  // two ticks of the hole objects, still one pass of the task list
+  r.Update();
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1, 4}));
+  order.clear();
+  r.Update();
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 4}));
+  order.clear();
+  r.m_nStep = STEP_HOLE_WAIT;
+  r.m_nStepFrame = 0;
+  r.Update();
+  EXPECT_TRUE(order.empty());
+  for (Task* t : {&late, &early, &alsoLate}) CPriorityList::Unlink(t);
+  g_nFrameStep = 1;
 }
 
 TEST_F(RoundSteps, AChosenExitSceneRequestsTheLeavingStepEveryFrame) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -244,4 +245,24 @@ TEST_F(HiGParse, OnlyAnImageParsedHereIsLeftAsItIs) {
   HiGForgetData(image.data());
   EXPECT_EQ(HiGParseData(image.data(), image.size()), HIG_INVALID_DATA);
   EXPECT_EQ(image.bytes(), parsed);
+}
+
+TEST_F(HiGParse, ANewImageWhereAParsedOneLayIsParsedAfresh) {
+  // A caller's buffer that a second file is read into, never forgotten in between: same address,
+  // same size, new bytes. They are a file's bytes and are parsed as such.
+  const fixtures::EditorModel m = fixtures::MakeEditorModel();
+  const auto file = m.image.Build();
+  GuardedLowImage image(file);
+  ASSERT_EQ(HiGParseData(image.data(), image.size()), HIG_OK);
+  std::memcpy(image.data(), file.data(), file.size());
+  ASSERT_EQ(HiGParseData(image.data(), image.size()), HIG_OK);
+  EXPECT_EQ(GetU32(image.data(), 16 + 12), image.addr(m.image.Offset(m.frame)));
+  HiGPlugBlock* frame = nullptr;
+  ASSERT_EQ(HiGFindEntry(image.data(), "Frame", &frame), HIG_OK);
+  EXPECT_EQ(GetU32(image.data(), m.image.Offset(m.frame)) >> 24, 1u);
+  // Parsed again as it now stands, it is left as it is.
+  const auto parsed = image.bytes();
+  EXPECT_EQ(HiGParseData(image.data(), image.size()), HIG_OK);
+  EXPECT_EQ(image.bytes(), parsed);
+  HiGForgetData(image.data());
 }

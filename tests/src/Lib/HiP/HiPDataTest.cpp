@@ -102,3 +102,23 @@ TEST_F(HiPDataWalks, ShapeChains) {
   EXPECT_EQ(HiPShape_GetMaterial(data_, 2), nullptr);
   EXPECT_EQ(HiPShape_GetMaterial(data_, 5), nullptr);
 }
+
+TEST_F(HiPDataWalks, IndexedEntriesStopAtTheirCount) {
+  HiErrorLog log;
+  // Three entries at 256, 320 and 384 after the count word.
+  Put(64, 3);
+  Put(68, Addr(256));
+  Put(72, Addr(320));
+  Put(76, Addr(384));
+  Put(80, Addr(448));  // past the count: never handed out
+  struct Case {
+    int index;
+    std::uint8_t* expected;
+  };
+  const Case cases[] = {{0, data_ + 256}, {2, data_ + 384}, {3, nullptr}, {-1, nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(HiPShape_GetIndexed(data_ + 64, c.index), c.expected) << c.index;
+  EXPECT_EQ(log.Count("index over"), 2);
+  Put(64, 0);
+  EXPECT_EQ(HiPShape_GetIndexed(data_ + 64, 0), nullptr);
+  EXPECT_EQ(log.Count("index over"), 3);
+}

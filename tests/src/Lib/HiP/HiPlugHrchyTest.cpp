@@ -277,9 +277,15 @@ TEST_F(HiPlugHrchyTest, EulerHierarchyKeepsNoRotation) {
 
 TEST_F(HiPlugHrchyTest, LoneNodeHasItsOwnMatrices) {
   HiPHrchyLoneNode node;
+  std::memset(&node, 0x7F, sizeof node);
   HiPHrchy_InitNode(&node);
   ExpectMatrix(HiPHrchy_GetNodeMatrix(&node), {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
                "unit");
+  // The translation is a point: its w starts at 1 like the rotation's.
+  const float start[3][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}};
+  EXPECT_EQ(std::memcmp(node.translation, start[0], 16), 0);
+  EXPECT_EQ(std::memcmp(node.rotation, start[1], 16), 0);
+  EXPECT_EQ(std::memcmp(node.scale, start[2], 16), 0);
   const float t[4] = {1, 2, 3, 1}, q[4] = {0, 0, kH, kH}, s[4] = {2, 2, 2, 1};
   std::memcpy(node.translation, t, 16);
   std::memcpy(node.rotation, q, 16);

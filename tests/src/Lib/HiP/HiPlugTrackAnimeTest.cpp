@@ -193,6 +193,41 @@ TEST_F(TrackAnimeTest, UvMovesEveryGeometryOfTheName) {
   EXPECT_EQ(TexMatrix(0, 1).m[3][0], 0.0f);
 }
 
+// A plug that names the shape data itself binds to that data with no shape plug set up (cache slot
+// 3 empty), and its format is checked like any other: a wrong one is "Not Version", not "null pointer".
+TEST_F(TrackAnimeTest, UvWithShapeDataOfItsOwn) {
+  struct Case {
+    std::uint32_t format;
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {{2, HIG_OK, nullptr}, {1, HIG_INVALID_DATA, "HiP UV Anime : Not Version\n"}};
+  for (const Case& c : cases) {
+    End();
+    HiPlugCache_ClearAll();
+    fixtures::ShapeModel model = fixtures::MakeShapeModel({Shape("shape_a", {"sand", "water"})});
+    const int plug = fixtures::AddUvAnimePlug(model.image, fixtures::UvAnimeDataPayload({Ramp("water", 60)}, c.format));
+    model.image.AddDataRef(plug, model.shapeData);
+    image_ = std::make_unique<GuardedLowImage>(model.image.Build());
+    ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
+    ASSERT_EQ(HiGFindEntry(image_->data(), "UvAnime", &anime_), HIG_OK);
+    ASSERT_EQ(sceHiPlugGetPluginCache(HIP_CACHE_SHAPE), nullptr);
+    anime_->args = addr32::ToAddr(args_);
+    EXPECT_EQ(HiPlugUvAnime(anime_, HIG_PROCESS_INIT), c.result) << c.format;
+    EXPECT_EQ(log_.Count("HiP UV Anime : null pointer\n"), 0) << c.format;
+    if (c.message != nullptr) {
+      EXPECT_EQ(log_.Count(c.message), 1);
+      continue;
+    }
+    Play(30);
+    auto* shapes = static_cast<HiShapeHeader*>(HiGGetPlugData(anime_, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
+    HiShapeRecord* shape = HiShapeData_GetShape(shapes, 0);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FLOAT_EQ(HiShape_GetGeometry(shape, 1)->texMatrix.m[3][0], 30.0f);
+    EXPECT_EQ(HiShape_GetGeometry(shape, 0)->texMatrix.m[3][0], 0.0f);
+  }
+}
+
 // Refusals: another format, a texture name no geometry has, no shape plug, offsets outside the block.
 TEST_F(TrackAnimeTest, UvRefusals) {
   const std::vector<ShapeDesc> shapes = {Shape("shape_a", {"water"})};

@@ -2,13 +2,15 @@
 // from files and drawn through the scene, the packet builder, DMA channel 1, the VIF1 walker and
 // the micro-program emulation. Both are a textured square (red left, blue right) whose right edge
 // the morph target or the right bone moves 20 along x over frames 0 to 10 (and holds to 20), so the
-// blue half widens.
+// blue half widens; set up again from its image, it is the square of the data once more.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 
+#include "Lib/HiG/HiMem.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/MorphData.h"
@@ -128,6 +130,38 @@ TEST_P(MorphSkinDraw, TheRightHalfWidensWithTheFrame) {
   const Picture half = Draw(node, 5);
   EXPECT_NEAR(half.blueN, 2 * square.blueN, square.blueN / 3);
   EXPECT_TRUE(env.Errors().empty());
+}
+
+// A model set up again from the same memory image after a morph moved its vertices: the reload
+// resets the shapes and the morph, so the square of the data is drawn, not the last blend.
+TEST(MorphReload, AReloadedMorphKeepsNoStaleVertices) {
+  support::ModelDrawEnv env;
+  ASSERT_TRUE(env.Start()) << env.Failure();
+  env.WriteFile("halves.tm2", HalvesTexture());
+  const fixtures::Bytes file = MorphedSquare();
+  auto* image = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
+  ASSERT_NE(image, nullptr);
+  std::memcpy(image, file.data(), file.size());
+  auto* node = GAME_NEW CModelNode;
+  env.Adopt(node);
+  auto blueCount = [&]() {
+    env.Clear(0);
+    env.DrawFrame();
+    float x, y;
+    int n = 0;
+    env.Centroid(kBlue, 0x30, &x, &y, &n);
+    return n;
+  };
+  node->LoadWithTextureList(image, 0);
+  const int square = blueCount();
+  ASSERT_GT(square, 300);
+  node->SetFrameInt(10);
+  EXPECT_NEAR(blueCount(), 3 * square, square / 2);
+  node->LoadWithTextureList(image, 0);
+  EXPECT_NEAR(blueCount(), square, square / 5);
+  for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
+  env.RemoveModel(node);
+  HiMemFree(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MorphSkinDraw, ::testing::Values("morph", "skin"));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "Lib/HiG/PlugShadowObj.h"
 #include "Lib/Memory/GameNew.h"
@@ -165,6 +166,52 @@ TEST_F(ShadowDraw, GeometryShadowDarkensTheGroundBesideTheCaster) {
   const std::vector<std::uint32_t> off = Picture();
   Keep("geometry-off");
   EXPECT_EQ(Darker(plain, off, &meanX), 0);
+}
+
+// Two clones of one caster, placed apart, each cast a shadow under (right of) itself: the base runs
+// its steps with the shadow program and every clone draws with its own matrices.
+TEST_F(ShadowDraw, ClonesOfOneBaseCastAShadowEach) {
+  env.RemoveModel(caster);
+  caster = nullptr;
+  auto* base = GAME_NEW CModelNode;
+  base->SetCloneMode(1);
+  ASSERT_TRUE(base->LoadByName("caster.gom"));
+  env.Adopt(base);
+  std::unique_ptr<CModelNode> clones[2] = {std::unique_ptr<CModelNode>(GAME_NEW CModelNode),
+                                           std::unique_ptr<CModelNode>(GAME_NEW CModelNode)};
+  const float placeX[2] = {-22.0f, 10.0f};
+  for (int i = 0; i < 2; ++i) {
+    clones[i]->CopyFrom(base);
+    clones[i]->GetMatrix()->m[3][0] = placeX[i];
+  }
+  const std::vector<std::uint32_t> plain = Picture();
+  CPlugShadowObj& object = shadow->m_Model;
+  object.BuildShadow(&ground->m_Model);
+  object.SetLightDirection(light);
+  EXPECT_EQ(object.AddShadowObject(&base->m_Model), 1);
+  EXPECT_EQ(object.GetEntryCount(), 2);
+  object.SetStrength(kStrength);
+  const std::vector<std::uint32_t> shaded = Picture();
+  Keep("clones");
+  // Darker pixels by column: the light leans to +x at 45 degrees, so each clone's shadow falls from
+  // x + 6 to x + 14 on the ground. Clones drawn with one stale matrix would leave one place bare.
+  std::vector<int> columns(support::ModelDrawEnv::kWidth, 0);
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    if (Luma(shaded[i]) + 6 < Luma(plain[i])) ++columns[i % support::ModelDrawEnv::kWidth];
+  auto darkerBetween = [&](float fromX, float toX) {
+    int n = 0;
+    for (int x = 0; x < support::ModelDrawEnv::kWidth; ++x) {
+      // The camera shows the ground at about 11 pixels a unit around the picture's middle.
+      const float worldX = static_cast<float>(x - support::ModelDrawEnv::kWidth / 2) / 11.0f;
+      if (worldX >= fromX && worldX <= toX) n += columns[static_cast<std::size_t>(x)];
+    }
+    return n;
+  };
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(darkerBetween(placeX[i] + 7.0f, placeX[i] + 13.0f), 1000) << "shadow of clone " << i;
+  EXPECT_EQ(darkerBetween(placeX[0] + 16.0f, placeX[1] + 4.0f), 0) << "between the shadows";
+  object.ClearShadowObjects();
+  for (auto& clone : clones) clone->DetachClones();
 }
 
 }  // namespace
