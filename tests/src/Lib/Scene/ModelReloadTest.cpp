@@ -85,11 +85,13 @@ TEST_F(ModelReload, GsMemoryEndsWhereItBeganInEveryTextureMode) {
     const Blocks freeBefore = Snapshot(g_GsMemoryMgr.FreeListHead());
     const Blocks usedBefore = Snapshot(g_GsMemoryMgr.UsedListHead());
     for (int i = 0; i < 1000; ++i) {
-      UploadModeModel model;
-      model.SetUploadMode(mode);
-      ASSERT_TRUE(model.Load("red.gom", nullptr, 0)) << i;
+      // In the game heap, as every model object: the plug-ins reach its records by 32-bit address.
+      auto* model = GAME_NEW UploadModeModel;
+      model->SetUploadMode(mode);
+      ASSERT_TRUE(model->Load("red.gom", nullptr, 0)) << i;
       if (i == 0 && mode == 0) EXPECT_NE(Snapshot(g_GsMemoryMgr.UsedListHead()), usedBefore) << "a block is held";
-      model.Release();
+      model->Release();
+      delete model;
     }
     EXPECT_EQ(Snapshot(g_GsMemoryMgr.UsedListHead()), usedBefore);
     EXPECT_EQ(Snapshot(g_GsMemoryMgr.FreeListHead()), freeBefore);

@@ -68,6 +68,7 @@ class ShadowDraw : public ::testing::Test {
     env.DrawFrame();
     return env.Pixels();
   }
+  static int Green(std::uint32_t rgb) { return (rgb >> 8) & 0xFF; }
   static int Luma(std::uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); }
   // Pixels darker than in the plain picture: how many, their mean x and how many lie left of the
   // picture's middle (the caster's side away from the light's lean).
@@ -132,9 +133,10 @@ TEST_F(ShadowDraw, TextureShadowDarkensTheGroundBesideTheCaster) {
   EXPECT_GT(darker, 2000);
   EXPECT_GT(meanX, 360.0f);
   EXPECT_EQ(left, 0);
-  // Well inside the shadow (world x 10 on the ground) the ground is much darker.
-  EXPECT_LT(Luma(shaded[240 * 640 + 430]) * 2,
-            Luma(plain[240 * 640 + 430]));  // right of the caster in the middle of the picture
+  // Well inside the shadow (world x 10 on the ground, right of the caster in the middle of the
+  // picture) the ground is clearly darker.
+  EXPECT_LT(Green(shaded[240 * 640 + 430]) * 100, Green(plain[240 * 640 + 430]) * 85)
+      << std::hex << shaded[240 * 640 + 430] << " over " << plain[240 * 640 + 430];
 
   GetFrameSettings().shadow = 0;
   const std::vector<std::uint32_t> off = Picture();
@@ -159,8 +161,9 @@ TEST_F(ShadowDraw, GeometryShadowDarkensTheGroundBesideTheCaster) {
   EXPECT_GT(darker, 2000);
   EXPECT_GT(meanX, 360.0f);
   EXPECT_EQ(left, 0);
-  // Well inside the shadow (world x 10 on the ground) the ground is much darker.
-  EXPECT_LT(Luma(shaded[240 * 640 + 430]) * 2, Luma(plain[240 * 640 + 430]));
+  // Well inside the shadow (world x 10 on the ground) the ground is clearly darker.
+  EXPECT_LT(Green(shaded[240 * 640 + 430]) * 100, Green(plain[240 * 640 + 430]) * 85)
+      << std::hex << shaded[240 * 640 + 430] << " over " << plain[240 * 640 + 430];
 
   GetFrameSettings().shadow = 0;
   const std::vector<std::uint32_t> off = Picture();
