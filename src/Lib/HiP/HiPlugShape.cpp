@@ -635,8 +635,10 @@ int Draw(HiGPlugBlock* plug, ShapeWork* w) {
     auto* rec = static_cast<HiPBaseMatrixRecord*>(addr32::FromAddr(s->baseMatrix));
     const std::uint8_t state = rec->culling;
     if (variant <= 3 ? (state & 1) == 0 : variant == 5 ? state != 9 : state != 5 && state != 9) return;
-    if (variant == 7) HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), state == 5 ? 1 : 0);
     HiDma_End(&packet);
+    // The fog row is a packet of its own: sent while this one is open it would cut it short, and a
+    // shape that crosses the guard band (fog on) would not be drawn.
+    if (variant == 7) HiPMicro_SetFog(HiGView_FogNear(), HiGView_FogFar(), state == 5 ? 1 : 0);
     SetDrawingState(s, nullptr);
     HiDma_Begin(&packet);
     HiDma_AddFlush(&packet);

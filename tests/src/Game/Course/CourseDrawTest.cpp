@@ -100,6 +100,9 @@ TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) 
   EXPECT_GT(bottom[1], env.kWidth * 120 * 9 / 10);
   EXPECT_TRUE(support::ChannelLeads(env.Rgb(320, 60), 2)) << std::hex << env.Rgb(320, 60);
   EXPECT_TRUE(support::ChannelLeads(env.Rgb(320, 450), 1)) << std::hex << env.Rgb(320, 450);
+  // The ground is one mesh reaching behind the eye, across the guard band: drawn to both edges.
+  for (int x : {1, env.kWidth - 2})
+    EXPECT_TRUE(support::ChannelLeads(env.Rgb(x, 450), 1)) << x << " " << std::hex << env.Rgb(x, 450);
   // The red tree stands off the middle on the side of world +x, which lies left in a view along +z.
   float x = 0, y = 0;
   int n = 0;
