@@ -145,7 +145,8 @@ bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   if (frameBytes != 0) {
     // A benchmark's bigger frames: made anew, they drop the start-up state, which a benchmark that
     // only times its frames does not look at.
-    if (Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, frameBytes, 1) != 0) return Fail("Vu1PacketBufInit");
+    if (Vu1PacketBufInit(HIDMA_HEAP_SIZE, HIDMA_SCRATCH_SIZE, frameBytes, 1) != 0)
+      return Fail("Vu1PacketBufInit");
     if (HiDma_GetCurrentIndex() != 0) HiDma_SwapBuffer();
   }
   ErrorLines().clear();

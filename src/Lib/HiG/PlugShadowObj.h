@@ -62,7 +62,7 @@ class CPlugShadowObj : public CPlugObj {
   // The object as a shadow object when it is one (by its object kind), else null.
   static CPlugShadowObj* AsShadow(CPlugObj* object) {
     return object && object->GetObjectKind() == PlugObjKind::Shadow ? static_cast<CPlugShadowObj*>(object)
-                                                                      : nullptr;
+                                                                    : nullptr;
   }
 
   // The casters the list stands for (clones of a clone base, enabled ones only).

@@ -45,7 +45,8 @@ void* HiPTrack_Get(HiPTrackHeader* data, std::uint32_t i) {
 }
 
 HiShapeHeader* HiPTrack_ShapeData(HiGPlugBlock* plug) {
-  if (void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1)) return HiShape_PrepareData(own);
+  if (void* own = HiGGetPlugData(plug, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1))
+    return HiShape_PrepareData(own);
   HiGPlugBlock* shape = sceHiPlugGetPluginCache(HIP_CACHE_SHAPE);
   if (shape == nullptr || shape->work == 0) return nullptr;
   return static_cast<HiShapeHeader*>(HiGGetPlugData(shape, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));

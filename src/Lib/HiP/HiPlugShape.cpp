@@ -917,9 +917,7 @@ HiShapeHeader* HiShape_PrepareData(void* payload) {
   return data;
 }
 
-int HiShapeData_GetShapeCount(const HiShapeHeader* data) {
-  return data ? static_cast<int>(data->count) : 0;
-}
+int HiShapeData_GetShapeCount(const HiShapeHeader* data) { return data ? static_cast<int>(data->count) : 0; }
 
 HiShapeRecord* HiShapeData_GetShape(HiShapeHeader* data, int i) {
   if (data == nullptr || i < 0 || static_cast<std::uint32_t>(i) >= data->count) return nullptr;

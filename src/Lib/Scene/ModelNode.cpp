@@ -86,7 +86,8 @@ void CModelNode::ReloadFromMemory(void* data, int owned, std::uint8_t releaseTex
 
 std::uint32_t CModelNode::LoadInto(const char* path, void* buffer, std::uint32_t capacity,
                                    std::uint8_t releaseTextures) {
-  const std::uint32_t size = m_Model.LoadIntoKeepTextures(path, buffer, capacity, nullptr, 0, releaseTextures);
+  const std::uint32_t size =
+      m_Model.LoadIntoKeepTextures(path, buffer, capacity, nullptr, 0, releaseTextures);
   ResetAnimation();
   return size;
 }

@@ -33,7 +33,8 @@ class CModelNode : public CCollisionNode {
   void ReloadFromMemory(void* data, int owned, std::uint8_t releaseTextures);
   // Reads the file into the caller's buffer (when it fits) and sets the model up from it there;
   // the file's size, 0 when it cannot be read.
-  std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity, std::uint8_t releaseTextures);
+  std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity,
+                         std::uint8_t releaseTextures);
   void Unload();
 
   void ResetAnimation();

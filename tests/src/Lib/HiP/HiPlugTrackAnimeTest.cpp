@@ -206,7 +206,8 @@ TEST_F(TrackAnimeTest, UvWithShapeDataOfItsOwn) {
     End();
     HiPlugCache_ClearAll();
     fixtures::ShapeModel model = fixtures::MakeShapeModel({Shape("shape_a", {"sand", "water"})});
-    const int plug = fixtures::AddUvAnimePlug(model.image, fixtures::UvAnimeDataPayload({Ramp("water", 60)}, c.format));
+    const int plug =
+        fixtures::AddUvAnimePlug(model.image, fixtures::UvAnimeDataPayload({Ramp("water", 60)}, c.format));
     model.image.AddDataRef(plug, model.shapeData);
     image_ = std::make_unique<GuardedLowImage>(model.image.Build());
     ASSERT_EQ(HiGParseData(image_->data(), image_->size()), HIG_OK);
@@ -220,7 +221,8 @@ TEST_F(TrackAnimeTest, UvWithShapeDataOfItsOwn) {
       continue;
     }
     Play(30);
-    auto* shapes = static_cast<HiShapeHeader*>(HiGGetPlugData(anime_, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
+    auto* shapes =
+        static_cast<HiShapeHeader*>(HiGGetPlugData(anime_, HISHAPE_TYPE_WORD0, HISHAPE_DATA_WORD1));
     HiShapeRecord* shape = HiShapeData_GetShape(shapes, 0);
     ASSERT_NE(shape, nullptr);
     EXPECT_FLOAT_EQ(HiShape_GetGeometry(shape, 1)->texMatrix.m[3][0], 30.0f);

@@ -139,7 +139,8 @@ TEST(MorphReload, AReloadedMorphKeepsNoStaleVertices) {
   ASSERT_TRUE(env.Start()) << env.Failure();
   env.WriteFile("halves.tm2", HalvesTexture());
   const fixtures::Bytes file = MorphedSquare();
-  auto* image = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
+  auto* image =
+      static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
   ASSERT_NE(image, nullptr);
   std::memcpy(image, file.data(), file.size());
   auto* node = GAME_NEW CModelNode;

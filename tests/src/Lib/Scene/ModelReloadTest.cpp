@@ -89,7 +89,8 @@ TEST_F(ModelReload, GsMemoryEndsWhereItBeganInEveryTextureMode) {
       auto* model = GAME_NEW UploadModeModel;
       model->SetUploadMode(mode);
       ASSERT_TRUE(model->Load("red.gom", nullptr, 0)) << i;
-      if (i == 0 && mode == 0) EXPECT_NE(Snapshot(g_GsMemoryMgr.UsedListHead()), usedBefore) << "a block is held";
+      if (i == 0 && mode == 0)
+        EXPECT_NE(Snapshot(g_GsMemoryMgr.UsedListHead()), usedBefore) << "a block is held";
       model->Release();
       delete model;
     }
@@ -137,7 +138,8 @@ TEST_F(ModelReload, ReloadsFromFileAndMemoryDrawTheModel) {
   EXPECT_EQ(Count(kRed), 0);
   env.CameraNode().AddChild(node);
   const fixtures::Bytes file = Square("blu.tm2");
-  auto* image = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
+  auto* image =
+      static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
   ASSERT_NE(image, nullptr);
   std::memcpy(image, file.data(), file.size());
   node->ReloadFromMemory(image, 1, 1);  // the node frees it with the model
