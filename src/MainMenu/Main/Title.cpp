@@ -29,7 +29,6 @@ CTitle::CTitle() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, TitleLayout, "CTitle", 0, kEntries);
   for (int i = 0; i < kEntries; ++i) {
     const MenuLayoutEntry& e = TitleLayout[i];
-    m_aSprite[i].CSceneNode::SetPriority(0);
     m_aSprite[i].SetColor(CColor(int(e.color[0]), int(e.color[1]), int(e.color[2]), 255));
   }
   // The two spare sprites stay empty and invisible.

@@ -118,7 +118,7 @@ bool CMenuCoreThread::FileLoad() {
   }
   m_bDone = 0;
   if (m_pFile) MemFree(m_pFile);
-  const std::uint32_t size = file.GetSize();
+  const std::uint32_t size = file.GetExactSize();
   if (size > GetMaxFreeBlock()) {
     file.Close();
     m_pFile = nullptr;
@@ -176,7 +176,7 @@ std::uint32_t MenuLoadArchive(const char* path, std::uint8_t** image) {
     AppLog("menu: \"%s\" is missing\n", path);
     return 0;
   }
-  const std::uint32_t size = file.GetSize();
+  const std::uint32_t size = file.GetExactSize();
   if (size > GetMaxFreeBlock()) {
     AppLog("menu: \"%s\" is larger than the heap\n", path);
     return 0;
