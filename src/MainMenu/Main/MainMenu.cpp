@@ -386,11 +386,17 @@ void CMainMenu::UpdateRing() {
 
 void CMainMenu::Draw() {
   if (MenuCurrentId == m_nApplied) return;
+  const std::int32_t id = MenuCurrentId;
+  // Id 41 would ask for a scene the game system does not have: the request is dropped.
+  if (id == MENU_NO_SCENE) {
+    AppLog("menu: id %d asks for no scene; ignored\n", id);
+    MenuCurrentId = m_nApplied;
+    return;
+  }
   if (m_pCurrent) {
     CPriorityList::Unlink(m_pCurrent);
     m_pCurrent = nullptr;
   }
-  const std::int32_t id = MenuCurrentId;
   if (id != MENU_FADE_OUT) AppLog("menu: id %d\n", id);
   switch (id) {
     case MENU_ROUND:

@@ -17,6 +17,7 @@ enum MenuId : std::int32_t {
   MENU_RESUME = 37,
   MENU_MEMORY_CARD = 39,
   MENU_FADE_OUT = 40,
+  MENU_NO_SCENE = 41,
   MENU_ID_COUNT = 42,
 };
 

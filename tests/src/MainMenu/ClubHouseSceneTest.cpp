@@ -22,6 +22,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "ScratchHome.h"
@@ -124,6 +125,13 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asItem[0], 7);
         EXPECT_NE(MenuScreenSlots[MENU_MEMORY_CARD], nullptr);  // kept in the ring
         EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);  // the title loads the next screen at once
+        // The memory-card screen lent the job thread to its panel and gave it back to the loader.
+        EXPECT_EQ(g_JobThread.GetJob(), MenuLoader);
+        // Id 41 is dropped: the title stays.
+        MenuCurrentId = MENU_NO_SCENE;
+        game.VBlank(2);
+        EXPECT_TRUE(Applied(MENU_TITLE));
+        EXPECT_EQ(MenuCurrentId, MENU_TITLE);
 
         // The resume screen (its stand-in goes back to the title) is deleted once a screen not in the
         // ring of recent ones is current: here the quit confirmation, answered "no" through the
