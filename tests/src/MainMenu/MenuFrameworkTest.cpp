@@ -187,7 +187,9 @@ TEST_F(MenuRound, SceneByModeTournamentAndGolfer) {
     state_->m_aPlayer[0].m_sCharaId = static_cast<std::int16_t>(r.chara);
     EXPECT_EQ(MenuRoundScene(*state_), r.scene) << r.tournament << " " << r.chara;
     EXPECT_EQ(round.GetEpisode(), r.episode) << r.tournament;
-    if (r.scene == SCENE_SCENARIO) EXPECT_EQ(round.GetEpisodeResult(), 0);
+    if (r.scene == SCENE_SCENARIO) {
+      EXPECT_EQ(round.GetEpisodeResult(), 0);
+    }
   }
 }
 
