@@ -491,6 +491,8 @@ void CMainMenu::Term(CForm*) {
   g_GsMemoryMgr.FreeUnlocked(false);
   delete[] m_pRecent;
   m_pRecent = nullptr;
+  // A screen the loader finished while the scene waited for it goes too.
+  DeleteAllScreens();
   m_bModelsAttached = false;
   MenuCurrentId = 0;
   m_nApplied = 0;
