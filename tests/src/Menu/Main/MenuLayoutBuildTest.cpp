@@ -24,9 +24,10 @@ class MenuLayoutBuild : public TextureDrawEnv {
     ASSERT_TRUE(pack_.Attach(image_.data(), image_.size()));
     g_FileDevice.m_pCurPack = &pack_;
   }
+  // Also run by the device set-up before anything else: the table goes without touching the heap.
   void TearDown() override {
     g_FileDevice.m_pCurPack = nullptr;
-    Texture_CreateTable(16);
+    Texture_CreateTable(0);
     TextureDrawEnv::TearDown();
   }
   fixtures::Bytes image_;
