@@ -204,7 +204,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string debug = home.root() + "/debug.txt";
   // The logo ends near presented frame 393; the panel and the title follow within some 150 frames.
   std::vector<unsigned> chosen = {1, 70, 100, 130};
-  for (unsigned n = 380; n <= 600; n += 4) chosen.push_back(n);
+  for (unsigned n = 380; n <= 600; n += 2) chosen.push_back(n);
   std::string at;
   for (unsigned n : chosen) at += (at.empty() ? "" : ",") + std::to_string(n);
   pid_t pid =
@@ -244,10 +244,16 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font,
-  // stream or menu archive complaint, and no stand-in.
+  // stream or menu archive complaint, and no stand-in. The title asks for the top menu's archive at
+  // once, which the demo folder does not have yet: that is the one archive that cannot be opened.
   for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]",
-                                "is missing", "cannot be opened", "no packed archive", "not built yet"})
+                                "is missing", "no packed archive", "not built yet"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
+  const std::size_t unopened = log.find("cannot be opened");
+  if (unopened != std::string::npos) {
+    EXPECT_EQ(log.rfind("menu loader: \"Menu/MenuTop.lza\"", unopened), log.rfind('\n', unopened) + 1) << log;
+    EXPECT_EQ(log.find("cannot be opened", unopened + 1), std::string::npos) << log;
+  }
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
@@ -268,6 +274,11 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
       if (std::abs(px[k] - want[k]) > 24) return false;
     return true;
   };
+  // Outside the panel only the club house's faint film grain lies over black.
+  auto dark = [](const Picture& p, int x, int y) {
+    const std::uint8_t* px = &p.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+    return px[0] < 64 && px[1] < 64 && px[2] < 64;
+  };
   // One of three chosen frames of the full-alpha window must show the band of picture a, the field
   // of picture b, the stem of the "L" and the bar.
   int shown = 0;
@@ -279,7 +290,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
              near(picture, 176, 200, fixtures::kLogoLetter) && near(picture, 400, 334, fixtures::kLogoBar);
   }
   EXPECT_GE(shown, 1);
-  // After the logo: the panel (its ground beside the warning mark, its frame's left edge, black
+  // After the logo: the panel (its ground beside the warning mark, its frame's left edge, dark
   // outside), then the title (band, field, lawn), never the other way round.
   unsigned panelAt = 0, titleAt = 0;
   std::vector<Picture> titles;
@@ -290,7 +301,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
     if (!ReadPicture(frames + name, picture)) continue;
     const bool panel = near(picture, 300, 16 + 190, fixtures::kMcGround) &&
                        near(picture, 65, 16 + 224, fixtures::kMcFrame) &&
-                       near(picture, 96, 16 + 184, fixtures::kMcMark) && near(picture, 320, 40, 0x000000);
+                       near(picture, 96, 16 + 184, fixtures::kMcMark) && dark(picture, 320, 40);
     const bool shownTitle = near(picture, 10, 16 + 240, fixtures::kTitleBand) &&
                             near(picture, 138, 16 + 20, fixtures::kTitleSky) &&
                             near(picture, 600, 16 + 320, fixtures::kTitleLawn);
