@@ -30,13 +30,21 @@ class Pads {
     for (CPad& pad : g_PadManager.pads) {
       pad.state = 0;
       for (std::int32_t& b : pad.buttons) b = -1;
+      for (auto& axis : pad.sticks) axis[0] = axis[1] = -1;
     }
     g_PadManager.pads[0].state = 64;
   }
   ~Pads() {
     for (CPad& pad : g_PadManager.pads) pad.state = 0;
   }
-  void Set(int button, int n) { g_PadManager.pads[0].buttons[button] = n; }
+  // Indexes 16-23 are the stick directions, two per axis.
+  void Set(int button, int n) {
+    CPad& pad = g_PadManager.pads[0];
+    if (button < PAD_BUTTON_COUNT)
+      pad.buttons[button] = n;
+    else
+      pad.sticks[(button - PAD_BUTTON_COUNT) / 2][(button - PAD_BUTTON_COUNT) % 2] = n;
+  }
 };
 
 TEST(MenuScreenPad, HeldDirectionAnswersAtOnceThenAfter24ThenEvery6) {
