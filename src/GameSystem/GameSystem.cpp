@@ -13,7 +13,6 @@
 #include "GameSystem/MemoryCardCheckForm.h"
 #include "MemoryCardEx/MemoryCardEx.h"
 #include "GameSystem/PendingForm.h"
-#include "GameSystem/StandIn/MainMenuStandIn.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
@@ -99,8 +98,6 @@ void CGameSystem::CreateScenes() {
   m_pScene[SCENE_MEMORY_CARD_CHECK] = GAME_NEW CMemoryCardCheckForm;
   delete m_pScene[SCENE_CORP_LOGO];
   m_pScene[SCENE_CORP_LOGO] = GAME_NEW CCorpLogo;
-  delete m_pScene[SCENE_MAIN_MENU];
-  m_pScene[SCENE_MAIN_MENU] = GAME_NEW CMainMenuStandIn;
   delete m_pScene[SCENE_MOVIE];
   auto* movie = GAME_NEW CMovieForm;
   // Until the main menu sets it, the movie returns to the menu.

@@ -54,6 +54,14 @@ bool SameTime(const SaveDirTime& a, const SaveDirTime& b) {
 
 void McSetBusyFlag(std::uint8_t* flag) { g_pBusyFlag = flag; }
 
+namespace {
+std::int32_t (*g_pReturnIdReader)() = nullptr;
+}  // namespace
+
+void McSetReturnIdReader(std::int32_t (*reader)()) { g_pReturnIdReader = reader; }
+
+std::int32_t McReturnId() { return g_pReturnIdReader ? g_pReturnIdReader() : 0; }
+
 CMcLoadJob::~CMcLoadJob() {
   if (m_pImage) MemFree(m_pImage);
 }
@@ -137,7 +145,7 @@ void CMemoryCardEx::SetState(std::int32_t n) {
              n == MC_STATE_FORMAT) {
     m_nNextState = n;
     n = MC_STATE_RECHECK;
-  } else if (n == MC_STATE_RESULT && m_bOptionsOwner) {
+  } else if (n == MC_STATE_RESULT && OptionsOwner()) {
     m_nNextState = n;
     m_bClosing = false;
     n = MC_STATE_CLOSING;
@@ -501,7 +509,7 @@ void CMemoryCardEx::StepError() {
 
 void CMemoryCardEx::StepResult() {
   ++m_nFrame;
-  if (m_bOptionsOwner && !ConfirmPressed() && m_nFrame <= 59) return;
+  if (OptionsOwner() && !ConfirmPressed() && m_nFrame <= 59) return;
   SetState(m_nReturnState);
 }
 

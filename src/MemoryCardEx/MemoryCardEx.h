@@ -21,6 +21,12 @@ constexpr std::int32_t MC_STATE_RECHECK = 12;
 // Search kinds of the decision state.
 enum McSearch : std::int32_t { MC_SEARCH_ALL = 2, MC_SEARCH_REMEMBERED = 3, MC_SEARCH_PRESENCE = 4 };
 
+// The menu's memory-card return id (the menu id the club house goes to afterwards), read through the
+// reader the club house registers; 0 without one. Return id 12 is the options screen, which owns
+// the run: result and error messages then wait for confirm.
+void McSetReturnIdReader(std::int32_t (*reader)());
+std::int32_t McReturnId();
+
 // The flag the panel's loading sets (the frame handshake's long-load flag), handed over by the game
 // system at start-up.
 void McSetBusyFlag(std::uint8_t* flag);
@@ -60,8 +66,8 @@ class CMemoryCardEx : public CMcFileOps {
   std::uint8_t m_bUsable[MC_PORTS][MC_SLOTS] = {};
   std::uint8_t m_bHeaderLoad = 0;
   std::int32_t m_nCheckMessage = 0;
-  // The options screen owns the run: result and error messages wait for confirm.
-  bool m_bOptionsOwner = false;
+  // The options screen owns the run (the menu's return id is 12).
+  static bool OptionsOwner() { return McReturnId() == 12; }
 
   std::int32_t m_nFrame = 0;  // frames in the current state
   float m_fOpen = 0.0f;       // panel height factor: 0 closed, 1 open

@@ -5,6 +5,7 @@
 #include "Lib/Font/DebugConsole.h"
 #include "GameSystem/GameEntry.h"
 #include "Game/GameMain/GameMain.h"
+#include "MainMenu/Main/MainMenu.h"
 
 // The program's debug console: built with the static objects, gone at exit.
 CDebugConsole g_DebugConsole;
@@ -16,6 +17,7 @@ int main() {
   // Host files are the default back end, and a plain path opens as "host:<path>".
   g_FileDevice.SetDefaultFlags(16);
   g_FileDevice.m_bHostMode = 1;
+  SetSceneMaker(SCENE_MAIN_MENU, MakeMainMenu);
   SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
   CreateGameSystem();
   g_FileDevice.Reset();

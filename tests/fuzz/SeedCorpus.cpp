@@ -15,6 +15,7 @@
 #include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/McPanelPack.h"
+#include "fixtures/MenuPacks.h"
 #include "fixtures/GsPacket.h"
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
@@ -308,6 +309,20 @@ int main(int argc, char** argv) {
 
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   Seed("glyphdata", "percent", fixtures::McPercentGlyphData());
+  {
+    // Menu archives: the title's and the common pack, one unpacked, one cut short.
+    Seed("menuarchive", "title", fixtures::TitlePackLza());
+    Seed("menuarchive", "common", fixtures::MenuCommonPackLza());
+    Seed("menuarchive", "club-house", fixtures::ClubHousePackLza());
+    Bytes cut = fixtures::TitlePackLza();
+    cut.resize(cut.size() / 2);
+    Seed("menuarchive", "title-cut", cut);
+    Seed("menuarchive", "stored-pack",
+         fixtures::SlzChain({fixtures::PackDirBuilder()
+                                 .File("data/00_075_start.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)))
+                                 .BuildPack()},
+                            0));
+  }
   {
     fixtures::FontDesc pages = fixtures::DemoFontDesc();
     pages.pageLastCode = {0x7F, 0x2500, 0xFFFF};

@@ -24,6 +24,7 @@ void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's fi
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
+void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";

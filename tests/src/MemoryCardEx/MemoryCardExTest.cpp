@@ -360,7 +360,7 @@ TEST_F(MemoryCardScreen, CheckSceneHandsOnToTheLogo) {
 TEST_F(MemoryCardScreen, OptionsOwnerWaitsOnTheResult) {
   WriteSystemFile();
   CMemoryCardEx& s = Start(68, MC_STATE_LOAD_UI);
-  s.m_bOptionsOwner = true;
+  McSetReturnIdReader([] { return std::int32_t{12}; });
   ASSERT_TRUE(RunUntil(MC_STATE_RESULT));
   EXPECT_EQ(s.m_nMessage, 19);
   EXPECT_EQ(s.m_fOpen, 1.0f);
@@ -369,10 +369,12 @@ TEST_F(MemoryCardScreen, OptionsOwnerWaitsOnTheResult) {
   EXPECT_EQ(frames, 60);
   ASSERT_TRUE(RunUntil(MC_STATE_IDLE));
 
+  McSetReturnIdReader([] { return std::int32_t{2}; });
   CMemoryCardEx& plain = Start(68, MC_STATE_LOAD_UI);
   ASSERT_TRUE(RunUntil(MC_STATE_RESULT));
   Tick();
   EXPECT_NE(plain.m_nState, MC_STATE_RESULT);
+  McSetReturnIdReader(nullptr);
 }
 
 // Every one of the 48 messages, drawn by the open panel, shows its own glyphs in order.

@@ -25,6 +25,7 @@
 #include "fixtures/DiskArchive.h"
 #include "fixtures/LogoPack.h"
 #include "fixtures/McPanelPack.h"
+#include "fixtures/MenuPacks.h"
 #include "fixtures/MovieClip.h"
 #include "fixtures/SoundBank.h"
 
@@ -165,8 +166,8 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   const std::string debug = home.root() + "/debug.txt";
   pid_t pid = StartProgram(home, "-L", debug);
   ASSERT_GT(pid, 0);
-  const bool menu = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 90000);
-  usleep(200000);  // frames run on in the main menu's slot
+  const bool menu = WaitForText(home, home.LogPath(), "menu: id 1\n", 90000);
+  usleep(200000);  // frames run on in the title
   kill(pid, SIGTERM);
   int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
@@ -174,7 +175,7 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(menu);
   const std::string log = home.Read(home.LogPath());
-  const auto mainMenu = log.find("scene 2: not built yet, next scene -1\n");
+  const auto mainMenu = log.find("scene 2: the club house\n");
   ASSERT_NE(mainMenu, std::string::npos) << log;
   EXPECT_EQ(log.find("logo:"), std::string::npos) << log;  // the pack was read
   // Each form notes its id once.
@@ -185,12 +186,12 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 
 // The real program on the demo folder the build writes: it starts, mounts its archives and binds
 // the system sound bank without a complaint, runs the scenes built so far in their order (the
-// company logo; the main menu's slot, whose stand-in runs the start-up load of the save data
-// through the memory-card screen, which creates the missing save file; the opening movie; the main
-// menu's slot again), presents frames and ends with 0 on SIGTERM. Frame 1 is black (the logo's
-// first phase); one of frames 70, 100 and 130 shows the notice pictures at full alpha (game frames
-// 73-316); after the logo a frame shows the memory-card panel (slate ground in its light frame,
-// closing with its result), and a later one the movie's sky over its green.
+// company logo; the club house, whose memory-card screen runs the start-up load of the save data
+// and creates the missing save file, then the title), presents frames and ends with 0 on SIGTERM.
+// Frame 1 is black (the logo's first phase); one of frames 70, 100 and 130 shows the notice
+// pictures at full alpha; after the logo a frame shows the memory-card panel (slate ground in its
+// light frame, the warning mark), later frames the title (green band, sky-blue field, green lawn),
+// two of them differing only in the blinking prompt.
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
@@ -201,18 +202,17 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ASSERT_TRUE(ScratchHome::WriteSetting("framereset", REG_DWORD, &resetEveryFrame, sizeof resetEveryFrame));
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
-  // The logo ends near presented frame 393; the panel and the movie follow within some 150 frames.
+  // The logo ends near presented frame 393; the panel and the title follow within some 150 frames.
   std::vector<unsigned> chosen = {1, 70, 100, 130};
-  for (unsigned n = 380; n <= 560; n += 2) chosen.push_back(n);
+  for (unsigned n = 380; n <= 600; n += 2) chosen.push_back(n);
   std::string at;
   for (unsigned n : chosen) at += (at.empty() ? "" : ",") + std::to_string(n);
   pid_t pid =
       StartProgram(home, "-O", debug, {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=" + at});
   ASSERT_GT(pid, 0);
-  // About 9 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
+  // About 10 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
   // loaded one.
-  const bool ran = WaitForText(home, home.LogPath(), "scene 2: not built yet, next scene -1", 90000);
-  usleep(500000);  // frames run on in the main menu's slot
+  const bool ran = WaitForText(home, home.LogPath(), "frame 600 saved", 120000);
   kill(pid, SIGTERM);
   const int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
@@ -221,30 +221,39 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The scenes in their order: the logo saw frame 100 through, then the stand-in's start-up load
-  // (which created the save file), the movie (which opened), and the main menu's slot once more.
+  // The scenes and menu ids in their order: the logo saw frame 100 through, then the club house,
+  // its memory-card screen (which created the save file) and the title.
   const std::size_t saved100 = log.find("frame 100 saved");
-  const std::size_t startUp = log.find("scene 2: not built yet: the start-up load of the save data");
-  const std::size_t loaded =
-      log.find("scene 2: start-up load ended (loaded 0, written 1), opening movie next\n");
-  const std::size_t menu = log.find("scene 2: not built yet, next scene -1\n");
+  const std::size_t clubHouse = log.find("scene 2: the club house\n");
+  const std::size_t card = log.find("menu: id 39\n");
+  const std::size_t loaded = log.find("menu: memory card done (loaded 0, written 1)\n");
+  const std::size_t title = log.find("menu: id 1\n");
   ASSERT_NE(saved100, std::string::npos) << log;
-  ASSERT_NE(startUp, std::string::npos) << log;
+  ASSERT_NE(clubHouse, std::string::npos) << log;
+  ASSERT_NE(card, std::string::npos) << log;
   ASSERT_NE(loaded, std::string::npos) << log;
-  ASSERT_NE(menu, std::string::npos) << log;
-  EXPECT_LT(saved100, startUp);
-  EXPECT_LT(startUp, loaded);
-  EXPECT_LT(loaded, menu);
+  ASSERT_NE(title, std::string::npos) << log;
+  EXPECT_LT(saved100, clubHouse);
+  EXPECT_LT(clubHouse, card);
+  EXPECT_LT(card, loaded);
+  EXPECT_LT(loaded, title);
   std::size_t count = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
-  EXPECT_EQ(count, 3u) << log;
+  EXPECT_EQ(count, 1u) << log;
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
-  // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font or
-  // movie complaint.
-  for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:"})
+  // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font,
+  // stream or menu archive complaint, and no stand-in. The title asks for the top menu's archive at
+  // once, which the demo folder does not have yet: that is the one archive that cannot be opened.
+  for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]",
+                                "is missing", "no packed archive", "not built yet"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
+  const std::size_t unopened = log.find("cannot be opened");
+  if (unopened != std::string::npos) {
+    EXPECT_EQ(log.rfind("menu loader: \"Menu/MenuTop.lza\"", unopened), log.rfind('\n', unopened) + 1) << log;
+    EXPECT_EQ(log.find("cannot be opened", unopened + 1), std::string::npos) << log;
+  }
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;
@@ -257,14 +266,18 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   EXPECT_EQ(lit, first.rgb.end()) << "pixel " << (lit - first.rgb.begin()) / 3 << " is not black";
 
   // (x, y) of the 640 x 480 window; the 448 lines of the 2D screen start at line 16.
-  auto near = [&](int x, int y, std::uint32_t rgb) {
-    const std::uint8_t* p =
-        &picture.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+  auto near = [](const Picture& p, int x, int y, std::uint32_t rgb) {
+    const std::uint8_t* px = &p.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
     const int want[3] = {static_cast<int>(rgb & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                          static_cast<int>(rgb >> 16)};
     for (int k = 0; k < 3; ++k)
-      if (std::abs(p[k] - want[k]) > 24) return false;
+      if (std::abs(px[k] - want[k]) > 24) return false;
     return true;
+  };
+  // Outside the panel only the club house's faint film grain lies over black.
+  auto dark = [](const Picture& p, int x, int y) {
+    const std::uint8_t* px = &p.rgb[3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x))];
+    return px[0] < 64 && px[1] < 64 && px[2] < 64;
   };
   // One of three chosen frames of the full-alpha window must show the band of picture a, the field
   // of picture b, the stem of the "L" and the bar.
@@ -273,34 +286,57 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
     ASSERT_TRUE(ReadPicture(frames + name, picture)) << name;
     ASSERT_EQ(picture.width, 640u);
     ASSERT_EQ(picture.height, 480u);
-    shown += near(10, 240, fixtures::kLogoBand) && near(138, 20, fixtures::kLogoField) &&
-             near(176, 200, fixtures::kLogoLetter) && near(400, 334, fixtures::kLogoBar);
+    shown += near(picture, 10, 240, fixtures::kLogoBand) && near(picture, 138, 20, fixtures::kLogoField) &&
+             near(picture, 176, 200, fixtures::kLogoLetter) && near(picture, 400, 334, fixtures::kLogoBar);
   }
   EXPECT_GE(shown, 1);
-  // After the logo: the panel (its ground beside the warning mark, its frame's left edge, black
-  // outside), then the movie (sky above, green below), never the other way round.
-  unsigned panelAt = 0, movieAt = 0;
+  // After the logo: the panel (its ground beside the warning mark, its frame's left edge, dark
+  // outside), then the title (band, field, lawn), never the other way round.
+  unsigned panelAt = 0, titleAt = 0;
+  std::vector<Picture> titles;
   for (unsigned n : chosen) {
     if (n < 380) continue;
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05u.bmp", n);
     if (!ReadPicture(frames + name, picture)) continue;
-    const bool panel = near(300, 16 + 190, fixtures::kMcGround) && near(65, 16 + 224, fixtures::kMcFrame) &&
-                       near(96, 16 + 184, fixtures::kMcMark) && near(320, 40, 0x000000);
-    const bool movie = near(320, 60, fixtures::kClipSky) && near(320, 420, fixtures::kClipGrass);
+    const bool panel = near(picture, 300, 16 + 190, fixtures::kMcGround) &&
+                       near(picture, 65, 16 + 224, fixtures::kMcFrame) &&
+                       near(picture, 96, 16 + 184, fixtures::kMcMark) && dark(picture, 320, 40);
+    const bool shownTitle = near(picture, 10, 16 + 240, fixtures::kTitleBand) &&
+                            near(picture, 138, 16 + 20, fixtures::kTitleSky) &&
+                            near(picture, 600, 16 + 320, fixtures::kTitleLawn);
     if (panel && panelAt == 0) panelAt = n;
-    if (movie && movieAt == 0) movieAt = n;
+    if (shownTitle) {
+      if (titleAt == 0) titleAt = n;
+      titles.push_back(picture);
+    }
   }
   EXPECT_NE(panelAt, 0u) << "no chosen frame shows the memory-card panel";
-  EXPECT_NE(movieAt, 0u) << "no chosen frame shows the movie";
-  EXPECT_LT(panelAt, movieAt);
+  ASSERT_NE(titleAt, 0u) << "no chosen frame shows the title";
+  EXPECT_LT(panelAt, titleAt);
+  // Two title frames differ only inside the start prompt (184 x 24 at (228, 356) of the screen).
+  bool blinked = false;
+  for (std::size_t a = 0; a < titles.size() && !blinked; ++a)
+    for (std::size_t b = a + 1; b < titles.size() && !blinked; ++b) {
+      bool inside = false, outside = false;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const std::size_t i = 3 * (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x));
+          bool differs = false;
+          for (int k = 0; k < 3; ++k) differs |= std::abs(titles[a].rgb[i + k] - titles[b].rgb[i + k]) > 8;
+          if (!differs) continue;
+          (x >= 228 && x < 412 && y >= 16 + 356 && y < 16 + 380 ? inside : outside) = true;
+        }
+      blinked = inside && !outside;
+    }
+  EXPECT_TRUE(blinked) << "no two title frames differ in the prompt alone";
   // Only chosen frames are saved (the program may end before the last ones are presented).
   for (const auto& entry : std::filesystem::directory_iterator(frames)) {
     const std::string name = entry.path().filename().string();
     const unsigned n = static_cast<unsigned>(std::strtoul(name.c_str() + 6, nullptr, 10));
     EXPECT_NE(std::find(chosen.begin(), chosen.end(), n), chosen.end()) << name;
   }
-  std::printf("panel at presented frame %u, movie at %u\n", panelAt, movieAt);
+  std::printf("panel at presented frame %u, title at %u\n", panelAt, titleAt);
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
     std::atomic<bool> closed{false};
     std::thread closer([&] {
       DWORD start = GetTickCount();
-      // The game system's forms note the scenes they stand for: the logo's, then the main menu's
-      // (its stand-in's start-up load and missing movie first).
-      while (home.Read(home.LogPath()).find("scene 2: not built yet, next scene -1") == std::string::npos &&
+      // The logo, then the club house, which notes its start and each menu id it applies: the
+      // memory-card screen's start-up load first, then the title.
+      while (home.Read(home.LogPath()).find("menu: id 1\n") == std::string::npos &&
              GetTickCount() - start < 5 * kWatchdogMs)
         Sleep(5);
       Sleep(300);  // frames run on
@@ -182,7 +182,10 @@ TEST(WinMainRun, FramesRunInBatonOrderUntilCloseThenShutsDownInOrder) {
   }
   // The scene machine ran frames, one per vertical blank, from the logo's slot to the main menu's.
   EXPECT_GE(g_nVBlankCount, 3);
-  EXPECT_NE(home.Read(home.LogPath()).find("scene 2: not built yet, next scene -1\n"), std::string::npos);
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_LT(log.find("scene 2: the club house\n"), log.find("menu: id 39\n"));
+  EXPECT_LT(log.find("menu: id 39\n"), log.find("menu: id 1\n"));
+  EXPECT_NE(log.find("menu: id 1\n"), std::string::npos);
   EXPECT_FALSE(IsHeapPresent());
   EXPECT_EQ(g_hFileWorkerThread, nullptr);  // started with the window, stopped with it
   // The movie, input, sound and graphics classes have stopped.

@@ -1,0 +1,36 @@
+// The factory table: the screens built so far, and a stand-in for every other screen of the table.
+#include "MainMenu/Main/MenuFactory.h"
+
+#include "Lib/Memory/GameNew.h"
+#include "MainMenu/Main/MenuIds.h"
+#include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/Title.h"
+#include "MainMenu/Other/MenuMC.h"
+#include "MainMenu/StandIn/MenuScreenStandIn.h"
+
+namespace {
+
+// Ids whose screens come with later parts of the menus: a stand-in takes their place.
+bool HasStandIn(std::int32_t id) {
+  char name[64];
+  return id != MENU_MEMORY_CARD && MenuGetArchiveName(id, name, sizeof name);
+}
+
+}  // namespace
+
+bool MenuHasScreenClass(std::int32_t id) {
+  return id == MENU_TITLE || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || HasStandIn(id);
+}
+
+CMenuScreen* MenuNewScreen(std::int32_t id) {
+  switch (id) {
+    case MENU_TITLE:
+      return GAME_NEW CTitle;
+    case MENU_QUIT_CONFIRM:
+      return GAME_NEW CMenuQuitConfirm;
+    case MENU_MEMORY_CARD:
+      return GAME_NEW CMenuMC;
+    default:
+      return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
+  }
+}
