@@ -7,7 +7,7 @@
 
 #include "Game/Course/Course.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
+#include "Game/Overlay/ScreenFade.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/HiG/HiG.h"
@@ -133,7 +133,7 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
   EXPECT_EQ(tee->updates, 2);
   EXPECT_EQ(marker->updates, 2);
   EXPECT_EQ(ball->updates, 1);
-  EXPECT_EQ(fade->m_nLeft, 29);
+  EXPECT_EQ(fade->m_nFrame, 1);
 
   // While the hole loads only the fade runs.
   r.m_nStep = STEP_HOLE_WAIT;
@@ -143,7 +143,7 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
   EXPECT_EQ(club->updates + pin->updates + tee->updates + marker->updates, 8);
   EXPECT_NEAR(course->m_fSwayPhase, 0.3f, 1e-5f);
   EXPECT_EQ(ball->updates, 1);
-  EXPECT_EQ(fade->m_nLeft, 28);
+  EXPECT_EQ(fade->m_nFrame, 2);
 
   r.m_pChara = nullptr;
   r.m_pClub = nullptr;
@@ -204,9 +204,10 @@ TEST_F(RoundSteps, TheStoryEntersWhiteWithFadeColour1AndEveryOtherSceneBlackWith
     round_->Init(c.previous);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(g_HiG.m_BgColor[k], c.bg) << k;
     ASSERT_NE(round_->m_pFade, nullptr);
-    EXPECT_EQ(round_->m_pFade->m_nColor, c.colour);
-    EXPECT_EQ(round_->m_pFade->m_nDirection, 2);
-    EXPECT_EQ(round_->m_pFade->m_nLeft, 30);
+    EXPECT_EQ(round_->m_pFade->m_nColorIndex, c.colour);
+    EXPECT_EQ(round_->m_pFade->m_nMode, ScreenFade::FADE_TO_CLEAR);
+    EXPECT_EQ(round_->m_pFade->m_nLength, 30);
+    EXPECT_EQ(round_->m_pFade->m_nFrame, 0);
     EXPECT_EQ(round_->m_nNextStep, STEP_ROUND_START);
     EXPECT_EQ(round_->m_nStepFrame, 0);
     EXPECT_EQ(g_JobThread.GetJob(), &round_->m_LoadJob);
