@@ -54,6 +54,15 @@ bool ColourNear(std::uint32_t pixel, std::uint32_t rgb) {
   return true;
 }
 
+// Pixels of the pin's flag colour within 8 pixels of (x, y).
+int FlagPixelsNear(const std::vector<std::uint32_t>& pixels, int x0, int y0) {
+  int n = 0;
+  for (int y = y0 - 8; y <= y0 + 8; ++y)
+    for (int x = x0 - 8; x <= x0 + 8; ++x)
+      n += ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(fixtures::RoundPackColours::kFlag));
+  return n;
+}
+
 // The sum of the channels of every fourth pixel of the picture's drawn lines.
 long Brightness(const std::vector<std::uint32_t>& pixels) {
   long sum = 0;
@@ -160,16 +169,21 @@ class RoundScene : public GameDrawingEnv {
 };
 
 // The hole's first view on its own path: the round fades the loaded hole in while the fly-over comes
-// down along it from high above, then hands over to the view behind the ball on the tee, with the
-// tree and the pin's flag where their geometry puts them.
+// down along it from high above, showing the pin's flag where its geometry puts it, then hands over to
+// the view behind the ball on the tee, with the tree where its geometry puts it.
 TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) {
   std::vector<float> heights;  // camera 11's eye, frame by frame
   int flyFrames = 0, addressFrames = 0;
   long dark = -1, light = -1;
-  Matrix4 view{};
+  Matrix4 view{}, flyPrevious{};
   Vector4 ball{}, pin{};
+  bool flying = false;
+  int flagFrames = 0, flagSeen = 0;  // fly-over pictures with the flag near enough, and with it found
   Run(nullptr, SetUpStrokePlay, 800, [&](int) {
     CGameMain& round = *g_pGameMain;
+    // The pin in its middle place, before the hole loads, whatever the round drew.
+    if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+      g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
     if (round.m_nStep < STEP_SHOT_SETUP || !round.m_pCameraMgr) return true;
     // The flag turned to face the tee, whatever wind the round drew.
     g_pGameState->GetCurrentHoleInfo()->m_fWindDir = 0.0f;
@@ -180,6 +194,19 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
       // The first pictures may still be the held one of the hole's set-up.
       if (heights.size() == 10) dark = Brightness(Pixels());
       if (heights.size() == 70) light = Brightness(Pixels());
+      // The picture on show was drawn from the camera of the frame before: where it puts the flag,
+      // once the fade is over, while the flag is near enough to be more than a few pixels.
+      const Vector4 flagPoint = round.m_pCourse->GetPinPosition();
+      const cameratest::Screen flag =
+          Project(flyPrevious, V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
+      const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
+      if (flying && heights.size() > 70 && flag.depth > 5.0f && flag.depth < 120.0f && fx > 20 && fx < 620 &&
+          fy > 36 && fy < 444) {
+        ++flagFrames;
+        flagSeen += FlagPixelsNear(Pixels(), fx, fy) >= 3;
+      }
+      flyPrevious = mgr.m_pCamera->m_mCameraToWorld;
+      flying = true;
     }
     if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS) || ++addressFrames < 40) return true;
     view = mgr.m_pCamera->m_mCameraToWorld;
@@ -217,6 +244,7 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   // Camera 2 stands 1.0625 m up and 5.25 m back from the ball on the tee.
   const Vector4 eye = Eye(view);
   EXPECT_NEAR(ball.z, L::kTeeZ, 1e-3f);
+  EXPECT_NEAR(pin.x, L::kPinX[0], 1e-3f);
   EXPECT_NEAR(eye.y, ball.y + 1.0625f, 1e-3f);
   EXPECT_NEAR(std::hypot(eye.x - ball.x, eye.z - ball.z), 5.25f, 1e-3f);
   // Sky above, ground below.
@@ -239,15 +267,9 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   EXPECT_LT(sx / treePixels, 320.0);
   EXPECT_NEAR(sx / treePixels, 320.0 + tree.x, 8.0);
   EXPECT_NEAR(sy / treePixels, 240.0 + tree.y, 20.0);
-  // The flag on the pin, 180 m down the hole, where camera 2 puts it.
-  const cameratest::Screen flag = Project(view, V(pin.x + 0.3f, pin.y + 2.0f, pin.z), Focal(39.0f));
-  const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
-  int flagPixels = 0;
-  for (int y = fy - 8; y <= fy + 8; ++y)
-    for (int x = fx - 8; x <= fx + 8; ++x)
-      flagPixels +=
-          ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(fixtures::RoundPackColours::kFlag));
-  EXPECT_GE(flagPixels, 4) << fx << "," << fy;
+  // The flag on the pin where the fly-over's views put it.
+  EXPECT_GT(flagFrames, 10);
+  EXPECT_GE(flagSeen, 5) << flagFrames;
 }
 
 TEST_F(RoundScene, WithoutTheGolfersPackItSaysSoOnceAndLeavesForTheMainMenu) {
