@@ -22,7 +22,7 @@ namespace {
 constexpr int kTeeAttribute = 1;
 // The confirm button of the pad.
 constexpr int kButtonConfirm = 7;
-// Frames of the pre-shot view before the button may cut it short.
+// Frames the pre-shot view runs at the least.
 constexpr int kPreShotMinFrames = 15;
 
 float PinDistanceXZ(Course* course, const Vector4& point) {
