@@ -144,6 +144,8 @@ struct Rgb4 {
 Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather);
 // Whether the sun's lens flare may show on a hole (hole 0-based).
 bool GameMain_LensFlareAllowed(int course, int layout, int hole, int weather);
+// The game camera of the pre-shot view: the course's own intro on course 6, the fly-over elsewhere.
+int GameMain_PreShotCamera(int course);
 
 constexpr char kCommonPackPath[] = "maingame/common/common.lza";
 constexpr char kTrainingBallPackPath[] = "maingame/item/training_ball.lza";
@@ -260,6 +262,7 @@ class CGameMain : public CForm,
   void StepPlayerChange();
   void StepPlayerLoad();
   void StepShotSetup();
+  void StepPreShot();
   void StepExit();
   void SetupHoleShadow();
   void RequestHoleBanks();

@@ -9,7 +9,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
+#include "Game/Overlay/ScreenFade.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "GameRand.h"

@@ -2,10 +2,10 @@
 // without the sky), the sun's lens flare and the shadow light, and the view set up for a new player.
 #include <cmath>
 
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/GameCameraMgr.h"
 #include "Lib/HiG/HiG.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/FogNode.h"
@@ -115,7 +115,7 @@ void CGameMain::ChangePlayer() {
   SetupLensFlare();
   const bool stock = g_pGameState->m_Round.m_ucCourse < 7;
   CModelNode* second = m_pCourse ? m_pCourse->m_pCloud : nullptr;
-  if (m_pCameraMgr && m_pCameraMgr->GetCurrentId() == 8) {
+  if (m_pCameraMgr && m_pCameraMgr->IsCurrent(CAMERA_OVERHEAD)) {
     // The overhead view looks down past the sky: no second background, no flare.
     if (stock && second) second->m_bVisible = 0;
     return;

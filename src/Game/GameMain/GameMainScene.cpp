@@ -1,6 +1,8 @@
 // The round's scene: the nodes and objects it makes when the round starts, and their release at the
 // end of the round, at the end of a hole and when the round's objects leave the picture.
 #include "Game/Ball/Ball.h"
+#include "Game/Camera/GameCamera.h"
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
@@ -8,12 +10,11 @@
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
-#include "Game/GameMain/StandIn/DrawNodeVec.h"
-#include "Game/GameMain/StandIn/GameCameraMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
-#include "Game/GameMain/StandIn/TerrainGrid.h"
+#include "Game/Overlay/DrawNodeVec.h"
+#include "Game/Overlay/ScreenFade.h"
+#include "Game/Overlay/TerrainGrid.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "Lib/File/FileDevice.h"
@@ -52,6 +53,10 @@ void CGameMain::CreateScene() {
     node->SetPriority(-1);
     CScene::GetInstance()->Add(node);
   }
+  // The course and the game cameras find the round's nodes and main pack from here on; the first
+  // camera selected below takes the world pass from it.
+  SetCourseRound(this);
+  SetCameraRound(this);
   CreateCameraMgr();
   for (int i = 0; i < 2; ++i) {
     m_pAlphaTestNodes[i] = GAME_NEW CAlphaTestNode;
@@ -79,9 +84,6 @@ void CGameMain::CreateScene() {
   m_pShadowNode = GAME_NEW CPlugNode;
   m_pLensFlare = GAME_NEW CLensFlareNode(1);
   m_pLensFlare->SetTexture(kLensFlareTexture);
-  // The course and the game cameras find the round's nodes and main pack from here on.
-  SetCourseRound(this);
-  SetCameraRound(this);
 
   m_pTee = GAME_NEW CTee;
   LoadFromPack(m_pTee->m_Model, m_pPackDir[PACK_COMMON], "tee.gom");
@@ -111,15 +113,15 @@ void CGameMain::CreateScene() {
 }
 
 void CGameMain::CreateCameraMgr() {
-  m_pCameraMgr = GAME_NEW GameCameraMgr(m_pCameraNodes[0]);
+  m_pCameraMgr = GAME_NEW GameCameraMgr;
   g_TaskList.Insert(m_pCameraMgr, 1);
-  m_pCameraMgr->SetCamera(2);
+  m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
 }
 
 CCamera* CGameMain::GetGameCamera(int id) { return m_pCameraMgr ? m_pCameraMgr->GetCamera(id) : nullptr; }
 
 bool CGameMain::GetCameraToWorld(Matrix4* matrix) {
-  CGameCamera* camera = m_pCameraMgr ? m_pCameraMgr->GetCurrentCamera() : nullptr;
+  const CCamera* camera = m_pCameraMgr ? m_pCameraMgr->m_pCamera : nullptr;
   if (!camera) return false;
   *matrix = camera->m_mCameraToWorld;
   return true;

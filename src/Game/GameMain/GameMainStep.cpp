@@ -8,11 +8,10 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/LaterSteps.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/Overlay/ScreenFade.h"
 #include "Lib/Collision/CollisionResult.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -26,6 +25,7 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepPlayerChange,  // 4
     &CGameMain::StepPlayerLoad,    // 5
     &CGameMain::StepShotSetup,     // 6
+    &CGameMain::StepPreShot,       // 7
     nullptr,
     nullptr,
     nullptr,
@@ -33,8 +33,7 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,  // 6-15
+    nullptr,  // 8-15
     nullptr,
     nullptr,
     nullptr,
@@ -107,8 +106,6 @@ void CGameMain::ApplyStepRequest() {
       break;
   }
 }
-
-void CGameMain::StepShotSetup() { StandIn_StepShotSetup(); }
 
 void CGameMain::ExecStep() {
   if (m_nStep >= 0 && m_nStep < STEP_COUNT && s_aStepHandler[m_nStep]) (this->*s_aStepHandler[m_nStep])();

@@ -1,14 +1,14 @@
 // The players' weather charms, the restart of a hole whose settings changed in training, the untouched
 // balls back on the tee, and the training equipment test.
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RandSlot.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/GameCameraMgr.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/Overlay/ScreenFade.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void CGameMain::RestartHole() {
   if (m_pShotInputMgr) m_pShotInputMgr->GetActive()->SetEnabled(true);
   SetPadVibration(1);
   if (m_pInpaneMgr) m_pInpaneMgr->SetDisplayMode(0);
-  if (m_pCameraMgr) m_pCameraMgr->m_bView = 1;
+  if (m_pCameraMgr) m_pCameraMgr->m_bUpdateCamera = 1;
   RequestStep(STEP_HOLE_FADE);
 }
 

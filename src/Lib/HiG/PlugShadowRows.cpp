@@ -9,6 +9,7 @@
 #include "Lib/HiG/HiG.h"
 #include "Lib/HiG/ShadowCoverage.h"
 #include "Addr32.h"
+#include "qmk/console/GsEnvironment.h"
 #include "qmk/console/GsPacketLayout.h"
 
 namespace {
@@ -113,8 +114,10 @@ void ShadowRows_SelectTarget(std::uint64_t pair, std::uint32_t address, int size
 }
 
 void ShadowRows_RestoreTarget(const ShadowSavedTarget& saved) {
-  GsState_SetXYOffset(static_cast<int>(Bits(saved.xyoffset, 0, 16)),
-                      static_cast<int>(Bits(saved.xyoffset, 32, 16)));
+  // The frame's own offset comes from the drawing environment, which every buffer swap sends past
+  // the state cache: the cached offset may be one the frame never drew with.
+  const std::uint64_t xyoffset = g_HiG.m_pDBuff ? g_HiG.m_pDBuff->draw0.xyoffset1.data : saved.xyoffset;
+  GsState_SetXYOffset(static_cast<int>(Bits(xyoffset, 0, 16)), static_cast<int>(Bits(xyoffset, 32, 16)));
   std::uint64_t frame = 0;
   g_HiG.GetDrawFrame(&frame);
   GsState_SetFrame(static_cast<int>(Bits(frame, 0, 9)), static_cast<int>(Bits(frame, 16, 6)),

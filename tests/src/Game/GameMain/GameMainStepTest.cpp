@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Game/Camera/GameCamera.h"
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/ScreenFade.h"
+#include "Game/Overlay/ScreenFade.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/Form/TaskList.h"
 #include "Lib/HiG/HiG.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
@@ -135,7 +138,7 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
   EXPECT_EQ(tee->updates, 2);
   EXPECT_EQ(marker->updates, 2);
   EXPECT_EQ(ball->updates, 1);
-  EXPECT_EQ(fade->m_nLeft, 29);
+  EXPECT_EQ(fade->m_nFrame, 1);
 
   // While the hole loads only the fade runs.
   r.m_nStep = STEP_HOLE_WAIT;
@@ -145,7 +148,7 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
   EXPECT_EQ(club->updates + pin->updates + tee->updates + marker->updates, 8);
   EXPECT_NEAR(course->m_fSwayPhase, 0.3f, 1e-5f);
   EXPECT_EQ(ball->updates, 1);
-  EXPECT_EQ(fade->m_nLeft, 28);
+  EXPECT_EQ(fade->m_nFrame, 2);
 
   r.m_pChara = nullptr;
   r.m_pClub = nullptr;
@@ -243,9 +246,10 @@ TEST_F(RoundSteps, TheStoryEntersWhiteWithFadeColour1AndEveryOtherSceneBlackWith
     round_->Init(c.previous);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(g_HiG.m_BgColor[k], c.bg) << k;
     ASSERT_NE(round_->m_pFade, nullptr);
-    EXPECT_EQ(round_->m_pFade->m_nColor, c.colour);
-    EXPECT_EQ(round_->m_pFade->m_nDirection, 2);
-    EXPECT_EQ(round_->m_pFade->m_nLeft, 30);
+    EXPECT_EQ(round_->m_pFade->m_nColorIndex, c.colour);
+    EXPECT_EQ(round_->m_pFade->m_nMode, ScreenFade::FADE_TO_CLEAR);
+    EXPECT_EQ(round_->m_pFade->m_nLength, 30);
+    EXPECT_EQ(round_->m_pFade->m_nFrame, 0);
     EXPECT_EQ(round_->m_nNextStep, STEP_ROUND_START);
     EXPECT_EQ(round_->m_nStepFrame, 0);
     EXPECT_EQ(g_JobThread.GetJob(), &round_->m_LoadJob);
@@ -255,6 +259,58 @@ TEST_F(RoundSteps, TheStoryEntersWhiteWithFadeColour1AndEveryOtherSceneBlackWith
   }
   for (CForm*& scene : system.m_pScene) scene = nullptr;
   g_pGameSystem = nullptr;
+}
+
+// The pre-shot view: the course's own intro on course 6, the fly-over on every other course.
+TEST(RoundPreShot, TheIntroOnCourseSixAndTheFlyOverElsewhere) {
+  const struct {
+    int course, camera;
+  } cases[] = {{6, CAMERA_COURSE_INTRO}, {0, CAMERA_FLYOVER}, {5, CAMERA_FLYOVER}, {7, CAMERA_FLYOVER}};
+  for (const auto& c : cases) EXPECT_EQ(GameMain_PreShotCamera(c.course), c.camera) << c.course;
+}
+
+// The pre-shot view runs for at least 15 frames and until the fly-over reports done (or the confirm
+// button cuts it short); then the view behind the ball takes over and the player aims: with a
+// controller in step 10, without one in step 11.
+TEST_F(RoundSteps, ThePreShotViewHandsOverToTheViewBehindTheBallWhenItIsDone) {
+  CGameMain& r = *round_;
+  auto* mgr = GAME_NEW GameCameraMgr;
+  r.m_pCameraMgr = mgr;
+  CPlayerState& player = state_->m_Round.GetCurrentPlayer();
+  struct {
+    std::int16_t pad;
+    bool done;
+    std::int32_t button;
+    int step;
+  } const cases[] = {{0, true, -5, STEP_AIM}, {-1, true, -5, STEP_AIM_COM}, {0, false, 1, STEP_AIM}};
+  for (const auto& c : cases) {
+    player.m_sPad = c.pad;
+    g_PadManager.pads[0].buttons[7] = c.button;
+    mgr->SetCamera(CAMERA_FLYOVER);
+    r.m_nStep = STEP_PRE_SHOT;
+    r.m_nNextStep = -1;
+    r.m_nSubStep = 7;
+    mgr->GetCamera(CAMERA_FLYOVER)->SetDone(c.done);
+    r.m_nStepFrame = 14;
+    r.StepPreShot();
+    EXPECT_EQ(r.m_nNextStep, -1);
+    EXPECT_TRUE(mgr->IsCurrent(CAMERA_FLYOVER));
+    r.m_nStepFrame = 15;
+    r.StepPreShot();
+    EXPECT_EQ(r.m_nNextStep, c.step);
+    EXPECT_TRUE(mgr->IsCurrent(CAMERA_ADDRESS));
+    if (c.step == STEP_AIM_COM) EXPECT_EQ(r.m_nSubStep, 0);
+  }
+  // Neither done nor confirmed: the view goes on.
+  g_PadManager.pads[0].buttons[7] = -5;
+  mgr->SetCamera(CAMERA_FLYOVER);
+  r.m_nNextStep = -1;
+  r.m_nStepFrame = 100;
+  r.StepPreShot();
+  EXPECT_EQ(r.m_nNextStep, -1);
+  EXPECT_TRUE(mgr->IsCurrent(CAMERA_FLYOVER));
+  r.m_pCameraMgr = nullptr;
+  delete mgr;
 }
 
 int g_nRandCalls = 0;

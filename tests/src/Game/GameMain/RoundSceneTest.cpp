@@ -4,14 +4,21 @@
 // blanks and reads the drawn picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CameraTestMath.h"
 #include "ColourLeads.h"
 #include "DataSets.h"
 #include "DemoFolder.h"
+#include "Game/Ball/Ball.h"
+#include "Game/Camera/CamFlyover.h"
+#include "Game/Camera/GameCameraMgr.h"
+#include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "GameDrawingEnv.h"
@@ -23,9 +30,49 @@
 #include "Lib/Thread/JobThread.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/GolferMotion.h"
+#include "fixtures/RoundPack.h"
 
 namespace {
+
+using L = fixtures::CourseHoleLayout;
+using cameratest::Eye;
+using cameratest::Focal;
+using cameratest::Project;
+using cameratest::V;
+
+std::uint32_t Rgb3(const std::uint8_t (&rgb)[3]) {
+  return std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
+// Within 0x30 of a colour in every channel.
+bool ColourNear(std::uint32_t pixel, std::uint32_t rgb) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > 0x30)
+      return false;
+  return true;
+}
+
+// Pixels of the pin's flag colour within 8 pixels of (x, y).
+int FlagPixelsNear(const std::vector<std::uint32_t>& pixels, int x0, int y0) {
+  int n = 0;
+  for (int y = y0 - 8; y <= y0 + 8; ++y)
+    for (int x = x0 - 8; x <= x0 + 8; ++x)
+      n += ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(fixtures::RoundPackColours::kFlag));
+  return n;
+}
+
+// The sum of the channels of every fourth pixel of the picture's drawn lines.
+long Brightness(const std::vector<std::uint32_t>& pixels) {
+  long sum = 0;
+  for (int y = 16; y < 464; y += 4)
+    for (int x = 0; x < 640; x += 4) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
+      sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+    }
+  return sum;
+}
 
 // Stroke play, one player, course 0, hole 0: the round record as the course select leaves it.
 void SetUpStrokePlay(CGameState& state) {
@@ -60,9 +107,11 @@ class RoundScene : public GameDrawingEnv {
   }
 
   // Writes the demo folder (changed by `edit`) into the working folder and runs the game system from
-  // scene 3 for `frames` vertical blanks; `setUp` runs on the game thread after the system's start.
+  // scene 3 for up to `frames` vertical blanks; `setUp` runs on the game thread after the system's
+  // start, `watch` on the test thread after each frame (with the game thread waiting for the next
+  // one) until it answers false.
   void Run(const std::function<void(demo::DemoFolder&)>& edit, const std::function<void(CGameState&)>& setUp,
-           int frames) {
+           int frames, const std::function<bool(int)>& watch = nullptr) {
     demo::DemoFolder folder = demo::BuildDemoFolder();
     if (edit) edit(folder);
     folder.Write(home_.root() + "/work");
@@ -80,7 +129,10 @@ class RoundScene : public GameDrawingEnv {
         system_ = system;
         system->Run();
       });
-      game.VBlank(frames);
+      for (int frame = 0; frame < frames; ++frame) {
+        game.VBlank();
+        if (watch && !watch(frame)) break;
+      }
     }
     log_ = home_.Read(home_.LogPath());
     const std::vector<std::uint32_t> pixels = Pixels();
@@ -116,25 +168,108 @@ class RoundScene : public GameDrawingEnv {
   int bottom_ = 0;            // green-led samples in the lower part
 };
 
-TEST_F(RoundScene, EntersScene3LoadsTheFirstHoleAndFadesItIn) {
-  Run(nullptr, SetUpStrokePlay, 220);
+// The hole's first view on its own path: the round fades the loaded hole in while the fly-over comes
+// down along it from high above, showing the pin's flag where its geometry puts it, then hands over to
+// the view behind the ball on the tee, with the tree where its geometry puts it.
+TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) {
+  std::vector<float> heights;  // camera 11's eye, frame by frame
+  int flyFrames = 0, addressFrames = 0;
+  long dark = -1, light = -1;
+  Matrix4 view{}, flyPrevious{};
+  Vector4 ball{}, pin{};
+  bool flying = false;
+  int flagFrames = 0, flagSeen = 0;  // fly-over pictures with the flag near enough, and with it found
+  Run(nullptr, SetUpStrokePlay, 800, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    // The pin in its middle place, before the hole loads, whatever the round drew.
+    if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+      g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+    if (round.m_nStep < STEP_SHOT_SETUP || !round.m_pCameraMgr) return true;
+    // The flag turned to face the tee, whatever wind the round drew.
+    g_pGameState->GetCurrentHoleInfo()->m_fWindDir = 0.0f;
+    const GameCameraMgr& mgr = *round.m_pCameraMgr;
+    if (mgr.IsCurrent(CAMERA_FLYOVER)) {
+      flyFrames = static_cast<const CCamFlyover&>(*mgr.GetCamera(CAMERA_FLYOVER)).m_nFrames;
+      heights.push_back(Eye(mgr.m_pCamera->m_mCameraToWorld).y);
+      // The first pictures may still be the held one of the hole's set-up.
+      if (heights.size() == 10) dark = Brightness(Pixels());
+      if (heights.size() == 70) light = Brightness(Pixels());
+      // The picture on show was drawn from the camera of the frame before: where it puts the flag,
+      // once the fade is over, while the flag is near enough to be more than a few pixels.
+      const Vector4 flagPoint = round.m_pCourse->GetPinPosition();
+      const cameratest::Screen flag =
+          Project(flyPrevious, V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
+      const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
+      if (flying && heights.size() > 70 && flag.depth > 5.0f && flag.depth < 120.0f && fx > 20 && fx < 620 &&
+          fy > 36 && fy < 444) {
+        ++flagFrames;
+        flagSeen += FlagPixelsNear(Pixels(), fx, fy) >= 3;
+      }
+      flyPrevious = mgr.m_pCamera->m_mCameraToWorld;
+      flying = true;
+    }
+    if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS) || ++addressFrames < 40) return true;
+    view = mgr.m_pCamera->m_mCameraToWorld;
+    ball = *round.m_pBall->GetPositionPtr();
+    pin = round.m_pCourse->GetPinPosition();
+    return false;
+  });
   const auto scene = log_.find("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n");
   ASSERT_NE(scene, std::string::npos) << log_;
-  const auto step0 = log_.find("round: step 0\n", scene);
-  const auto step3 = log_.find("round: step 3\n", step0);
-  const auto step6 = log_.find("round: step 6\n", step3);
-  EXPECT_NE(step0, std::string::npos) << log_;
-  EXPECT_NE(step3, std::string::npos) << log_;
-  EXPECT_NE(step6, std::string::npos) << log_;
+  std::size_t at = scene;
+  for (int step : {0, 3, 6, 7, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
   // Nothing was missing on the way.
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
   EXPECT_EQ(log_.find("is damaged"), std::string::npos) << log_;
-  EXPECT_EQ(step_, STEP_SHOT_SETUP);
+  EXPECT_EQ(step_, STEP_AIM);
   EXPECT_TRUE(holeObjects_);
-  // The hole's sky over its ground.
+  ASSERT_EQ(addressFrames, 40);
+
+  // The fade-in: an early picture of the fly-over much darker than the one a second later.
+  EXPECT_GT(dark, 0);
+  EXPECT_LT(dark * 3, light) << dark << " " << light;
+  // The fly-over starts 130 m up, comes down along the hole and reports done 30 frames after its
+  // route, when the round hands over.
+  ASSERT_FALSE(heights.empty());
+  EXPECT_GT(heights.front(), 100.0f);
+  for (std::size_t i = 1; i < heights.size() && static_cast<int>(i) < flyFrames; ++i)
+    EXPECT_LE(heights[i], heights[i - 1] + 0.5f) << i;
+  EXPECT_LT(heights.back(), 20.0f);
+  EXPECT_GE(flyFrames, 240);
+  EXPECT_NEAR(static_cast<int>(heights.size()), flyFrames + 30, 2);
+
+  // Camera 2 stands 1.0625 m up and 5.25 m back from the ball on the tee.
+  const Vector4 eye = Eye(view);
+  EXPECT_NEAR(ball.z, L::kTeeZ, 1e-3f);
+  EXPECT_NEAR(pin.x, L::kPinX[0], 1e-3f);
+  EXPECT_NEAR(eye.y, ball.y + 1.0625f, 1e-3f);
+  EXPECT_NEAR(std::hypot(eye.x - ball.x, eye.z - ball.z), 5.25f, 1e-3f);
+  // Sky above, ground below.
   const int samples = 160 * 30;
   EXPECT_GT(top_, samples * 3 / 4) << "sky " << std::hex << Rgb(320, 60);
   EXPECT_GT(bottom_, samples * 3 / 4) << "ground " << std::hex << Rgb(320, 450);
+  // The tree where camera 2 puts it: left of the middle in a view down +z.
+  const std::vector<std::uint32_t> pixels = Pixels();
+  double sx = 0, sy = 0;
+  int treePixels = 0;
+  for (int y = 16; y < 464; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(L::kTree))) {
+        sx += x;
+        sy += y;
+        ++treePixels;
+      }
+  ASSERT_GT(treePixels, 200);
+  const cameratest::Screen tree = Project(view, V(L::kTreeX, L::kTreeHeight / 2, L::kTreeZ), Focal(39.0f));
+  EXPECT_LT(sx / treePixels, 320.0);
+  EXPECT_NEAR(sx / treePixels, 320.0 + tree.x, 8.0);
+  EXPECT_NEAR(sy / treePixels, 240.0 + tree.y, 20.0);
+  // The flag on the pin where the fly-over's views put it.
+  EXPECT_GT(flagFrames, 10);
+  EXPECT_GE(flagSeen, 5) << flagFrames;
 }
 
 TEST_F(RoundScene, WithoutTheGolfersPackItSaysSoOnceAndLeavesForTheMainMenu) {
