@@ -8,6 +8,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/StandIn/GolferAddress.h"
 #include "Game/GameMain/StandIn/LaterSteps.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
@@ -108,7 +109,12 @@ void CGameMain::ApplyStepRequest() {
   }
 }
 
-void CGameMain::StepShotSetup() { StandIn_StepShotSetup(); }
+void CGameMain::StepShotSetup() {
+  StandIn_StepShotSetup();
+  if (m_nStepFrame == 0)
+    StandIn_GolferAtAddress(m_pChara, m_pBall, m_pClub, m_pCourse ? m_pCourse->GetCourseModel() : nullptr,
+                            &m_LegRecords[m_nActivePlayer][0]);
+}
 
 void CGameMain::ExecStep() {
   if (m_nStep >= 0 && m_nStep < STEP_COUNT && s_aStepHandler[m_nStep]) (this->*s_aStepHandler[m_nStep])();
