@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 #include "Lib/Collision/Map/HeightMap.h"
 #include "Lib/HiG/HiBaseMatrixData.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Scene/Camera.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/GolferModel.h"
 
@@ -294,6 +297,69 @@ TEST_F(CharaIKTest, TheMachineStandsItsFeetOnTheGround) {
   ik->Update(Vector4{0, 0, 0, 1}, 0.0f);
   EXPECT_FALSE(ik->IsTiltLimited());
   EXPECT_NEAR(TiltDegrees(ik), 0.0f, 1e-3f);
+}
+
+// Shoe pixels of the drawn picture: the centroid of those in the picture's left and right halves
+// (the golfer's right and left foot seen from the front).
+struct Shoes {
+  float leftY = 0, rightY = 0;
+  int left = 0, right = 0;
+};
+Shoes FindShoes(support::ModelDrawEnv& env) {
+  const std::vector<std::uint32_t> pixels = env.Pixels();
+  const std::uint32_t shoe = fixtures::GolferCellColour(fixtures::kCellShoes);
+  Shoes s;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
+      bool near = true;
+      for (int k = 0; k < 3; ++k) near = near && std::abs(int((p >> (8 * k)) & 0xFF) - int((shoe >> (8 * k)) & 0xFF)) <= 8;
+      if (!near) continue;
+      if (x < 320) {
+        s.rightY += static_cast<float>(y);
+        ++s.right;
+      } else {
+        s.leftY += static_cast<float>(y);
+        ++s.left;
+      }
+    }
+  if (s.left) s.leftY /= static_cast<float>(s.left);
+  if (s.right) s.rightY /= static_cast<float>(s.right);
+  return s;
+}
+
+// Drawn from the front: on flat ground both shoes stand level; on ground rising 15 degrees towards
+// the golfer's left the left shoe stands higher, the pose drawn being the solved one.
+TEST_F(CharaIKTest, AGolferOnASlopeIsDrawnWithItsFeetOnTheGround) {
+  Ground flat([](float, float) { return 0.0f; });
+  const float slope = std::tan(15.0f * kDeg);
+  Ground ramp([&](float x, float) { return slope * x; });
+  CCharaIK* ik = Load(0, fixtures::HumanGolfer(), &flat.map);
+  ASSERT_NE(ik, nullptr);
+  // The club's head rests at the ball 0.96 in front of the feet: the feet stand at the origin.
+  const Vector4 ball{0, 0, 0.96f, 1};
+  env.Camera().m_vEye = Vector4{0, 0.6f, 4.0f, 1};
+  env.Camera().m_vTarget = Vector4{0, 0.5f, 0, 1};
+  ik->Update(ball, 0.0f);
+  ASSERT_FALSE(ik->IsTiltLimited());
+  env.Clear(0);
+  env.DrawFrame();
+  const Shoes level = FindShoes(env);
+  ASSERT_GT(level.left, 30);
+  ASSERT_GT(level.right, 30);
+  EXPECT_NEAR(level.leftY, level.rightY, 1.5f);
+
+  ik->SetHeightMap(&ramp.map);
+  ik->Update(ball, 0.0f);
+  ASSERT_FALSE(ik->IsTiltLimited());
+  env.Clear(0);
+  env.DrawFrame();
+  const Shoes sloped = FindShoes(env);
+  ASSERT_GT(sloped.left, 30);
+  ASSERT_GT(sloped.right, 30);
+  // 0.28 m apart on a 15-degree rise: about 7.5 cm higher, several pixels at this distance.
+  EXPECT_LT(sloped.leftY + 4.0f, sloped.rightY) << sloped.leftY << " " << sloped.rightY;
+  if (HasFailure()) env.SaveBmp(std::filesystem::temp_directory_path() / "golfer-slope.bmp");
 }
 
 }  // namespace
