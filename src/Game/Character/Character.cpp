@@ -138,8 +138,10 @@ void CCharacter::SetMotion(int motion, int loop) {
   if (entry) {
     const std::uint32_t packed = g_pMotionPack->GetFoundSize();
     const std::uint32_t size = SlzData::GetSize(entry, packed, 0);
+    // A damaged entry may claim more than the heap holds: refused rather than stopping the game.
     const std::int32_t mode = SetHeapAllocMode(1);
-    m_pMotionBuf = size > 0 ? static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16)) : nullptr;
+    if (size > 0 && size <= GetMaxFreeBlock())
+      m_pMotionBuf = static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16));
     SetHeapAllocMode(mode);
     if (m_pMotionBuf && SlzData::Decode(entry, packed, m_pMotionBuf, size, 0)) {
       LoadWithTextureList(m_pMotionBuf, 0);
