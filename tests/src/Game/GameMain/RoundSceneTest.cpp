@@ -156,7 +156,8 @@ TEST_F(RoundScene, EntersScene3LoadsTheFirstHoleAndFadesItIn) {
   // with the wood or (its random wait over) in the wood's idle motion.
   EXPECT_FALSE(golferLimited_);
   EXPECT_GE(clubToBall_, 0.0f);
-  EXPECT_LT(clubToBall_, 0.05f);
+  // At address the club's end rests at the ball; the idle motion waggles it a little away.
+  EXPECT_LT(clubToBall_, golferAction_ == 5 ? 0.05f : 0.5f) << golferAction_;
   EXPECT_TRUE((golferAction_ == 5 && golferMotion_ == 0) || (golferAction_ == 4 && golferMotion_ == 4))
       << golferAction_ << " " << golferMotion_;
   // The hole's sky over its ground.
