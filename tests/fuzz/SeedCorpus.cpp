@@ -20,6 +20,8 @@
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
 #include "fixtures/AttachModel.h"
+#include "fixtures/GolferMotion.h"
+#include "fixtures/Slz.h"
 #include "fixtures/CameraData.h"
 #include "fixtures/MicroData.h"
 #include "fixtures/MorphData.h"
@@ -453,6 +455,25 @@ int main(int argc, char** argv) {
 
   // Collision attachment lists over the target's model pairs "blade", "door" and "flag".
   Seed("attachlist", "two", fixtures::AttachList({"blade.anm", "door.anm"}));
+  {
+    // A golfer: the fixture figure and its iron swing, the model size first.
+    const fixtures::GolferFigure figure = fixtures::HumanGolfer();
+    const fixtures::Bytes model = fixtures::GolferModelFile(figure, "c01.tm2");
+    const fixtures::Bytes motion =
+        fixtures::SlzChain({fixtures::GolferMotionFile(figure, fixtures::GolferMotion(1, 0))}, 1);
+    auto golferSeed = [&](const std::string& name, const fixtures::Bytes& m, const fixtures::Bytes& e) {
+      fixtures::Bytes bytes(4);
+      const auto n = static_cast<std::uint32_t>(m.size());
+      std::memcpy(bytes.data(), &n, 4);
+      bytes.insert(bytes.end(), m.begin(), m.end());
+      bytes.insert(bytes.end(), e.begin(), e.end());
+      Seed("golfer", name, bytes);
+    };
+    golferSeed("iron-swing", model, motion);
+    golferSeed("no-motion", model, {});
+    golferSeed("without-calf", fixtures::GolferModelFile(fixtures::HumanGolfer({}, {2}), "c01.tm2"), motion);
+    golferSeed("machine", fixtures::GolferModelFile(fixtures::MachineGolfer(), "c01.tm2"), motion);
+  }
   Seed("attachlist", "pld-cr-missing",
        fixtures::AttachList(
            {"pldblade.anm", "door.anm\r", "flag.anm", "missing.anm", "blade.gom", "blade.anm"}));

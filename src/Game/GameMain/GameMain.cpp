@@ -49,12 +49,14 @@ void CGameMainJob::Exec() { m_pOwner->JobExec(); }
 
 CGameMain::CGameMain() : m_LoadJob(this) {
   g_pGameMain = this;
+  SetCharacterRound(this);
   Reset();
 }
 
 CGameMain::~CGameMain() {
   for (auto& records : m_LegRecords)
-    for (CharaLegRecord& record : records) record.Reset();
+    for (CHeightMap& record : records) record.Clear();
+  if (GetCharacterRound() == this) SetCharacterRound(nullptr);
   if (g_pGameMain == this) g_pGameMain = nullptr;
 }
 
@@ -195,7 +197,7 @@ void CGameMain::Term(CForm* next) {
   if (m_pCharaModelBuf) MemFree(m_pCharaModelBuf);
   m_pCharaModelBuf = nullptr;
   for (auto& records : m_LegRecords)
-    for (CharaLegRecord& record : records) record.Reset();
+    for (CHeightMap& record : records) record.Clear();
   if (IRoundSound* sound = GetRoundSound()) sound->StopMusic();
   SetVoiceStreamLoop(1);
   if (g_JobThread.GetJob() == &m_LoadJob) g_JobThread.SetJob(nullptr);
@@ -219,7 +221,7 @@ void CGameMain::Update() {
   g_TaskList.CallAll();
   const int ticks = GetFrameStep();
   for (int tick = 0; tick < ticks; ++tick) {
-    if (m_pChara) m_pChara->Update();
+    if (m_pChara) m_pChara->TaskUpdate();
     if (m_pClub) m_pClub->Update();
     if (m_pCourse) m_pCourse->Update();
     if (m_pPin) m_pPin->Update();

@@ -10,7 +10,9 @@
 #include "Game/Camera/CameraRound.h"
 #include "Game/Course/CourseRound.h"
 #include "Lib/Scene/CameraNode.h"
-#include "Game/GameMain/StandIn/Character.h"
+#include "Game/Character/Character.h"
+#include "Game/Character/CharacterRound.h"
+#include "Lib/Collision/Map/HeightMap.h"
 #include "Lib/File/PackDir.h"
 #include "Lib/Form/Form.h"
 #include "Lib/Thread/JobThread.h"
@@ -175,7 +177,8 @@ class CGameMain : public CForm,
                   public ICourseRound,
                   public IBallScene,
                   public IBallRound,
-                  public ICameraRound {
+                  public ICameraRound,
+                  public ICharacterRound {
  public:
   static constexpr int kCameraNodes = 8;
   static constexpr int kLightNodes = 12;
@@ -228,6 +231,11 @@ class CGameMain : public CForm,
   float GetImpactFrame() override;
   int GetFrameStep() override;
   void BallState(CBall& ball) override;
+
+  // ICharacterRound (GameMainCharacterRound.cpp; GetStep is the camera seam's).
+  bool HasController() override;
+  void GetStick(float* x, float* y) override;
+  bool IsComputerInputActive() override;
 
   // ICameraRound (GameMainCameraRound.cpp).
   int GetStep() override { return m_nStep; }
@@ -384,7 +392,7 @@ class CGameMain : public CForm,
   CCharacter* m_pCharas[kPlayers] = {};
   CBall* m_pBalls[kPlayers] = {};
   CClub* m_pClubs[kPlayers] = {};
-  CharaLegRecord m_LegRecords[kPlayers][2];
+  CHeightMap m_LegRecords[kPlayers][2];
 
   // Replay, resume and rival play.
   std::int32_t m_nReplaySlot = -1;

@@ -116,6 +116,7 @@ void CGameMain::FreePack(int slot) {
       if (const void* data = m_pPackDir[slot]->GetData(name)) HiGForgetData(data);
     }
   }
+  if (slot == PACK_CHARA_ANIME && CCharacter::GetMotionPack() == m_pPackDir[slot]) CCharacter::SetMotionPack(nullptr);
   delete m_pPackDir[slot];
   m_pPackDir[slot] = nullptr;
   m_PackBuf[slot].Free();
@@ -295,7 +296,6 @@ bool CGameMain::LoadChara(int p, bool prefetched) {
   }
   auto* chara = GAME_NEW CCharacter;
   chara->m_nCharaId = c;
-  chara->m_nModelId = GetCharacterModelId(c);
   bool ok = true;
   if (c < SAVE_CUSTOM_FIRST_ID) {
     chara->SetPlugState(1);
@@ -341,8 +341,10 @@ bool CGameMain::LoadChara(int p, bool prefetched) {
     if (read > 0) chara->LoadFromPack(m_pCharaModelBuf, 0);
     SetHiPlugCacheMode(0);
   }
-  chara->SetLegRecords(m_LegRecords[p]);
-  chara->Init(chara);
+  chara->SetLegRecords(&m_LegRecords[p][0]);
+  chara->SetModelId(GetCharacterModelId(c));
+  chara->Init();
+  chara->UpdatePose();
   chara->SetAttachA(m_pLightNodes[1]);
   chara->CSceneNode::SetPriority(180);
   m_pCharas[p] = chara;
@@ -379,6 +381,7 @@ bool CGameMain::LoadAnime(int p, bool prefetched) {
   }
   m_PackBuf[PACK_CHARA_ANIME] = file;
   m_pPackDir[PACK_CHARA_ANIME] = dir;
+  CCharacter::SetMotionPack(dir);
   return true;
 }
 

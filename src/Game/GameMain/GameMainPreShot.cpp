@@ -11,6 +11,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/StandIn/GolferAddress.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
 #include "Game/Overlay/TerrainGrid.h"
@@ -59,6 +60,8 @@ void CGameMain::StepShotSetup() {
     m_pBall->Hide();
     m_pBall->Show();
   }
+  StandIn_GolferAtAddress(m_pChara, m_pBall, m_pClub, m_pCourse ? m_pCourse->GetCourseModel() : nullptr,
+                          &m_LegRecords[m_nActivePlayer][0]);
   for (CBall* ball : m_pBalls)
     if (ball && ball != m_pBall) ball->Hide();
   round.SelectClubForDistance(current.m_fPinDistance);

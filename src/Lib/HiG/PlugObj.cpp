@@ -169,6 +169,7 @@ void CPlugObj::Clear() {
   m_CullMode = 3;
   m_RootMatrix = &m_World;
   m_RootFromAnime = 0;
+  m_PoseHeld = 0;
   m_Visible = 1;
   m_Bounds[0] = {3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
   m_Bounds[1] = {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
@@ -464,7 +465,12 @@ void CPlugObj::CallKind(int kind, int code) {
 }
 
 void CPlugObj::Process(int code) {
-  for (int kind : kProcessOrder) CallKind(kind, code);
+  for (int kind : kProcessOrder) {
+    if (m_PoseHeld && (kind == PLUG_ANIME || kind == PLUG_HRCHY) &&
+        (code == HIG_PROCESS_PRE_CALC || code == HIG_PROCESS_POST_CALC))
+      continue;
+    CallKind(kind, code);
+  }
 }
 
 void CPlugObj::UpdateMotion() {

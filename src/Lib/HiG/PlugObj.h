@@ -168,6 +168,10 @@ class CPlugObj : public CLinkNode {
   std::int32_t GetCullMode() const { return m_CullMode; }
   void SetObjectMode(std::uint32_t mode) { m_ShapeArgs.objectMode = mode; }
   void SetHold(std::uint8_t b) { m_ShapeArgs.doubleBuffer = m_ShapeArgs.flip = b; }
+  // Set: drawing leaves the animation and hierarchy plugs alone, so that bone matrices an owner wrote
+  // after its own motion update (a solved pose) are drawn as they stand.
+  void SetPoseHeld(std::uint8_t b) { m_PoseHeld = b; }
+  std::uint8_t IsPoseHeld() const { return m_PoseHeld; }
   void SetTexMatrixAnime(std::uint8_t b) { m_ShapeArgs.texMatrixAnime = b; }
   std::uint8_t SetTim2Flag(std::uint8_t b) { return m_Tim2Args.linear = b; }
   void SetRootMatrix(const Matrix4* m);
@@ -279,6 +283,7 @@ class CPlugObj : public CLinkNode {
   std::int32_t m_CullMode;
   const Matrix4* m_RootMatrix;
   std::uint8_t m_RootFromAnime;
+  std::uint8_t m_PoseHeld;
   std::uint8_t m_Visible;
   Vector4 m_Bounds[2];
   std::uint32_t m_ShapeFlags;

@@ -207,7 +207,10 @@ TEST_F(RoundLoad, AStockGolferIsBuiltFromItsPacks) {
   EXPECT_NE(chara->m_Model.GetKindList(PLUG_SHAPE), nullptr);
   EXPECT_EQ(chara->m_Model.GetFailedPlugCount(), 0);
   EXPECT_EQ(chara->GetParent(), round_->m_pCameraNodes[0]);
-  EXPECT_EQ(chara->m_pLegRecords, round_->m_LegRecords[0]);
+  EXPECT_EQ(chara->GetHeightMap(), &round_->m_LegRecords[0][0]);
+  EXPECT_EQ(chara->GetModelId(), 0);
+  ASSERT_NE(chara->GetSolver(), nullptr);
+  EXPECT_TRUE(chara->GetSolver()->IsBound()) << "every bone of the golfer found";
   EXPECT_EQ(chara->m_nFrame, 1);
   // The next golfer takes the same buffer, read and parsed afresh.
   RunList({LOAD_CHARA});

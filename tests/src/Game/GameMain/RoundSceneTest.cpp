@@ -142,6 +142,21 @@ class RoundScene : public GameDrawingEnv {
         if (y < 160) top_ += support::ChannelLeads(rgb, 2, 30);
         if (y >= 340) bottom_ += support::ChannelLeads(rgb, 1, 30);
       }
+    if (g_pGameMain && g_pGameMain->m_pChara && g_pGameMain->m_pBall) {
+      // Where the golfer's club reaches: its far end carried by the hands' club-link bone.
+      CCharacter* golfer = g_pGameMain->m_pChara;
+      const Vector4 ball = g_pGameMain->m_pBall->m_vPosition;
+      if (const Matrix4* link = golfer->FindBone("clublink")) {
+        const Vector4& g = golfer->m_vGrip;
+        const float x = g.x * link->m[0][0] + g.y * link->m[1][0] + g.z * link->m[2][0] + link->m[3][0];
+        const float y = g.x * link->m[0][1] + g.y * link->m[1][1] + g.z * link->m[2][1] + link->m[3][1];
+        const float z = g.x * link->m[0][2] + g.y * link->m[1][2] + g.z * link->m[2][2] + link->m[3][2];
+        clubToBall_ = std::sqrt((x - ball.x) * (x - ball.x) + (y - ball.y) * (y - ball.y) + (z - ball.z) * (z - ball.z));
+      }
+      golferAction_ = golfer->m_nAction;
+      golferMotion_ = golfer->m_nMotion;
+      golferLimited_ = golfer->IsTiltLimited();
+    }
     if (g_pGameMain) {
       step_ = g_pGameMain->m_nStep;
       holeObjects_ = g_pGameMain->m_pCourse && g_pGameMain->m_pChara && g_pGameMain->m_pBall &&
@@ -164,6 +179,10 @@ class RoundScene : public GameDrawingEnv {
   std::string log_;
   int step_ = -1;             // the round's step at the end
   bool holeObjects_ = false;  // course, golfer, ball, club set, pin and tee were all there
+  float clubToBall_ = -1.0f;  // from the far end of the golfer's club to its ball
+  int golferAction_ = -1;
+  int golferMotion_ = -1;
+  bool golferLimited_ = true;
   int top_ = 0;               // blue-led samples in the upper third
   int bottom_ = 0;            // green-led samples in the lower part
 };
@@ -247,7 +266,15 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   EXPECT_NEAR(pin.x, L::kPinX[0], 1e-3f);
   EXPECT_NEAR(eye.y, ball.y + 1.0625f, 1e-3f);
   EXPECT_NEAR(std::hypot(eye.x - ball.x, eye.z - ball.z), 5.25f, 1e-3f);
-  // Sky above, ground below.
+  // The golfer stands at its ball on the tee, the club in its hands reaching the ball, at address
+  // with the wood or (its random wait over) in the wood's idle motion.
+  EXPECT_FALSE(golferLimited_);
+  EXPECT_GE(clubToBall_, 0.0f);
+  // At address the club's end rests at the ball; the idle motion waggles it a little away.
+  EXPECT_LT(clubToBall_, golferAction_ == 5 ? 0.05f : 0.5f) << golferAction_;
+  EXPECT_TRUE((golferAction_ == 5 && golferMotion_ == 0) || (golferAction_ == 4 && golferMotion_ == 4))
+      << golferAction_ << " " << golferMotion_;
+  // The hole's sky over its ground.
   const int samples = 160 * 30;
   EXPECT_GT(top_, samples * 3 / 4) << "sky " << std::hex << Rgb(320, 60);
   EXPECT_GT(bottom_, samples * 3 / 4) << "ground " << std::hex << Rgb(320, 450);
