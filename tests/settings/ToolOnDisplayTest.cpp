@@ -47,6 +47,23 @@ int ProgramLines(std::string text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// A dialog's window is painted once most of it shows the theme's light face (an unpainted window
+// stays black); waits up to ms for it.
+bool Painted(unsigned long window, unsigned ms = 5000) {
+  return WaitUntil(
+      [&] {
+        VirtualDisplay::Image image;
+        const bool shown = g_display->CaptureWindow(window, &image) && !image.pixels.empty();
+        const auto light = std::count_if(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) {
+          return (p >> 16 & 0xFF) >= 0xC0 && (p >> 8 & 0xFF) >= 0xC0 && (p & 0xFF) >= 0xC0;
+        });
+        if (shown && light * 2 > static_cast<long>(image.pixels.size())) return true;
+        ::usleep(100000);
+        return false;
+      },
+      ms);
+}
+
 class ToolOnDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,6 +162,33 @@ TEST_F(ToolOnDisplay, TheMainDialogTakesNoSaveWhileASubDialogIsOpen) {
   g_display->Keys(extended, "Escape");
   EXPECT_TRUE(Absent("拡張設定"));
   EXPECT_TRUE(tool_->Running());
+  g_display->Keys(main, "Escape");
+  ASSERT_TRUE(tool_->WaitForEnd());
+  EXPECT_EQ(tool_->ExitCode(), 2);
+}
+
+// The extended dialog and the debug dialog it opens are painted, each opened by a click on its
+// owner's button, and the owner is painted again once they end.
+TEST_F(ToolOnDisplay, SubDialogsOpenedByAClickArePainted) {
+  WriteConfigDword("CkeckExConfig", 1);
+  WriteConfigDword("OpenDebug", 1);
+  const unsigned long main = StartTool();
+  ASSERT_NE(main, 0u) << tool_->ErrorText();
+  EXPECT_TRUE(Painted(main)) << "the main dialog";
+  ClickControl(main, IDD_CONFIG, 1004);
+  const unsigned long extended = g_display->WaitForWindow(Utf8("拡張設定"));
+  ASSERT_NE(extended, 0u);
+  EXPECT_TRUE(Painted(extended)) << "the extended dialog";
+  ClickControl(extended, IDD_EXCONFIG, 1026);
+  const unsigned long debug = g_display->WaitForWindow(Utf8("デバッグ設定"));
+  ASSERT_NE(debug, 0u);
+  EXPECT_TRUE(Painted(debug)) << "the debug dialog";
+  g_display->Keys(debug, "Escape");
+  EXPECT_TRUE(Absent("デバッグ設定"));
+  EXPECT_TRUE(Painted(extended)) << "the extended dialog after the debug dialog";
+  g_display->Keys(extended, "Escape");
+  EXPECT_TRUE(Absent("拡張設定"));
+  EXPECT_TRUE(Painted(main)) << "the main dialog after its sub-dialog";
   g_display->Keys(main, "Escape");
   ASSERT_TRUE(tool_->WaitForEnd());
   EXPECT_EQ(tool_->ExitCode(), 2);
