@@ -159,6 +159,21 @@ bool VirtualDisplay::CaptureWindow(unsigned long window, Image* out) {
   return true;
 }
 
+bool VirtualDisplay::CaptureScreen(Image* out) {
+  return display_ && CaptureWindow(DefaultRootWindow(static_cast<Display*>(display_)), out);
+}
+
+bool VirtualDisplay::WindowOrigin(unsigned long window, int* x, int* y) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return false;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  Window child;
+  const bool found = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, x, y, &child);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
 std::string VirtualDisplay::XdoTool(const std::string& arguments) const {
   std::string out;
   if (FILE* p = popen(("timeout 10 xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
