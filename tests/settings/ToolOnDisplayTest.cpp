@@ -2,6 +2,7 @@
 // dialogs and message boxes driven with XTEST keys and clicks (deleting the save data, a modal
 // sub-dialog, the About box, Enter and Esc), its end on signals and without a display, a settings
 // store that is no file, and the texts and button sizes the widgets show at scales 1 and 2.
+#include <dinputseam.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "ChildProcess.h"
 #include "ConfigApp.h"
 #include "ConfigDlg.h"
+#include "Devices.h"
 #include "ExConfigDlg.h"
 #include "Resources.h"
 #include "ScratchHome.h"
@@ -47,6 +49,63 @@ int ProgramLines(std::string text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The share of a window's pixels that differ from what the screen showed there before it opened:
+// a window that was never painted shows the screen beneath it as it was, or black where the screen
+// was empty (a painted dialog changes more than half of them, an unpainted one about one in a
+// hundred: the pressed button beneath).
+double ChangedShare(unsigned long window, const VirtualDisplay::Image& before) {
+  VirtualDisplay::Image image;
+  int left = 0, top = 0;
+  if (!g_display->CaptureWindow(window, &image) || !g_display->WindowOrigin(window, &left, &top)) return 0;
+  long changed = 0, counted = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const int sx = left + x, sy = top + y;
+      if (sx < 0 || sy < 0 || sx >= before.width || sy >= before.height) continue;
+      const std::uint32_t p = image.At(x, y);
+      ++counted;
+      if (p != before.At(sx, sy) && p != 0) ++changed;
+    }
+  return counted ? static_cast<double>(changed) / counted : 0;
+}
+// A painted dialog's window shows its own picture; Painted waits up to ms for it.
+bool LooksPainted(unsigned long window, const VirtualDisplay::Image& before) {
+  return ChangedShare(window, before) > 0.1;
+}
+bool Painted(unsigned long window, const VirtualDisplay::Image& before, unsigned ms = 5000) {
+  return WaitUntil(
+      [&] {
+        if (LooksPainted(window, before)) return true;
+        ::usleep(100000);
+        return false;
+      },
+      ms);
+}
+// What the whole screen shows now.
+VirtualDisplay::Image Screen() {
+  VirtualDisplay::Image image;
+  g_display->CaptureScreen(&image);
+  return image;
+}
+
+// Clicks the middle of a control of a dialog resource in its window (below its menu bar, if any).
+void ClickControl(unsigned long window, UINT dialog, int id) {
+  const mfc::DialogTemplate* t = mfc::FindDialogTemplate(dialog);
+  ASSERT_NE(t, nullptr);
+  const std::string geometry = g_display->XdoTool("getwindowgeometry " + std::to_string(window));
+  int width = 0, height = 0;
+  const std::size_t at = geometry.find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height);
+  const int top = height - t->height;  // the system menu's bar, when the dialog has one
+  for (const mfc::ControlTemplate& c : t->controls)
+    if (c.id == id) {
+      g_display->Click(window, c.x + c.width / 2, top + c.y + c.height / 2);
+      return;
+    }
+  FAIL() << "no control " << id;
+}
+
 class ToolOnDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,23 +129,6 @@ class ToolOnDisplay : public ::testing::Test {
                                            home_.root() + "/tool-errors.txt");
     // A sanitizer build on a busy machine takes its time to show the first window.
     return tool_->started() ? g_display->WaitForWindow(Utf8(kToolCaption), 30000) : 0;
-  }
-  // Clicks the middle of a control of a dialog resource in its window (below its menu bar, if any).
-  static void ClickControl(unsigned long window, UINT dialog, int id) {
-    const mfc::DialogTemplate* t = mfc::FindDialogTemplate(dialog);
-    ASSERT_NE(t, nullptr);
-    const std::string geometry = g_display->XdoTool("getwindowgeometry " + std::to_string(window));
-    int width = 0, height = 0;
-    const std::size_t at = geometry.find("Geometry: ");
-    ASSERT_NE(at, std::string::npos) << geometry;
-    std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height);
-    const int top = height - t->height;  // the system menu's bar, when the dialog has one
-    for (const mfc::ControlTemplate& c : t->controls)
-      if (c.id == id) {
-        g_display->Click(window, c.x + c.width / 2, top + c.y + c.height / 2);
-        return;
-      }
-    FAIL() << "no control " << id;
   }
   // A window of the title stays away (or goes) within the time.
   static bool Absent(const char* title, unsigned ms = 1500) {
@@ -145,6 +187,32 @@ TEST_F(ToolOnDisplay, TheMainDialogTakesNoSaveWhileASubDialogIsOpen) {
   g_display->Keys(extended, "Escape");
   EXPECT_TRUE(Absent("拡張設定"));
   EXPECT_TRUE(tool_->Running());
+  g_display->Keys(main, "Escape");
+  ASSERT_TRUE(tool_->WaitForEnd());
+  EXPECT_EQ(tool_->ExitCode(), 2);
+}
+
+// The extended dialog and the debug dialog it opens are painted, each opened by a click on its
+// owner's button (the nested loop of a modal dialog started from a click handler).
+TEST_F(ToolOnDisplay, SubDialogsOpenedByAClickArePainted) {
+  WriteConfigDword("CkeckExConfig", 1);
+  WriteConfigDword("OpenDebug", 1);
+  const unsigned long main = StartTool();
+  ASSERT_NE(main, 0u) << tool_->ErrorText();
+  const VirtualDisplay::Image withMain = Screen();
+  ClickControl(main, IDD_CONFIG, 1004);
+  const unsigned long extended = g_display->WaitForWindow(Utf8("拡張設定"));
+  ASSERT_NE(extended, 0u);
+  EXPECT_TRUE(Painted(extended, withMain)) << "the extended dialog";
+  const VirtualDisplay::Image withExtended = Screen();
+  ClickControl(extended, IDD_EXCONFIG, 1026);
+  const unsigned long debug = g_display->WaitForWindow(Utf8("デバッグ設定"));
+  ASSERT_NE(debug, 0u);
+  EXPECT_TRUE(Painted(debug, withExtended)) << "the debug dialog";
+  g_display->Keys(debug, "Escape");
+  EXPECT_TRUE(Absent("デバッグ設定"));
+  g_display->Keys(extended, "Escape");
+  EXPECT_TRUE(Absent("拡張設定"));
   g_display->Keys(main, "Escape");
   ASSERT_TRUE(tool_->WaitForEnd());
   EXPECT_EQ(tool_->ExitCode(), 2);
@@ -352,6 +420,70 @@ TEST_F(ToolOnDisplay, SlidersShowTheirEndLabels) {
                       c.x <= slider->x + slider->width + 8);
     }
     EXPECT_TRUE(low && high) << id;
+  }
+}
+
+// The main dialog in this process with a controller plugged: its own timer acts as the user, who
+// picks the game pad, opens the device selection and then the device settings (whose timer polls
+// the controller) with clicks, and looks whether each window is painted before closing it with Esc.
+class DeviceDialogsUser : public CConfigDlg {
+ public:
+  BOOL OnInitDialog() override {
+    CConfigDlg::OnInitDialog();
+    SetTimer(kUserTimer, 300, nullptr);
+    return TRUE;
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id != kUserTimer) return CConfigDlg::OnTimer(id);
+    if (++ticks > 150) return EndDialog(IDCANCEL);  // 45 s: the script is stuck
+    if (!window) {
+      window = g_display->WaitForWindow(Peer()->ShownTitle(), 0);
+      if (window) ClickControl(window, IDD_CONFIG, 1028);
+      return;
+    }
+    if (next == std::size(kSubDialogs)) return EndDialog(IDCANCEL);
+    const SubDialog& sub = kSubDialogs[next];
+    const unsigned long open = g_display->WaitForWindow(Utf8(sub.title), 0);
+    if (!clicked) {
+      if (!GetDlgItem(sub.button)->IsWindowEnabled()) return;
+      before = Screen();
+      ClickControl(window, IDD_CONFIG, sub.button);
+      clicked = true;
+      since = ticks;
+    } else if (open && (LooksPainted(open, before) || ticks - since > 20)) {
+      painted[sub.title] = LooksPainted(open, before);
+      g_display->Keys(open, "Escape");
+    } else if (!open && painted.count(sub.title)) {
+      ++next;
+      clicked = false;
+    }
+  }
+  struct SubDialog {
+    int button;
+    const char* title;
+  };
+  static constexpr SubDialog kSubDialogs[] = {{1002, "デバイスの選択"}, {1005, "デバイスの設定"}};
+  static constexpr UINT_PTR kUserTimer = 901;
+  unsigned long window = 0;
+  int ticks = 0, since = 0;
+  std::size_t next = 0;
+  bool clicked = false;
+  std::map<std::string, bool> painted;
+  VirtualDisplay::Image before;
+};
+
+TEST_F(ToolOnDisplay, DeviceDialogsOpenedByAClickArePainted) {
+  if (g_gtkStarted) GTEST_SKIP() << "GTK already started in this process";
+  g_gtkStarted = true;
+  dinput::ScriptedInput input;
+  input.Plug(dinput::ScriptedController{});
+  g_DeviceKinds[1] = {0, GUID{}};
+  ResetSettings(0);
+  DeviceDialogsUser user;
+  EXPECT_EQ(user.DoModal(), IDCANCEL);
+  for (const DeviceDialogsUser::SubDialog& sub : DeviceDialogsUser::kSubDialogs) {
+    ASSERT_TRUE(user.painted.count(sub.title)) << Utf8(sub.title) << " did not open";
+    EXPECT_TRUE(user.painted[sub.title]) << Utf8(sub.title) << " is not painted";
   }
 }
 

@@ -126,17 +126,27 @@ bool VirtualDisplay::CaptureTopWindow(Image* out) {
   unsigned count = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
   Window top = 0;
-  XWindowAttributes attributes{};
   for (unsigned i = 0; i < count; ++i) {  // bottom to top
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput) {
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput)
       top = children[i];
-      attributes = a;
-    }
   }
   if (children) XFree(children);
-  if (!top) return false;
-  XImage* image = XGetImage(d, top, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  return top && CaptureWindow(top, out);
+}
+
+bool VirtualDisplay::CaptureWindow(unsigned long window, Image* out) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return false;
+  XSync(d, False);
+  // A window that went away meanwhile is an X error, not a failure of the test program.
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XWindowAttributes attributes{};
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable)
+    image = XGetImage(d, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  XSync(d, False);
+  XSetErrorHandler(previous);
   if (!image) return false;
   out->width = attributes.width;
   out->height = attributes.height;
@@ -147,6 +157,21 @@ bool VirtualDisplay::CaptureTopWindow(Image* out) {
           static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
   XDestroyImage(image);
   return true;
+}
+
+bool VirtualDisplay::CaptureScreen(Image* out) {
+  return display_ && CaptureWindow(DefaultRootWindow(static_cast<Display*>(display_)), out);
+}
+
+bool VirtualDisplay::WindowOrigin(unsigned long window, int* x, int* y) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return false;
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  Window child;
+  const bool found = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, x, y, &child);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return found;
 }
 
 std::string VirtualDisplay::XdoTool(const std::string& arguments) const {

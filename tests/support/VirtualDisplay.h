@@ -30,6 +30,12 @@ class VirtualDisplay {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   };
   bool CaptureTopWindow(Image* out);
+  // The contents of one window (an id xdotool gave), as the screen shows it; false when it is not
+  // shown.
+  bool CaptureWindow(unsigned long window, Image* out);
+  // The whole screen; and where a window's top left corner is on it.
+  bool CaptureScreen(Image* out);
+  bool WindowOrigin(unsigned long window, int* x, int* y);
 
   // Runs xdotool with the arguments (a time limit of 10 s) and gives its standard output.
   std::string XdoTool(const std::string& arguments) const;

@@ -66,7 +66,8 @@ class GtkPeer : public mfc::DialogPeer {
     g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPeer::OnDelete), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPeer::OnKey), this);
     Build();
-    gtk_widget_show(window_);
+    // Shown, raised and given the keyboard, as a modal dialog comes up over its owner.
+    gtk_window_present(GTK_WINDOW(window_));
     loop_ = g_main_loop_new(nullptr, FALSE);
     // The window is up: a parent that waits for us to be ready for input may go on.
     g_idle_add(
@@ -116,7 +117,9 @@ class GtkPeer : public mfc::DialogPeer {
     }
     if (period == 0) return;
     auto* tick = new Tick{this, &dialog, id};
-    timers_[key] = g_timeout_add_full(G_PRIORITY_DEFAULT, period, &GtkPeer::OnTick, tick,
+    // A timer message comes only when nothing else waits: below GTK's redraw, so a dialog that polls
+    // every few milliseconds never keeps its window from being painted.
+    timers_[key] = g_timeout_add_full(G_PRIORITY_DEFAULT_IDLE, period, &GtkPeer::OnTick, tick,
                                       [](gpointer p) { delete static_cast<Tick*>(p); });
   }
 
