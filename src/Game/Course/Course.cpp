@@ -131,9 +131,7 @@ void Course::Release() {
 void Course::SetVisible(bool visible) {
   const std::uint8_t v = visible ? 1 : 0;
   auto set = [v](CModelNode* m) {
-    if (!m) return;
-    m->m_bVisible = v;
-    m->m_bHidden = static_cast<std::uint8_t>(!v);
+    if (m) m->SetShown(v);
   };
   set(m_pCourseModel);
   for (int i = 0; i < m_nModelCount; ++i) set(m_pModels[i]);

@@ -8,6 +8,7 @@
 #include "Lib/Collision/Octree/BoxTests.h"
 #include "Lib/Collision/VectorHelpers.h"
 #include "Lib/Scene/Camera.h"
+#include "Lib/Scene/FogNode.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ void Course::UpdateNearTrees() {
     const CBox box{tree->m_vBox[0], tree->m_vBox[1]};
     const bool near = Box_IntersectsSegment(box, segment);
     tree->m_bNear = near ? 1 : 0;
+    // A tree close in front of the view takes the second light set (the Tree colour at alpha 0.4), so
+    // the view shows through it; the others keep their fog node in that place.
+    tree->m_Model.SetAttachB(near ? static_cast<CSceneNode*>(round->GetLightNode(9))
+                                  : static_cast<CSceneNode*>(round->GetFogNode(0)));
     // A tree close in front of the view is drawn after the others; every tree draws its own copy,
     // so far trees stay attached where the shared model would have drawn them.
     const std::int32_t priority = near ? 256 : 160;

@@ -171,9 +171,12 @@ TEST_F(CourseFrame, ATreeInFrontOfTheViewIsDrawnLast) {
   m_round->SetView({L::kTreeX, 5, L::kTreeZ - 2, 1});
   m_course->Update();
   EXPECT_EQ(Tree()->GetPriority(), 256);
+  EXPECT_EQ(Tree()->m_pAttachA, m_round->m_light[4].get());
+  EXPECT_EQ(Tree()->m_pAttachB, m_round->m_light[9].get());
   m_round->SetView({L::kTreeX, 5, L::kTreeZ - 20, 1});
   m_course->Update();
   EXPECT_EQ(Tree()->GetPriority(), 160);
+  EXPECT_EQ(Tree()->m_pAttachB, m_round->m_fog[0].get());
   EXPECT_EQ(Tree()->GetParent(), m_round->m_camera[0].get());
 }
 
