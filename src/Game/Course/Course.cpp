@@ -137,7 +137,7 @@ void Course::SetVisible(bool visible) {
   for (int i = 0; i < m_nModelCount; ++i) set(m_pModels[i]);
   set(m_pOBPileModel);
   for (int i = 0; i < m_nObstacleCount; ++i) set(m_ppObstacles[i] ? m_ppObstacles[i]->m_pModel : nullptr);
-  // Each tree draws its own copy of its obstacle's model.
+  // A tree drawn on its own (close in front of the view) follows too.
   for (CLinkNode* n = m_TreeList.GetHead(); n; n = n->next)
     set(&static_cast<CCourseModelHolder*>(n)->m_Model);
 }

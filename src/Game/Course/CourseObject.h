@@ -29,7 +29,7 @@ class CCourseObjectNode : public CLinkNode {
   const char* m_pFolder;
   CModelNode* m_pModel;
   std::int32_t m_nReserved;
-  // The loaded image and its sway animation, the sources of the copies placed as trees.
+  // The loaded image and its sway animation (the trees are clones of the model).
   std::vector<std::uint8_t> m_Image;
   std::vector<std::uint8_t> m_Anime;
 };
