@@ -146,9 +146,10 @@ Uint32 SdlIdOf(const char* title) {
   return 0;
 }
 
-void PushKey(Uint32 type, SDL_Scancode sc) {
+void PushKey(Uint32 type, SDL_Scancode sc, Uint32 window) {
   SDL_Event e{};
   e.type = e.key.type = type;
+  e.key.windowID = window;
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.scancode = sc;
   SDL_PushEvent(&e);
@@ -158,6 +159,7 @@ void PushKey(Uint32 type, SDL_Scancode sc) {
 // the close command, the close command asks the window with WM_CLOSE, and the default closes it.
 // F4 alone, or a window procedure that keeps the close command, leaves the window open.
 TEST_F(WindowTest, AltF4AndTheCloseRequestBecomeTheCloseCommandThenClose) {
+  Create("first");  // the first window starts the video driver
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
   enum Way { kAltF4, kF4Alone, kCloseRequest };
   const struct {
@@ -176,10 +178,10 @@ TEST_F(WindowTest, AltF4AndTheCloseRequestBecomeTheCloseCommandThenClose) {
       e.window.event = SDL_WINDOWEVENT_CLOSE;
       SDL_PushEvent(&e);
     } else {
-      if (c.way == kAltF4) PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT);
-      PushKey(SDL_KEYDOWN, SDL_SCANCODE_F4);
-      PushKey(SDL_KEYUP, SDL_SCANCODE_F4);
-      if (c.way == kAltF4) PushKey(SDL_KEYUP, SDL_SCANCODE_LALT);
+      if (c.way == kAltF4) PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, id);
+      PushKey(SDL_KEYDOWN, SDL_SCANCODE_F4, id);
+      PushKey(SDL_KEYUP, SDL_SCANCODE_F4, id);
+      if (c.way == kAltF4) PushKey(SDL_KEYUP, SDL_SCANCODE_LALT, id);
     }
     const DWORD start = GetTickCount();
     MSG msg;
