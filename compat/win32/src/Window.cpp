@@ -121,7 +121,8 @@ void PumpWindowEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        if (HWND main = MainWindowOfThread()) PostMessageA(main, WM_CLOSE, 0, 0);
+        // A close request of the window manager: the close command of the window's system menu.
+        if (HWND main = MainWindowOfThread()) PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
       case SDL_WINDOWEVENT: {
         std::shared_ptr<Window> w = FindSdl(e.window.windowID);
@@ -154,7 +155,7 @@ void PumpWindowEvents() {
             PostMessageA(w->hwnd, WM_PAINT, 0, 0);
             break;
           case SDL_WINDOWEVENT_CLOSE:
-            PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
+            PostMessageA(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         }
         break;
@@ -183,6 +184,8 @@ bool VideoReady() {
   std::call_once(once, [] {
     // Our own SIGINT/SIGTERM handling turns them into WM_CLOSE.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The last window's close request comes once, as that window's event, not again as a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   });
   return ready;
@@ -362,13 +365,19 @@ BOOL UpdateWindow(HWND hwnd) {
 
 BOOL AdjustWindowRect(RECT* rect, DWORD, BOOL) { return rect ? TRUE : FALSE; }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 is the close command of the window's system menu; a repeat of a held F4 is not.
+      if (wParam == VK_F4 && (lParam & (1 << 29)) && !(lParam & (1 << 30)))
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+      // The window procedure may refuse to close: WM_CLOSE asks it, it does not destroy.
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     default:
       return 0;

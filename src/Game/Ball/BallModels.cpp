@@ -209,8 +209,8 @@ void CBall::Hide() {
 }
 
 void CBall::SetVisible(std::uint8_t visible) {
-  if (m_pNearModel) m_pNearModel->m_bVisible = visible;
-  if (m_pFarModel) m_pFarModel->m_bVisible = visible;
+  if (m_pNearModel) m_pNearModel->SetShown(visible);
+  if (m_pFarModel) m_pFarModel->SetShown(visible);
 }
 
 const Vector4* CBall::GetPositionPtr() const {

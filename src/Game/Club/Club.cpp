@@ -127,18 +127,11 @@ void CClub::DetachAll() {
 }
 
 void CClub::ReleaseAnims() {
-  for (int kind : {KIND_WOOD, KIND_IRON}) {
-    m_apModel[kind]->m_bVisible = 0;
-    m_apModel[kind]->m_bHidden = 0;
-  }
+  for (int kind : {KIND_WOOD, KIND_IRON}) m_apModel[kind]->SetShown(0);
 }
 
 void CClub::SetVisible(std::uint8_t visible) {
-  // Both visibility bytes of the node.
-  for (CModelNode* model : m_apModel) {
-    model->m_bVisible = visible;
-    model->m_bHidden = visible;
-  }
+  for (CModelNode* model : m_apModel) model->SetShown(visible);
 }
 
 std::uint8_t CClub::IsVisible() const { return m_pCurrent ? m_pCurrent->m_bVisible : 0; }

@@ -131,15 +131,13 @@ void Course::Release() {
 void Course::SetVisible(bool visible) {
   const std::uint8_t v = visible ? 1 : 0;
   auto set = [v](CModelNode* m) {
-    if (!m) return;
-    m->m_bVisible = v;
-    m->m_bHidden = static_cast<std::uint8_t>(!v);
+    if (m) m->SetShown(v);
   };
   set(m_pCourseModel);
   for (int i = 0; i < m_nModelCount; ++i) set(m_pModels[i]);
   set(m_pOBPileModel);
   for (int i = 0; i < m_nObstacleCount; ++i) set(m_ppObstacles[i] ? m_ppObstacles[i]->m_pModel : nullptr);
-  // Each tree draws its own copy of its obstacle's model.
+  // A tree drawn on its own (close in front of the view) follows too.
   for (CLinkNode* n = m_TreeList.GetHead(); n; n = n->next)
     set(&static_cast<CCourseModelHolder*>(n)->m_Model);
 }

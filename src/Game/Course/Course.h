@@ -115,6 +115,8 @@ class Course : public IRoundCourse, public IBallCourse {
   Vector4 GetPinPosition() override { return m_vPinPos; }
   Vector4 GetTeePosition() override { return m_vTeePos; }
   Vector4 GetBallPosition() override { return m_vBallPos; }
+  // Set by the ball's owner whenever the ball moves (tee, each step, replay).
+  void SetBallPosition(const Vector4& position) { m_vBallPos = position; }
   int GetPointCount() override { return m_CourseData.GetPointCount(); }
   Vector4 GetPoint(int i) override { return m_CourseData.GetPoint(i); }
   bool CastRay(const Vector4& from, const Vector4& to, Vector4* normal) override;

@@ -328,6 +328,7 @@ bool Course::LoadSkyAndCloud() {
     m_pSky->SetMode(2);
     m_pSky->SetShapeAttrA(2);
     m_pSky->SetShapeAttrB(0);
+    m_pSky->m_Model.SetMicro(16);
     m_pSky->SetPlugFlag2(0);
   } else {
     AppLog("course: the course pack holds no \"sky.gom\"\n");

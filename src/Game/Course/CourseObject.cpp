@@ -8,6 +8,7 @@
 
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
+#include "Lib/HiG/HiGMotionAtLoad.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/QuatToMatrix.h"
@@ -48,7 +49,10 @@ bool CCourseObjectNode::LoadModel(const char* name, const char* folder, std::int
   std::unique_ptr<std::uint8_t[]> bytes = ReadWholeFile(file, &size);
   if (!bytes) return false;
   m_Image.assign(bytes.get(), bytes.get() + size);
-  return ModelNode_LoadCopy(m_pModel, m_Image);
+  const bool loaded = ModelNode_LoadCopy(m_pModel, m_Image);
+  // Set after the load, which chooses a program from the shapes of its own.
+  m_pModel->m_Model.SetMicro(16);
+  return loaded;
 }
 
 void CCourseObjectNode::Release() {
@@ -131,7 +135,7 @@ bool ModelNode_LoadCopy(CModelNode* node, const std::vector<std::uint8_t>& image
   return node->m_Model.GetFailedPlugCount() == 0;
 }
 
-CPlacedObject::CPlacedObject() : m_nGroup(0), m_nId(0), m_nAnim(0) {}
+CPlacedObject::CPlacedObject() : m_nGroup(0), m_nId(0), m_nAnim(0) { HiPHrchy_InitNode(&m_Motion); }
 CPlacedObject::~CPlacedObject() = default;
 
 bool CPlacedObject::ParseName(const char* name, std::int32_t* group, std::int32_t* id, std::int32_t* anim) {
@@ -149,7 +153,13 @@ void CPlacedObject::AnimName(char* out, std::size_t size, std::int32_t id, std::
 }
 
 bool CPlacedObject::LoadPath(const char* line) {
+  // The path starts at its first frame when the object first steps, not at a frame run at load.
+  const std::uint8_t motionAtLoad = HiPlug_GetMotionAtLoad();
+  HiPlug_SetMotionAtLoad(0);
   const bool ok = m_PathModel.LoadByName(line);
+  HiPlug_SetMotionAtLoad(motionAtLoad);
+  HiPHrchy_InitNode(&m_Motion);
+  if (ok) m_PathModel.SetAnimeTarget(&m_Motion);
   if (!ParseName(line, &m_nGroup, &m_nId, &m_nAnim)) return false;
   return ok;
 }
@@ -168,8 +178,9 @@ bool CPlacedObject::LoadModel() {
 void CPlacedObject::Update() {
   m_PathModel.ApplyFrame();
   m_PathModel.UpdateMotion();
-  // The path model's animated root carries the object.
-  *m_Model.GetMatrix() = *m_PathModel.GetMatrix();
+  // The motion node, just moved by the path's animation, carries the object along the path.
+  HiPHrchy_UpdateNode(&m_Motion);
+  *m_Model.GetMatrix() = HiPHrchy_GetNodeMatrix(&m_Motion);
   m_Model.ApplyFrame();
 }
 
@@ -179,8 +190,6 @@ void CCourseListHolder::UpdateAll() {
 
 void CCourseListHolder::SetVisibleAll(bool visible) {
   for (CLinkNode* n = GetHead(); n; n = n->next) {
-    CModelNode& m = static_cast<CPlacedObject*>(n)->m_Model;
-    m.m_bVisible = visible ? 1 : 0;
-    m.m_bHidden = visible ? 0 : 1;
+    static_cast<CPlacedObject*>(n)->m_Model.SetShown(visible ? 1 : 0);
   }
 }

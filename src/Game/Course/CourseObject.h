@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CourseEdit/hep/hep.h"
+#include "Lib/HiP/HiPlugHrchy.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Utillty/LinkList.h"
 
@@ -28,7 +29,7 @@ class CCourseObjectNode : public CLinkNode {
   const char* m_pFolder;
   CModelNode* m_pModel;
   std::int32_t m_nReserved;
-  // The loaded image and its sway animation, the sources of the copies placed as trees.
+  // The loaded image and its sway animation (the trees are clones of the model).
   std::vector<std::uint8_t> m_Image;
   std::vector<std::uint8_t> m_Anime;
 };
@@ -83,7 +84,8 @@ class CPlacedObject : public CLinkNode {
   // Ids from 200 on carry an animation of their own.
   static bool HasOwnAnimation(std::int32_t id) { return id >= 200; }
 
-  // The path model loads the line's file and the numbers are read from its name.
+  // The path model loads the line's file (its animation not run at load), the motion node takes the
+  // path's animation, and the numbers are read from its name.
   bool LoadPath(const char* line);
   // The visible model from the object's pack (current).
   bool LoadModel();
@@ -92,6 +94,7 @@ class CPlacedObject : public CLinkNode {
   std::int32_t m_nGroup;
   std::int32_t m_nId;
   std::int32_t m_nAnim;
+  HiPHrchyLoneNode m_Motion;  // the node the path's animation moves; its matrix carries the object
   CModelNode m_PathModel;
   CModelNode m_Model;
 };

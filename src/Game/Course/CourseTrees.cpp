@@ -89,11 +89,12 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
       AppLog("course: obstacle model \"%s\" did not load\n", obstacle->m_pName);
       return nullptr;
     }
-    // Each tree draws its own copy, so the obstacle model itself stays out of the scene.
+    // The obstacle model is the clone base: in the scene it draws every tree cloned from it.
     obstacle->m_pModel->SetPriority(160);
     if (round) {
       obstacle->m_pModel->SetAttachA(round->GetLightNode(4));
       obstacle->m_pModel->SetAttachB(round->GetFogNode(0));
+      if (CSceneNode* world = round->GetCameraNode(0)) world->AddChild(obstacle->m_pModel);
     }
     char base[160];
     WithExtension(base, sizeof base, obstacle->m_pName, "");
@@ -115,20 +116,13 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
 
   auto* tree = GAME_NEW CCourseModelHolder;
   tree->m_pObject = object;
-  ModelNode_LoadCopy(&tree->m_Model, obstacle->m_Image);
-  if (!obstacle->m_Anime.empty()) tree->m_Model.LoadWithTextureList(MemAllocCopy(obstacle->m_Anime), 1);
   tree->m_Model.SetPlugFlag2(0);
-  tree->m_Model.ComputeBounds(true);
-  tree->m_Model.m_Frame.m_nState = CFrameCounter::kHeld;
+  tree->m_Model.CopyFrom(obstacle->m_pModel);
   tree->m_Model.m_vScale = object->m_vScale;
   tree->m_Model.m_vRotationDeg = object->m_nRotKind == 1 ? Vector4{0, 0, 0, 0} : object->m_vRot;
   tree->m_Model.m_vTranslation = object->m_vPos;
   ModelNodeEx_Compose(&tree->m_Model);
   tree->m_Model.SetPriority(160);
-  if (round) {
-    tree->m_Model.SetAttachB(round->GetFogNode(0));
-    if (CSceneNode* world = round->GetCameraNode(0)) world->AddChild(&tree->m_Model);
-  }
   tree->m_pObstacle = obstacle;
   m_TreeList.InsertAfter(m_TreeList.GetTail(), tree);
   ++m_nTreeCount;

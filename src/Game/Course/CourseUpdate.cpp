@@ -8,8 +8,12 @@
 #include "Lib/Collision/Octree/BoxTests.h"
 #include "Lib/Collision/VectorHelpers.h"
 #include "Lib/Scene/Camera.h"
+#include "Lib/Scene/FogNode.h"
 
 namespace {
+
+// The mark of a clone drawn on its own rather than by its base.
+CPlugObjCloneHook g_DrawnAlone;
 
 void ShowFrame(CModelNode* model, float frame) {
   if (!model) return;
@@ -53,9 +57,6 @@ void Course::Update() {
     for (int i = 0; i < m_nObstacleCount; ++i) {
       if (m_ppObstacles[i]) ShowFrame(m_ppObstacles[i]->m_pModel, sway);
     }
-    // Each tree's copy shows its obstacle's frame.
-    for (CLinkNode* n = m_TreeList.GetHead(); n; n = n->next)
-      ShowFrame(&static_cast<CCourseModelHolder*>(n)->m_Model, sway);
   }
 
   if (m_pOBPileModel) m_pOBPileModel->ApplyFrame();
@@ -96,13 +97,18 @@ void Course::UpdateNearTrees() {
     const CBox box{tree->m_vBox[0], tree->m_vBox[1]};
     const bool near = Box_IntersectsSegment(box, segment);
     tree->m_bNear = near ? 1 : 0;
-    // A tree close in front of the view is drawn after the others; every tree draws its own copy,
-    // so far trees stay attached where the shared model would have drawn them.
+    // A tree close in front of the view takes the second light set (the Tree colour at alpha 0.4), so
+    // the view shows through it; the others keep their fog node in that place.
+    tree->m_Model.SetAttachB(near ? static_cast<CSceneNode*>(round->GetLightNode(9))
+                                  : static_cast<CSceneNode*>(round->GetFogNode(0)));
+    // A tree close in front of the view is drawn on its own after the others, and its obstacle model
+    // leaves it out of the trees it draws; the others are drawn by their obstacle model.
     const std::int32_t priority = near ? 256 : 160;
     if (tree->m_Model.GetPriority() != priority) {
       tree->m_Model.Detach();
       tree->m_Model.SetPriority(priority);
-      if (world) world->AddChild(&tree->m_Model);
+      tree->m_Model.SetCloneHook(near ? &g_DrawnAlone : nullptr);
+      if (near && world) world->AddChild(&tree->m_Model);
     }
   }
 }

@@ -206,6 +206,10 @@ void CGameMain::Term(CForm* next) {
   SetRoundCourse(nullptr);
 }
 
+void CGameMain::TellCourseTheBall() {
+  if (m_pBall && m_pCourse) m_pCourse->SetBallPosition(m_pBall->m_vPosition);
+}
+
 int CGameMain::GetFrameStep() { return g_nFrameStep < 1 ? 1 : g_nFrameStep; }
 
 void CGameMain::Update() {
@@ -235,6 +239,7 @@ void CGameMain::Update() {
     }
   }
   if (m_pBall) m_pBall->Update();
+  TellCourseTheBall();
 
   CModelNode* clubModel = m_pClub ? m_pClub->m_pCurrent : nullptr;
   if (clubModel != m_pShadowClubModel) {

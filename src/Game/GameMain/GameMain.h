@@ -256,6 +256,8 @@ class CGameMain : public CForm,
   void ExecStep();
   void RequestStep(int step) { m_nNextStep = step; }
   void RebuildBall();
+  // The course answers where the ball is (the aim starts there): told whenever the ball moves.
+  void TellCourseTheBall();
   void RebuildClub();
 
   // Round set-up, hole start and player change (GameMainRound.cpp, GameMainHole.cpp).

@@ -257,8 +257,7 @@ void CGameMain::ResetHoleObjects(bool all) {
   if (!(all && g_pGameState->m_Round.m_ucPlayerCount <= 1)) {
     for (CCharacter* chara : m_pCharas) {
       if (!chara) continue;
-      chara->m_bVisible = 0;
-      chara->m_bHidden = 0;
+      chara->SetShown(0);
     }
     if (all)
       for (CBall* ball : m_pBalls)

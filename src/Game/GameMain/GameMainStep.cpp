@@ -120,9 +120,7 @@ void CGameMain::AfterStep() {
     const bool out = m_pChara && m_pChara->IsOutOfLimits();
     if (m_pChara) {
       // A stance the legs cannot reach hides the golfer and its club and warns the player.
-      const std::uint8_t shown = out ? 0 : 1;
-      m_pChara->m_bVisible = shown;
-      m_pChara->m_bHidden = shown;
+      m_pChara->SetShown(out ? 0 : 1);
     }
     if (m_pClub && (m_pClub->IsVisible() != 0) == out) m_pClub->SetVisible(out ? 0 : 1);
     if (m_pInpaneMgr) m_pInpaneMgr->ShowEasyDisp(0, out ? 1 : 0);
@@ -172,6 +170,7 @@ void CGameMain::EquipmentRebuild() {
       const Vector4 ground{result.m_contact.x, result.m_contact.y + 0.0001f, result.m_contact.z, 1.0f};
       m_pBall->SetPosition(ground);
       player.m_vBallPos = ground;
+      TellCourseTheBall();
     }
   }
   SetFreezeFlags(false);
@@ -192,6 +191,7 @@ void CGameMain::RebuildBall() {
   }
   m_pBall = m_pBalls[slot];
   m_pBall->SetPosition(player.m_vBallPos);
+  TellCourseTheBall();
   m_pBall->m_mOrientation = player.m_mBall;
   m_pBall->m_nSurfaceAttribute = player.m_nAttribute;
   m_pBall->SelectModel(1);

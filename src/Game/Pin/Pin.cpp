@@ -86,9 +86,6 @@ void CPin::LoadFlagAnim(float windSpeed, bool force) {
 }
 
 void CPin::SetVisible(std::uint8_t visible) {
-  // Both visibility bytes of each node.
-  m_Flag.m_bVisible = visible;
-  m_Flag.m_bHidden = visible;
-  m_pPole->m_bVisible = visible;
-  m_pPole->m_bHidden = visible;
+  m_Flag.SetShown(visible);
+  m_pPole->SetShown(visible);
 }

@@ -48,6 +48,11 @@ class CModelNode : public CCollisionNode {
 
   // Ignored on a null node; 1 also detaches it from the scene.
   static void SetHidden(CModelNode* node, std::uint8_t h);
+  // Both visibility bytes with their one meaning: visible 1 draws, hidden 1 does not.
+  void SetShown(std::uint8_t shown) {
+    m_bVisible = shown ? 1 : 0;
+    m_bHidden = shown ? 0 : 1;
+  }
   void SetAttachA(CSceneNode* node) { m_pAttachA = node; }
   void SetAttachB(CSceneNode* node) { m_pAttachB = node; }
 

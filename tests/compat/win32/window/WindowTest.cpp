@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -135,6 +137,86 @@ TEST_F(WindowTest, ScreenSizeAndClientRectangle) {
   EXPECT_TRUE(AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE));
   EXPECT_EQ(r.right - r.left, 640);
   EXPECT_EQ(r.bottom - r.top, 480);
+}
+
+// The SDL window behind a window of the given title (the substitute keeps the handle to itself).
+Uint32 SdlIdOf(const char* title) {
+  for (Uint32 id = 1; id < 256; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), title) == 0) return id;
+  return 0;
+}
+
+void PushKey(Uint32 type, SDL_Scancode sc, Uint32 window) {
+  SDL_Event e{};
+  e.type = e.key.type = type;
+  e.key.windowID = window;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  SDL_PushEvent(&e);
+}
+
+// Alt+F4 and the window manager's close request take one road: the system key or the request becomes
+// the close command, the close command asks the window with WM_CLOSE, and the default closes it.
+// F4 alone, or a window procedure that keeps the close command, leaves the window open.
+TEST_F(WindowTest, AltF4AndTheCloseRequestBecomeTheCloseCommandThenClose) {
+  Create("first");  // the first window starts the video driver
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+  enum Way { kAltF4, kF4Alone, kCloseRequest };
+  const struct {
+    Way way;
+    bool closes;
+  } cases[] = {{kAltF4, true}, {kF4Alone, false}, {kCloseRequest, true}};
+  for (const auto& c : cases) {
+    g_seen.clear();
+    HWND w = Create("closing");
+    const Uint32 id = SdlIdOf("closing");
+    ASSERT_NE(id, 0u);
+    if (c.way == kCloseRequest) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = id;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&e);
+    } else {
+      if (c.way == kAltF4) PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT, id);
+      PushKey(SDL_KEYDOWN, SDL_SCANCODE_F4, id);
+      PushKey(SDL_KEYUP, SDL_SCANCODE_F4, id);
+      if (c.way == kAltF4) PushKey(SDL_KEYUP, SDL_SCANCODE_LALT, id);
+    }
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (IsWindow(w) && GetTickCount() - start < 500)
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(!IsWindow(w), c.closes) << c.way;
+    std::vector<UINT> road;
+    for (const Seen& s : g_seen)
+      if ((s.message == WM_SYSKEYDOWN && s.wParam == VK_F4) || s.message == WM_SYSCOMMAND ||
+          s.message == WM_CLOSE || s.message == WM_DESTROY)
+        road.push_back(s.message);
+    std::vector<UINT> want;
+    if (c.way == kAltF4) want = {WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY};
+    if (c.way == kCloseRequest) want = {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY};
+    EXPECT_EQ(road, want) << c.way;
+    if (c.closes) EXPECT_TRUE(SawMessage(WM_SYSCOMMAND, SC_CLOSE)) << c.way;
+    if (IsWindow(w)) DestroyWindow(w);
+  }
+}
+
+LRESULT CALLBACK KeepOpenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return 1;
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(WindowClose, AWindowThatKeepsTheCloseCommandStaysOpen) {
+  WNDCLASSEXA wc{};
+  wc.lpfnWndProc = KeepOpenProc;
+  wc.lpszClassName = "KeepOpen";
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  HWND w = CreateWindowExA(0, "KeepOpen", "k", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+  SendMessageA(w, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
+  EXPECT_TRUE(IsWindow(w));
+  DestroyWindow(w);
+  UnregisterClassA("KeepOpen", nullptr);
 }
 
 TEST(TaskSwitchCalls, HookIsAcceptedAndHarmless) {

@@ -250,10 +250,15 @@ TEST_F(BallObject, VisibilityReleaseAnimsAndTheAnimationFrameReachBothModels) {
   ball->SetVisible(0);
   EXPECT_EQ(ball->m_pNearModel->m_bVisible, 0);
   EXPECT_EQ(ball->m_pFarModel->m_bVisible, 0);
+  // Both bytes of both models, the second with its one meaning (hidden) as the club and pin write it.
+  EXPECT_EQ(ball->m_pNearModel->m_bHidden, 1);
+  EXPECT_EQ(ball->m_pFarModel->m_bHidden, 1);
   env.Clear(0);
   env.DrawFrame();
   EXPECT_EQ(env.CountNot(0), 0);
   ball->SetVisible(1);
+  EXPECT_EQ(ball->m_pNearModel->m_bHidden, 0);
+  EXPECT_EQ(ball->m_pFarModel->m_bHidden, 0);
   ball->SetAnimFrame(4.0f);
   EXPECT_EQ(ball->m_pFarModel->m_Frame.m_fCurrent, 4.0f);
   EXPECT_EQ(ball->GetAnimFrame(), 4.0f);

@@ -263,9 +263,10 @@ TEST_F(ClubTest, VisibilityAndDetaching) {
   club.Update();
   club.SetVisible(0);
   EXPECT_EQ(club.IsVisible(), 0);
-  for (const CModelNode* m : club.m_apModel) EXPECT_EQ(m->m_bHidden, 0);
+  for (const CModelNode* m : club.m_apModel) EXPECT_EQ(m->m_bHidden, 1);
   club.SetVisible(1);
   EXPECT_EQ(club.IsVisible(), 1);
+  for (const CModelNode* m : club.m_apModel) EXPECT_EQ(m->m_bHidden, 0);
   club.ReleaseAnims();
   EXPECT_EQ(club.IsVisible(), 0);  // the iron is hidden
   EXPECT_EQ(club.m_apModel[2]->m_bVisible, 1);

@@ -58,6 +58,57 @@ class CourseDraw : public ::testing::Test {
   std::unique_ptr<Course> course;
 };
 
+// The harness camera looks from the intro camera of layout 0 along its axis.
+void LookFromTheIntroCamera(CourseRoundStub& round, CCamera& view) {
+  CCamera& intro = *round.m_intro;
+  intro.UpdateFromPlug();
+  Matrix4 toWorld;
+  MatUnit(toWorld);
+  MatInverse(toWorld, intro.m_mView);
+  const Vector4 eye{toWorld.m[3][0], toWorld.m[3][1], toWorld.m[3][2], 1.0f};
+  view.m_vEye = eye;
+  const float along = L::kIntroTarget[2] - L::kIntroEye[2];
+  view.m_vTarget = {eye.x + toWorld.m[2][0] * along, eye.y + toWorld.m[2][1] * along,
+                    eye.z + toWorld.m[2][2] * along, 1.0f};
+}
+
+// A placed object rides its path with the course's frames: the yellow panel that stood left of the
+// middle (world +x) at the first frames stands right of it (world -x) forty frames on, at the
+// height of the path.
+TEST_F(CourseDraw, APlacedObjectMovesAlongItsPath) {
+  std::filesystem::remove_all(env.Folder() / "maingame");
+  fixtures::CourseHoleDesc desc;
+  desc.placedObject = true;
+  fixtures::WriteCourseHole(env.Folder(), desc);
+  course = std::make_unique<Course>();
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  ASSERT_NE(course->m_PlacedObjects.GetHead(), nullptr);
+  course->ApplyWeather(0);
+  course->PlaceObjects();
+  LookFromTheIntroCamera(*round, env.Camera());
+  const std::uint32_t yellow =
+      std::uint32_t{L::kPlaced[0]} << 16 | std::uint32_t{L::kPlaced[1]} << 8 | L::kPlaced[2];
+  auto drawAt = [&](int frame, float* x, float* y, int* n) {
+    while (course->m_nFrame <= frame) course->Update();
+    env.Clear(0);
+    env.DrawFrame();
+    return env.Centroid(yellow, 0x30, x, y, n);
+  };
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int n0 = 0, n1 = 0;
+  ASSERT_TRUE(drawAt(2, &x0, &y0, &n0)) << std::hex << env.Rgb(200, 240);
+  ASSERT_TRUE(drawAt(42, &x1, &y1, &n1)) << std::hex << env.Rgb(400, 240);
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+  EXPECT_GT(n0, 50);
+  EXPECT_GT(n1, 50);
+  EXPECT_LT(x0, 280.0f);
+  EXPECT_GT(x1, 340.0f);
+  // Along a level path: the same height on the screen, the same size.
+  EXPECT_NEAR(y0, y1, 4.0f);
+  EXPECT_NEAR(n0, n1, n0 / 5);
+}
+
 TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) {
   course = std::make_unique<Course>();
   course->m_nCourse = 6;

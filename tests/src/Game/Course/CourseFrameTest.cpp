@@ -80,15 +80,14 @@ TEST_F(CourseFrame, WithoutWindTheObstaclesHoldTheirFrameAndTheCloudStands) {
   Hole().m_ucWindSpeed = 3;
   for (int i = 0; i < 10; ++i) m_course->Update();
   const float cloud = m_course->m_fCloudFrame;
-  const float tree = Tree()->m_Frame.m_fCurrent;
+  // The trees are clones of the obstacle model, which carries the sway for all of them.
   const float obstacle = m_course->m_ppObstacles[0]->m_pModel->m_Frame.m_fCurrent;
-  EXPECT_GT(tree, 0.0f);
+  EXPECT_GT(obstacle, 0.0f);
   Hole().m_ucWindSpeed = 0;
   for (int i = 0; i < 30; ++i) m_course->Update();
   EXPECT_FLOAT_EQ(m_course->m_fCloudFrame, cloud);
-  EXPECT_FLOAT_EQ(Tree()->m_Frame.m_fCurrent, tree);
   EXPECT_FLOAT_EQ(m_course->m_ppObstacles[0]->m_pModel->m_Frame.m_fCurrent, obstacle);
-  EXPECT_GT(m_course->m_nSwayFrame, static_cast<int>(tree));  // the phase ran on
+  EXPECT_GT(m_course->m_nSwayFrame, static_cast<int>(obstacle));  // the phase ran on
 }
 
 TEST_F(CourseFrame, RestoreStateReturnsToTheSavedFrames) {
@@ -171,10 +170,17 @@ TEST_F(CourseFrame, ATreeInFrontOfTheViewIsDrawnLast) {
   m_round->SetView({L::kTreeX, 5, L::kTreeZ - 2, 1});
   m_course->Update();
   EXPECT_EQ(Tree()->GetPriority(), 256);
+  EXPECT_EQ(Tree()->m_pAttachA, m_round->m_light[4].get());
+  EXPECT_EQ(Tree()->m_pAttachB, m_round->m_light[9].get());
+  // Drawn on its own; far again, by its obstacle model, which stands in the scene for its trees.
+  CModelNode* obstacle = m_course->m_ppObstacles[0]->m_pModel;
+  EXPECT_EQ(Tree()->GetParent(), m_round->m_camera[0].get());
   m_round->SetView({L::kTreeX, 5, L::kTreeZ - 20, 1});
   m_course->Update();
   EXPECT_EQ(Tree()->GetPriority(), 160);
-  EXPECT_EQ(Tree()->GetParent(), m_round->m_camera[0].get());
+  EXPECT_EQ(Tree()->m_pAttachB, m_round->m_fog[0].get());
+  EXPECT_EQ(Tree()->GetParent(), nullptr);
+  EXPECT_EQ(obstacle->GetParent(), m_round->m_camera[0].get());
 }
 
 TEST_F(CourseFrame, PlaceObjectsPutsPilesBackOnTheirPoints) {

@@ -75,6 +75,10 @@ TEST_F(CourseLoad, AGeneratedHoleStandsWithItsModelsTreesPilesAndCollision) {
   EXPECT_EQ(c.GetCourseModel()->GetParent(), m_round->m_camera[0].get());
   ASSERT_NE(c.m_pSky, nullptr);
   EXPECT_EQ(c.m_pSky->GetParent(), c.m_pDepthNode[0]);
+  // The sky and the obstacle kinds draw with the fog-and-colour micro program.
+  EXPECT_EQ(c.m_pSky->m_Model.GetMicro(), 16);
+  ASSERT_NE(c.m_ppObstacles[0]->m_pModel, nullptr);
+  EXPECT_EQ(c.m_ppObstacles[0]->m_pModel->m_Model.GetMicro(), 16);
   ASSERT_NE(c.m_pCloud, nullptr);
   EXPECT_EQ(c.m_pDepthNode[0]->GetParent(), m_round->m_camera[0].get());
   EXPECT_EQ(c.m_nObstacleCount, 1);

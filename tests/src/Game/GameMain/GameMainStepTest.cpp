@@ -3,12 +3,14 @@
 // the entry by the previous scene and the random warm-up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
+#include "Game/GameData/RoundCourse.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "GameRand.h"
@@ -19,6 +21,7 @@
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
+#include "fixtures/CourseHole.h"
 
 namespace {
 
@@ -200,6 +203,48 @@ TEST_F(RoundSteps, AFrameRunsEveryTaskOnce) {
   EXPECT_TRUE(order.empty());
   for (Task* t : {&late, &early, &alsoLate}) CPriorityList::Unlink(t);
   g_nFrameStep = 1;
+}
+
+// A ball that moves one unit down the fairway each frame, as a replayed shot does.
+struct RollingBall : CBall {
+  void Update() override { m_vPosition.z += 1.0f; }
+};
+
+// The course knows where the round's ball is: the round tells it when the ball is placed and after
+// each of its steps, so aiming from a ball on the demo hole's fairway starts at the ball, a club's
+// distance toward the pin, and not at the origin.
+TEST_F(RoundSteps, AimingFromABallOnTheFairwayStartsAtTheBall) {
+  fixtures::WriteCourseHole(home_.root() + "/work");
+  CGameMain& r = *round_;
+  auto* course = GAME_NEW Course;
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  auto* ball = GAME_NEW RollingBall;
+  r.m_pCourse = course;
+  r.m_pBall = ball;
+  const Vector4 fairway{30.0f, 0.0f, 90.0f, 1.0f};
+  ball->SetPosition(fairway);
+  r.m_nStep = STEP_PRE_SHOT;
+  r.Update();
+  const Vector4 at = course->GetBallPosition();
+  EXPECT_FLOAT_EQ(at.x, fairway.x);
+  EXPECT_FLOAT_EQ(at.z, fairway.z + 1.0f);
+
+  SetRoundCourse(course);
+  CRoundState& round = g_pGameState->m_Round;
+  round.AimAtTarget();
+  const float distance = round.GetClubDistance();
+  ASSERT_GT(distance, 1.0f);
+  const Vector4 pin = course->GetPinPosition();
+  const float dx = round.m_vTarget.x - at.x, dz = round.m_vTarget.z - at.z;
+  EXPECT_NEAR(std::hypot(dx, dz), distance, distance * 1e-3f);
+  EXPECT_GT(dx * (pin.x - at.x) + dz * (pin.z - at.z), 0.0f);
+  SetRoundCourse(nullptr);
+
+  r.m_pCourse = nullptr;
+  r.m_pBall = nullptr;
+  delete ball;
+  delete course;
 }
 
 TEST_F(RoundSteps, AChosenExitSceneRequestsTheLeavingStepEveryFrame) {

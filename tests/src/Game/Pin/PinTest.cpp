@@ -168,12 +168,13 @@ TEST_F(PinTest, StandsOnThePinTurnedAgainstTheWind) {
 TEST_F(PinTest, VisibilityOfFlagAndPole) {
   pin_.SetVisible(0);
   EXPECT_EQ(pin_.m_Flag.m_bVisible, 0);
-  EXPECT_EQ(pin_.m_Flag.m_bHidden, 0);
+  EXPECT_EQ(pin_.m_Flag.m_bHidden, 1);
   EXPECT_EQ(pin_.m_pPole->m_bVisible, 0);
-  EXPECT_EQ(pin_.m_pPole->m_bHidden, 0);
-  pin_.SetVisible(1);
-  EXPECT_EQ(pin_.m_pPole->m_bVisible, 1);
   EXPECT_EQ(pin_.m_pPole->m_bHidden, 1);
+  pin_.SetVisible(1);
+  EXPECT_EQ(pin_.m_Flag.m_bHidden, 0);
+  EXPECT_EQ(pin_.m_pPole->m_bVisible, 1);
+  EXPECT_EQ(pin_.m_pPole->m_bHidden, 0);
 }
 
 TEST(PinPoleTest, LowerPoleIsNamedAfterTheFlag) {
