@@ -10,6 +10,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/LaterSteps.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/GameMain/StandIn/ScreenFade.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
