@@ -7,6 +7,8 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/Effect/StandIn/ClassEffects.h"
 #include "Lib/Effect/FlyingLine.h"
+#include "Lib/Scene/Camera.h"
+#include "fixtures/EffectFiles.h"
 
 namespace {
 
@@ -277,6 +279,52 @@ TEST_F(EffectManager, BallEventsReachTheRipplesAndTheBounceModes) {
   }
   EXPECT_EQ(seen, 4);
   ball->ClearEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// The fire ball (item 48) seen from behind: its fire shows while the player aims, and in flight the
+// fire gives way to the fire circle turning around the ball.
+TEST_F(EffectManager, TheFireBallShowsItsFireWhileAimingAndItsCircleInFlight) {
+  fixtures::WriteEffectTextures(env.Folder(), "fire", {0xFF602080u, 0xFF802080u, 0xFFA03080u, 0xFFC04080u});
+  fixtures::WriteEffectTextures(env.Folder(), "fire_circle", {0xFF400080u, 0xFF800080u, 0xFFC00080u});
+  fixtures::WriteBallLineTexture(env.Folder(), 0xC0D0FF80u);
+  env.Camera().m_vEye = Vector4{0, 0.3f, -1.2f, 1};
+  env.Camera().m_vTarget = Vector4{0, 0.1f, 0, 1};
+  ball->m_vPosition = Vector4{0, 0, 0, 1};
+  ball->m_nState = BALL_STOPPED;
+  mgr->SetBallEffect(48);
+  Frame(9);
+  for (int i = 0; i < 30; ++i) Frame(10);
+  EXPECT_TRUE(Visible(EFSLOT_BALL));
+  EXPECT_FALSE(Visible(EFSLOT_FIRE_CIRCLE));
+  env.Clear(0);
+  env.DrawFrame();
+  const int aiming = env.CountNot(0);
+  EXPECT_GT(aiming, 100);
+  float x = 0, y = 0;
+  ASSERT_TRUE(env.Centroid(0xFF8020, 0x7F, &x, &y));
+  EXPECT_NEAR(x, 320.0f, 60.0f);
+
+  // The flight: the fire stops, the circle turns around the ball as it moves.
+  ball->m_nState = BALL_FLIGHT;
+  Frame(13);
+  EXPECT_FALSE(Visible(EFSLOT_BALL));
+  EXPECT_TRUE(Visible(EFSLOT_FIRE_CIRCLE));
+  for (int i = 0; i < 20; ++i) {
+    ball->m_vPosition.x += 0.01f;
+    Frame(13);
+  }
+  env.Clear(0);
+  env.DrawFrame();
+  EXPECT_GT(env.CountNot(0), 100);
+  const auto* circle = static_cast<CEffectMain*>(mgr->GetSlot(EFSLOT_FIRE_CIRCLE));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(const_cast<CEffectMain*>(circle)->GetInstance(i)->m_vPosition.x, 0.2f, 1e-4f);
+  ASSERT_TRUE(env.Centroid(0xFF8000, 0x7F, &x, &y));
+  ball->m_nState = BALL_STOPPED;
 }
 
 }  // namespace
