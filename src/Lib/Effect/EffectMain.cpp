@@ -297,7 +297,7 @@ void CEffectMain::Step() {
     --m_nStartDelay;
     return;
   }
-  if (!m_bLoaded || !m_bRunning) return;
+  if (!m_bLoaded || !m_bRunning || m_pDef == nullptr) return;
   if (m_bResetPending) {
     ResetInstances();
     m_bResetPending = 0;
