@@ -25,6 +25,7 @@ void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel 
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
+void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";
@@ -42,6 +43,8 @@ constexpr char kRoundCommonPack[] = "maingame/common/common.lza";
 constexpr int kDemoGolferModelId = 0;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
+// The ball item whose effects (fire and fire circle) the demo folder carries.
+constexpr int kDemoFireBallItem = 48;
 // Course 0's holes in the demo folder, each the generated hole with its shadow data.
 constexpr int kDemoCourse0Holes = 3;
 

@@ -11,6 +11,8 @@
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
+#include "Game/Effect/EffectMgr.h"
+#include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Pin/Pin.h"
@@ -203,6 +205,7 @@ void CGameMain::Term(CForm* next) {
   if (g_JobThread.GetJob() == &m_LoadJob) g_JobThread.SetJob(nullptr);
   if (GetCourseRound() == this) SetCourseRound(nullptr);
   if (GetCameraRound() == this) SetCameraRound(nullptr);
+  GameMain_UnregisterEffects(this);
   SetRoundCourse(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Pin/Pin.h"
@@ -138,7 +139,7 @@ void CGameMain::CompleteHole() {
   m_pClub = m_bTrainingBall ? m_pClubs[m_nTrainingClubPlayer] : m_pClubs[a];
   m_pBall = m_bTrainingBall ? m_pBalls[m_nTrainingBallPlayer] : m_pBalls[a];
   for (CBall* ball : m_pBalls)
-    if (ball) ball->SetSeams(m_pCourse, nullptr, nullptr, this);
+    if (ball) ball->SetSeams(m_pCourse, nullptr, m_pEffectMgr, this);
   if (m_pChara) {
     m_pChara->m_pBall = m_pBall;
     m_pChara->m_pClub = m_pClub;

@@ -15,6 +15,7 @@
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShadowData.h"
 #include "Game/GameMain/StandIn/CustomGolferModel.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Pin/Pin.h"
 #include "Lib/File/File.h"
@@ -421,7 +422,7 @@ CBall* CGameMain::MakeBall(int item, bool* loaded) {
   auto* ball = GAME_NEW CBall;
   ball->Reset();
   ball->m_nBallItem = item;
-  ball->SetSeams(m_pCourse, nullptr, nullptr, this);
+  ball->SetSeams(m_pCourse, nullptr, m_pEffectMgr, this);
   ball->SetScene(this);
   bool ok;
   if (m_bTrainingBall) {

@@ -6,6 +6,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Lib/Memory/MainHeap.h"
 

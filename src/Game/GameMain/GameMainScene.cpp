@@ -10,6 +10,8 @@
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "Game/Effect/EffectMgr.h"
+#include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
 #include "Game/Overlay/DrawNodeVec.h"
@@ -94,7 +96,10 @@ void CGameMain::CreateScene() {
   m_pCupMarker->m_Model.SetPriority(181);
   m_pFade = GAME_NEW ScreenFade;
 
-  // The effect manager comes with the round's effects (ID_GAME_EFFECT); until then it stays null.
+  // The effect manager: its slots are filled by the load list (ids 32-36).
+  SetAllocID(ID_GAME_EFFECT);
+  m_pEffectMgr = GAME_NEW CEffectMgr;
+  GameMain_RegisterEffects(this);
   SetAllocID(ID_GAME_INPANE);
   m_pDrawNodeVec = GAME_NEW DrawNodeVec;
   m_pGridA = GAME_NEW TerrainGridA;

@@ -9,6 +9,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"

@@ -41,6 +41,8 @@ class CVertexArrayNode : public CSceneNode {
   void SetTexture(TexRecord* record);
   void SetAntiAlias(bool on) { m_bAntiAlias = on ? 1 : 0; }
   void SetBillboard(bool on) { m_bBillboard = on ? 1 : 0; }
+  // The node's flag byte as the effects set it: non-zero turns the geometry to face the camera.
+  void SetFlag(std::uint8_t flag) { m_bBillboard = flag; }
   void SetMatrix(const Matrix4& m);
   std::uint32_t GetVertexCount() const { return m_nTotal; }
 

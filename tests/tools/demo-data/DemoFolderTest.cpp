@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "DataSets.h"
+#include "Game/GameData/MasterData.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
@@ -37,11 +39,18 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
     EXPECT_TRUE(fs::is_regular_file(demo::VertexShaderFiles()[i].path)) << demo::VertexShaderFiles()[i].path;
   // The boot path's packs come from their archives, the movie lies beside them.
   for (const char* path : {"corplogo/logo.lza", "menu/MemoryCard/mc_pack.lza", "menu/MemoryCard/mc.lza",
-                           "menu/font/mcfont.lza"}) {
+                           "menu/font/mcfont.lza", "effect/shotlineEx.tm2", "effect/fire/fire4.tm2",
+                           "effect/fire_circle/fire_circle3.tm2"}) {
     EXPECT_FALSE(fs::exists(path)) << path;
     CFile file;
     EXPECT_TRUE(file.Open(path, 0)) << path;
   }
+  // The fire ball's own pack, whose effects the demo folder carries.
+  char firePack[64];
+  std::snprintf(firePack, sizeof firePack, "maingame/item/%03d_ball.lza",
+                MasterData::GetItemCode(demo::kDemoFireBallItem));
+  CFile fire;
+  EXPECT_TRUE(fire.Open(firePack, 0)) << firePack;
   EXPECT_GT(fs::file_size(demo::kOpeningMovie), 1000u);
 
   StartManualSound();

@@ -1,28 +1,11 @@
 #pragma once
-// The round's managers whose libraries are not built yet: the effect manager, the head-up display
-// manager, the loading screen, the in-play menu and the result screens. The round never makes them
+// The round's managers whose libraries are not built yet: the head-up display manager, the loading
+// screen, the in-play menu and the result screens. The round never makes them
 // until those land; it keeps the pointers null and every call it makes is behind the "when it
 // exists" checks the round has for each. The declarations name what the round calls.
 #include <cstdint>
 
 #include "qmk/Thread/PriorityList.h"
-
-class CEffectMgr {
- public:
-  void CreateCourseEffects() {}
-  void SetBallEffect(int ball) { (void)ball; }
-  void ClearBallEffects() {}
-  void SetClubEffect(int club) { (void)club; }
-  void ClearClubEffect() {}
-  void StopBallEffects() {}
-  void StopClubEffect() {}
-  void StopCourseEffects() {}
-  void DeleteAll() {}
-  void Update() {}
-
-  std::uint8_t m_bBallGroup = 1;
-  std::uint8_t m_bClubGroup = 1;
-};
 
 class CInpaneMgr : public CPriorityNode {
  public:

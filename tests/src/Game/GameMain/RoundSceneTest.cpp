@@ -20,9 +20,11 @@
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
 #include "GameDrawingEnv.h"
 #include "GameSystem/GameSystem.h"
+#include "Lib/Effect/EFBaseCore.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Form/TaskList.h"
@@ -162,6 +164,7 @@ class RoundScene : public GameDrawingEnv {
       holeObjects_ = g_pGameMain->m_pCourse && g_pGameMain->m_pChara && g_pGameMain->m_pBall &&
                      g_pGameMain->m_pClub && g_pGameMain->m_pPin && g_pGameMain->m_pTee;
     }
+    if (inspect_) inspect_();
     // The next run starts from nothing: the round still current leaves, the archives are let go.
     if (system_ && system_->m_pForm == system_->GetScene(SCENE_GAME_MAIN)) system_->m_pForm->Term(nullptr);
     g_TaskList.Clear();
@@ -175,6 +178,7 @@ class RoundScene : public GameDrawingEnv {
   }
 
   ScratchHome home_;
+  std::function<void()> inspect_;  // runs after the frames, while the round still stands
   CGameSystem* system_ = nullptr;
   std::string log_;
   int step_ = -1;             // the round's step at the end
@@ -356,6 +360,38 @@ TEST_F(RoundScene, AResumedRoundGoesFromTheHolesWaitToAimingKeepingPinsAndWinds)
     EXPECT_EQ(hole.m_nWeather, saved[h].m_nWeather) << h;
   }
   EXPECT_FALSE(g_pGameState->HasSuspendedRound(0, GAMEMODE_STROKE));
+}
+
+// A resumed round that reaches aiming with the fire ball (item 48): the load list made the round's
+// effects, and the aim set-up started the ball's fire; the stock ball has none, both have the trail.
+TEST_F(RoundScene, AimingWithTheFireBallStartsItsFire) {
+  for (int run = 0; run < 2; ++run) {
+    const int ballItem = run == 0 ? 48 : demo::kDemoBallItem;
+    bool fireShown = false, trailMade = false;
+    inspect_ = [&] {
+      ASSERT_NE(g_pGameMain, nullptr);
+      CEffectMgr* effects = g_pGameMain->m_pEffectMgr;
+      ASSERT_NE(effects, nullptr);
+      const CEFBaseCore* fire = effects->GetSlot(EFSLOT_BALL);
+      fireShown = fire != nullptr && fire->m_nTypeId == 16 && fire->IsVisible();
+      trailMade = effects->GetBallLine() != nullptr;
+    };
+    Run(
+        nullptr,
+        [&](CGameState& state) {
+          SetUpStrokePlay(state);
+          state.m_aPlayer[0].m_asItem[1] = static_cast<std::int16_t>(ballItem);
+          state.SuspendRound();
+          state.m_aPlayer[0].m_asItem[1] = static_cast<std::int16_t>(ballItem);
+          state.m_Round.m_ucResume = 1;
+        },
+        160);
+    inspect_ = nullptr;
+    EXPECT_NE(log_.find("round: step 9\n"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+    EXPECT_EQ(fireShown, run == 0) << ballItem;
+    EXPECT_TRUE(trailMade) << ballItem;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+// The stand-in effects are whole in their header.
+#include "Game/Effect/StandIn/ClassEffects.h"
