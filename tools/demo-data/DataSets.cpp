@@ -32,6 +32,7 @@ const DataSet kDataSets[] = {
     {"opening movie", AddOpeningMovie},
     {"first hole of course 7", AddCourseHole},
     {"course 0's first holes, the round's common pack, golfer 0 and its items", AddRound},
+    {"the round's loading screen and the head-up display's archives", AddInpaneData},
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's fi
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
+// The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
+void AddInpaneData(DemoFolder& folder);
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";

@@ -8,11 +8,14 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Game/GameMain/CupMarker.h"
+#include "Game/GameMain/LoadingScreen.h"
+#include "Game/GameMain/PictureLoader.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/GameCameraMgr.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/GameMain/StandIn/ScreenFade.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "GameSystem/FrameHandshake.h"
@@ -49,6 +52,8 @@ void CGameMainJob::Exec() { m_pOwner->JobExec(); }
 
 CGameMain::CGameMain() : m_LoadJob(this) {
   g_pGameMain = this;
+  // Made here, at start-up: its first construction clears the job thread's current job.
+  GetPictureLoader();
   Reset();
 }
 
@@ -211,7 +216,10 @@ void CGameMain::Update() {
   ExecStep();
   if (GameStep_IsLoading(m_nStep)) {
     // While the hole loads only the loading screen and the fade run.
-    if (m_pLoadingScreen) m_pLoadingScreen->Frame();
+    if (m_pLoadingScreen) {
+      m_pLoadingScreen->Step();
+      m_pLoadingScreen->Draw();
+    }
     if (m_pFade) m_pFade->Update();
     return;
   }
