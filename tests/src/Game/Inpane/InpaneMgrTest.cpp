@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FileDeviceScope.h"
+#include "ScratchHome.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMain.h"
@@ -436,4 +437,30 @@ TEST_F(InpaneMgrTest, ContainerModeOneShowsOnlyThePowerGauge) {
   EXPECT_NE(std::find(back.begin(), back.end(), "hole:show"), back.end());
   EXPECT_EQ(std::find(back.begin(), back.end(), "gauge:show"), back.end());
   EXPECT_NE(std::find(back.begin(), back.end(), "cup:visible"), back.end());
+}
+
+TEST_F(InpaneMgrTest, ADamagedArchiveIsNamedInTheLogAndTheRoundGoesOn) {
+  ScratchHome home;
+  g_FileDevice.SetDefaultFlags(FILE_HOST);
+  g_FileDevice.m_bHostMode = 1;
+  g_FileDevice.Reset();
+  const auto write = [&](int archive, const fixtures::Bytes& bytes) {
+    const std::string path = home.root() + "/work/" + InpaneArchiveName(archive) + ".lza";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    fixtures::WriteBytes(path, bytes);
+  };
+  // Archive 0 is no SLZ chain; archive 2 says it unpacks to more than it holds.
+  write(0, fixtures::Bytes{'n', 'o', 't', ' ', 's', 'l', 'z'});
+  fixtures::Bytes chain = fixtures::SlzChain({fixtures::Bytes(64, 7)}, 0);
+  chain[8] = 0xFF;
+  chain[9] = 0xFF;
+  write(2, chain);
+  AllPanes();
+  Make(GAMEMODE_STROKE);
+  mgr_->Load();
+  const std::string log = home.Read(home.LogPath());
+  EXPECT_EQ(log, "This File isn't SLZ.\nDecode miss.\n");
+  EXPECT_EQ(g_FileDevice.m_pCurPack, nullptr);
+  mgr_.reset();
+  g_FileDevice.SetBaseFolder(nullptr);
 }
