@@ -12,8 +12,8 @@ constexpr const char* kPictures[CLoadingScreen::PRIM_COUNT] = {"loading00", "log
 
 // NOW LOADING... on one line.
 constexpr LoadingGlyph kLoadingText[] = {
-    {13, 0, 0},   {14, 42, 0},  {22, 87, 0},  {11, 142, 0}, {14, 175, 0}, {0, 213, 0},  {3, 255, 0},
-    {8, 288, 0},  {13, 313, 0}, {6, 357, 0},  {27, 384, 0}, {27, 400, 0}, {27, 416, 0}, {-1, 0, 0},
+    {13, 0, 0},  {14, 42, 0},  {22, 87, 0}, {11, 142, 0}, {14, 175, 0}, {0, 213, 0},  {3, 255, 0},
+    {8, 288, 0}, {13, 313, 0}, {6, 357, 0}, {27, 384, 0}, {27, 400, 0}, {27, 416, 0}, {-1, 0, 0},
 };
 constexpr LoadingGlyph kNoText[] = {{-1, 0, 0}};
 constexpr int kTextSprites = 13;
@@ -86,7 +86,8 @@ void CLoadingScreen::Draw() {
     const InpaneCell& cell = kBigLetterCell[g->row];
     const float cx = 50.0f + g->x / 2.0f, cy = 180.0f + g->y / 2.0f;
     const float w = cell.width / 4.0f, h = cell.height / 4.0f;
-    Place(text, 2 * k, cx - w, cy - h, m_fDepth, cell.u / float(kBigLetterPageWidth), cell.v / float(kBigLetterPageHeight));
+    Place(text, 2 * k, cx - w, cy - h, m_fDepth, cell.u / float(kBigLetterPageWidth),
+          cell.v / float(kBigLetterPageHeight));
     Place(text, 2 * k + 1, cx + w, cy + h, m_fDepth, (cell.u + cell.width) / float(kBigLetterPageWidth),
           (cell.v + cell.height) / float(kBigLetterPageHeight));
   }

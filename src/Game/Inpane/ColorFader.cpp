@@ -19,7 +19,8 @@ void CColorFader::Step() {
 
 CColor CColorFader::GetColor() const {
   constexpr float kPi = 3.1415927f;
-  const float s = m_nCount != 0 ? std::sin(kPi * static_cast<float>(m_nStep) / static_cast<float>(m_nCount)) : 0.0f;
+  const float s =
+      m_nCount != 0 ? std::sin(kPi * static_cast<float>(m_nStep) / static_cast<float>(m_nCount)) : 0.0f;
   CColor out;
   out.r = m_ColorA.r + (m_ColorB.r - m_ColorA.r) * s;
   out.g = m_ColorA.g + (m_ColorB.g - m_ColorA.g) * s;

@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr const char* kArchiveNames[INPANE_ARC_COUNT] = {"inpane/sub", "inpane/training", "result/ResultScoreCard",
-                                                         "result/ResultRanking2", "result/ResultSkinsScore2"};
+constexpr const char* kArchiveNames[INPANE_ARC_COUNT] = {"inpane/sub", "inpane/training",
+                                                         "result/ResultScoreCard", "result/ResultRanking2",
+                                                         "result/ResultSkinsScore2"};
 
 struct Slot {
   std::uint8_t* data = nullptr;
@@ -36,8 +37,9 @@ void CInpaneCore::LoadArchive(int index) {
   file.Close();
   SetHeapAllocMode(mode);
   g_Archive[index].data = data;
-  g_Archive[index].size = got < 0 ? 0 : static_cast<std::uint32_t>(got) < capacity ? static_cast<std::uint32_t>(got)
-                                                                                     : capacity;
+  g_Archive[index].size = got < 0                                      ? 0
+                          : static_cast<std::uint32_t>(got) < capacity ? static_cast<std::uint32_t>(got)
+                                                                       : capacity;
 }
 
 const std::uint8_t* CInpaneCore::GetArchive(int index, std::uint32_t* size) {

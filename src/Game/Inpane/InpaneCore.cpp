@@ -18,8 +18,8 @@ struct Rgba {
   int r, g, b, a;
 };
 constexpr Rgba kColorSet[CInpaneCore::kColors] = {
-    {38, 38, 38, 255},   {38, 38, 38, 0},   {217, 217, 217, 255}, {217, 217, 217, 0},
-    {0, 0, 0, 160},      {194, 17, 20, 160}, {29, 125, 180, 160}, {24, 145, 80, 160},
+    {38, 38, 38, 255},   {38, 38, 38, 0},    {217, 217, 217, 255}, {217, 217, 217, 0},
+    {0, 0, 0, 160},      {194, 17, 20, 160}, {29, 125, 180, 160},  {24, 145, 80, 160},
     {140, 22, 135, 160}, {237, 72, 34, 160}, {166, 166, 166, 255},
 };
 
@@ -63,10 +63,11 @@ void CInpaneCore::ReleaseItems() {
   FreeArray(m_pState);
   FreeArray(m_pSpriteTex);
   FreeArray(m_pPolyTex);
-  for (InpaneVec2** array : {&m_pSpriteOfs, &m_pTextOfs, &m_pPolyOfs, &m_pStateOfs, &m_pTextPos, &m_pPolyPos,
-                             &m_pStatePos})
+  for (InpaneVec2** array :
+       {&m_pSpriteOfs, &m_pTextOfs, &m_pPolyOfs, &m_pStateOfs, &m_pTextPos, &m_pPolyPos, &m_pStatePos})
     FreeArray(*array);
-  for (std::int16_t** array : {&m_pSpriteTween, &m_pTextTween, &m_pPolyTween, &m_pStateTween}) FreeArray(*array);
+  for (std::int16_t** array : {&m_pSpriteTween, &m_pTextTween, &m_pPolyTween, &m_pStateTween})
+    FreeArray(*array);
 }
 
 void CInpaneCore::Update() {
@@ -114,8 +115,8 @@ void CInpaneCore::MessageClosingStep() {
   Hide();
 }
 
-void CInpaneCore::StepTween(CMenuItemState& state, std::int16_t& counter, InpaneVec2& offset, InpaneVec2 slide,
-                            int frame, bool closing) {
+void CInpaneCore::StepTween(CMenuItemState& state, std::int16_t& counter, InpaneVec2& offset,
+                            InpaneVec2 slide, int frame, bool closing) {
   if (state.GetStart(closing ? 1 : 0) > static_cast<float>(frame) || state.m_fRemaining <= 0.0f) return;
   const float d = closing ? -1.0f : 1.0f;
   counter = static_cast<std::int16_t>(static_cast<float>(counter) - 10.0f / state.m_fDuration * d);

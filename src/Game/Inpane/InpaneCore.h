@@ -25,7 +25,14 @@ struct InpaneVec2 {
 };
 
 // The five texture archives of the head-up display.
-enum InpaneArchive { INPANE_ARC_SUB, INPANE_ARC_TRAINING, INPANE_ARC_SCORECARD, INPANE_ARC_RANKING, INPANE_ARC_SKINS, INPANE_ARC_COUNT };
+enum InpaneArchive {
+  INPANE_ARC_SUB,
+  INPANE_ARC_TRAINING,
+  INPANE_ARC_SCORECARD,
+  INPANE_ARC_RANKING,
+  INPANE_ARC_SKINS,
+  INPANE_ARC_COUNT
+};
 // "inpane/sub" ... "result/ResultSkinsScore2" (without ".lza").
 const char* InpaneArchiveName(int index);
 
@@ -76,12 +83,12 @@ class CInpaneCore : public CPriorityNode {
     (void)kind;
     (void)value;
   }
-  virtual int GetResult() { return 0; }                 // training menu, mission window: the answer
-  virtual bool GetChangeFlag() { return false; }        // hole settings: changed
-  virtual void SetChangeFlag(bool on) { (void)on; }     // hole settings
-  virtual bool IsRequestSet() { return false; }         // score card, ranking: a swap is asked for
-  virtual void MarkNewStar() {}                         // score card
-  virtual int GetShownFrames() { return 60; }           // remaining distance: frames shown, up to 60
+  virtual int GetResult() { return 0; }              // training menu, mission window: the answer
+  virtual bool GetChangeFlag() { return false; }     // hole settings: changed
+  virtual void SetChangeFlag(bool on) { (void)on; }  // hole settings
+  virtual bool IsRequestSet() { return false; }      // score card, ranking: a swap is asked for
+  virtual void MarkNewStar() {}                      // score card
+  virtual int GetShownFrames() { return 60; }        // remaining distance: frames shown, up to 60
 
   void InitColors();
   // Empties the archive cache, then frees every owned array.
@@ -104,9 +111,10 @@ class CInpaneCore : public CPriorityNode {
                         int frame, bool closing);
 
   // Layout loaders over [first, last) of a table (static: pages and screens use them too).
-  static void SetupSprites(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table, std::int16_t first,
-                           std::int16_t last);
-  static void SetupTexts(CMenuText* texts, const TextLayoutEntry* table, std::int16_t first, std::int16_t last);
+  static void SetupSprites(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table,
+                           std::int16_t first, std::int16_t last);
+  static void SetupTexts(CMenuText* texts, const TextLayoutEntry* table, std::int16_t first,
+                         std::int16_t last);
 
   // The archive cache: one raw file image per archive, read on first use.
   static void LoadArchive(int index);
@@ -117,11 +125,11 @@ class CInpaneCore : public CPriorityNode {
   // draws from the font's atlas; align 0 left of x, 1 centred, 2 right. Characters without a record
   // are skipped; a text beyond 128 characters or the primitive's room writes nothing. Returns the
   // next free sprite, which also becomes the primitive's draw count.
-  static int PutGlyphText(CMenuPoly* prim, float x, float y, const char* text, int first, int align, float scale,
-                          float spacing);
+  static int PutGlyphText(CMenuPoly* prim, float x, float y, const char* text, int first, int align,
+                          float scale, float spacing);
   // The digit-and-unit font: no trim; with fixedOne "1" keeps a 16-pixel cell, drawn shifted right.
-  static int PutDigitText(CMenuPoly* prim, float x, float y, const char* text, int first, int align, float scale,
-                          int fixedOne, unsigned z);
+  static int PutDigitText(CMenuPoly* prim, float x, float y, const char* text, int first, int align,
+                          float scale, int fixedOne, unsigned z);
 
   CSceneNode* GetHudNode() const;
 

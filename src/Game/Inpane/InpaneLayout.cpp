@@ -53,7 +53,8 @@ void CInpaneCore::SetupSprites(CMenuSprite* sprites, TexRecord** textures, const
   }
 }
 
-void CInpaneCore::SetupTexts(CMenuText* texts, const TextLayoutEntry* table, std::int16_t first, std::int16_t last) {
+void CInpaneCore::SetupTexts(CMenuText* texts, const TextLayoutEntry* table, std::int16_t first,
+                             std::int16_t last) {
   for (int i = first; i < last; ++i) {
     const TextLayoutEntry& entry = table[i];
     if (entry.font == nullptr) continue;

@@ -11,10 +11,14 @@ constexpr struct {
   int slot;
   int kind;
 } kCreation[] = {
-    {CInpaneMain::SUB_HOLE, PANE_HOLE},     {CInpaneMain::SUB_CHARA, PANE_CHARA},
-    {CInpaneMain::SUB_CLUB, PANE_CLUB},     {CInpaneMain::SUB_BALL, PANE_BALL},
-    {CInpaneMain::SUB_POWER_GAUGE, PANE_POWER_GAUGE}, {CInpaneMain::SUB_CUP, PANE_CUP},
-    {CInpaneMain::SUB_TARGET, PANE_TARGET}, {CInpaneMain::SUB_ITEM, PANE_ITEM},
+    {CInpaneMain::SUB_HOLE, PANE_HOLE},
+    {CInpaneMain::SUB_CHARA, PANE_CHARA},
+    {CInpaneMain::SUB_CLUB, PANE_CLUB},
+    {CInpaneMain::SUB_BALL, PANE_BALL},
+    {CInpaneMain::SUB_POWER_GAUGE, PANE_POWER_GAUGE},
+    {CInpaneMain::SUB_CUP, PANE_CUP},
+    {CInpaneMain::SUB_TARGET, PANE_TARGET},
+    {CInpaneMain::SUB_ITEM, PANE_ITEM},
 };
 
 }  // namespace

@@ -9,7 +9,18 @@
 
 class CInpaneMain : public CInpaneCore {
  public:
-  enum Sub { SUB_HOLE, SUB_CHARA, SUB_CLUB, SUB_POWER_GAUGE, SUB_BALL, SUB_ITEM, SUB_CUP, SUB_TARGET, SUB_MISSION, SUB_COUNT };
+  enum Sub {
+    SUB_HOLE,
+    SUB_CHARA,
+    SUB_CLUB,
+    SUB_POWER_GAUGE,
+    SUB_BALL,
+    SUB_ITEM,
+    SUB_CUP,
+    SUB_TARGET,
+    SUB_MISSION,
+    SUB_COUNT
+  };
 
   CInpaneMain();
   ~CInpaneMain() override;

@@ -30,9 +30,9 @@ namespace {
 
 using PaneSlot = CInpaneCore* CInpaneMgr::*;
 constexpr PaneSlot kList[CInpaneMgr::kPanes] = {
-    &CInpaneMgr::m_pRemain,      &CInpaneMgr::m_pPlayerList,   &CInpaneMgr::m_pCenter,
-    &CInpaneMgr::m_pResult,      &CInpaneMgr::m_pTotal,        &CInpaneMgr::m_pScoreCard,
-    &CInpaneMgr::m_pRanking,     &CInpaneMgr::m_pSkinsScore,   &CInpaneMgr::m_pSpare,
+    &CInpaneMgr::m_pRemain,       &CInpaneMgr::m_pPlayerList,  &CInpaneMgr::m_pCenter,
+    &CInpaneMgr::m_pResult,       &CInpaneMgr::m_pTotal,       &CInpaneMgr::m_pScoreCard,
+    &CInpaneMgr::m_pRanking,      &CInpaneMgr::m_pSkinsScore,  &CInpaneMgr::m_pSpare,
     &CInpaneMgr::m_pTrainingShot, &CInpaneMgr::m_pHoleSetting, &CInpaneMgr::m_pMissionWin,
     &CInpaneMgr::m_pEasyDisp,
 };
@@ -43,11 +43,15 @@ int RoundGameMode() { return Round() ? Round()->m_nGameMode : GAMEMODE_STROKE; }
 // The archive a game mode loads between archives 0 and 2; -1 for none.
 int ModeArchive(int mode) {
   switch (mode) {
-    case GAMEMODE_SKINS: return INPANE_ARC_SKINS;
-    case GAMEMODE_TOURNAMENT: return INPANE_ARC_RANKING;
+    case GAMEMODE_SKINS:
+      return INPANE_ARC_SKINS;
+    case GAMEMODE_TOURNAMENT:
+      return INPANE_ARC_RANKING;
     case GAMEMODE_TRAINING:
-    case GAMEMODE_TESTPLAY: return INPANE_ARC_TRAINING;
-    default: return -1;
+    case GAMEMODE_TESTPLAY:
+      return INPANE_ARC_TRAINING;
+    default:
+      return -1;
   }
 }
 
@@ -184,7 +188,8 @@ void CInpaneMgr::LoadArchivePanes(int archive) {
       // The size comes from the file: a damaged one must not exhaust the heap.
       if (unpackedSize != 0 && unpackedSize <= GetMaxFreeBlock())
         unpacked = MemAlloc(unpackedSize, __FILE__, __LINE__, 16);
-      if (unpacked && SlzData::Decode(image, size, unpacked, unpackedSize, 0) && pack.Attach(unpacked, unpackedSize)) {
+      if (unpacked && SlzData::Decode(image, size, unpacked, unpackedSize, 0) &&
+          pack.Attach(unpacked, unpackedSize)) {
         g_FileDevice.m_pCurPack = &pack;
       } else {
         Report("Decode miss.\n");
@@ -333,7 +338,8 @@ bool CInpaneMgr::IsScoreBoardBusy() const {
 void CInpaneMgr::MarkNewStar() {
   const CRoundState* round = Round();
   if (!round || round->m_ucPlayerCount != 1 || !m_pScoreCard) return;
-  if (round->m_nGameMode == GAMEMODE_STROKE || round->m_nGameMode == GAMEMODE_TOURNAMENT) m_pScoreCard->MarkNewStar();
+  if (round->m_nGameMode == GAMEMODE_STROKE || round->m_nGameMode == GAMEMODE_TOURNAMENT)
+    m_pScoreCard->MarkNewStar();
 }
 
 void CInpaneMgr::SetPowerGauge(bool carryOnly) {

@@ -19,7 +19,7 @@ struct ResultTextEntry {
   std::int32_t text;    // text item index
   std::int32_t anchor;  // sprite index the text follows, -1 none
   std::uint32_t word2;
-  std::int16_t x, y;    // offset from the anchor
+  std::int16_t x, y;  // offset from the anchor
   float inStart, outStart, frames;
   std::uint32_t word6;
   std::uint32_t color;  // 0xRRGGBBAA, 0 keeps the item's colour
@@ -31,7 +31,8 @@ class CResultCore {
   // Primitive items [first, last): the entry's primitive count and kind, draw order depth x 1000,
   // texture "%s.tm2" of the current pack ("same": the last named entry's, one more holder; none
   // without a name) and the entry's colour on every vertex.
-  static void SetupPolys(CMenuPoly* polys, TexRecord** textures, const PolyLayoutEntry* table, int first, int last);
+  static void SetupPolys(CMenuPoly* polys, TexRecord** textures, const PolyLayoutEntry* table, int first,
+                         int last);
   // Sprite i of a layout table with the texture `name` (".tm2" added) in place of the entry's own.
   static void SetupSprite(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table, int i,
                           const char* name);

@@ -73,7 +73,8 @@ class LoadingScreenRound : public GameDrawingEnv {
 // Within a few steps of a 0xRRGGBB colour in every channel.
 bool Near(std::uint32_t rgb, std::uint32_t expected) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(rgb >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 6) return false;
+    if (std::abs(static_cast<int>(rgb >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 6)
+      return false;
   return true;
 }
 
@@ -133,7 +134,8 @@ TEST_F(LoadingScreenRound, TheFirstHolesLoadShowsThePicturesAndThePulsingLetters
   ASSERT_NE(faint, nullptr) << log;
   ASSERT_NE(strong, nullptr) << log;
   EXPECT_GT(strong->letterLight, faint->letterLight + 5000)
-      << "faint " << faintAlpha << " " << faint->letterLight << ", strong " << strongAlpha << " " << strong->letterLight;
+      << "faint " << faintAlpha << " " << faint->letterLight << ", strong " << strongAlpha << " "
+      << strong->letterLight;
   // The round went on into its hole.
   EXPECT_EQ(frames.back().step, STEP_SHOT_SETUP) << log;
   EXPECT_EQ(log.find("This File isn't SLZ."), std::string::npos) << log;

@@ -51,7 +51,9 @@ class TweenPane : public CInpaneCore {
     if (m_Closing == HIDING) HidingClosingStep();
     if (m_Closing == MESSAGE) MessageClosingStep();
   }
-  void Animate(bool closing) override { StepTween(m_Item, m_nCounter, m_Offset, {-300.0f, 0.0f}, m_nFrame, closing); }
+  void Animate(bool closing) override {
+    StepTween(m_Item, m_nCounter, m_Offset, {-300.0f, 0.0f}, m_nFrame, closing);
+  }
   bool IsAnimDone() override { return m_Item.m_fRemaining <= 0.0f; }
   void Refresh() override { ++refreshes; }
 

@@ -33,9 +33,10 @@ std::vector<std::string>& Log() {
   return log;
 }
 
-const char* const kKindNames[PANE_KINDS] = {"remain", "list",  "center", "result", "total", "card",  "ranking", "skins",
-                                            "spare",  "train", "hole-setting", "mission-win", "easy", "hole", "chara",
-                                            "club",   "gauge", "ball", "item", "cup", "target", "mission"};
+const char* const kKindNames[PANE_KINDS] = {
+    "remain", "list",  "center",       "result",      "total",  "card",   "ranking", "skins",
+    "spare",  "train", "hole-setting", "mission-win", "easy",   "hole",   "chara",   "club",
+    "gauge",  "ball",  "item",         "cup",         "target", "mission"};
 // The archive each test pane loads from.
 int g_Archive[PANE_KINDS] = {};
 
@@ -71,7 +72,9 @@ class TestPane : public CInpaneCore {
     m_Item.SetRemaining(10.0f);
   }
   void ClosingStep() override { CommonClosingStep(); }
-  void Animate(bool closing) override { StepTween(m_Item, m_nCounter, m_Offset, {-300.0f, 0.0f}, m_nFrame, closing); }
+  void Animate(bool closing) override {
+    StepTween(m_Item, m_nCounter, m_Offset, {-300.0f, 0.0f}, m_nFrame, closing);
+  }
   bool IsAnimDone() override { return m_Item.m_fRemaining <= 0.0f; }
   void SetVisible(bool visible) override {
     m_bVisible = visible;
@@ -79,7 +82,9 @@ class TestPane : public CInpaneCore {
   }
   void SetCarryOnly(bool on) override { Note(on ? "carry-only" : "full-gauge"); }
   void SetPercent(int percent) override { Note("percent" + std::to_string(percent)); }
-  void ShowMessage(int kind, int value) override { Note("easy" + std::to_string(kind) + std::to_string(value)); }
+  void ShowMessage(int kind, int value) override {
+    Note("easy" + std::to_string(kind) + std::to_string(value));
+  }
   bool IsRequestSet() override { return m_bRequest; }
 
   int m_nKind;
@@ -146,9 +151,15 @@ TEST_F(InpaneMgrTest, EachGameModeMakesItsPanes) {
     int mode;
     const char* boards;  // the list panes beyond the five every mode has
   } rows[] = {
-      {GAMEMODE_STROKE, "card"},       {GAMEMODE_MATCH, "card"},           {GAMEMODE_SKINS, "skins"},
-      {GAMEMODE_TOURNAMENT, "card ranking"}, {GAMEMODE_MISSION, "mission-win"}, {GAMEMODE_SURVIVAL, ""},
-      {GAMEMODE_TRAINING, "train hole-setting"}, {GAMEMODE_REPLAY, "card"}, {GAMEMODE_FINAL_TOURNAMENT, "card"},
+      {GAMEMODE_STROKE, "card"},
+      {GAMEMODE_MATCH, "card"},
+      {GAMEMODE_SKINS, "skins"},
+      {GAMEMODE_TOURNAMENT, "card ranking"},
+      {GAMEMODE_MISSION, "mission-win"},
+      {GAMEMODE_SURVIVAL, ""},
+      {GAMEMODE_TRAINING, "train hole-setting"},
+      {GAMEMODE_REPLAY, "card"},
+      {GAMEMODE_FINAL_TOURNAMENT, "card"},
       {GAMEMODE_TESTPLAY, "train"},
   };
   for (const auto& row : rows) {
@@ -159,8 +170,10 @@ TEST_F(InpaneMgrTest, EachGameModeMakesItsPanes) {
           n != PANE_EASY_DISP)
         made += (made.empty() ? "" : " ") + std::string(kKindNames[n]);
     EXPECT_EQ(made, row.boards) << row.mode;
-    for (int n : {PANE_REMAIN, PANE_CENTER, PANE_RESULT, PANE_TOTAL, PANE_EASY_DISP}) EXPECT_NE(mgr_->GetPane(n), nullptr);
-    EXPECT_EQ(mgr_->GetContainer()->m_pSub[CInpaneMain::SUB_MISSION] != nullptr, row.mode == GAMEMODE_MISSION);
+    for (int n : {PANE_REMAIN, PANE_CENTER, PANE_RESULT, PANE_TOTAL, PANE_EASY_DISP})
+      EXPECT_NE(mgr_->GetPane(n), nullptr);
+    EXPECT_EQ(mgr_->GetContainer()->m_pSub[CInpaneMain::SUB_MISSION] != nullptr,
+              row.mode == GAMEMODE_MISSION);
     EXPECT_EQ(mgr_->m_nMainSet, 1);
     EXPECT_EQ(mgr_->m_pMainPane, nullptr);
   }
@@ -171,7 +184,8 @@ TEST_F(InpaneMgrTest, EachGameModeMakesItsPanes) {
 TEST_F(InpaneMgrTest, WithoutAnyPaneBuiltEveryOperationKeepsItsDefault) {
   Make(GAMEMODE_TOURNAMENT);
   EXPECT_NE(mgr_->GetContainer(), nullptr);
-  for (int slot = 0; slot < CInpaneMain::SUB_COUNT; ++slot) EXPECT_EQ(mgr_->GetContainer()->m_pSub[slot], nullptr);
+  for (int slot = 0; slot < CInpaneMain::SUB_COUNT; ++slot)
+    EXPECT_EQ(mgr_->GetContainer()->m_pSub[slot], nullptr);
   for (int mode = 0; mode <= 14; ++mode) Apply(mode);
   mgr_->SetPlayerListMode(0);
   mgr_->SetCenterMessage(3);
@@ -209,7 +223,8 @@ class InpaneMgrFiles : public InpaneMgrTest {
   void SetUp() override {
     InpaneMgrTest::SetUp();
     device_.emplace();
-    for (int a = 0; a < INPANE_ARC_COUNT; ++a) Write(a, fixtures::SlzPack({{"id", fixtures::Bytes{static_cast<std::uint8_t>('0' + a)}}}));
+    for (int a = 0; a < INPANE_ARC_COUNT; ++a)
+      Write(a, fixtures::SlzPack({{"id", fixtures::Bytes{static_cast<std::uint8_t>('0' + a)}}}));
   }
   void TearDown() override {
     InpaneMgrTest::TearDown();
@@ -360,10 +375,10 @@ TEST_F(InpaneMgrTest, ScoreBoardClosedByModeAndDisplayMode) {
     int closedPane;  // the pane whose closed flag is cleared, -1 none
     bool closed;
   } rows[] = {
-      {GAMEMODE_SKINS, 0, PANE_SKINS_SCORE, false},      {GAMEMODE_SKINS, 0, -1, true},
-      {GAMEMODE_TOURNAMENT, 7, PANE_SCORE_CARD, false},  {GAMEMODE_TOURNAMENT, 7, PANE_RANKING, true},
-      {GAMEMODE_TOURNAMENT, 8, PANE_RANKING, false},     {GAMEMODE_TOURNAMENT, 3, PANE_SCORE_CARD, true},
-      {GAMEMODE_STROKE, 0, PANE_SCORE_CARD, false},      {GAMEMODE_SURVIVAL, 7, -1, true},
+      {GAMEMODE_SKINS, 0, PANE_SKINS_SCORE, false},     {GAMEMODE_SKINS, 0, -1, true},
+      {GAMEMODE_TOURNAMENT, 7, PANE_SCORE_CARD, false}, {GAMEMODE_TOURNAMENT, 7, PANE_RANKING, true},
+      {GAMEMODE_TOURNAMENT, 8, PANE_RANKING, false},    {GAMEMODE_TOURNAMENT, 3, PANE_SCORE_CARD, true},
+      {GAMEMODE_STROKE, 0, PANE_SCORE_CARD, false},     {GAMEMODE_SURVIVAL, 7, -1, true},
   };
   for (const auto& row : rows) {
     Make(row.mode);
