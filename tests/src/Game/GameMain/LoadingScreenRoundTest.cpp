@@ -56,12 +56,16 @@ class LoadingScreenRound : public GameDrawingEnv {
       const CLoadingScreen* screen = g_pGameMain->m_pLoadingScreen;
       if (screen && !screen->m_bDone) seen.alpha = screen->m_Fader.GetColor().a;
     }
-    seen.background = Rgb(100, 300);
-    seen.logo = Rgb(148, 100);
+    // The picture is read once, and only while the round loads.
+    if (!GameStep_IsLoading(seen.step)) return seen;
+    const std::vector<std::uint32_t> pixels = Pixels();
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF; };
+    seen.background = at(100, 300);
+    seen.logo = at(148, 100);
     // The letters: x 38..262 and y 169..191 from the screen's centre.
     for (int y = 224 + 172; y < 224 + 188; y += 2)
       for (int x = 320 + 40; x < 320 + 260; x += 2) {
-        const std::uint32_t c = Rgb(x, y);
+        const std::uint32_t c = at(x, y);
         seen.letterLight += static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
       }
     return seen;
