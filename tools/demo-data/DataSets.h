@@ -26,6 +26,8 @@ void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+// The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
+void AddInpaneData(DemoFolder& folder);
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";

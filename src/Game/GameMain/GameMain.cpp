@@ -9,12 +9,15 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Game/GameMain/CupMarker.h"
+#include "Game/GameMain/LoadingScreen.h"
+#include "Game/GameMain/PictureLoader.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Overlay/ScreenFade.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "GameRand.h"
@@ -52,6 +55,8 @@ void CGameMainJob::Exec() { m_pOwner->JobExec(); }
 CGameMain::CGameMain() : m_LoadJob(this) {
   g_pGameMain = this;
   SetCharacterRound(this);
+  // Made here, at start-up: its first construction clears the job thread's current job.
+  GetPictureLoader();
   Reset();
 }
 
@@ -220,7 +225,10 @@ void CGameMain::Update() {
   ExecStep();
   if (GameStep_IsLoading(m_nStep)) {
     // While the hole loads only the loading screen and the fade run.
-    if (m_pLoadingScreen) m_pLoadingScreen->Frame();
+    if (m_pLoadingScreen) {
+      m_pLoadingScreen->Step();
+      m_pLoadingScreen->Draw();
+    }
     if (m_pFade) m_pFade->Update();
     return;
   }

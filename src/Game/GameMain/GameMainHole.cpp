@@ -7,10 +7,12 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Overlay/ScreenFade.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "GameRand.h"
@@ -66,7 +68,7 @@ void CGameMain::StepHoleWait() {
     if (m_pLoadingScreen && m_bFirstHole && m_nStepFrame < 60) return;
     m_nWork = 0;
     m_bHoleLoaded = false;
-    if (m_pLoadingScreen && m_bFirstHole) m_pLoadingScreen->StartDisplay();
+    if (m_pLoadingScreen && m_bFirstHole) m_pLoadingScreen->Start();
     // Long reads of the hole do not hand the baton on between their pieces.
     m_nSavedYield = g_JobThread.m_nYield;
     g_JobThread.m_nYield = 0;
@@ -160,7 +162,7 @@ void CGameMain::CompleteHole() {
   }
   SetupLensFlare();
   ShowLensFlare();
-  if (m_pInpaneMgr) m_pInpaneMgr->HideEasyDisp();
+  if (m_pInpaneMgr) m_pInpaneMgr->ShowEasyDisp(0, 0);
   if (!m_bFirstHole) {
     delete m_pLoadingScreen;
     m_pLoadingScreen = nullptr;
@@ -316,7 +318,7 @@ void CGameMain::StepPlayerLoad() {
     if (m_pClub && m_pClub->m_pCurrent) m_pShadowNode->m_Model.AddShadowObject(&m_pClub->m_pCurrent->m_Model);
   }
   m_pShadowClubModel = m_pClub ? m_pClub->m_pCurrent : nullptr;
-  if (m_pInpaneMgr) m_pInpaneMgr->HideEasyDisp();
+  if (m_pInpaneMgr) m_pInpaneMgr->ShowEasyDisp(0, 0);
   BindRequestedBanks();
   if (m_bLoadFailed && m_nExitScene < 0) m_nExitScene = SCENE_MAIN_MENU;
   RequestStep(STEP_AIM_SETUP);

@@ -9,6 +9,7 @@
 #include "Game/GameData/RoundCourse.h"
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
@@ -17,6 +18,7 @@
 #include "Game/Overlay/DrawNodeVec.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Overlay/TerrainGrid.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
 #include "Game/Tee/Tee.h"
 #include "Lib/File/FileDevice.h"
@@ -106,12 +108,26 @@ void CGameMain::CreateScene() {
   g_TaskList.Insert(m_pGridA, 8);
   m_pGridB = GAME_NEW TerrainGridB;
   g_TaskList.Insert(m_pGridB, 8);
-  // The head-up display manager and the in-play menu come with their libraries.
+  m_pInpaneMgr = GAME_NEW CInpaneMgr;
+  // Its own priority (0): it is stepped before the panes (4).
+  g_TaskList.Insert(m_pInpaneMgr, -1);
   m_pShotInputMgr = GAME_NEW CShotInputMgr;
+  // The in-play menu comes with its library.
 
   SetAllocID(ID_GAME_MAIN);
   m_pCharaModelBuf = static_cast<std::uint8_t*>(MemAlloc(kCharaModelBufSize, __FILE__, __LINE__, 64));
-  // The loading screen comes with the head-up display; until then it stays null.
+  {
+    // From the top of the heap, out of the way of the hole's data.
+    const std::int32_t mode = SetHeapAllocMode(1);
+    m_pLoadingScreen = GAME_NEW CLoadingScreen;
+    m_pLoadingScreen->Load();
+    if (m_pLoadingScreen->m_nText != 1) {
+      m_pLoadingScreen->m_nText = 1;
+      m_pLoadingScreen->Start();
+    }
+    m_pLoadingScreen->SetPriority(25000);
+    SetHeapAllocMode(mode);
+  }
   SetAllocID(ID_GAME_SOUND);
   if (IRoundSound* sound = GetRoundSound()) sound->Setup();
   SetAllocID(tag);

@@ -11,6 +11,7 @@
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Lib/Collision/CollisionResult.h"

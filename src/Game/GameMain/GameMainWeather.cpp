@@ -7,6 +7,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "Game/GameMain/StandIn/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 
@@ -79,7 +80,7 @@ void CGameMain::RestartHole() {
   }
   if (m_pShotInputMgr) m_pShotInputMgr->GetActive()->SetEnabled(true);
   SetPadVibration(1);
-  if (m_pInpaneMgr) m_pInpaneMgr->SetDisplayMode(0);
+  if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(0);
   if (m_pCameraMgr) m_pCameraMgr->m_bUpdateCamera = 1;
   RequestStep(STEP_HOLE_FADE);
 }
