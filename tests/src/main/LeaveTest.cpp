@@ -50,11 +50,11 @@ TEST_P(LeaveTest, AltF4EndsTheFullScreenGameAtOnceWithItsSaveDataWhole) {
   ChildProcess game(PELMO21T_PATH, {"-O"}, {"SDL_AUDIODRIVER=dummy", "HOME=" + home.root()}, home.root() + "/work",
                     home.root() + "/errors.txt");
   ASSERT_TRUE(game.started());
-  // After the opening movie the game shows the main menu's (black) slot: the moment a user wants out.
+  // The club house has loaded the save data and shows the title: the moment a user wants out.
   const bool menu = WaitUntil(
       [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return home.Read(home.LogPath()).find("scene 2: not built yet, next scene -1") != std::string::npos;
+        return home.Read(home.LogPath()).find("menu: id 1\n") != std::string::npos;
       },
       90000);
   ASSERT_TRUE(menu) << home.Read(home.LogPath()) << game.ErrorText();
