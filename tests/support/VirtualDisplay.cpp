@@ -125,12 +125,16 @@ bool VirtualDisplay::CaptureTopWindow(Image* out) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return false;
+  // A window listed here may be gone by the time it is asked about: skip it, as a capture does.
+  XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window top = 0;
   for (unsigned i = 0; i < count; ++i) {  // bottom to top
     XWindowAttributes a;
     if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput)
       top = children[i];
   }
+  XSync(d, False);
+  XSetErrorHandler(previous);
   if (children) XFree(children);
   return top && CaptureWindow(top, out);
 }
