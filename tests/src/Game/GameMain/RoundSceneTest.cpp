@@ -198,7 +198,8 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   std::vector<float> heights;  // camera 11's eye, frame by frame
   int flyFrames = 0, addressFrames = 0;
   long dark = -1, light = -1;
-  Matrix4 view{}, flyPrevious{};
+  Matrix4 view{};
+  std::vector<Matrix4> flyViews;  // camera 11's views of the frames before, newest last
   Vector4 ball{}, pin{};
   bool flying = false;
   int flagFrames = 0, flagSeen = 0;  // fly-over pictures with the flag near enough, and with it found
@@ -217,18 +218,24 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
       // The first pictures may still be the held one of the hole's set-up.
       if (heights.size() == 10) dark = Brightness(Pixels());
       if (heights.size() == 70) light = Brightness(Pixels());
-      // The picture on show was drawn from the camera of the frame before: where it puts the flag,
-      // once the fade is over, while the flag is near enough to be more than a few pixels.
+      // The picture on show was drawn from the camera of the frame before, or of one before that when
+      // the pacing skipped a drawing: where one of those puts the flag, once the fade is over, while
+      // the flag is near enough to be more than a few pixels.
       const Vector4 flagPoint = round.m_pCourse->GetPinPosition();
-      const cameratest::Screen flag =
-          Project(flyPrevious, V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
-      const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
-      if (flying && heights.size() > 70 && flag.depth > 5.0f && flag.depth < 120.0f && fx > 20 && fx < 620 &&
-          fy > 36 && fy < 444) {
-        ++flagFrames;
-        flagSeen += FlagPixelsNear(Pixels(), fx, fy) >= 3;
+      if (flying && heights.size() > 70) {
+        bool near = false, seen = false;
+        for (std::size_t back = 1; back <= 2 && back <= flyViews.size(); ++back) {
+          const cameratest::Screen flag = Project(flyViews[flyViews.size() - back],
+                                                  V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
+          const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
+          if (flag.depth <= 5.0f || flag.depth >= 120.0f || fx <= 20 || fx >= 620 || fy <= 36 || fy >= 444) continue;
+          near = true;
+          seen = seen || FlagPixelsNear(Pixels(), fx, fy) >= 3;
+        }
+        flagFrames += near;
+        flagSeen += seen;
       }
-      flyPrevious = mgr.m_pCamera->m_mCameraToWorld;
+      flyViews.push_back(mgr.m_pCamera->m_mCameraToWorld);
       flying = true;
     }
     if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS) || ++addressFrames < 40) return true;
