@@ -3,6 +3,7 @@
 // loading steps show the loading picture, the logo and the pulsing letters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct FrameSeen {
   float alpha = -1.0f;  // the letters' alpha; -1 without a loading screen or once it is done
   std::uint32_t background = 0, logo = 0;
   int letterLight = 0;  // summed brightness over the letters' box
+  int fillLight = 0;    // the same over a box of the loading picture's plain fill
 };
 
 class LoadingScreenRound : public GameDrawingEnv {
@@ -63,11 +65,18 @@ class LoadingScreenRound : public GameDrawingEnv {
     seen.background = at(100, 300);
     seen.logo = at(148, 100);
     // The letters: x 38..262 and y 169..191 from the screen's centre.
-    for (int y = 224 + 172; y < 224 + 188; y += 2)
-      for (int x = 320 + 40; x < 320 + 260; x += 2) {
-        const std::uint32_t c = at(x, y);
-        seen.letterLight += static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
-      }
+    const auto light = [&](int left, int top) {
+      int sum = 0;
+      for (int y = top; y < top + 16; y += 2)
+        for (int x = left; x < left + 220; x += 2) {
+          const std::uint32_t c = at(x, y);
+          sum += static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF));
+        }
+      return sum;
+    };
+    seen.letterLight = light(320 + 40, 224 + 172);
+    // Below the logo and left of the letters only the fill shows.
+    seen.fillLight = light(40, 260);
     return seen;
   }
 
@@ -122,24 +131,31 @@ TEST_F(LoadingScreenRound, TheFirstHolesLoadShowsThePicturesAndThePulsingLetters
     }
   }
   const std::string log = home_.Read(home_.LogPath());
-  // Two frames of the loading steps with both pictures in place and the letters at clearly different
-  // alphas. A presented frame is the drawing of the frame before, so it shows the previous alpha.
-  const FrameSeen* faint = nullptr;
-  const FrameSeen* strong = nullptr;
+  // The letters pulse: the loading steps' alpha goes from faint to strong, and on the frames that show the
+  // pictures the letters' light over the fill's goes with it. The screen fades the fill and the letters
+  // alike, so the ratio stays; which alpha a presented frame was drawn with is not known (a slow frame
+  // presents an older drawing), so the least and the most are compared.
   float faintAlpha = 2.0f, strongAlpha = -1.0f;
-  for (std::size_t i = 1; i < frames.size(); ++i) {
-    const FrameSeen& f = frames[i];
-    const float drawn = frames[i - 1].alpha;
-    if (!GameStep_IsLoading(f.step) || drawn < 0.0f) continue;
-    if (!Near(f.background, fixtures::kLoadingBackground) || !Near(f.logo, fixtures::kLoadingLogo)) continue;
-    if (drawn < 0.3f && drawn < faintAlpha) faint = &f, faintAlpha = drawn;
-    if (drawn > 0.7f && drawn > strongAlpha) strong = &f, strongAlpha = drawn;
+  double leastExcess = 1.0, mostExcess = -1.0;
+  bool pictures = false;
+  for (const FrameSeen& f : frames) {
+    if (!GameStep_IsLoading(f.step) || f.alpha < 0.0f) continue;
+    faintAlpha = std::min(faintAlpha, f.alpha);
+    strongAlpha = std::max(strongAlpha, f.alpha);
+    pictures = pictures ||
+               (Near(f.background, fixtures::kLoadingBackground) && Near(f.logo, fixtures::kLoadingLogo));
+    // Below a tenth of the fill's light the ratio is mostly rounding.
+    if (f.fillLight < 880 * 30) continue;
+    const double excess = static_cast<double>(f.letterLight) / f.fillLight - 1.0;
+    leastExcess = std::min(leastExcess, excess);
+    mostExcess = std::max(mostExcess, excess);
   }
-  ASSERT_NE(faint, nullptr) << log;
-  ASSERT_NE(strong, nullptr) << log;
-  EXPECT_GT(strong->letterLight, faint->letterLight + 5000)
-      << "faint " << faintAlpha << " " << faint->letterLight << ", strong " << strongAlpha << " "
-      << strong->letterLight;
+  EXPECT_LT(faintAlpha, 0.3f) << log;
+  EXPECT_GT(strongAlpha, 0.7f) << log;
+  EXPECT_TRUE(pictures) << "no loading frame showed the picture and the logo\n" << log;
+  // Fully drawn the letters add some 7% to the fill's light over their box.
+  EXPECT_LT(leastExcess, 0.025) << log;
+  EXPECT_GT(mostExcess, 0.045) << log;
   // The round went on into its hole.
   EXPECT_EQ(frames.back().step, STEP_SHOT_SETUP) << log;
   EXPECT_EQ(log.find("This File isn't SLZ."), std::string::npos) << log;
