@@ -520,6 +520,8 @@ void MenuSetupSurvival(int bcdDay) {
   p2.m_sMinusOne = 0;
   round.m_ucCourse = static_cast<std::uint8_t>(MasterData::GetAvailableCourse(std::rand() % 2));
   const int first = std::rand() % 10 + std::rand() % 9;
+  // The round starts on the drawn hole: it is the hole played as well as the first of the round.
+  round.m_ucHole = static_cast<std::uint8_t>(first);
   round.SetFirstHole(static_cast<std::uint8_t>(first));
   round.m_ucCourseVariant = static_cast<std::uint8_t>(std::rand() % 2);
   static const std::int16_t kRivals[3] = {0, 7, 8};

@@ -209,10 +209,12 @@ TEST_F(MenuRound, SurvivalStirsTheGeneratorByTheDay) {
   const int first = std::rand() % 10 + std::rand() % 9;
   std::srand(77);
   state_->m_Round.m_nGameMode = kGameModeSurvival;
+  state_->m_Round.m_ucHole = first == 0 ? 1 : 0;
   MenuSetupSurvival(0x25);
   const CRoundState& round = state_->m_Round;
   EXPECT_EQ(round.m_ucCourse, course);
   EXPECT_EQ(round.GetFirstHole(), first);
+  EXPECT_EQ(round.m_ucHole, first) << "the round starts on the drawn hole";
   EXPECT_EQ(round.m_ucHoleCount, 18);
   EXPECT_EQ(round.m_ucPlayerCount, 2);
   EXPECT_EQ(state_->m_aPlayer[1].m_sPad, -1);
