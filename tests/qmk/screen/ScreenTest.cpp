@@ -184,7 +184,8 @@ TEST(Program, FullScreenWindowCoversTheDesktopInBlack) {
   ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
   VirtualDisplay::Image image;
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 10000 &&
+  // A sanitizer build on a loaded machine takes many seconds to open its first window.
+  while (GetTickCount() - start < 60000 &&
          !(g_display->CaptureTopWindow(&image) && image.width == kDesktopWidth))
     Sleep(50);
   kill(pid, SIGTERM);
