@@ -109,6 +109,63 @@ TEST_F(CourseDraw, APlacedObjectMovesAlongItsPath) {
   EXPECT_NEAR(n0, n1, n0 / 5);
 }
 
+// The piles are clones of the pile model, which draws those that stand: looking down the far side of
+// the OB square, the flagged pile on the right of the view (world -30, left on the screen) stands and
+// the unflagged one at world -50 does not; plain copies at the standing piles' places, the pile model
+// out of the scene, give the same picture.
+TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
+  std::filesystem::remove_all(env.Folder() / "maingame");
+  fixtures::CourseHoleDesc desc;
+  desc.trees = 0;
+  fixtures::WriteCourseHole(env.Folder(), desc);
+  course = std::make_unique<Course>();
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  course->ApplyWeather(0);
+  course->PlaceObjects();
+  CCamera& view = env.Camera();
+  view.m_vEye = {-40, 0.75f, 44, 1};
+  view.m_vTarget = {-40, 0.75f, 60, 1};
+  const std::uint32_t white = 0xF0F0F0;
+  auto draw = [&]() {
+    course->Update();
+    env.Clear(0);
+    env.DrawFrame();
+    return env.Pixels();
+  };
+  const std::vector<std::uint32_t> cloned = draw();
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+  float x = 0, y = 0;
+  int n = 0;
+  ASSERT_TRUE(env.Centroid(white, 0x20, &x, &y, &n));
+  EXPECT_GT(n, 60);
+  EXPECT_LT(x, 200.0f);  // only the standing pile: the one at -50 would show right of the middle
+  EXPECT_GT(y, 200.0f);
+  EXPECT_LT(y, 280.0f);
+
+  // The same view with plain copies in place of the clones.
+  CModelNode* base = course->m_pOBPileModel;
+  base->Detach();
+  env.WriteFile("OBPile.gom", fixtures::CoursePileModel());
+  int copies = 0;
+  for (CLinkNode* node = course->m_pOBPiles[0].GetHead(); node; node = node->next) {
+    auto* pile = static_cast<COBPileNode*>(node);
+    if (!pile->m_pModel->m_bVisible) continue;
+    CModelNode* copy = env.LoadModel("OBPile.gom");
+    ASSERT_NE(copy, nullptr);
+    copy->ComputeBounds(true);
+    copy->SetAttachA(base->m_pAttachA);
+    copy->SetAttachB(base->m_pAttachB);
+    *copy->GetMatrix() = *pile->m_pModel->GetMatrix();
+    ++copies;
+  }
+  EXPECT_EQ(copies, 3);
+  const std::vector<std::uint32_t> copied = draw();
+  int differ = 0;
+  for (std::size_t i = 0; i < cloned.size(); ++i) differ += cloned[i] != copied[i];
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) {
   course = std::make_unique<Course>();
   course->m_nCourse = 6;
