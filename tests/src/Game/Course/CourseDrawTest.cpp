@@ -109,10 +109,11 @@ TEST_F(CourseDraw, APlacedObjectMovesAlongItsPath) {
   EXPECT_NEAR(n0, n1, n0 / 5);
 }
 
-// The piles are clones of the pile model, which draws those that stand: looking down the far side of
-// the OB square, the flagged pile on the right of the view (world -30, left on the screen) stands and
-// the unflagged one at world -50 does not; plain copies at the standing piles' places, the pile model
-// out of the scene, give the same picture.
+// The piles are clones of the pile model, which draws those that stand. Looking along the OB square's
+// far side from its middle, the flagged pile at world x -30 stands (left on the screen: world +x lies
+// left in a view along +z) and the unflagged one at -50 does not; plain copies at the standing piles'
+// places, with the pile model out of the scene, give the same picture. No tree: one frame of a small
+// scene keeps the test quick in the sanitizer build.
 TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
   std::filesystem::remove_all(env.Folder() / "maingame");
   fixtures::CourseHoleDesc desc;
@@ -124,9 +125,8 @@ TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
   course->ApplyWeather(0);
   course->PlaceObjects();
   CCamera& view = env.Camera();
-  view.m_vEye = {-40, 0.75f, 44, 1};
+  view.m_vEye = {-40, 0.75f, 35, 1};
   view.m_vTarget = {-40, 0.75f, 60, 1};
-  const std::uint32_t white = 0xF0F0F0;
   auto draw = [&]() {
     course->Update();
     env.Clear(0);
@@ -135,13 +135,20 @@ TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
   };
   const std::vector<std::uint32_t> cloned = draw();
   EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
-  float x = 0, y = 0;
-  int n = 0;
-  ASSERT_TRUE(env.Centroid(white, 0x20, &x, &y, &n));
-  EXPECT_GT(n, 60);
-  EXPECT_LT(x, 200.0f);  // only the standing pile: the one at -50 would show right of the middle
-  EXPECT_GT(y, 200.0f);
-  EXPECT_LT(y, 280.0f);
+  // Below the cloud, which drifts with the frames.
+  constexpr int kTop = 160, kBottom = 440;
+  // White pixels there, left and right of the middle.
+  auto white = [&](const std::vector<std::uint32_t>& p, int x0, int x1) {
+    int n = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t c = p[static_cast<std::size_t>(y) * env.kWidth + x];
+        n += (c >> 16 & 0xFF) > 0xD0 && (c >> 8 & 0xFF) > 0xD0 && (c & 0xFF) > 0xD0;
+      }
+    return n;
+  };
+  EXPECT_GT(white(cloned, 0, env.kWidth / 2), 40);
+  EXPECT_EQ(white(cloned, env.kWidth / 2, env.kWidth), 0);
 
   // The same view with plain copies in place of the clones.
   CModelNode* base = course->m_pOBPileModel;
@@ -162,7 +169,8 @@ TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
   EXPECT_EQ(copies, 3);
   const std::vector<std::uint32_t> copied = draw();
   int differ = 0;
-  for (std::size_t i = 0; i < cloned.size(); ++i) differ += cloned[i] != copied[i];
+  for (std::size_t i = std::size_t{kTop} * env.kWidth; i < std::size_t{kBottom} * env.kWidth; ++i)
+    differ += cloned[i] != copied[i];
   EXPECT_EQ(differ, 0);
 }
 
