@@ -2,13 +2,15 @@
 #include "CourseEdit/OBPile.h"
 
 #include <cfloat>
-#include <cstring>
 
 #include "Lib/Memory/GameNew.h"
-#include "Lib/Memory/MainHeap.h"
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
+
+// The mark of a pile out of its base's list: a clone there is drawn by the base whatever its own
+// flags say, so a pile that does not stand leaves the list and, being in no scene, is not drawn.
+CPlugObjCloneHook g_NotStanding;
 
 void Compose(CModelNodeEx* node) {
   Matrix4 m;
@@ -21,6 +23,7 @@ void Compose(CModelNodeEx* node) {
   MatRotXYZ(m, m, node->m_vRotation);
   MatTranslate(m, m, node->m_vTranslation);
   *node->GetMatrix() = m;
+  node->ApplyMatrixToShapes();
 }
 }  // namespace
 
@@ -35,24 +38,18 @@ COBPile::COBPile() : m_vUnset{FLT_MAX, FLT_MAX, FLT_MAX, 1.0f} {}
 
 COBPile::~COBPile() { DeletePiles(); }
 
-COBPileNode* COBPile::PlacePile(const std::vector<std::uint8_t>& image, const Vector4& position,
-                                bool flagged) {
+COBPileNode* COBPile::PlacePile(CModelNode* base, const Vector4& position, bool flagged) {
   auto* pile = GAME_NEW COBPileNode;
   pile->m_vPos = position;
   pile->m_pModel = GAME_NEW CModelNodeEx;
-  if (!image.empty()) {
-    void* copy = MemAlloc(image.size(), __FILE__, __LINE__, 64);
-    std::memcpy(copy, image.data(), image.size());
-    pile->m_pModel->LoadFromPack(copy, 1);
-    pile->m_pModel->ComputeBounds(true);
-  }
+  if (base && base->m_Model.GetShapeCount() > 0) pile->m_pModel->CopyFrom(base);
   pile->m_pModel->m_vScale = {1.0f, 1.0f, 1.0f, 1.0f};
   pile->m_pModel->m_vRotationDeg = {0.0f, 0.0f, 0.0f, 0.0f};
   pile->m_pModel->m_vTranslation = position;
   pile->m_pModel->m_vTranslation.w = 1.0f;
   Compose(pile->m_pModel);
-  pile->m_pModel->m_bVisible = flagged ? 1 : 0;
-  pile->m_pModel->m_bHidden = flagged ? 0 : 1;
+  pile->m_pModel->SetShown(flagged ? 1 : 0);
+  if (!flagged) pile->m_pModel->SetCloneHook(&g_NotStanding);
   InsertAfter(GetTail(), pile);
   return pile;
 }

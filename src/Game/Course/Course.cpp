@@ -113,7 +113,6 @@ void Course::Release() {
   }
   delete m_pOBPileModel;
   m_pOBPileModel = nullptr;
-  m_OBPileImage.clear();
   if (m_pHep) {
     m_pHep->Release();
     delete m_pHep;

@@ -155,7 +155,6 @@ class Course : public IRoundCourse, public IBallCourse {
   CModelNode* m_pSky;
   CModelNodeEx* m_pCloud;
   CModelNode* m_pOBPileModel;
-  std::vector<std::uint8_t> m_OBPileImage;  // the pile model's image, source of every pile's copy
   std::int32_t m_nOBPileCount;
   COBPile* m_pOBPiles;
   std::int32_t m_nObstacleCount;

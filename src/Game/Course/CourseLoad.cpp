@@ -163,11 +163,10 @@ void Course::LoadOBPileModel() {
     AppLog("course: the main pack holds no \"OBPile.gom\"\n");
     return;
   }
-  m_OBPileImage.assign(bytes.get(), bytes.get() + size);
-  ModelNode_LoadCopy(m_pOBPileModel, m_OBPileImage);
+  ModelNode_LoadCopy(m_pOBPileModel, std::vector<std::uint8_t>(bytes.get(), bytes.get() + size));
   m_pOBPileModel->CCollisionNode::Load("", "obpile.col");
-  // Each pile draws its own copy; the pile model itself stays out of the scene.
-  SetupModel(m_pOBPileModel, 2, 0, nullptr);
+  // The pile model is the clone base: in the scene it draws every standing pile cloned from it.
+  SetupModel(m_pOBPileModel, 2, 0, round->GetCameraNode(0));
 }
 
 void Course::LoadIntroCamera() {

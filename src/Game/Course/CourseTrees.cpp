@@ -160,19 +160,12 @@ void Course::BuildOBPiles() {
   m_nOBPileCount = polygons.GetCount();
   if (m_nOBPileCount == 0) return;
   m_pOBPiles = new COBPile[m_nOBPileCount];
-  ICourseRound* round = GetCourseRound();
-  CSceneNode* world = round ? round->GetCameraNode(0) : nullptr;
   int flagged = 0;
   int g = 0;
   for (CLinkNode* p = polygons.GetHead(); p; p = p->next, ++g) {
     for (CLinkNode* q = static_cast<HepPolygon*>(p)->m_Points.GetHead(); q; q = q->next) {
       auto* point = static_cast<HepOBPoint*>(q);
-      COBPileNode* pile = m_pOBPiles[g].PlacePile(m_OBPileImage, point->m_vPos, point->m_nPile != 0);
-      if (round) {
-        pile->m_pModel->SetAttachA(round->GetLightNode(2));
-        pile->m_pModel->SetAttachB(round->GetFogNode(0));
-      }
-      if (world && point->m_nPile != 0) world->AddChild(pile->m_pModel);
+      m_pOBPiles[g].PlacePile(m_pOBPileModel, point->m_vPos, point->m_nPile != 0);
       if (point->m_nPile != 0) ++flagged;
     }
   }

@@ -38,6 +38,12 @@ TEST_F(CourseDemoFolder, TheFirstHoleLoadsFromTheMountedArchive) {
     EXPECT_EQ(course.GetLoadProgress(), 95);
     EXPECT_EQ(course.m_nTreeCount, 1);
     EXPECT_EQ(course.m_pOBPileCollision->m_partCount, 3);
+    // Its piles are clones of the pile model, which stands in the scene to draw them.
+    ASSERT_GT(course.m_nOBPileCount, 0);
+    auto* pile = static_cast<COBPileNode*>(course.m_pOBPiles[0].GetHead());
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->m_pModel->m_Model.GetCloneBase(), &course.m_pOBPileModel->m_Model);
+    EXPECT_EQ(course.m_pOBPileModel->GetParent(), round.m_camera[0].get());
     EXPECT_TRUE(round.m_intro->HasPlugCamera());
   }
   g_pGameState = nullptr;

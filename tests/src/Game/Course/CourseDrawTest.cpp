@@ -109,6 +109,71 @@ TEST_F(CourseDraw, APlacedObjectMovesAlongItsPath) {
   EXPECT_NEAR(n0, n1, n0 / 5);
 }
 
+// The piles are clones of the pile model, which draws those that stand. Looking along the OB square's
+// far side from its middle, the flagged pile at world x -30 stands (left on the screen: world +x lies
+// left in a view along +z) and the unflagged one at -50 does not; plain copies at the standing piles'
+// places, with the pile model out of the scene, give the same picture. No tree: one frame of a small
+// scene keeps the test quick in the sanitizer build.
+TEST_F(CourseDraw, FlaggedPilesAreDrawnAndHiddenOnesAreNot) {
+  std::filesystem::remove_all(env.Folder() / "maingame");
+  fixtures::CourseHoleDesc desc;
+  desc.trees = 0;
+  fixtures::WriteCourseHole(env.Folder(), desc);
+  course = std::make_unique<Course>();
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  course->ApplyWeather(0);
+  course->PlaceObjects();
+  CCamera& view = env.Camera();
+  view.m_vEye = {-40, 0.75f, 35, 1};
+  view.m_vTarget = {-40, 0.75f, 60, 1};
+  auto draw = [&]() {
+    course->Update();
+    env.Clear(0);
+    env.DrawFrame();
+    return env.Pixels();
+  };
+  const std::vector<std::uint32_t> cloned = draw();
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+  // Below the cloud, which drifts with the frames.
+  constexpr int kTop = 160, kBottom = 440;
+  // White pixels there, left and right of the middle.
+  auto white = [&](const std::vector<std::uint32_t>& p, int x0, int x1) {
+    int n = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t c = p[static_cast<std::size_t>(y) * env.kWidth + x];
+        n += (c >> 16 & 0xFF) > 0xD0 && (c >> 8 & 0xFF) > 0xD0 && (c & 0xFF) > 0xD0;
+      }
+    return n;
+  };
+  EXPECT_GT(white(cloned, 0, env.kWidth / 2), 40);
+  EXPECT_EQ(white(cloned, env.kWidth / 2, env.kWidth), 0);
+
+  // The same view with plain copies in place of the clones.
+  CModelNode* base = course->m_pOBPileModel;
+  base->Detach();
+  env.WriteFile("OBPile.gom", fixtures::CoursePileModel());
+  int copies = 0;
+  for (CLinkNode* node = course->m_pOBPiles[0].GetHead(); node; node = node->next) {
+    auto* pile = static_cast<COBPileNode*>(node);
+    if (!pile->m_pModel->m_bVisible) continue;
+    CModelNode* copy = env.LoadModel("OBPile.gom");
+    ASSERT_NE(copy, nullptr);
+    copy->ComputeBounds(true);
+    copy->SetAttachA(base->m_pAttachA);
+    copy->SetAttachB(base->m_pAttachB);
+    *copy->GetMatrix() = *pile->m_pModel->GetMatrix();
+    ++copies;
+  }
+  EXPECT_EQ(copies, 3);
+  const std::vector<std::uint32_t> copied = draw();
+  int differ = 0;
+  for (std::size_t i = std::size_t{kTop} * env.kWidth; i < std::size_t{kBottom} * env.kWidth; ++i)
+    differ += cloned[i] != copied[i];
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) {
   course = std::make_unique<Course>();
   course->m_nCourse = 6;

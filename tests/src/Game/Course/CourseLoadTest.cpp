@@ -133,9 +133,12 @@ TEST_F(CourseLoad, TheHoleKnowsItsPinTeeRouteAndOutOfBounds) {
 }
 
 // Of the four points of the OB square, the three flagged ones carry shown piles that the ball hits.
+// Every pile is a clone of the pile model, which stands in the scene and draws them.
 TEST_F(CourseLoad, PilesStandAndCollideOnlyWhereFlagged) {
   fixtures::WriteCourseHole(Dir().Path());
   ASSERT_TRUE(Load());
+  CModelNode* base = m_course->m_pOBPileModel;
+  EXPECT_EQ(base->GetParent(), m_round->m_camera[0].get());
   const Vector4 points[4] = {{-50, 0, 20, 1}, {-30, 0, 20, 1}, {-30, 0, 60, 1}, {-50, 0, 60, 1}};
   const bool flagged[4] = {true, true, true, false};
   int i = 0;
@@ -145,7 +148,8 @@ TEST_F(CourseLoad, PilesStandAndCollideOnlyWhereFlagged) {
     EXPECT_FLOAT_EQ(pile->m_pModel->GetMatrix()->m[3][0], points[i].x) << i;
     EXPECT_FLOAT_EQ(pile->m_pModel->GetMatrix()->m[3][2], points[i].z) << i;
     EXPECT_EQ(SweepObjects(points[i].x, 0.7f, points[i].z - 1, points[i].z + 1), flagged[i]) << i;
-    EXPECT_EQ(pile->m_pModel->GetParent() != nullptr, flagged[i]) << i;
+    EXPECT_EQ(pile->m_pModel->m_Model.GetCloneBase(), &base->m_Model) << i;
+    EXPECT_EQ(pile->m_pModel->GetParent(), nullptr) << i;
   }
   EXPECT_EQ(m_course->m_pOBPileCollision->m_partCount, 3);
   EXPECT_FALSE(SweepObjects(-40, 0.7f, 0, 80));
