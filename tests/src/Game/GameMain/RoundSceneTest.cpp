@@ -397,7 +397,7 @@ TEST_F(RoundScene, TheViewBehindTheBallShowsTheGolferAtItsBallAndItsIdleMotion) 
       MatApply(p, *link, V(-along, 0.0f, 0.0f));
       return screen(p);
     };
-    if (still.empty() && action == 5 && frame - settledAt >= 3) {
+    if (still.empty() && action == 5 && frame - settledAt >= 6) {
       still = Pixels();
       stillFrame = frame;
       for (int b = 0; b < fixtures::kGolferBoneCount; ++b) {
