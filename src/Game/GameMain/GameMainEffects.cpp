@@ -14,12 +14,11 @@ class RoundEffects : public IEffectRound {
   CBall* GetBall() override { return m_pRound->m_pBall; }
   int GetGolferAction() override { return m_pRound->m_pChara ? m_pRound->m_pChara->m_nAction : -1; }
   bool IsGolferPastImpact() override { return m_pRound->m_pChara && m_pRound->m_pChara->m_bImpact; }
-  // The golfer stand-in has no bones: its club head is taken at its position.
+  // The club effects ride the golfer's club-link point, carried by its model matrix.
   bool GetClubLinkPosition(Vector4* position) override {
     CCharacter* golfer = m_pRound->m_pChara;
     if (golfer == nullptr) return false;
-    const float* t = golfer->GetMatrix()->m[3];
-    *position = Vector4{t[0], t[1], t[2], 1.0f};
+    *position = golfer->GetClubLinkPosition();
     return true;
   }
   bool GetViewAxis(Vector4* axis) override {

@@ -2,6 +2,7 @@
 // the course effects and the current player's ball and club effects, and answered from the round.
 #include <gtest/gtest.h>
 
+#include "Game/Character/Character.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/Effect/EffectRound.h"
 #include "Game/GameMain/GameMainEffects.h"
@@ -75,6 +76,37 @@ TEST_F(RoundEffects, TheEffectsReadTheRoundsStepBallAndWorldPass) {
   EXPECT_FALSE(seam->IsGolferPastImpact());
   GameMain_UnregisterEffects(round_.get());
   EXPECT_EQ(GetEffectRound(), nullptr);
+}
+
+// The club effects' anchor is the golfer's club-link point carried by its model matrix, not the
+// golfer's own position.
+TEST_F(RoundEffects, TheClubHeadIsTheGolfersClubLinkPosition) {
+  IEffectRound* seam = GetEffectRound();
+  ASSERT_NE(seam, nullptr);
+  Vector4 at{};
+  EXPECT_FALSE(seam->GetClubLinkPosition(&at));
+
+  CCharacter golfer;
+  Matrix4& m = *golfer.GetMatrix();
+  MatUnit(m);
+  // Turned a quarter about y, standing at (10, 2, -4).
+  m.m[0][0] = 0.0f;
+  m.m[0][2] = -1.0f;
+  m.m[2][0] = 1.0f;
+  m.m[2][2] = 0.0f;
+  m.m[3][0] = 10.0f;
+  m.m[3][1] = 2.0f;
+  m.m[3][2] = -4.0f;
+  golfer.m_vClubLink = Vector4{0.3f, 0.0f, 0.7f, 1.0f};
+  round_->m_pChara = &golfer;
+  ASSERT_TRUE(seam->GetClubLinkPosition(&at));
+  round_->m_pChara = nullptr;
+  const Vector4 expected = golfer.GetClubLinkPosition();
+  EXPECT_NEAR(at.x, 10.7f, 1e-5f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(at.z, -4.3f, 1e-5f);
+  EXPECT_NEAR(at.x, expected.x, 1e-6f);
+  EXPECT_NEAR(at.z, expected.z, 1e-6f);
 }
 
 }  // namespace

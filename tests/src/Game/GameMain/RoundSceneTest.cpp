@@ -4,6 +4,7 @@
 // blanks and reads the drawn picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
+#include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
 #include "fixtures/RoundPack.h"
 
@@ -153,7 +155,8 @@ class RoundScene : public GameDrawingEnv {
         const float x = g.x * link->m[0][0] + g.y * link->m[1][0] + g.z * link->m[2][0] + link->m[3][0];
         const float y = g.x * link->m[0][1] + g.y * link->m[1][1] + g.z * link->m[2][1] + link->m[3][1];
         const float z = g.x * link->m[0][2] + g.y * link->m[1][2] + g.z * link->m[2][2] + link->m[3][2];
-        clubToBall_ = std::sqrt((x - ball.x) * (x - ball.x) + (y - ball.y) * (y - ball.y) + (z - ball.z) * (z - ball.z));
+        clubToBall_ = std::sqrt((x - ball.x) * (x - ball.x) + (y - ball.y) * (y - ball.y) +
+                                (z - ball.z) * (z - ball.z));
       }
       golferAction_ = golfer->m_nAction;
       golferMotion_ = golfer->m_nMotion;
@@ -187,8 +190,8 @@ class RoundScene : public GameDrawingEnv {
   int golferAction_ = -1;
   int golferMotion_ = -1;
   bool golferLimited_ = true;
-  int top_ = 0;               // blue-led samples in the upper third
-  int bottom_ = 0;            // green-led samples in the lower part
+  int top_ = 0;     // blue-led samples in the upper third
+  int bottom_ = 0;  // green-led samples in the lower part
 };
 
 // The hole's first view on its own path: the round fades the loaded hole in while the fly-over comes
@@ -225,10 +228,12 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
       if (flying && heights.size() > 70) {
         bool near = false, seen = false;
         for (std::size_t back = 1; back <= 2 && back <= flyViews.size(); ++back) {
-          const cameratest::Screen flag = Project(flyViews[flyViews.size() - back],
-                                                  V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
+          const cameratest::Screen flag =
+              Project(flyViews[flyViews.size() - back],
+                      V(flagPoint.x + 0.3f, flagPoint.y + 2.0f, flagPoint.z), Focal(39.0f));
           const int fx = static_cast<int>(320.0f + flag.x), fy = static_cast<int>(240.0f + flag.y);
-          if (flag.depth <= 5.0f || flag.depth >= 120.0f || fx <= 20 || fx >= 620 || fy <= 36 || fy >= 444) continue;
+          if (flag.depth <= 5.0f || flag.depth >= 120.0f || fx <= 20 || fx >= 620 || fy <= 36 || fy >= 444)
+            continue;
           near = true;
           seen = seen || FlagPixelsNear(Pixels(), fx, fy) >= 3;
         }
@@ -308,6 +313,156 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   // The flag on the pin where the fly-over's views put it.
   EXPECT_GT(flagFrames, 10);
   EXPECT_GE(flagSeen, 5) << flagFrames;
+}
+
+// Pixels of a colour within `radius` of (x, y), on the drawn lines.
+int ColourPixelsNear(const std::vector<std::uint32_t>& pixels, float x0, float y0, int radius,
+                     std::uint32_t rgb) {
+  int n = 0;
+  for (int y = static_cast<int>(y0) - radius; y <= static_cast<int>(y0) + radius; ++y)
+    for (int x = static_cast<int>(x0) - radius; x <= static_cast<int>(x0) + radius; ++x)
+      if (x >= 0 && x < 640 && y >= 16 && y < 464)
+        n += ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], rgb);
+  return n;
+}
+
+// A screen rectangle, inclusive.
+struct Box {
+  int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+  void Add(float x, float y) {
+    x0 = std::min(x0, static_cast<int>(x));
+    y0 = std::min(y0, static_cast<int>(y));
+    x1 = std::max(x1, static_cast<int>(x));
+    y1 = std::max(y1, static_cast<int>(y));
+  }
+  Box Grown(int m) const {
+    return Box{std::max(x0 - m, 0), std::max(y0 - m, 16), std::min(x1 + m, 639), std::min(y1 + m, 463)};
+  }
+  int Area() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// Pixels of the box that differ by more than 0x30 in a channel between two pictures.
+int Changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, const Box& box) {
+  int n = 0;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+      n += !ColourNear(a[i], b[i] & 0xFFFFFF);
+    }
+  return n;
+}
+
+// Camera 2's view of the golfer on the tee: golfer 0 stands at its ball in its own colours, the club
+// in its hands reaching down to the ball; left alone it keeps still at address and, between 61 and
+// 299 frames after settling there, plays its idle motion, which the picture shows.
+TEST_F(RoundScene, TheViewBehindTheBallShowsTheGolferAtItsBallAndItsIdleMotion) {
+  using fixtures::GolferCellColour;
+  int addressFrames = 0;
+  int lastAction = -1, settledAt = -1;
+  std::vector<int> idleWaits;  // frames from settling at address to the idle motion's start
+  std::vector<std::uint32_t> still, stillLater, idle;  // two pictures at address, one in the idle motion
+  Box golferBox;
+  int stillFrame = -1, idleMotion = -1;
+  // Where the address picture puts the golfer's parts: pixels of their colours near them.
+  int shirt = 0, skin = 0, shaft = 0, head = 0;
+  float headToBall = 1e9f;
+  Run(nullptr, SetUpStrokePlay, 900, [&](int frame) {
+    CGameMain& round = *g_pGameMain;
+    CCharacter* golfer = round.m_pChara;
+    if (round.m_nStep < STEP_SHOT_SETUP || !round.m_pCameraMgr || !golfer || !round.m_pBall) return true;
+    const int action = golfer->m_nAction;
+    if (action == 5 && lastAction != 5) settledAt = frame;
+    if (action == 4 && lastAction == 5 && settledAt >= 0) idleWaits.push_back(frame - settledAt);
+    lastAction = action;
+    const GameCameraMgr& mgr = *round.m_pCameraMgr;
+    if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS)) return true;
+    // Camera 2 has come to rest behind the ball.
+    if (++addressFrames < 40) return true;
+    const Matrix4 view = mgr.m_pCamera->m_mCameraToWorld;
+    const float f = Focal(39.0f);
+    auto screen = [&](const Vector4& p) {
+      const cameratest::Screen s = Project(view, p, f);
+      return std::pair{320.0f + s.x, 240.0f + s.y};
+    };
+    auto bone = [&](const char* name) {
+      const Matrix4* m = golfer->FindBone(name);
+      return m ? screen(V(m->m[3][0], m->m[3][1], m->m[3][2])) : std::pair{-100.0f, -100.0f};
+    };
+    // The club rides the hands' club-link bone: its shaft runs from there along -x to the head.
+    const Matrix4* link = golfer->FindBone("clublink");
+    if (!link) return true;
+    const float length = fixtures::kGolferClubLength[std::max(golfer->m_nClubKind, 0)];
+    auto clubPoint = [&](float along) {
+      Vector4 p{};
+      MatApply(p, *link, V(-along, 0.0f, 0.0f));
+      return screen(p);
+    };
+    if (still.empty() && action == 5 && frame - settledAt >= 6) {
+      still = Pixels();
+      stillFrame = frame;
+      for (int b = 0; b < fixtures::kGolferBoneCount; ++b) {
+        const auto [x, y] = bone(fixtures::kGolferBoneNames[b]);
+        if (x > -100.0f) golferBox.Add(x, y);
+      }
+      for (float along : {0.0f, length}) {
+        const auto [x, y] = clubPoint(along);
+        golferBox.Add(x, y);
+      }
+      golferBox = golferBox.Grown(12);
+      const auto [cx, cy] = bone("Bip01_Spine1");
+      shirt = ColourPixelsNear(still, cx, cy, 6, GolferCellColour(fixtures::kCellShirt, 0));
+      const auto [hx, hy] = bone("Bip01_Head");
+      skin = ColourPixelsNear(still, hx, hy, 8, GolferCellColour(fixtures::kCellSkin));
+      for (float t : {0.3f, 0.5f, 0.7f}) {
+        const auto [sx, sy] = clubPoint(length * t);
+        shaft += ColourPixelsNear(still, sx, sy, 3, fixtures::kGolferShaftColour) > 0;
+      }
+      const auto [kx, ky] = clubPoint(length - 0.04f);
+      head = ColourPixelsNear(still, kx, ky, 4, fixtures::kGolferClubHeadColour);
+      const auto [bx, by] = screen(round.m_pBall->m_vPosition);
+      headToBall = std::hypot(kx - bx, ky - by);
+      return true;
+    }
+    // Still at address ten frames on, without moving in between: the same picture of the golfer.
+    if (!still.empty() && stillLater.empty()) {
+      if (action != 5 || settledAt > stillFrame) {
+        still.clear();
+        golferBox = Box{};
+        shirt = skin = shaft = head = 0;
+      } else if (frame - stillFrame >= 10) {
+        stillLater = Pixels();
+      }
+    }
+    // Twenty frames into the idle motion, where it turns furthest from the address pose.
+    if (!stillLater.empty() && action == 4 && golfer->m_Frame.m_fCurrent >= 20.0f) {
+      idle = Pixels();
+      idleMotion = golfer->m_nMotion;
+      return false;
+    }
+    return true;
+  });
+  ASSERT_FALSE(still.empty());
+  // Golfer 0 in its shirt and skin where its chest and head bones are, and the club in its hands: its
+  // shaft along the line from the hands and its head right at the ball.
+  EXPECT_GT(shirt, 40);
+  EXPECT_GT(skin, 40);
+  EXPECT_EQ(shaft, 3);
+  EXPECT_GT(head, 10);
+  EXPECT_LT(headToBall, 25.0f);
+
+  // No key pressed: the idle motion comes between 61 and 299 frames after settling (give or take the
+  // frame of the settling itself), every time.
+  ASSERT_FALSE(idleWaits.empty());
+  for (int wait : idleWaits) {
+    EXPECT_GE(wait, 60);
+    EXPECT_LE(wait, 300);
+  }
+  ASSERT_FALSE(stillLater.empty());
+  ASSERT_FALSE(idle.empty()) << "no idle motion within the frames";
+  EXPECT_EQ(idleMotion, 4);  // the wood's idle motion
+  const int area = golferBox.Area();
+  EXPECT_LT(Changed(still, stillLater, golferBox), area / 200) << area;
+  EXPECT_GT(Changed(still, idle, golferBox), area / 50) << area;
 }
 
 TEST_F(RoundScene, WithoutTheGolfersPackItSaysSoOnceAndLeavesForTheMainMenu) {
