@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace addr32 {
 
 void* ReserveLowArena(std::size_t size) {
@@ -15,11 +19,20 @@ void* ReserveLowArena(std::size_t size) {
     munmap(p, size);
     return nullptr;
   }
+#if defined(__SANITIZE_ADDRESS__)
+  // The heaps carved from the arena hold pointers to blocks of the ordinary heap: the leak checker
+  // must look in it as in the program's own memory.
+  __lsan_register_root_region(p, size);
+#endif
   return p;
 }
 
 void ReleaseLowArena(void* base, std::size_t size) {
-  if (base) munmap(base, size);
+  if (!base) return;
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_unregister_root_region(base, size);
+#endif
+  munmap(base, size);
 }
 
 std::uint32_t ToAddr(const void* p, bool* ok) {

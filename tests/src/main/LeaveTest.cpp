@@ -72,9 +72,15 @@ TEST_P(LeaveTest, AltF4EndsTheFullScreenGameAtOnceWithItsSaveDataWhole) {
 
   display.XdoTool("key --delay 100 alt+F4");
   const auto pressed = std::chrono::steady_clock::now();
-  ASSERT_TRUE(game.WaitForEnd(10000)) << "Alt+F4 did not end the game";
+  ASSERT_TRUE(game.WaitForEnd(20000)) << "Alt+F4 did not end the game";
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
-  EXPECT_LT(took.count(), 1000) << "the game took " << took.count() << " ms to end";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's own work at the end (the leak scan of every heap) comes on top of the game's.
+  constexpr long kLeaveMs = 10000;
+#else
+  constexpr long kLeaveMs = 1000;
+#endif
+  EXPECT_LT(took.count(), kLeaveMs) << "the game took " << took.count() << " ms to end";
   EXPECT_EQ(game.ExitCode(), 0) << game.ErrorText();
   const std::string after = home.Read(savePath);
   ASSERT_EQ(after.size(), SYSTEM_SAVE_SIZE);

@@ -212,7 +212,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ASSERT_GT(pid, 0);
   // About 10 s of frames on an idle machine (the logo runs 6.5 s); the time-out leaves room for a
   // loaded one.
-  const bool ran = WaitForText(home, home.LogPath(), "frame 600 saved", 120000);
+  const bool ran = WaitForText(home, home.LogPath(), "frame 600 saved", 240000);
   kill(pid, SIGTERM);
   const int status = WaitFor(pid, 10000);
   ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
