@@ -288,7 +288,8 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
         // the equipment) has grown from the left end.
         EXPECT_EQ(screen->GetSelectedChara(), 0);
         EXPECT_EQ(g_pMenuGuideState->m_nShownChara, 0);
-        EXPECT_TRUE(Until(game, [&] { return Near(Rgb(62, 16 + 251), 0xD9B23E); }, 30)) << std::hex << Rgb(62, 267);
+        EXPECT_TRUE(Until(game, [&] { return Near(Rgb(62, 16 + 251), 0xD9B23E); }, 30))
+            << std::hex << Rgb(62, 16 + 251);
         // Confirm: golfer 0, equipment; confirm again: decided, the course select follows.
         for (int press = 0; press < 2; ++press) {
           g_heldButtons = 0x20;
