@@ -758,7 +758,8 @@ void CCharSelect::MainStep() {
   ApplyInput();
   CheckLeave();
   const int c = GetSelectedChara();
-  CharPreview_Update(c, SharedVariant(), c < 13 ? CSaveData::IsFlagSet(c) != 0 : true);
+  CharPreview_Update(c, static_cast<std::uint32_t>(SharedVariant()),
+                     c < 13 ? CSaveData::IsFlagSet(c) != 0 : true);
 }
 
 void CCharSelect::FadeGlow() {

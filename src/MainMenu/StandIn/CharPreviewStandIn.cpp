@@ -34,10 +34,10 @@ void CharPreview_Setup() {
   g_pCharPreview->m_bIdle = 1;
 }
 
-void CharPreview_Update(std::int32_t character, std::int32_t variant, bool show) {
+void CharPreview_Update(std::int32_t character, std::uint32_t variant, bool show) {
   if (!g_pCharPreview || g_pCharPreview->m_bAbort || !show) return;
   g_pCharPreview->m_nCharacter = character;
-  g_pCharPreview->m_nVariant = static_cast<std::uint32_t>(variant);
+  g_pCharPreview->m_nVariant = variant;
 }
 
 bool CharPreview_LoadJob() { return g_pCharPreview ? g_pCharPreview->m_bAbort != 0 : true; }

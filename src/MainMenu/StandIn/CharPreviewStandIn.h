@@ -17,7 +17,7 @@ extern CharPreview* g_pCharPreview;
 void CharPreview_Create();
 void CharPreview_Destroy();
 void CharPreview_Setup();
-void CharPreview_Update(std::int32_t character, std::int32_t variant, bool show);
+void CharPreview_Update(std::int32_t character, std::uint32_t variant, bool show);
 bool CharPreview_LoadJob();
 void CharPreview_Rotate();
 void CharPreview_Reset();
