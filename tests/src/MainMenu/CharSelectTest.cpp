@@ -208,6 +208,41 @@ TEST_F(GolferSelect, ClubAndBallCyclingStopsAfterOnePassWhenNothingIsOwned) {
   EXPECT_EQ(Player().m_asItem[0], 9);
 }
 
+TEST_F(GolferSelect, ReturningFromTheItemSelectResumesOnTheSameSlotWithThePanelAtRest) {
+  Unlock(0);
+  shared_->m_bCharSelectRestore = 1;
+  shared_->m_bCharSelectFromItem = 1;
+  shared_->m_anCharSelectCursor[0] = 2;  // accessory slot
+  shared_->m_anCharSelectCursor[1] = 5;  // golfer 0
+  shared_->m_anCharSelectCursor[2] = CCharSelect::kEquipment;
+  screen_->m_nPhase = 0;
+  screen_->m_nFrame = 0;
+  screen_->StartStep();
+  EXPECT_EQ(screen_->Mode(), CCharSelect::kEquipment);
+  EXPECT_EQ(screen_->m_nCurrent, 2);
+  EXPECT_EQ(screen_->m_nCursor3, 5);
+  EXPECT_EQ(screen_->GetSelectedChara(), 0);
+  EXPECT_EQ(shared_->m_bCharSelectRestore, 0);
+  EXPECT_EQ(shared_->m_bCharSelectFromItem, 0);
+  EXPECT_EQ(guide_->m_bPanelRequest, 1);
+  EXPECT_EQ(guide_->m_nPanelMode, 2);
+  EXPECT_EQ(guide_->m_nEquipCursorRow, 2);
+  // A saved editor mode comes back as the golfer grid; without the restore flag the cursor goes to
+  // player 1's golfer.
+  shared_->m_bCharSelectRestore = 1;
+  shared_->m_anCharSelectCursor[0] = 3;
+  shared_->m_anCharSelectCursor[2] = CCharSelect::kEditor;
+  screen_->m_nFrame = 0;
+  screen_->StartStep();
+  EXPECT_EQ(screen_->Mode(), CCharSelect::kGolfer);
+  EXPECT_EQ(screen_->m_nCurrent, 3);
+  EXPECT_EQ(guide_->m_nPanelMode, 0);
+  Player().m_sCharaId = 12;
+  screen_->m_nFrame = 0;
+  screen_->StartStep();
+  EXPECT_EQ(CharSelect_OrderToChara(screen_->m_nCurrent), 12);
+}
+
 // A screen object that only fills the slot of an id the finish waits for.
 class Ready : public CMenuScreen {};
 
