@@ -24,6 +24,7 @@ void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's fi
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
+void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.

@@ -32,6 +32,7 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuCoreThread.h"
+#include "MainMenu/OtherTask/CharStatus.h"
 #include "MainMenu/OtherTask/MenuGuide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
@@ -195,9 +196,11 @@ int CMainMenu::Init(CForm*) {
   const std::uint32_t size = MenuLoadArchive(path, &m_pCommonImage);
   if (m_pCommonImage && !MenuCommonPack.Attach(m_pCommonImage, size)) AppLog("menu: \"%s\" is no pack\n", path);
 
-  // The residents built so far: the guide bar.
+  // The residents built so far: the guide bar and the character status panel.
   m_pGuide = GAME_NEW CMenuGuide;
   g_TaskList.Insert(m_pGuide, -1);
+  m_pCharState = GAME_NEW CCharState;
+  g_TaskList.Insert(m_pCharState, -1);
   g_FileDevice.m_pCurPack = nullptr;
 
   ChooseFirstScreen();
@@ -464,6 +467,8 @@ void CMainMenu::Term(CForm*) {
   DeleteAndClear(g_pMenuSharedState);
   if (m_pGuide) CPriorityList::Unlink(m_pGuide);
   DeleteAndClear(m_pGuide);
+  if (m_pCharState) CPriorityList::Unlink(m_pCharState);
+  DeleteAndClear(m_pCharState);
   MenuCommonPack.Clear();
   if (m_pCommonImage) MemFree(m_pCommonImage);
   m_pCommonImage = nullptr;

@@ -11,6 +11,7 @@
 
 class CMenuScreen;
 class CMenuGuide;
+class CCharState;
 class CSceneNode;
 class CCameraNode;
 class CDepthStateNode;
@@ -70,6 +71,7 @@ class CMainMenu : public CForm {
   std::int32_t m_nApplied = 0;
   CMenuScreen* m_pCurrent = nullptr;
   CMenuGuide* m_pGuide = nullptr;
+  CCharState* m_pCharState = nullptr;
   CCamera m_aCamera[2];
   CSceneNode* m_apLayer[4] = {};
   CCameraNode* m_apCameraNode[2] = {};

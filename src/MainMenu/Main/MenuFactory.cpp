@@ -2,6 +2,7 @@
 #include "MainMenu/Main/MenuFactory.h"
 
 #include "Lib/Memory/GameNew.h"
+#include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/Title.h"
@@ -9,6 +10,8 @@
 #include "MainMenu/StandIn/MenuScreenStandIn.h"
 
 namespace {
+
+constexpr std::int32_t kMenuCharSelect = 13;
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
 bool HasStandIn(std::int32_t id) {
@@ -19,7 +22,8 @@ bool HasStandIn(std::int32_t id) {
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
-  return id == MENU_TITLE || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || HasStandIn(id);
+  return id == MENU_TITLE || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || id == kMenuCharSelect ||
+         HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -30,6 +34,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CMenuQuitConfirm;
     case MENU_MEMORY_CARD:
       return GAME_NEW CMenuMC;
+    case kMenuCharSelect:
+      return GAME_NEW CCharSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

@@ -4,6 +4,8 @@
 // reads the scene and writes menu ids as screens would.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -26,6 +28,10 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "ScratchHome.h"
+#include "fixtures/GolferSelectPacks.h"
+#include "qmk/console/Pad.h"
+#include "MainMenu/OtherTask/CharStatus.h"
+#include "MainMenu/Main/CharSelect.h"
 #include "SteppedGame.h"
 
 namespace {
@@ -223,6 +229,93 @@ TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {
     EXPECT_EQ(p.m_asItem[3], 0);
   }
   EXPECT_NE(Log().find("menu: memory card done (loaded 1, written 0)\n"), std::string::npos) << Log();
+}
+
+// Port 0 answers as a keyboard whose held buttons are the mask (bits of the pad report).
+std::atomic<std::uint32_t> g_heldButtons{0};
+int KeyRead(std::uint8_t* report) {
+  const std::uint32_t released = ~g_heldButtons.load() & 0xFFFF;
+  report[0] = 0;
+  report[1] = 0x41;
+  report[2] = static_cast<std::uint8_t>(released >> 8);
+  report[3] = static_cast<std::uint8_t>(released);
+  return 32;
+}
+const PadSource kKeys = {KeyRead, [] { return 4; }, [] { return 6; }, [](const std::uint8_t*) { return 1; },
+                         [](int) {}};
+
+bool Near(std::uint32_t got, std::uint32_t want, int tolerance = 24) {
+  for (int shift : {0, 8, 16}) {
+    const int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}
+
+TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCourseSelect) {
+  PadSetSource(&kKeys);
+  g_heldButtons = 0;
+  Run(
+      [](CGameState& state) {
+        state.m_Round.m_nGameMode = 0;
+        state.m_Round.m_nPlayStyle = 0;
+        for (CPlayerState& p : state.m_aPlayer) {
+          p.m_asItem[0] = 1;
+          p.m_asItem[1] = 40;
+          p.m_asItem[2] = p.m_asItem[3] = 0;
+        }
+      },
+      [&](SteppedGame& game) {
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        game.VBlank(10);
+        // Straight to the golfer select, as the top menu will lead there.
+        CMainMenu::GetInstance()->LoadScreenSync(13);
+        ASSERT_TRUE(Until(game, [] { return Applied(13); }, 10));
+        auto* screen = static_cast<CCharSelect*>(MenuScreenSlots[13]);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(Until(game, [&] { return screen->m_nPhase == 1; }, 200)) << Log();
+        // Golfers 7 and 0, the first two stock golfers, are open in a fresh save: their faces (pictures
+        // "08" and "01") in the grid; the panel's parameter board at its left edge.
+        const int y0 = 16 + 150;
+        auto shown = [&] {
+          return Near(Rgb(236 + 20, y0 + 20), fixtures::SelectFaceColour(8)) &&
+                 Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
+                 Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
+        };
+        ASSERT_TRUE(Until(game, shown, 30)) << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " "
+                                            << Rgb(290, y0 + 4);
+        // The cursor starts on player 1's golfer, 0; the panel shows it: its first gold bar (power with
+        // the equipment) has grown from the left end.
+        EXPECT_EQ(screen->GetSelectedChara(), 0);
+        EXPECT_EQ(g_pMenuGuideState->m_nShownChara, 0);
+        EXPECT_TRUE(Until(game, [&] { return Near(Rgb(62, 16 + 251), 0xD9B23E); }, 30))
+            << std::hex << Rgb(62, 16 + 251);
+        // Confirm: golfer 0, equipment; confirm again: decided, the course select follows.
+        for (int press = 0; press < 2; ++press) {
+          g_heldButtons = 0x20;
+          game.VBlank(2);
+          g_heldButtons = 0;
+          game.VBlank(2);
+          if (press == 0) {
+            EXPECT_EQ(screen->Mode(), CCharSelect::kEquipment) << Log();
+            EXPECT_EQ(g_pMenuGuideState->m_nEquipCursorRow, 0);
+          }
+        }
+        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == 21; }, 300)) << Log();
+        EXPECT_EQ(g_pGameState->m_aPlayer[0].m_sCharaId, 0);
+      });
+  PadSetSource(nullptr);
+  const std::string log = Log();
+  const auto select = log.find("menu: id 13\n");
+  const auto ready = log.find("golfer select: ready\n", select);
+  const auto decided = log.find("golfer select: mode 2, next menu id 21\n", ready);
+  const auto course = log.find("menu: id 21\n", decided);
+  EXPECT_NE(select, std::string::npos) << log;
+  EXPECT_NE(ready, std::string::npos) << log;
+  EXPECT_NE(decided, std::string::npos) << log;
+  EXPECT_NE(course, std::string::npos) << log;
+  EXPECT_EQ(log.find("status panel: \"Menu/CharState.lza\" is missing"), std::string::npos) << log;
+  EXPECT_EQ(log.find("glyph table"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The golfer select's data set: the screen's and the status panel's packs in the menu archive, and
+// the two text fonts in the font archive: "SelectFont" for the help texts and the golfers' names,
+// "EquipFont" for the items' names, each drawn for every character the game prints with it.
+#include <string>
+#include <vector>
+
+#include "DataSets.h"
+#include "Game/GameData/MasterData.h"
+#include "fixtures/FontFile.h"
+#include "fixtures/GolferSelectPacks.h"
+
+namespace demo {
+
+namespace {
+
+// The demo text font holds at most 255 codes: the first ones of the texts in order.
+std::vector<std::uint16_t> Codes(const std::vector<std::string>& texts) {
+  std::vector<std::uint16_t> codes = fixtures::JisCodeSet(texts);
+  if (codes.size() > 255) codes.resize(255);
+  return codes;
+}
+
+}  // namespace
+
+void AddGolferSelect(DemoFolder& folder) {
+  std::vector<std::string> select = {"使用するゴルファーを\n選択してください",
+                                     "使用するアイテムを\n選択してください"};
+  for (int c = 0; c < 13; ++c) select.emplace_back(MasterData::GetCharacterName(c));
+  std::vector<std::string> equip = {"なし"};
+  for (int i = 0; i < 39; ++i) equip.emplace_back(MasterData::GetClubSetName(i));
+  for (int i = 0; i < 31; ++i) equip.emplace_back(MasterData::GetBallName(i));
+  for (int i = 0; i < 29; ++i) equip.emplace_back(MasterData::GetAccessoryName(i));
+  folder.Archive("DIMG0/MENU0")
+      .File("menu/CharSelect.lza", fixtures::CharSelectPackLza())
+      .File("menu/CharState.lza", fixtures::CharStatePackLza());
+  folder.Archive("DIMG0/FONT")
+      .File("menu/font/SelectFont.lza", fixtures::TextFontPack("SelectFont", Codes(select)))
+      .File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
+}
+
+}  // namespace demo
