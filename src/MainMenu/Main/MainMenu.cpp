@@ -32,9 +32,11 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuCoreThread.h"
+#include "MainMenu/OtherTask/MenuFrame.h"
 #include "MainMenu/OtherTask/MenuGuide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/OtherTask/MenuWarning.h"
 #include "MemoryCardEx/MemoryCardEx.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/qmkBase/DebugPrint.h"
@@ -195,9 +197,13 @@ int CMainMenu::Init(CForm*) {
   const std::uint32_t size = MenuLoadArchive(path, &m_pCommonImage);
   if (m_pCommonImage && !MenuCommonPack.Attach(m_pCommonImage, size)) AppLog("menu: \"%s\" is no pack\n", path);
 
-  // The residents built so far: the guide bar.
+  // The residents built so far, in the order they run each frame: warning box, guide bar, frame bars.
+  m_pWarning = GAME_NEW MenuWarning;
   m_pGuide = GAME_NEW CMenuGuide;
+  m_pFrame = GAME_NEW CMenuFrame;
+  g_TaskList.Insert(m_pWarning, -1);
   g_TaskList.Insert(m_pGuide, -1);
+  g_TaskList.Insert(m_pFrame, -1);
   g_FileDevice.m_pCurPack = nullptr;
 
   ChooseFirstScreen();
@@ -464,6 +470,10 @@ void CMainMenu::Term(CForm*) {
   DeleteAndClear(g_pMenuSharedState);
   if (m_pGuide) CPriorityList::Unlink(m_pGuide);
   DeleteAndClear(m_pGuide);
+  if (m_pWarning) CPriorityList::Unlink(m_pWarning);
+  DeleteAndClear(m_pWarning);
+  if (m_pFrame) CPriorityList::Unlink(m_pFrame);
+  DeleteAndClear(m_pFrame);
   MenuCommonPack.Clear();
   if (m_pCommonImage) MemFree(m_pCommonImage);
   m_pCommonImage = nullptr;

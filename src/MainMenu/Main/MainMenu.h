@@ -11,6 +11,8 @@
 
 class CMenuScreen;
 class CMenuGuide;
+class CMenuFrame;
+class MenuWarning;
 class CSceneNode;
 class CCameraNode;
 class CDepthStateNode;
@@ -52,6 +54,8 @@ class CMainMenu : public CForm {
   void StopStream();
 
   CMenuScreen* CurrentScreen() const { return m_pCurrent; }
+  CMenuFrame* Frame() const { return m_pFrame; }
+  MenuWarning* Warning() const { return m_pWarning; }
   std::int32_t AppliedId() const { return m_nApplied; }
   std::int32_t NextScene() const { return m_nNextScene; }
   std::int32_t FadeCounter() const { return m_nFade; }
@@ -70,6 +74,8 @@ class CMainMenu : public CForm {
   std::int32_t m_nApplied = 0;
   CMenuScreen* m_pCurrent = nullptr;
   CMenuGuide* m_pGuide = nullptr;
+  CMenuFrame* m_pFrame = nullptr;
+  MenuWarning* m_pWarning = nullptr;
   CCamera m_aCamera[2];
   CSceneNode* m_apLayer[4] = {};
   CCameraNode* m_apCameraNode[2] = {};
