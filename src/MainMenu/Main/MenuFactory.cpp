@@ -20,7 +20,8 @@ bool HasStandIn(std::int32_t id) {
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
-  return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || HasStandIn(id);
+  return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
+         HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {

@@ -19,21 +19,33 @@ std::int32_t TopMenuLastPage = 0, TopMenuLastEntry = 0, TopMenuLastGroup = 0;
 namespace {
 
 constexpr MenuLayoutEntry Label(const char* name, int row) {
-  return {name, 40, static_cast<std::int16_t>(120 + 32 * row), 128, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}};
+  return {
+      name, 40, static_cast<std::int16_t>(120 + 32 * row), 128, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}};
 }
 constexpr MenuLayoutEntry Icon(const char* name, bool shadow) {
   return shadow ? MenuLayoutEntry{"same", 466, 120, 128, 128, 2.0f, 0, 0, 10, 0, {38, 38, 38, 255}}
                 : MenuLayoutEntry{name, 424, 120, 128, 128, 2.1f, 0, 0, 10, 0, {255, 255, 255, 255}};
 }
 constexpr MenuLayoutEntry Mark(const char* name, int k) {
-  return {name, static_cast<std::int16_t>(40 + 24 * (k % 6)), static_cast<std::int16_t>(k < 6 ? 106 : 314), 16, 8,
-          3.0f, 0, 0, 10, 0, {255, 255, 255, 255}};
+  return {name,
+          static_cast<std::int16_t>(40 + 24 * (k % 6)),
+          static_cast<std::int16_t>(k < 6 ? 106 : 314),
+          16,
+          8,
+          3.0f,
+          0,
+          0,
+          10,
+          0,
+          {255, 255, 255, 255}};
 }
 constexpr MenuLayoutEntry Panel(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, float depth,
                                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   return {nullptr, x, y, w, h, depth, 0, 0, 10, 0, {r, g, b, a}};
 }
-constexpr MenuLayoutEntry Underline(int row) { return Panel(40, static_cast<std::int16_t>(146 + 32 * row), 128, 2, 2.9f, 111, 167, 165, 255); }
+constexpr MenuLayoutEntry Underline(int row) {
+  return Panel(40, static_cast<std::int16_t>(146 + 32 * row), 128, 2, 2.9f, 111, 167, 165, 255);
+}
 
 // The menu ids of the data screens: course records, items, rivals, replays.
 constexpr std::int32_t kDataIds[4] = {22, 20, 18, 24};
@@ -70,10 +82,12 @@ const char* const kSingleStroke[2] = {"各ゴルフコースを\nラウンドで
 const char* const kMultiText[6] = {
     "ゴルフコースをラウンドして\nスコアを競う単純で\n基本的なルールです\n（２人～４人用）\n",
     "ホールごとに勝敗をつけ\n勝ちホール数の多い\nプレイヤーの勝利となる\nルールです\n（２人専用）\n",
-    "ホールごとに決められた\n賞金を取り合い\nもっとも賞金の多い\nプレイヤーが\n 勝利となるルールです\n（２人～４人用）\n",
+    "ホールごとに決められた\n賞金を取り合い\nもっとも賞金の多い\nプレイヤーが\n "
+    "勝利となるルールです\n（２人～４人用）\n",
     "２チームに分かれ\nそのチームのベストスコアの\nトータルで勝敗を決める\nルールです\n（３人～４人用）\n",
     "２人対２人のチームに分かれ\n交互にボールをショットして\nスコアを競うルールです\n（４人専用）\n",
-    "ホールごとに打数の多い\nプレイヤーが脱落し\n 勝敗が決定した時点で\n終了するルールです\n （２人～４人用）\n",
+    "ホールごとに打数の多い\nプレイヤーが脱落し\n 勝敗が決定した時点で\n終了するルールです\n "
+    "（２人～４人用）\n",
 };
 const char* const kDataText[4] = {
     "プレイ中に更新した\n各コースレコードを\n 確認できます\n",
@@ -95,63 +109,183 @@ int LabelOf(int i) {
 
 CGameState* State() { return g_pGameState; }
 
-bool Suspended(int style, std::int32_t mode) { return State() && State()->HasSuspendedRound(style, mode) != 0; }
+bool Suspended(int style, std::int32_t mode) {
+  return State() && State()->HasSuspendedRound(style, mode) != 0;
+}
 
 }  // namespace
 
 const MenuLayoutEntry TopMenuLayout[CMenuTop::kEntries] = {
-    Label("00_005_single", 0), Label("00_006_multi", 1), Label("00_007_data", 2), Label("00_008_course", 3),
-    Label("00_009_charactor", 4), Label("00_010_option", 5),
-    Label("00_068_tournament", 0), Label("00_012_stroke", 1), Label("00_013_mission", 2),
-    Label("00_014_survival", 3), Label("00_016_training", 4),
-    Label("00_012_stroke", 0), Label("00_035_muchplay", 1), Label("00_036_skins", 2), Label("00_037_bestball", 3),
-    Label("00_038_ballforsam", 4), Label("00_039_sadondesu", 5),
-    Label("00_041_courserecord", 0), Label("00_042_item", 1), Label("00_069_rival", 2), Label("00_063_replay", 3),
+    Label("00_005_single", 0),
+    Label("00_006_multi", 1),
+    Label("00_007_data", 2),
+    Label("00_008_course", 3),
+    Label("00_009_charactor", 4),
+    Label("00_010_option", 5),
+    Label("00_068_tournament", 0),
+    Label("00_012_stroke", 1),
+    Label("00_013_mission", 2),
+    Label("00_014_survival", 3),
+    Label("00_016_training", 4),
+    Label("00_012_stroke", 0),
+    Label("00_035_muchplay", 1),
+    Label("00_036_skins", 2),
+    Label("00_037_bestball", 3),
+    Label("00_038_ballforsam", 4),
+    Label("00_039_sadondesu", 5),
+    Label("00_041_courserecord", 0),
+    Label("00_042_item", 1),
+    Label("00_069_rival", 2),
+    Label("00_063_replay", 3),
     {"00_017_menu", 24, 68, 96, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}},
     {"00_018_yajirusi", 124, 68, 24, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}},
     {"00_020_modeselect", 152, 68, 144, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}},
-    Icon("00_045_singleicon", false), Icon(nullptr, true), Icon("00_046_multiicon", false), Icon(nullptr, true),
-    Icon("00_047_dataicon", false), Icon(nullptr, true), Icon("00_048_courseicon", false), Icon(nullptr, true),
-    Icon("00_049_charactoricon", false), Icon(nullptr, true), Icon("00_050_optionicon", false), Icon(nullptr, true),
+    Icon("00_045_singleicon", false),
+    Icon(nullptr, true),
+    Icon("00_046_multiicon", false),
+    Icon(nullptr, true),
+    Icon("00_047_dataicon", false),
+    Icon(nullptr, true),
+    Icon("00_048_courseicon", false),
+    Icon(nullptr, true),
+    Icon("00_049_charactoricon", false),
+    Icon(nullptr, true),
+    Icon("00_050_optionicon", false),
+    Icon(nullptr, true),
     {"00_019_ball", 20, 124, 16, 16, 3.5f, 0, 0, 10, 0, {255, 255, 255, 255}},
-    Mark("00_021_parts", 0), Mark("same", 1), Mark("same", 2), Mark("same", 3), Mark("same", 4), Mark("same", 5),
-    Mark("same", 6), Mark("same", 7), Mark("same", 8), Mark("same", 9), Mark("same", 10), Mark("same", 11),
+    Mark("00_021_parts", 0),
+    Mark("same", 1),
+    Mark("same", 2),
+    Mark("same", 3),
+    Mark("same", 4),
+    Mark("same", 5),
+    Mark("same", 6),
+    Mark("same", 7),
+    Mark("same", 8),
+    Mark("same", 9),
+    Mark("same", 10),
+    Mark("same", 11),
     {"00_062_edge", 160, 148, 240, 8, 1.1f, 0, 0, 10, 0, {255, 255, 255, 255}},
     {"00_062_edge2", 160, 296, 240, 8, 1.1f, 0, 0, 10, 0, {255, 255, 255, 255}},
     Panel(160, 156, 240, 140, 0.5f, 0, 0, 0, 153),     // 51 description box
     Panel(16, 100, 176, 232, 0.4f, 0, 0, 0, 102),      // 52 list panel
     Panel(32, 118, 152, 28, 2.5f, 255, 255, 255, 96),  // 53 highlight bar
-    Underline(0), Underline(1), Underline(2), Underline(3), Underline(4), Underline(5),
-    Underline(0), Underline(1), Underline(2), Underline(3), Underline(4),
-    Underline(0), Underline(1), Underline(2), Underline(3), Underline(4), Underline(5),
-    Underline(0), Underline(1), Underline(2), Underline(3),
-    Panel(416, 112, 8, 8, 2.2f, 217, 178, 62, 255), Panel(600, 112, 8, 8, 2.2f, 217, 178, 62, 255),
-    Panel(416, 296, 8, 8, 2.2f, 217, 178, 62, 255), Panel(600, 296, 8, 8, 2.2f, 217, 178, 62, 255),
-    Panel(424, 268, 170, 2, 2.2f, 111, 167, 165, 255), Panel(424, 276, 170, 2, 2.2f, 217, 178, 62, 255),
+    Underline(0),
+    Underline(1),
+    Underline(2),
+    Underline(3),
+    Underline(4),
+    Underline(5),
+    Underline(0),
+    Underline(1),
+    Underline(2),
+    Underline(3),
+    Underline(4),
+    Underline(0),
+    Underline(1),
+    Underline(2),
+    Underline(3),
+    Underline(4),
+    Underline(5),
+    Underline(0),
+    Underline(1),
+    Underline(2),
+    Underline(3),
+    Panel(416, 112, 8, 8, 2.2f, 217, 178, 62, 255),
+    Panel(600, 112, 8, 8, 2.2f, 217, 178, 62, 255),
+    Panel(416, 296, 8, 8, 2.2f, 217, 178, 62, 255),
+    Panel(600, 296, 8, 8, 2.2f, 217, 178, 62, 255),
+    Panel(424, 268, 170, 2, 2.2f, 111, 167, 165, 255),
+    Panel(424, 276, 170, 2, 2.2f, 217, 178, 62, 255),
 };
 
 const TopMenuMotion TopMenuMotions[CMenuTop::kEntries] = {
     // 0-20 labels: in from the left.
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
     // 21-23 titles: down from above.
-    {0, -40, -255}, {0, -40, -255}, {0, -40, -255},
+    {0, -40, -255},
+    {0, -40, -255},
+    {0, -40, -255},
     // 24-35 icons: in from the right.
-    {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255},
-    {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
     // 36 ball, 37-48 marks, 49-50 edges: fade.
-    {-160, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255},
-    {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255}, {0, 0, -255},
-    {0, -20, -255}, {0, 20, -255},
+    {-160, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {0, -20, -255},
+    {0, 20, -255},
     // 51-53 panels and the highlight, 54-74 underlines, 75-80 the icon frame.
-    {0, 0, -255}, {0, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255}, {-160, 0, -255},
-    {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255}, {160, 0, -255},
+    {0, 0, -255},
+    {0, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {-160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
+    {160, 0, -255},
 };
 
 CMenuTop::CMenuTop() {
@@ -251,7 +385,8 @@ void CMenuTop::Restore() {
     m_nCursor3 = static_cast<std::int16_t>(m_nCurrent < 3 ? m_nCurrent : 0);
   } else {
     m_nCursor3 = static_cast<std::int16_t>(std::clamp<std::int32_t>(TopMenuLastGroup, 0, 2));
-    m_nCurrent = static_cast<std::int16_t>(std::clamp<std::int32_t>(TopMenuLastEntry, 0, kGroupCount[m_nCursor3] - 1));
+    m_nCurrent =
+        static_cast<std::int16_t>(std::clamp<std::int32_t>(TopMenuLastEntry, 0, kGroupCount[m_nCursor3] - 1));
   }
   m_nPrevious = -1;
   m_nShownPage = page;

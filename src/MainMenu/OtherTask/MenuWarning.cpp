@@ -108,8 +108,8 @@ void MenuWarning::Load() {
   if (m_apTexture[0]) window.SetTexture(m_apTexture[0]);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
-      SetCellUV(window, r * 3 + c, float(c * kCell), float(r * kCell), float((c + 1) * kCell), float((r + 1) * kCell),
-                m_apTexture[0]);
+      SetCellUV(window, r * 3 + c, float(c * kCell), float(r * kCell), float((c + 1) * kCell),
+                float((r + 1) * kCell), m_apTexture[0]);
   SetCellUV(window, 9, 0.0f, 96.0f, 96.0f, 112.0f, m_apTexture[0]);
   window.SetColorAll(0xFFFFFFFFu);
   // The highlight is one rectangle over the chosen option.
@@ -281,7 +281,8 @@ void MenuWarning::Build() {
   const float rows[4] = {y, y + kCell, y + h - kCell, y + h};
   CMenuPoly& window = m_pPoly[kWindow];
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) SetRect(window, r * 3 + c, cols[c], rows[r], cols[c + 1] - cols[c], rows[r + 1] - rows[r]);
+    for (int c = 0; c < 3; ++c)
+      SetRect(window, r * 3 + c, cols[c], rows[r], cols[c + 1] - cols[c], rows[r + 1] - rows[r]);
   SetRect(window, 9, x + (w - kHeaderWidth) / 2.0f, y + 5.0f, kHeaderWidth, kHeaderHeight);
 
   const float t = Pulse(m_nPulse);
