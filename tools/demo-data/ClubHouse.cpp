@@ -26,8 +26,7 @@ fixtures::Bytes Arpeggio(const double (&hertz)[4]) {
   for (std::uint32_t i = 0; i < samples.size(); ++i) {
     const double t = double(i % noteFrames) / kRate;
     const double envelope = std::min(1.0, t / 0.01) * std::exp(-t * 3.0);
-    samples[i] =
-        std::int16_t(std::lround(32767 * 0.25 * envelope * std::sin(2 * kPi * hertz[i / noteFrames] * t)));
+    samples[i] = std::int16_t(std::lround(32767 * 0.25 * envelope * std::sin(2 * kPi * hertz[i / noteFrames] * t)));
   }
   return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
 }
