@@ -22,9 +22,10 @@ constexpr MenuLayoutEntry Label(const char* name, int row) {
   return {
       name, 40, static_cast<std::int16_t>(120 + 32 * row), 128, 24, 3.0f, 0, 0, 10, 0, {255, 255, 255, 255}};
 }
+// The icons come in after the lists, so the screen's arrival spans the bars' 20 frames.
 constexpr MenuLayoutEntry Icon(const char* name, bool shadow) {
-  return shadow ? MenuLayoutEntry{"same", 466, 120, 128, 128, 2.0f, 0, 0, 10, 0, {38, 38, 38, 255}}
-                : MenuLayoutEntry{name, 424, 120, 128, 128, 2.1f, 0, 0, 10, 0, {255, 255, 255, 255}};
+  return shadow ? MenuLayoutEntry{"same", 466, 120, 128, 128, 2.0f, 10, 0, 10, 0, {38, 38, 38, 255}}
+                : MenuLayoutEntry{name, 424, 120, 128, 128, 2.1f, 10, 0, 10, 0, {255, 255, 255, 255}};
 }
 constexpr MenuLayoutEntry Mark(const char* name, int k) {
   return {name,
