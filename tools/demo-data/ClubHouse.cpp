@@ -1,8 +1,8 @@
 // The club house's data set (in the archive's one "menu" folder, whose names are looked up without
 // regard to case): the common menu pack with the guide bar's pictures, the club-house pack, the
 // noise picture, the title's and the top menu's packs, all in the menu archive; the menus' font in
-// the font archive; and the two background streams of
-// the screens built so far (39 the title, 38 the club house's other screens).
+// the font archive; and the two background streams of the screens built so far (39 the title, 38
+// the club house's other screens).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
