@@ -1,7 +1,8 @@
 // The club house's data set (in the archive's one "menu" folder, whose names are looked up without
 // regard to case): the common menu pack with the guide bar's pictures, the club-house pack, the
-// noise picture and the title's pack, all in the menu archive; and the two background streams of
-// the screens built so far (39 the title, 38 the club house's other screens).
+// noise picture, the title's and the top menu's packs, all in the menu archive; the menus' font in
+// the font archive; and the two background streams of the screens built so far (39 the title, 38
+// the club house's other screens).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -37,7 +38,9 @@ void AddClubHouse(DemoFolder& folder) {
       .File("menu/common.lza", fixtures::MenuCommonPackLza())
       .File("menu/model/club_house.lza", fixtures::ClubHousePackLza())
       .File("menu/00_051_noize.tm2", fixtures::MenuNoisePicture())
-      .File("menu/Title.lza", fixtures::TitlePackLza());
+      .File("menu/Title.lza", fixtures::TitlePackLza())
+      .File("menu/MenuTop.lza", fixtures::TopMenuPackLza());
+  folder.Archive("DIMG0/FONT").File("menu/font/SelectFont.lza", fixtures::SelectFontPackLza(GolferSelectTexts()));
   folder.File("VAG/03/039.wav", Arpeggio({523.25, 659.25, 783.99, 1046.5}));
   folder.File("VAG/03/038.wav", Arpeggio({392.0, 493.88, 587.33, 783.99}));
 }

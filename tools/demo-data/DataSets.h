@@ -2,6 +2,8 @@
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. Scenes that read more data add their row here.
 #include <span>
+#include <string>
+#include <vector>
 
 #include "DemoFolder.h"
 
@@ -24,6 +26,8 @@ void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's fi
 void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
+// The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
+std::vector<std::string> GolferSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack

@@ -1,6 +1,6 @@
 // The golfer select's data set: the screen's and the status panel's packs in the menu archive, and
-// the two text fonts in the font archive: "SelectFont" for the help texts and the golfers' names,
-// "EquipFont" for the items' names, each drawn for every character the game prints with it.
+// "EquipFont" for the items' names in the font archive, drawn for every character the game prints
+// with it; its help texts and the golfers' names are printed in the club house's "SelectFont".
 #include <string>
 #include <vector>
 
@@ -22,10 +22,13 @@ std::vector<std::uint16_t> Codes(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+std::vector<std::string> GolferSelectTexts() {
+  std::vector<std::string> texts = {"使用するゴルファーを\n選択してください", "使用するアイテムを\n選択してください"};
+  for (int c = 0; c < 13; ++c) texts.emplace_back(MasterData::GetCharacterName(c));
+  return texts;
+}
+
 void AddGolferSelect(DemoFolder& folder) {
-  std::vector<std::string> select = {"使用するゴルファーを\n選択してください",
-                                     "使用するアイテムを\n選択してください"};
-  for (int c = 0; c < 13; ++c) select.emplace_back(MasterData::GetCharacterName(c));
   std::vector<std::string> equip = {"なし"};
   for (int i = 0; i < 39; ++i) equip.emplace_back(MasterData::GetClubSetName(i));
   for (int i = 0; i < 31; ++i) equip.emplace_back(MasterData::GetBallName(i));
@@ -33,9 +36,8 @@ void AddGolferSelect(DemoFolder& folder) {
   folder.Archive("DIMG0/MENU0")
       .File("menu/CharSelect.lza", fixtures::CharSelectPackLza())
       .File("menu/CharState.lza", fixtures::CharStatePackLza());
-  folder.Archive("DIMG0/FONT")
-      .File("menu/font/SelectFont.lza", fixtures::TextFontPack("SelectFont", Codes(select)))
-      .File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
+  // "SelectFont" is written with the club house's texts.
+  folder.Archive("DIMG0/FONT").File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
 }
 
 }  // namespace demo

@@ -33,9 +33,11 @@
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/CharStatus.h"
+#include "MainMenu/OtherTask/MenuFrame.h"
 #include "MainMenu/OtherTask/MenuGuide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/OtherTask/MenuWarning.h"
 #include "MemoryCardEx/MemoryCardEx.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/qmkBase/DebugPrint.h"
@@ -196,11 +198,16 @@ int CMainMenu::Init(CForm*) {
   const std::uint32_t size = MenuLoadArchive(path, &m_pCommonImage);
   if (m_pCommonImage && !MenuCommonPack.Attach(m_pCommonImage, size)) AppLog("menu: \"%s\" is no pack\n", path);
 
-  // The residents built so far: the guide bar and the character status panel.
+  // The residents built so far, created in their order and run each frame as warning box, status panel,
+  // guide bar, frame bars.
+  m_pFrame = GAME_NEW CMenuFrame;
   m_pGuide = GAME_NEW CMenuGuide;
-  g_TaskList.Insert(m_pGuide, -1);
   m_pCharState = GAME_NEW CCharState;
+  m_pWarning = GAME_NEW MenuWarning;
+  g_TaskList.Insert(m_pWarning, -1);
   g_TaskList.Insert(m_pCharState, -1);
+  g_TaskList.Insert(m_pGuide, -1);
+  g_TaskList.Insert(m_pFrame, -1);
   g_FileDevice.m_pCurPack = nullptr;
 
   ChooseFirstScreen();
@@ -469,6 +476,10 @@ void CMainMenu::Term(CForm*) {
   DeleteAndClear(m_pGuide);
   if (m_pCharState) CPriorityList::Unlink(m_pCharState);
   DeleteAndClear(m_pCharState);
+  if (m_pWarning) CPriorityList::Unlink(m_pWarning);
+  DeleteAndClear(m_pWarning);
+  if (m_pFrame) CPriorityList::Unlink(m_pFrame);
+  DeleteAndClear(m_pFrame);
   MenuCommonPack.Clear();
   if (m_pCommonImage) MemFree(m_pCommonImage);
   m_pCommonImage = nullptr;

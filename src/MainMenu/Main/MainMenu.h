@@ -12,6 +12,8 @@
 class CMenuScreen;
 class CMenuGuide;
 class CCharState;
+class CMenuFrame;
+class MenuWarning;
 class CSceneNode;
 class CCameraNode;
 class CDepthStateNode;
@@ -53,6 +55,8 @@ class CMainMenu : public CForm {
   void StopStream();
 
   CMenuScreen* CurrentScreen() const { return m_pCurrent; }
+  CMenuFrame* Frame() const { return m_pFrame; }
+  MenuWarning* Warning() const { return m_pWarning; }
   std::int32_t AppliedId() const { return m_nApplied; }
   std::int32_t NextScene() const { return m_nNextScene; }
   std::int32_t FadeCounter() const { return m_nFade; }
@@ -72,6 +76,8 @@ class CMainMenu : public CForm {
   CMenuScreen* m_pCurrent = nullptr;
   CMenuGuide* m_pGuide = nullptr;
   CCharState* m_pCharState = nullptr;
+  CMenuFrame* m_pFrame = nullptr;
+  MenuWarning* m_pWarning = nullptr;
   CCamera m_aCamera[2];
   CSceneNode* m_apLayer[4] = {};
   CCameraNode* m_apCameraNode[2] = {};

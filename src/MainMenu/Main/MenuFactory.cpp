@@ -6,6 +6,7 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/Title.h"
+#include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
 #include "MainMenu/StandIn/MenuScreenStandIn.h"
 
@@ -22,8 +23,8 @@ bool HasStandIn(std::int32_t id) {
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
-  return id == MENU_TITLE || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || id == kMenuCharSelect ||
-         HasStandIn(id);
+  return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
+         id == kMenuCharSelect || HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -32,6 +33,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CTitle;
     case MENU_QUIT_CONFIRM:
       return GAME_NEW CMenuQuitConfirm;
+    case MENU_TOP:
+      return GAME_NEW CMenuTop;
     case MENU_MEMORY_CARD:
       return GAME_NEW CMenuMC;
     case kMenuCharSelect:

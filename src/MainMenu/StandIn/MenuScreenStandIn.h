@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the club-house screens that are not built yet (the top menu and the screens behind
-// it): it says so in the log and goes back to the title, so the player is never left on an empty
+// Stand-in for the club-house screens that are not built yet (those the top menu leads to): it
+// says so in the log and goes back to the title, so the player is never left on an empty
 // screen. Each screen replaces it in the factory as it lands.
 #include <cstdint>
 

@@ -27,6 +27,7 @@
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/OtherTask/MenuWarning.h"
 #include "ScratchHome.h"
 #include "fixtures/GolferSelectPacks.h"
 #include "qmk/console/Pad.h"
@@ -140,8 +141,8 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         EXPECT_EQ(MenuCurrentId, MENU_TITLE);
 
         // The resume screen (its stand-in goes back to the title) is deleted once a screen not in the
-        // ring of recent ones is current: here the quit confirmation, answered "no" through the
-        // request record, which leads to the top menu (its stand-in again) and the title.
+        // ring of recent ones is current: here the quit confirmation, answered "no" in the warning
+        // box, which leads to the top menu.
         CMainMenu::CreateScreen(MENU_RESUME);
         MenuCurrentId = MENU_RESUME;
         ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
@@ -151,9 +152,13 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         ASSERT_TRUE(Until(game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
         EXPECT_TRUE(Applied(MENU_QUIT_CONFIRM));
         EXPECT_EQ(MenuScreenSlots[MENU_RESUME], nullptr);
-        g_pMenuGuideState->m_bWarningAnswer = 0;
-        g_pMenuGuideState->m_bWarningRequest = 0;
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 200)) << Log();
+        MenuWarning* box = CMainMenu::GetInstance()->Warning();
+        ASSERT_TRUE(Until(game, [&] { return box->m_nState == MenuWarning::kShown; }, 60));
+        EXPECT_EQ(box->m_nKind, 5);
+        box->m_bChoice = 0;
+        box->Close();
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TOP); }, 200)) << Log();
+        EXPECT_EQ(g_pMenuGuideState->m_bWarningAnswer, 0);
 
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
@@ -173,9 +178,9 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         EXPECT_LE(frames, 73);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_ROUND);
         EXPECT_EQ(MenuReturnPoint.m_nGameMode, 0);
-        // The round's slot sends the game back: the automatic save, then the top menu's stand-in,
-        // which goes back to the title.
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        // The round's slot sends the game back: the automatic save, then the top menu.
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TOP); }, 900)) << Log();
+        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->CurrentScreen()->m_nPhase == 1; }, 120));
       });
   const std::string log = Log();
   const auto first = log.find("menu: memory card, mask 20, then menu id 1\n");
@@ -184,28 +189,21 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
   const auto again = log.find("menu: id 1\n", movie);
   const auto round = log.find("menu: leaving for scene 3\n", again);
   const auto save = log.find("menu: memory card, mask 8, then menu id 2\n", round);
-  const auto standIn = log.find("menu id 2: this screen is not built yet (stand-in); back to the title\n", save);
+  const auto top = log.find("menu: id 2\ntop menu: ready\n", save);
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_NE(title, std::string::npos) << log;
   EXPECT_NE(movie, std::string::npos) << log;
   EXPECT_NE(again, std::string::npos) << log;
   EXPECT_NE(round, std::string::npos) << log;
   EXPECT_NE(save, std::string::npos) << log;
-  EXPECT_NE(standIn, std::string::npos) << log;
+  EXPECT_NE(top, std::string::npos) << log;
   EXPECT_NE(log.find("menu: memory card done (loaded 0, written 1)\n"), std::string::npos) << log;
   const auto quit = log.find("menu: id 33\nmenu: id 2\n");
   EXPECT_LT(quit, movie) << log;
-  // The top menu's archive is not in the demo folder yet: its stand-in was built without it, once
-  // in each of the three visits; nothing else was missing.
+  // Nothing of the demo folder was missing.
   EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
   EXPECT_EQ(log.find("no packed archive"), std::string::npos) << log;
-  auto count = [&](const std::string& text) {
-    int n = 0;
-    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("cannot be opened"), 3) << log;
-  EXPECT_EQ(count("menu loader: \"Menu/MenuTop.lza\" cannot be opened"), 3) << log;
+  EXPECT_EQ(log.find("cannot be opened"), std::string::npos) << log;
 }
 
 TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {

@@ -20,32 +20,11 @@
 #include "MainMenu/OtherTask/MenuGuide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MenuPads.h"
 
 namespace {
 
-// Sets a button's held-frame counter on controller 0.
-class Pads {
- public:
-  Pads() {
-    for (CPad& pad : g_PadManager.pads) {
-      pad.state = 0;
-      for (std::int32_t& b : pad.buttons) b = -1;
-      for (auto& axis : pad.sticks) axis[0] = axis[1] = -1;
-    }
-    g_PadManager.pads[0].state = 64;
-  }
-  ~Pads() {
-    for (CPad& pad : g_PadManager.pads) pad.state = 0;
-  }
-  // Indexes 16-23 are the stick directions, two per axis.
-  void Set(int button, int n) {
-    CPad& pad = g_PadManager.pads[0];
-    if (button < PAD_BUTTON_COUNT)
-      pad.buttons[button] = n;
-    else
-      pad.sticks[(button - PAD_BUTTON_COUNT) / 2][(button - PAD_BUTTON_COUNT) % 2] = n;
-  }
-};
+using Pads = MenuPads;
 
 TEST(MenuScreenPad, HeldDirectionAnswersAtOnceThenAfter24ThenEvery6) {
   Pads pads;

@@ -244,16 +244,11 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font,
-  // stream or menu archive complaint, and no stand-in. The title asks for the top menu's archive at
-  // once, which the demo folder does not have yet: that is the one archive that cannot be opened.
+  // stream or menu archive complaint, and no stand-in (the title asks for the top menu's archive at
+  // once, which the demo folder has).
   for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]",
-                                "is missing", "no packed archive", "not built yet"})
+                                "is missing", "no packed archive", "not built yet", "cannot be opened"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
-  const std::size_t unopened = log.find("cannot be opened");
-  if (unopened != std::string::npos) {
-    EXPECT_EQ(log.rfind("menu loader: \"Menu/MenuTop.lza\"", unopened), log.rfind('\n', unopened) + 1) << log;
-    EXPECT_EQ(log.find("cannot be opened", unopened + 1), std::string::npos) << log;
-  }
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
   EXPECT_EQ(out.find(".wav"), std::string::npos) << out;

@@ -1,0 +1,173 @@
+// The real program in a window under an X server on the demo folder, played by keys as a user plays
+// it: start on the title opens the top menu (the frame bars, their lines and the club house behind
+// it), back asks the quit question in the warning box, and "yes" fades out to the exit scene; the
+// program ends with 0. Each key waits for the log line that shows its screen ready.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "GameWindow.h"
+#include "ScratchHome.h"
+#include "VirtualDisplay.h"
+#include "Watchdog.h"
+#include "fixtures/FontFile.h"
+#include "fixtures/MenuPacks.h"
+
+namespace {
+
+using Image = VirtualDisplay::Image;
+
+// The 448 lines of the 2D screen start at line 16 of the 640 x 480 window.
+constexpr int kTop = 16;
+
+// A colour drawn as the window shows it: through the graphics class's gamma ramp of 1.4.
+int Shown(int c) { return static_cast<int>(std::lround(255.0 * std::pow(c / 255.0, 1.0 / 1.4))); }
+
+bool Near(const Image& image, int x, int y, std::uint32_t rgb, int tolerance = 24) {
+  const std::uint32_t p = image.At(x, kTop + y);
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>(p >> shift & 0xFF) - Shown(static_cast<int>(rgb >> shift & 0xFF))) >
+        tolerance)
+      return false;
+  return true;
+}
+
+bool Bright(std::uint32_t p) { return (p & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) > 200; }
+
+// Whether the glyph of the code stands with its cell's top-left at (x, y) of the screen: each dot of
+// its 5 x 7 pattern is drawn as a 2 x 2 block, whose middle is bright where the dot is set. A glyph
+// placed between pixels may blur a dot's edge, so two dots in the 35 may differ.
+bool GlyphAt(const Image& image, int x, int y, std::uint16_t code) {
+  std::uint8_t rows[7];
+  fixtures::TextGlyphPattern(code, rows);
+  int wrong = 0;
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const bool set = rows[r] >> (4 - c) & 1;
+      const int px = x + 2 * c + 1, py = kTop + y + 2 * r + 1;
+      if (px < 0 || py < 0 || px >= image.width || py >= image.height) return false;
+      wrong += Bright(image.At(px, py)) != set;
+    }
+  return wrong <= 2;
+}
+
+// The line of text stands in the image starting near (x, y): the first glyph is searched a few pixels
+// around, the others follow at the fixed pitch of 16.
+bool LineAt(const Image& image, int x, int y, const std::string& sjis) {
+  const std::vector<std::uint16_t> codes = fixtures::JisCodes(sjis);
+  for (int dy = -4; dy <= 8; ++dy)
+    for (int dx = -8; dx <= 8; ++dx) {
+      bool all = true;
+      for (std::size_t i = 0; i < codes.size() && all; ++i)
+        all = GlyphAt(image, x + dx + 16 * static_cast<int>(i), y + dy, codes[i]);
+      if (all) return true;
+    }
+  return false;
+}
+
+class QuitFromMenu : public testing::Test {
+ protected:
+  std::string Log() const { return home_.Read(home_.LogPath()); }
+  bool WaitForLog(const std::string& text, std::size_t from, unsigned ms = 90000) {
+    return WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return Log().find(text, from) != std::string::npos;
+        },
+        ms);
+  }
+  // The key held for a fifth of a second, long enough for the game to see it in some frame.
+  void Press(unsigned long window, const std::string& key) {
+    display_.XdoTool("windowactivate --sync " + std::to_string(window));
+    display_.XdoTool("keydown " + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    display_.XdoTool("keyup " + key);
+  }
+  // Captures the game's window until the check holds (the picture lags the log); false after ms.
+  bool CaptureUntil(const std::function<bool(const Image&)>& check, Image* out, unsigned ms = 20000) {
+    return WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480 && check(*out);
+        },
+        ms);
+  }
+
+  VirtualDisplay display_{1024, 768, false};
+  ScratchHome home_;
+};
+
+TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  const std::string datat = home_.root() + "/work/datat";
+  std::filesystem::remove_all(datat);
+  std::filesystem::copy(PELMO_DEMO_DATAT, datat, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(ScratchHome::WriteSetting("windowed", 1));
+  ChildProcess game(PELMO21T_PATH, {"-O"}, {"SDL_AUDIODRIVER=dummy", "HOME=" + home_.root()},
+                    home_.root() + "/work", home_.root() + "/errors.txt");
+  ASSERT_TRUE(game.started());
+
+  // The title.
+  ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
+  const unsigned long window = GameWindow(display_);
+  ASSERT_NE(window, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frames take no keys
+  Press(window, "Return");
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", 0)) << Log() << game.ErrorText();
+
+  // The top menu: the top bar, the gold and the teal line, the single-play label and icon, the
+  // description's first glyphs, and the club house lit behind the menu's panels.
+  Image image;
+  const bool top = CaptureUntil(
+      [](const Image& i) {
+        return Near(i, 320, 10, 0x262626, 12) && Near(i, 320, 40, 0xD9B23E) && Near(i, 320, 47, 0x6FA7A5) &&
+               Near(i, 480, 200, fixtures::kTopIcon[0]) && Near(i, 40, 420, 0x262626, 12);
+      },
+      &image);
+  ASSERT_TRUE(top) << Log();
+  int label = 0;
+  for (int y = 120; y < 144; ++y)
+    for (int x = 40; x < 168; ++x) label += Bright(image.At(x, kTop + y));
+  EXPECT_GT(label, 40) << "the single-play label";
+  // Between the bars, outside the panels, the club house shows: not the black of an empty screen.
+  int lit = 0;
+  for (int y = 320; y < 390; y += 2)
+    for (int x = 200; x < 400; x += 2) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      lit += (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF) > 120;
+    }
+  EXPECT_GT(lit, 100) << "the club house behind the menu";
+
+  // Back: the quit question in the warning box, its frame, header and message on the demo font.
+  const std::size_t before = Log().size();
+  Press(window, "m");
+  ASSERT_TRUE(WaitForLog("menu: id 33\n", before)) << Log();
+  const bool box = CaptureUntil(
+      [](const Image& i) {
+        return Near(i, 170, 222, fixtures::kWarningFill) && Near(i, 274, 185, fixtures::kWarningHeader) &&
+               LineAt(i, 240, 204, "ゲームを終了します。");
+      },
+      &image);
+  ASSERT_TRUE(box) << Log();
+  EXPECT_TRUE(LineAt(image, 256, 220, "よろしいですか？"));
+  EXPECT_FALSE(LineAt(image, 256, 220, "ゲームを終了します")) << "the glyph check tells texts apart";
+  EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
+
+  // Left chooses "yes", confirm answers it: the fade, the exit scene, status 0.
+  Press(window, "Left");
+  Press(window, "Return");
+  ASSERT_TRUE(WaitForLog("menu: leaving for scene 9\n", before)) << Log();
+  ASSERT_TRUE(game.WaitForEnd(30000)) << "the game did not end\n" << Log();
+  EXPECT_EQ(game.ExitCode(), 0) << game.ErrorText();
+  const std::string log = Log();
+  EXPECT_LT(log.find("menu: id 33\n"), log.find("menu: leaving for scene 9\n"));
+}
+
+}  // namespace
