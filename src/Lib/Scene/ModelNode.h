@@ -96,7 +96,9 @@ class CModelNode : public CCollisionNode {
   void SetBasePath(const char* path) { m_Model.SetBasePath(path); }
   int GetTextureCount() { return m_Model.GetTextureCount(); }
   void* GetTextureValue(int i) { return m_Model.GetTexture(i); }
-  void SetTextureValue(int i, void* data, std::uint32_t size = 0x7FFFFFFFu) { m_Model.SetTexture(i, data, size); }
+  void SetTextureValue(int i, void* data, std::uint32_t size = 0x7FFFFFFFu) {
+    m_Model.SetTexture(i, data, size);
+  }
   const char* GetTextureEntry(int i) { return m_Model.GetTextureName(i); }
   void SetShapeAttrA(std::uint8_t v) { m_Model.SetShapeDepthTest(v); }
   void SetShapeAttrB(std::uint8_t v) { m_Model.SetShapeDepthWrite(v); }

@@ -30,7 +30,10 @@ constexpr float kSlideStep = 0.2f;
 constexpr float kPanStep = 0.14f;
 const Vector4 kCameraStart = {-1.5f, 0.9f, 3.6f, 1.0f};
 
+CSceneNode* g_pLayer = nullptr;
+
 CSceneNode* Layer2() {
+  if (g_pLayer) return g_pLayer;
   CMainMenu* menu = CMainMenu::GetInstance();
   return menu ? menu->GetLayer(2) : nullptr;
 }
@@ -241,6 +244,8 @@ void CharPreviewModel::ReleaseSlot() {
   m_nCacheContext = 0;
   m_nCharacter = -1;
 }
+
+void CharPreview_SetLayer(CSceneNode* layer) { g_pLayer = layer; }
 
 void CharPreview_Create() {
   CharPreview_Destroy();

@@ -9,6 +9,7 @@
 #include "qmk/console/VuMath.h"
 
 class CAlphaTestNode;
+class CSceneNode;
 
 class CharPreviewModel : public CModelNode {
  public:
@@ -58,3 +59,6 @@ bool CharPreview_LoadJob();
 void CharPreview_Rotate();
 void CharPreview_Reset();
 void CharPreview_Detach();
+// The node the preview hangs under: club-house layer 2 unless another is set (null: layer 2 again),
+// for a harness that draws the preview without the club house.
+void CharPreview_SetLayer(CSceneNode* layer);

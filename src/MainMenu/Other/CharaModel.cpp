@@ -47,7 +47,8 @@ std::uint32_t CharaModel_LoadToBuffer(const CharaLook& look, CModelNode* node, s
   // Once a file did not fit the offset lies past the buffer: the later files get no space.
   auto read = [&](const char* path, const char* name, std::uint8_t textures) {
     const std::uint32_t at = used < size ? used : size;
-    const std::uint32_t read = node->LoadIntoBuffer(path, buffer ? buffer + at : nullptr, size - at, name, textures);
+    const std::uint32_t read =
+        node->LoadIntoBuffer(path, buffer ? buffer + at : nullptr, size - at, name, textures);
     const std::uint64_t next = used + Round16(read);
     used = next > 0xFFFFFFF0u ? 0xFFFFFFF0u : static_cast<std::uint32_t>(next);
   };

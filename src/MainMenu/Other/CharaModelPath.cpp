@@ -17,9 +17,8 @@ const char* const kBuildFolder[4] = {"lage", "lagefat", "small", "medium"};
 const char* const kPartFolder[kCharaMeshParts] = {"body01", "body02", "face", "head",
                                                   "hand_l", "hand_r", "eye",  "face"};
 const char* const kTextureFile[kCharaTextureSlots] = {
-    "shirt", "shirtarm", "shirtinner", "trousers", "face", "hair",  "hairskin",
-    "hand",  "eye",      "hat",        "arm",      "leg",  "shoes", "tooth",
-    "rip",   "kao",      "pony",       "twin",     "skirt"};
+    "shirt", "shirtarm", "shirtinner", "trousers", "face", "hair", "hairskin", "hand", "eye",  "hat",
+    "arm",   "leg",      "shoes",      "tooth",    "rip",  "kao",  "pony",     "twin", "skirt"};
 
 // Runs of variant folders: each group folder "<prefix>GG" followed by its variants 000 on.
 void Groups(Table& t, const std::string& prefix, std::initializer_list<int> groups, int variants) {
@@ -141,7 +140,8 @@ CharaLook CharaLook_Read(const std::uint8_t* raw) {
       AppLog("chara look: a man has no %s texture; choice %u ignored\n", kTextureFile[t], choice);
       choice = kCharaAbsent;
     } else if (choice >= n) {
-      AppLog("chara look: %s choice %u is outside its %d choices; read as absent\n", kTextureFile[t], choice, n);
+      AppLog("chara look: %s choice %u is outside its %d choices; read as absent\n", kTextureFile[t], choice,
+             n);
       choice = kCharaAbsent;
     }
   }
@@ -157,7 +157,8 @@ bool CharaModel_TexturePath(const CharaLook& look, int slot, char* out) {
   const Table& table = TheTables().slot[slot][sex];
   const std::size_t choice = look.texture[slot];
   if (choice >= table.size()) return false;
-  std::snprintf(out, kCharaPathSize, "%s%s/%s.tm2", kTextureRoot[sex], table[choice].c_str(), kTextureFile[slot]);
+  std::snprintf(out, kCharaPathSize, "%s%s/%s.tm2", kTextureRoot[sex], table[choice].c_str(),
+                kTextureFile[slot]);
   return true;
 }
 

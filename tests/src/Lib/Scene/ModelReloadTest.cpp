@@ -176,7 +176,8 @@ TEST_F(ModelReload, TextureValuesSetAnewShowAfterReloadingTextures) {
   EXPECT_STREQ(node->GetTextureEntry(0), "red.tm2");
   EXPECT_GT(Count(kRed), 300);
   const fixtures::Bytes blue = Plain(0x80FF0000u);
-  auto* image = static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(blue.size()), __FILE__, __LINE__));
+  auto* image =
+      static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(blue.size()), __FILE__, __LINE__));
   ASSERT_NE(image, nullptr);
   std::memcpy(image, blue.data(), blue.size());
   void* old = node->GetTextureValue(0);

@@ -79,12 +79,12 @@ TEST(CharaModelPath, TexturePathsFollowEachSlotsTable) {
     EXPECT_EQ(Texture(look, c.slot), c.path) << c.sex << " " << c.slot << " " << c.choice;
   }
   // The sizes of the tables by sex.
-  const int sizes[kCharaTextureSlots][2] = {{90, 90}, {90, 90}, {25, 25}, {35, 35}, {18, 18},
-                                            {15, 15}, {6, 6},   {3, 3},   {2, 2},   {55, 55},
-                                            {7, 7},   {12, 27}, {10, 10}, {1, 1},   {1, 1},
-                                            {18, 18}, {0, 3},   {0, 3},   {0, 10}};
+  const int sizes[kCharaTextureSlots][2] = {
+      {90, 90}, {90, 90}, {25, 25}, {35, 35}, {18, 18}, {15, 15}, {6, 6}, {3, 3}, {2, 2}, {55, 55},
+      {7, 7},   {12, 27}, {10, 10}, {1, 1},   {1, 1},   {18, 18}, {0, 3}, {0, 3}, {0, 10}};
   for (int slot = 0; slot < kCharaTextureSlots; ++slot)
-    for (int sex = 0; sex < 2; ++sex) EXPECT_EQ(CharaModel_TextureChoices(sex, slot), sizes[slot][sex]) << slot;
+    for (int sex = 0; sex < 2; ++sex)
+      EXPECT_EQ(CharaModel_TextureChoices(sex, slot), sizes[slot][sex]) << slot;
 }
 
 TEST(CharaModelPath, MeshCoreAndAnimationPaths) {
@@ -101,9 +101,9 @@ TEST(CharaModelPath, MeshCoreAndAnimationPaths) {
   EXPECT_STREQ(out, "woman/small/head/01_00_03_02.gom");
   const char* cores[] = {"charaedit/man/lage/core/core.gom", "charaedit/man/lagefat/core/core.gom",
                          "charaedit/woman/small/core/core.gom", "charaedit/woman/medium/core/core.gom"};
-  const char* anims[] = {"charaedit/man/anime/lage/ca00_00_00.anm", "charaedit/man/anime/lagefat/ca00_00_00.anm",
-                         "charaedit/woman/anime/small/ca00_00_00.anm",
-                         "charaedit/woman/anime/medium/ca00_00_00.anm"};
+  const char* anims[] = {
+      "charaedit/man/anime/lage/ca00_00_00.anm", "charaedit/man/anime/lagefat/ca00_00_00.anm",
+      "charaedit/woman/anime/small/ca00_00_00.anm", "charaedit/woman/anime/medium/ca00_00_00.anm"};
   for (int i = 0; i < 4; ++i) {
     CharaModel_CorePath(i / 2, i % 2, out);
     EXPECT_STREQ(out, cores[i]);
@@ -118,10 +118,10 @@ TEST(CharaLookRead, DamagedWordsAreMendedWithOneLogLineEach) {
   ScratchHome home;
   LogTail log(std::string(std::getenv("XDG_DATA_HOME")) + "/QUELLMARK/Pelmo21t/log.txt");
   CharaLook raw = Bare(7, 9);
-  raw.texture[CHARA_TEX_SHIRT] = 90;      // one past the table
-  raw.texture[CHARA_TEX_HAT] = 54;        // the last of its table: kept
-  raw.texture[CHARA_TEX_PONY] = 0;        // a man's
-  raw.texture[CHARA_TEX_SKIRT] = 1;       // a man's
+  raw.texture[CHARA_TEX_SHIRT] = 90;  // one past the table
+  raw.texture[CHARA_TEX_HAT] = 54;    // the last of its table: kept
+  raw.texture[CHARA_TEX_PONY] = 0;    // a man's
+  raw.texture[CHARA_TEX_SKIRT] = 1;   // a man's
   raw.texture[CHARA_TEX_TWIN] = kCharaAbsent;
   raw.part[0] = 4;
   const CharaLook look = CharaLook_Read(reinterpret_cast<const std::uint8_t*>(&raw));
@@ -199,7 +199,11 @@ TEST_F(CharaModelLoad, TexturesAreRegisteredBeforeTheCoreAndTheParts) {
       CharaModel_Load(look, node);
     std::vector<std::string> got;
     for (const std::string& e : env.Errors())
-      if (e.find("charaedit/") != std::string::npos) got.push_back(e.substr(e.find("charaedit/")));
+      if (e.find("charaedit/") != std::string::npos) {
+        std::string path = e.substr(e.find("charaedit/"));
+        path.erase(path.find_last_not_of('\n') + 1);
+        got.push_back(path);
+      }
     const std::vector<std::string> want = {
         "charaedit/man/texture/00_00_00_00/000/shirt.tm2", "charaedit/man/texture/Shoes/001/shoes.tm2",
         "charaedit/man/lage/core/core.gom", "charaedit/man/lage/body02/00_00_01_02.gom",
@@ -210,9 +214,13 @@ TEST_F(CharaModelLoad, TexturesAreRegisteredBeforeTheCoreAndTheParts) {
 }
 
 TEST_F(CharaModelLoad, AnAllAbsentLookLoadsTheCoreAlone) {
-  const fixtures::Bytes core = Square("skin.tm2", 0);
+  // Eight bytes behind the model, so that the count shows the rounding.
+  fixtures::Bytes core = Square("skin.tm2", 0);
+  core.resize(core.size() + 8, 0);
   env.WriteFile("charaedit/woman/medium/core/core.gom", core);
+  // The buffer form reads the model from memory: its textures are found in the working folder.
   env.WriteFile("charaedit/woman/medium/core/skin.tm2", Plain(0x800000FFu));
+  env.WriteFile("skin.tm2", Plain(0x800000FFu));
   const CharaLook look = Bare(1, 1);
   auto* node = env.Adopt(GAME_NEW CModelNode);
   CharaModel_Load(look, node);
@@ -220,11 +228,9 @@ TEST_F(CharaModelLoad, AnAllAbsentLookLoadsTheCoreAlone) {
   env.RemoveModel(node);
 
   node = env.Adopt(GAME_NEW CModelNode);
-  std::vector<std::uint8_t> buffer(4096);
   auto* space = static_cast<std::uint8_t*>(HiMemAlloc(4096, __FILE__, __LINE__));
   const std::uint32_t used = CharaModel_LoadToBuffer(look, node, space, 4096);
   EXPECT_EQ(used, (core.size() + 15) / 16 * 16);
-  EXPECT_NE(used, core.size()) << "the fixture's size is a multiple of 16: the rounding is not seen";
   EXPECT_GT(Count(kRed), 50);
   for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
   env.RemoveModel(node);
@@ -236,7 +242,7 @@ TEST_F(CharaModelLoad, AnAllAbsentLookLoadsTheCoreAlone) {
 TEST_F(CharaModelLoad, AnOversizedPartIsToldAndCounted) {
   const fixtures::Bytes core = Square("skin.tm2", -8), head = Square("skin.tm2", 8);
   env.WriteFile("charaedit/man/lage/core/core.gom", core);
-  env.WriteFile("charaedit/man/lage/core/skin.tm2", Plain(0x800000FFu));
+  env.WriteFile("skin.tm2", Plain(0x800000FFu));
   env.WriteFile("charaedit/man/lage/head/00_00_03_01.gom", head);
   env.WriteFile("charaedit/man/lage/hand_l/00_00_04_00.gom", head);
   CharaLook look = Bare(0, 0);
@@ -250,7 +256,8 @@ TEST_F(CharaModelLoad, AnOversizedPartIsToldAndCounted) {
   env.ClearErrors();
   EXPECT_EQ(CharaModel_LoadToBuffer(look, node, space, size), coreRounded + 2 * headRounded);
   int tooSmall = 0;
-  for (const std::string& e : env.Errors()) tooSmall += e.find("格納メモリサイズが足りません") != std::string::npos;
+  for (const std::string& e : env.Errors())
+    tooSmall += e.find("格納メモリサイズが足りません") != std::string::npos;
   EXPECT_EQ(tooSmall, 2);
   EXPECT_GT(Count(kRed), 50);  // the core stands
   env.RemoveModel(node);
