@@ -25,8 +25,7 @@ void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel 
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
-void AddEffects(
-    DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
 void AddCharaPreview(DemoFolder& folder);
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
