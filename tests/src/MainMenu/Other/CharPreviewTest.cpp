@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Game/GameData/GameState.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
 #include "LogTail.h"
 #include "MainMenu/Other/CharPreview.h"
+#include "MainMenu/Other/CharaModel.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/CharaPreviewFiles.h"
 #include "fixtures/GolferModel.h"
+#include "fixtures/GolferMotion.h"
 
 namespace {
 
@@ -220,6 +225,49 @@ TEST_F(CharPreviewTest, ResetStopsTheLoad) {
   EXPECT_EQ(P().m_nCharacter, -1);
   CharPreview_Update(kA, 0, true);
   EXPECT_EQ(MenuLoader->Mode(), MENU_LOAD_IDLE) << "an aborted preview asks for nothing";
+}
+
+// A custom golfer: its look assembled in the slot's cache context from the save's slot, with the
+// standing animation of its sex and build; the slot given back when another golfer comes.
+TEST_F(CharPreviewTest, ACustomGolferIsAssembledFromItsLook) {
+  auto state = std::make_unique<CGameState>();
+  g_pGameState = state.get();
+  CustomCharacter& slot = state->m_SaveData.m_aCustom[1];
+  slot.m_ucInUse = 1;
+  CharaLook look;
+  std::memset(&look, 0xFF, sizeof look);
+  look.sex = 1;
+  look.build = 0;
+  look.voice = 0;
+  look.texture[CHARA_TEX_SHIRT] = 0;
+  std::memcpy(slot.m_aucLook, &look, sizeof look);
+  const fixtures::GolferFigure figure = fixtures::HumanGolfer();
+  env.WriteFile("charaedit/woman/small/core/core.gom", fixtures::GolferModelFile(figure, "shirt.tm2"));
+  env.WriteFile("charaedit/woman/texture/01_00_00_00/000/shirt.tm2", fixtures::GolferTexture(1));
+  env.WriteFile("chara/c16/anm/c16_102_0.anm",
+                fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
+
+  CharPreview_Update(14, 0, true);
+  Job();
+  EXPECT_EQ(Shown()->m_nCharacter, 14);
+  EXPECT_EQ(Shown()->m_nCacheContext, P().m_nCurrentSlot);
+  CharPreview_Update(14, 2, true);  // no colours: nothing changes
+  EXPECT_EQ(P().m_nSlideState, 0);
+  EXPECT_GT(Count(Shirt(1)), 300) << "the registered texture took the core's name";
+  for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
+
+  // Golfer 13's slot is empty: hidden, nothing requested.
+  CharPreview_Update(13, 0, true);
+  EXPECT_EQ(MenuLoader->Mode(), MENU_LOAD_CHARA_PREVIEW);
+  EXPECT_EQ(P().m_bIdle, 1);
+  EXPECT_EQ(Count(Shirt(1)), 0);
+  CharPreview_Update(kA, 0, true);
+  Job();
+  CharPreview_Update(kA, 0, true);
+  EXPECT_EQ(Slot(1 - static_cast<int>(P().m_nCurrentSlot))->m_nCharacter, -1);
+  EXPECT_GT(Count(Shirt(0)), 300);
+  CharPreview_Destroy();
+  g_pGameState = nullptr;
 }
 
 }  // namespace
