@@ -22,6 +22,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/CharPreview.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
@@ -118,13 +119,15 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
       },
       [&](SteppedGame& game) {
         // Start-up: the memory-card screen's load (which creates the save file), then the title.
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
         game.VBlank(10);
         EXPECT_EQ(TitleScreenFlag, 1);
         // Nothing was loaded, so the players keep their equipment.
         EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asItem[0], 7);
         EXPECT_NE(MenuScreenSlots[MENU_MEMORY_CARD], nullptr);  // kept in the ring
-        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);  // the title loads the next screen at once
+        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);          // the title loads the next screen at once
         // The memory-card screen lent the job thread to its panel and gave it back to the loader.
         EXPECT_EQ(g_JobThread.GetJob(), MenuLoader);
         // Id 41 is dropped: the title stays.
@@ -138,38 +141,49 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         // request record, which leads to the top menu (its stand-in again) and the title.
         CMainMenu::CreateScreen(MENU_RESUME);
         MenuCurrentId = MENU_RESUME;
-        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 60)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 60))
+            << Log();
         EXPECT_NE(MenuScreenSlots[MENU_RESUME], nullptr);  // back to a recent screen: kept
         MenuCurrentId = MENU_QUIT_CONFIRM;
-        ASSERT_TRUE(Until(game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
+        ASSERT_TRUE(Until(
+            game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
         EXPECT_TRUE(Applied(MENU_QUIT_CONFIRM));
         EXPECT_EQ(MenuScreenSlots[MENU_RESUME], nullptr);
         g_pMenuGuideState->m_bWarningAnswer = 0;
         g_pMenuGuideState->m_bWarningRequest = 0;
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 200)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 200))
+            << Log();
 
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
         MenuCurrentId = MENU_MOVIE;
-        ASSERT_TRUE(Until(game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
+        ASSERT_TRUE(Until(
+            game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_MOVIE);
         EXPECT_EQ(static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene, SCENE_MAIN_MENU);
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
 
         // A round in stroke play: scene 3 on the 70th frame of the fade, the return point noted.
         g_pGameState->m_Round.m_nGameMode = 0;
         MenuCurrentId = MENU_ROUND;
         int frames = 0;
-        ASSERT_TRUE(
-            Until(game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
+        ASSERT_TRUE(Until(
+            game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
         EXPECT_GE(frames, 70);
         EXPECT_LE(frames, 73);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_ROUND);
         EXPECT_EQ(MenuReturnPoint.m_nGameMode, 0);
         // The round's slot sends the game back: the automatic save, then the top menu's stand-in,
         // which goes back to the title.
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
       });
   const std::string log = Log();
   const auto first = log.find("menu: memory card, mask 20, then menu id 1\n");
@@ -178,7 +192,8 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
   const auto again = log.find("menu: id 1\n", movie);
   const auto round = log.find("menu: leaving for scene 3\n", again);
   const auto save = log.find("menu: memory card, mask 8, then menu id 2\n", round);
-  const auto standIn = log.find("menu id 2: this screen is not built yet (stand-in); back to the title\n", save);
+  const auto standIn =
+      log.find("menu id 2: this screen is not built yet (stand-in); back to the title\n", save);
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_NE(title, std::string::npos) << log;
   EXPECT_NE(movie, std::string::npos) << log;
@@ -204,11 +219,14 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
 
 TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {
   auto run = [&] {
-    Run([](CGameState& state) {
+    Run(
+        [](CGameState& state) {
           for (CPlayerState& p : state.m_aPlayer) p.m_asItem[0] = p.m_asItem[1] = p.m_asItem[2] = 7;
         },
         [&](SteppedGame& game) {
-          ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+          ASSERT_TRUE(Until(
+              game, [] { return Applied(MENU_TITLE); }, 900))
+              << Log();
         });
   };
   run();  // creates the save file
@@ -223,6 +241,65 @@ TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {
     EXPECT_EQ(p.m_asItem[3], 0);
   }
   EXPECT_NE(Log().find("menu: memory card done (loaded 1, written 0)\n"), std::string::npos) << Log();
+}
+
+// The golfer preview on the club house, driven as a select screen drives it: golfer 0 of the demo
+// folder is loaded on the job thread and stands in the picture; its colour change slides it out
+// and back in another colour.
+TEST_F(ClubHouse, TheGolferPreviewStandsInThePictureAndChangesColour) {
+  // Pixels of a shirt's hue: red for colour 0, blue for colour 1, at any light.
+  auto count = [&](bool red) {
+    int n = 0;
+    for (const std::uint32_t c : Pixels()) {
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      n += red ? (r > 40 && r > 3 * g && r > 3 * b) : (b > 40 && b > 3 * r && b > g + g / 3);
+    }
+    return n;
+  };
+  int redBefore = 0, blueBefore = 0, red = 0, blueAfter = 0, redAfter = 0;
+  Run(nullptr, [&](SteppedGame& game) {
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TITLE); }, 900))
+        << Log();
+    // The title's full-frame pictures would cover the club house: their layers are taken out.
+    CMainMenu* menu = CMainMenu::GetInstance();
+    for (int layer : {1, 3}) menu->GetLayer(layer)->Detach();
+    game.VBlank(4);
+    redBefore = count(true);
+    blueBefore = count(false);
+    CharPreview_Create();
+    CharPreview_Setup();
+    auto shown = [] {
+      CharPreview& p = *g_pCharPreview;
+      return p.m_bIdle && !p.m_bSwapPending && p.m_apSlot[p.m_nCurrentSlot]->m_nCharacter == 0 &&
+             p.m_apSlot[p.m_nCurrentSlot]->GetParent() != nullptr;
+    };
+    ASSERT_TRUE(Until(
+        game,
+        [&] {
+          CharPreview_Update(0, 0, true);
+          return shown();
+        },
+        120))
+        << Log();
+    for (int i = 0; i < 4; ++i) CharPreview_Update(0, 0, true), game.VBlank();
+    red = count(true);
+    // Colour 1: 13 frames of slide; then a few more for the picture to catch up.
+    for (int i = 0; i < 20; ++i) CharPreview_Update(0, 1, true), game.VBlank();
+    blueAfter = count(false);
+    redAfter = count(true);
+    EXPECT_EQ(g_pCharPreview->m_nSlideState, 0);
+    // Leaving: the job stops, the loader leaves its mode, the preview goes.
+    CharPreview_Reset();
+    ASSERT_TRUE(Until(
+        game, [] { return MenuLoader->Mode() != MENU_LOAD_CHARA_PREVIEW; }, 10));
+    CharPreview_Destroy();
+    game.VBlank(2);
+  });
+  EXPECT_GT(red, redBefore + 300) << redBefore << " " << red;
+  EXPECT_GT(blueAfter, blueBefore + 300) << blueBefore << " " << blueAfter;
+  EXPECT_LT(redAfter, redBefore + 100) << redBefore << " " << redAfter;
+  EXPECT_EQ(Log().find("chara preview:"), std::string::npos) << Log();
 }
 
 }  // namespace
