@@ -119,15 +119,13 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
       },
       [&](SteppedGame& game) {
         // Start-up: the memory-card screen's load (which creates the save file), then the title.
-        ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 900))
-            << Log();
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
         game.VBlank(10);
         EXPECT_EQ(TitleScreenFlag, 1);
         // Nothing was loaded, so the players keep their equipment.
         EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asItem[0], 7);
         EXPECT_NE(MenuScreenSlots[MENU_MEMORY_CARD], nullptr);  // kept in the ring
-        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);          // the title loads the next screen at once
+        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);  // the title loads the next screen at once
         // The memory-card screen lent the job thread to its panel and gave it back to the loader.
         EXPECT_EQ(g_JobThread.GetJob(), MenuLoader);
         // Id 41 is dropped: the title stays.
@@ -141,49 +139,38 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         // request record, which leads to the top menu (its stand-in again) and the title.
         CMainMenu::CreateScreen(MENU_RESUME);
         MenuCurrentId = MENU_RESUME;
-        ASSERT_TRUE(Until(
-            game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
-        ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 60))
-            << Log();
+        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 60)) << Log();
         EXPECT_NE(MenuScreenSlots[MENU_RESUME], nullptr);  // back to a recent screen: kept
         MenuCurrentId = MENU_QUIT_CONFIRM;
-        ASSERT_TRUE(Until(
-            game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
+        ASSERT_TRUE(Until(game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
         EXPECT_TRUE(Applied(MENU_QUIT_CONFIRM));
         EXPECT_EQ(MenuScreenSlots[MENU_RESUME], nullptr);
         g_pMenuGuideState->m_bWarningAnswer = 0;
         g_pMenuGuideState->m_bWarningRequest = 0;
-        ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 200))
-            << Log();
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 200)) << Log();
 
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
         MenuCurrentId = MENU_MOVIE;
-        ASSERT_TRUE(Until(
-            game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
+        ASSERT_TRUE(Until(game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_MOVIE);
         EXPECT_EQ(static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene, SCENE_MAIN_MENU);
-        ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 900))
-            << Log();
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
 
         // A round in stroke play: scene 3 on the 70th frame of the fade, the return point noted.
         g_pGameState->m_Round.m_nGameMode = 0;
         MenuCurrentId = MENU_ROUND;
         int frames = 0;
-        ASSERT_TRUE(Until(
-            game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
+        ASSERT_TRUE(
+            Until(game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
         EXPECT_GE(frames, 70);
         EXPECT_LE(frames, 73);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_ROUND);
         EXPECT_EQ(MenuReturnPoint.m_nGameMode, 0);
         // The round's slot sends the game back: the automatic save, then the top menu's stand-in,
         // which goes back to the title.
-        ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 900))
-            << Log();
+        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
       });
   const std::string log = Log();
   const auto first = log.find("menu: memory card, mask 20, then menu id 1\n");
@@ -192,8 +179,7 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
   const auto again = log.find("menu: id 1\n", movie);
   const auto round = log.find("menu: leaving for scene 3\n", again);
   const auto save = log.find("menu: memory card, mask 8, then menu id 2\n", round);
-  const auto standIn =
-      log.find("menu id 2: this screen is not built yet (stand-in); back to the title\n", save);
+  const auto standIn = log.find("menu id 2: this screen is not built yet (stand-in); back to the title\n", save);
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_NE(title, std::string::npos) << log;
   EXPECT_NE(movie, std::string::npos) << log;
@@ -219,14 +205,11 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
 
 TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {
   auto run = [&] {
-    Run(
-        [](CGameState& state) {
+    Run([](CGameState& state) {
           for (CPlayerState& p : state.m_aPlayer) p.m_asItem[0] = p.m_asItem[1] = p.m_asItem[2] = 7;
         },
         [&](SteppedGame& game) {
-          ASSERT_TRUE(Until(
-              game, [] { return Applied(MENU_TITLE); }, 900))
-              << Log();
+          ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
         });
   };
   run();  // creates the save file
