@@ -2,6 +2,7 @@
 #include "MainMenu/Other/CharPreview.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "Game/GameData/GameState.h"
@@ -86,6 +87,8 @@ void FreeSlotBuffers(CharPreview& p, int s) {
   for (int k = 0; k < 2; ++k) Free(p.m_apDecoded[s][k], p.m_anDecodedSize[s][k]);
 }
 
+bool Aligned(const void* data) { return (reinterpret_cast<std::uintptr_t>(data) & 15u) == 0; }
+
 // The whole file in a new block taken from the top of the heap; null when it cannot be read.
 std::uint8_t* ReadWhole(const char* path, std::uint32_t* size) {
   *size = 0;
@@ -133,6 +136,8 @@ bool ApplyVariant(CharPreview& p, int s, std::uint32_t v) {
   for (int i = 0; i < slot->GetTextureCount(); ++i) {
     const char* name = slot->GetTextureEntry(i);
     const void* data = name ? pack.GetData(name) : nullptr;
+    // Pictures are read in place: one a damaged pack puts off its alignment is left out.
+    if (!Aligned(data)) data = nullptr;
     slot->SetTextureValue(i, const_cast<void*>(data), data ? pack.GetFoundSize() : 0);
   }
   slot->ReloadTextures();
@@ -172,6 +177,8 @@ bool LoadStock(CharPreview& p, int s, int c, std::uint32_t v, char* animPath, bo
   std::snprintf(model, sizeof model, "c%02d.gom", c + 1);
   void* data = const_cast<void*>(pack.GetData(model));
   if (data == nullptr) return FailLoad(p, s, path, "holds no model");
+  // The model is set up in place, which needs its words aligned.
+  if (!Aligned(data)) return FailLoad(p, s, path, "is damaged");
   CPackDir* const previous = g_FileDevice.m_pCurPack;
   g_FileDevice.m_pCurPack = &pack;
   slot->LoadFromPack(data, 0, pack.GetFoundSize());
