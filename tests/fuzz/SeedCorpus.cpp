@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "Game/GameData/GameState.h"
 #include "qmk/console/GsEnvironment.h"
+#include "fixtures/CharaPreviewFiles.h"
 #include "fixtures/CollisionFile.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
@@ -309,6 +310,19 @@ int main(int argc, char** argv) {
   Seed("collision", "ground", fixtures::BuildCollisionFile(CollisionSeed(false)));
   Seed("collision", "ground-height-map", fixtures::BuildCollisionFile(CollisionSeed(true)));
 
+  {
+    // A woman's look with every choice set, then golfer 0's colour pack; a man's look alone.
+    Bytes look(60, 0);
+    look[0] = 1;
+    Bytes pack = look;
+    const auto files = fixtures::CharaPreviewFiles(0);
+    pack.insert(pack.end(), files[0].second.begin(), files[0].second.end());
+    Seed("charalook", "woman-with-pack", pack);
+    Seed("charalook", "man-absent", Bytes(60, 0xFF));
+    Bytes anime = look;
+    anime.insert(anime.end(), files[4].second.begin(), files[4].second.end());
+    Seed("charalook", "animation-as-pack", anime);
+  }
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   Seed("glyphdata", "percent", fixtures::McPercentGlyphData());
   {

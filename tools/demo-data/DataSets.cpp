@@ -36,6 +36,7 @@ const DataSet kDataSets[] = {
     {"golfer select: the screen's and the status panel's packs, their text fonts", AddGolferSelect},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
+    {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
 };
 
 }  // namespace

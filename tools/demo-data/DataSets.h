@@ -31,6 +31,8 @@ std::vector<std::string> GolferSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+// The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
+void AddCharaPreview(DemoFolder& folder);
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
 

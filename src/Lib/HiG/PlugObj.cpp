@@ -211,6 +211,7 @@ void CPlugObj::ReturnEntry(PlugObjEntry* e) {
 }
 
 void CPlugObj::SetKeepNames(bool on) { g_keepNames = on; }
+void HiG_SetPartNames(bool on) { CPlugObj::SetKeepNames(on); }
 bool CPlugObj::GetKeepNames() { return g_keepNames; }
 
 PlugObjEntry* CPlugObj::ReadData(const char* path, const char* name, std::uint8_t id) {
@@ -269,9 +270,9 @@ bool CPlugObj::Reload(const char* path, const char* name, std::uint8_t id) {
   return Load(path, name, id);
 }
 
-void CPlugObj::ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id) {
+void CPlugObj::ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size) {
   Process(HIG_PROCESS_RELOAD);
-  Attach(image, name, owned, id);
+  Attach(image, name, owned, id, size);
 }
 
 bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
@@ -813,33 +814,35 @@ void CPlugObj::RemoveTexture(const char* path) {
   }
 }
 
+void CPlugObj::RemoveEntry(PlugObjEntry* d) {
+  for (PlugObjEntry* r = d->subHead; r;) {
+    PlugObjEntry* next = r->next;
+    auto* pe = static_cast<PlugObjEntry*>(r->data);
+    // A texture plug's GS memory goes with it, as in Release.
+    g_GsMemoryMgr.FreeByOwner(static_cast<int>(addr32::ToAddr(PlugOf(pe))));
+    HiGCallPlugTree(PlugOf(pe), HIG_PROCESS_END);
+    ReturnEntry(pe);
+    ReturnEntry(r);
+    r = next;
+  }
+  FreeText(d->name);
+  FreeText(d->path);
+  if (d->owned && d->data) {
+    HiGForgetData(d->data);
+    HiMemFree(d->data);
+  }
+  ReturnEntry(d);
+}
+
 void CPlugObj::RemoveDataById(std::uint8_t id) {
   for (PlugObjEntry* d = m_DataList; d; d = d->next)
-    if (d->id == id) {
-      for (PlugObjEntry* r = d->subHead; r;) {
-        PlugObjEntry* next = r->next;
-        auto* pe = static_cast<PlugObjEntry*>(r->data);
-        // A texture plug's GS memory goes with it, as in Release.
-        g_GsMemoryMgr.FreeByOwner(static_cast<int>(addr32::ToAddr(PlugOf(pe))));
-        HiGCallPlugTree(PlugOf(pe), HIG_PROCESS_END);
-        ReturnEntry(pe);
-        ReturnEntry(r);
-        r = next;
-      }
-      FreeText(d->name);
-      FreeText(d->path);
-      if (d->owned && d->data) {
-        HiGForgetData(d->data);
-        HiMemFree(d->data);
-      }
-      ReturnEntry(d);
-      return;
-    }
+    if (d->id == id) return RemoveEntry(d);
 }
 
 void CPlugObj::RemoveData(const char* name) {
+  // The named entry itself: parts of one model share an id, so the id would find another part.
   for (PlugObjEntry* d = m_DataList; d; d = d->next)
-    if (d->name && name && std::strcmp(d->name, name) == 0) return RemoveDataById(d->id);
+    if (d->name && name && std::strcmp(d->name, name) == 0) return RemoveEntry(d);
 }
 
 void CPlugObj::FreeData() {
@@ -967,8 +970,8 @@ void* CPlugObj::GetTexture(int i) {
   HiGPlugBlock* plug = TextureAt(i);
   return plug ? Ask(HiGGetPlugOps(plug).tim2.image, nullptr, plug, i) : nullptr;
 }
-void CPlugObj::SetTexture(int i, void* data) {
-  if (HiGPlugBlock* plug = TextureAt(i)) Run(HiGGetPlugOps(plug).tim2.setImage, plug, i, data, 0x7FFFFFFFu);
+void CPlugObj::SetTexture(int i, void* data, std::uint32_t size) {
+  if (HiGPlugBlock* plug = TextureAt(i)) Run(HiGGetPlugOps(plug).tim2.setImage, plug, i, data, size);
 }
 const char* CPlugObj::GetTextureName(int i) {
   HiGPlugBlock* plug = TextureAt(i);

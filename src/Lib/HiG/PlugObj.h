@@ -121,7 +121,8 @@ class CPlugObj : public CLinkNode {
   std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity, const char* name,
                          std::uint8_t id);
   bool Reload(const char* path, const char* name, std::uint8_t id);
-  void ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id);
+  // size: bytes of the image (0: an image the caller vouches for).
+  void ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size = 0);
   bool ReloadKeepTextures(const char* path, const char* name, std::uint8_t id, std::uint8_t keep);
   void ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id,
                                 std::uint8_t keep);
@@ -182,7 +183,8 @@ class CPlugObj : public CLinkNode {
   std::int32_t GetMinPriority();
   int GetTextureCount();
   void* GetTexture(int i);
-  void SetTexture(int i, void* data);
+  // size: bytes of the image (the default: one the caller vouches for).
+  void SetTexture(int i, void* data, std::uint32_t size = 0x7FFFFFFFu);
   const char* GetTextureName(int i);
   HiGPlugBlock* GetCameraPlug();
   bool GetCameraMatrix(Matrix4* out);
@@ -254,6 +256,8 @@ class CPlugObj : public CLinkNode {
   // What a clone base runs before its clones draw: motion, drawing state, micro, hierarchy, textures.
   void RunCloneBaseSteps();
   void FreeData();
+  // Takes one data entry out with the plugs made from it.
+  void RemoveEntry(PlugObjEntry* d);
   PlugObjEntry* TakeEntry();
   void ReturnEntry(PlugObjEntry* e);
   void CallKind(int kind, int code);
@@ -297,3 +301,7 @@ class CPlugObj : public CLinkNode {
   int m_FailedPlugs;
   const PlugObjKind m_ObjectKind;
 };
+
+// While on, data read into a model object keeps its name and path, so that a part can be dropped by
+// its name later.
+void HiG_SetPartNames(bool on);

@@ -50,8 +50,8 @@ bool CModelNode::LoadByName(const char* path) {
   return ok;
 }
 
-void CModelNode::LoadFromPack(void* data, int owned) {
-  m_Model.Attach(data, nullptr, owned != 0, 0);
+void CModelNode::LoadFromPack(void* data, int owned, std::uint32_t size) {
+  m_Model.Attach(data, nullptr, owned != 0, 0, size);
   ResetAnimation();
 }
 
@@ -65,29 +65,28 @@ bool CModelNode::LoadWithTextures(const char* path) {
   return ok;
 }
 
-void CModelNode::LoadWithTextureList(void* data, int owned) {
+void CModelNode::LoadWithTextureList(void* data, int owned, std::uint32_t size) {
   if (!data) return;
   m_Model.RemoveDataById(1);
-  m_Model.ReloadAttach(data, nullptr, owned != 0, 1);
+  m_Model.ReloadAttach(data, nullptr, owned != 0, 1, size);
   ResetAnimation();
   m_Model.ResetVertices();
 }
 
-bool CModelNode::ReloadFromFile(const char* path, std::uint8_t releaseTextures) {
-  const bool ok = m_Model.ReloadKeepTextures(path, nullptr, 0, releaseTextures);
+bool CModelNode::ReloadFromFile(const char* path, const char* name, std::uint8_t textures) {
+  const bool ok = m_Model.ReloadKeepTextures(path, name, 0, textures);
   ResetAnimation();
   return ok;
 }
 
-void CModelNode::ReloadFromMemory(void* data, int owned, std::uint8_t releaseTextures) {
-  m_Model.ReloadAttachKeepTextures(data, nullptr, owned != 0, 0, releaseTextures);
+void CModelNode::ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures) {
+  m_Model.ReloadAttachKeepTextures(data, name, owned != 0, 0, textures);
   ResetAnimation();
 }
 
-std::uint32_t CModelNode::LoadInto(const char* path, void* buffer, std::uint32_t capacity,
-                                   std::uint8_t releaseTextures) {
-  const std::uint32_t size =
-      m_Model.LoadIntoKeepTextures(path, buffer, capacity, nullptr, 0, releaseTextures);
+std::uint32_t CModelNode::LoadIntoBuffer(const char* path, void* buffer, std::uint32_t space,
+                                         const char* name, std::uint8_t textures) {
+  const std::uint32_t size = m_Model.LoadIntoKeepTextures(path, buffer, space, name, 0, textures);
   ResetAnimation();
   return size;
 }

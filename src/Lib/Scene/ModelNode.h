@@ -23,18 +23,25 @@ class CModelNode : public CCollisionNode {
 
   bool LoadFromFolder(const char* folder, const char* name);
   bool LoadByName(const char* path);
-  void LoadFromPack(void* data, int owned);
+  // size: bytes of the image (0: an image the caller vouches for).
+  void LoadFromPack(void* data, int owned, std::uint32_t size = 0);
   bool LoadWithTextures(const char* path);
-  // Nothing at all for null data.
-  void LoadWithTextureList(void* data, int owned);
-  // The model object's reloads: every plug-in told of the reload, the model set up again, the morph
-  // plug-ins bound again; with releaseTextures set its textures are placed anew first.
-  bool ReloadFromFile(const char* path, std::uint8_t releaseTextures);
-  void ReloadFromMemory(void* data, int owned, std::uint8_t releaseTextures);
-  // Reads the file into the caller's buffer (when it fits) and sets the model up from it there;
-  // the file's size, 0 when it cannot be read.
-  std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity,
-                         std::uint8_t releaseTextures);
+  // Nothing at all for null data. size: bytes of the image (0: an image the caller vouches for).
+  void LoadWithTextureList(void* data, int owned, std::uint32_t size = 0);
+  // The model object's reloads, adding the model as the part called name: every plug-in told of the
+  // reload, the part set up, the morph plug-ins bound again; with textures set the registered
+  // textures are bound again first (a body core).
+  bool ReloadFromFile(const char* path, const char* name, std::uint8_t textures);
+  void ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures);
+  // Reads the file into the caller's buffer (when it fits in space) and sets the part up from it
+  // there; the file's size either way, 0 when it cannot be read.
+  std::uint32_t LoadIntoBuffer(const char* path, void* buffer, std::uint32_t space, const char* name,
+                               std::uint8_t textures);
+  // A part read under its name while part names were on (HiG_SetPartNames).
+  void DropPart(const char* name) { m_Model.RemoveData(name); }
+  void DropTexture(const char* path) { m_Model.RemoveTexture(path); }
+  // The texture plug-ins see the images set since (SetTextureValue) from the next frame on.
+  void ReloadTextures() { m_Model.CPlugObj::ReleaseTextures(); }
   void Unload();
 
   void ResetAnimation();
@@ -84,11 +91,14 @@ class CModelNode : public CCollisionNode {
   bool LoadTexture(const char* path) { return m_Model.LoadTexture(path); }
   void AddTexture(void* data, const char* path, bool owned) { m_Model.AddTexture(data, path, owned); }
   void RemoveTexture(const char* path) { m_Model.RemoveTexture(path); }
-  void ReleaseTextures() { m_Model.ReleaseTextures(); }
+  // The model object's textures, not the shadow object's casters of the same name.
+  void ReleaseTextures() { m_Model.CPlugObj::ReleaseTextures(); }
   void SetBasePath(const char* path) { m_Model.SetBasePath(path); }
   int GetTextureCount() { return m_Model.GetTextureCount(); }
   void* GetTextureValue(int i) { return m_Model.GetTexture(i); }
-  void SetTextureValue(int i, void* data) { m_Model.SetTexture(i, data); }
+  void SetTextureValue(int i, void* data, std::uint32_t size = 0x7FFFFFFFu) {
+    m_Model.SetTexture(i, data, size);
+  }
   const char* GetTextureEntry(int i) { return m_Model.GetTextureName(i); }
   void SetShapeAttrA(std::uint8_t v) { m_Model.SetShapeDepthTest(v); }
   void SetShapeAttrB(std::uint8_t v) { m_Model.SetShapeDepthWrite(v); }

@@ -15,7 +15,7 @@
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
-#include "MainMenu/StandIn/CharPreviewStandIn.h"
+#include "MainMenu/Other/CharPreview.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 

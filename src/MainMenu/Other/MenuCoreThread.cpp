@@ -17,8 +17,9 @@ namespace {
 CMenuCoreThread::PreviewStep g_apPreviewStep[2] = {};
 CMenuCoreThread::ScreenMaker g_pScreenMaker = nullptr;
 
-// Unpacks block 0 of a chain into a new heap block; null when it is no chain or does not decode.
-std::uint8_t* Unpack(const std::uint8_t* packed, std::uint32_t packedSize, std::uint32_t* size) {
+}  // namespace
+
+std::uint8_t* MenuUnpack(const std::uint8_t* packed, std::uint32_t packedSize, std::uint32_t* size) {
   *size = 0;
   if (!packed || packedSize < sizeof(SlzBlockHeader) || std::memcmp(packed, "SLZ", 3) != 0) return nullptr;
   const std::uint32_t n = SlzData::GetSize(packed, packedSize, 0);
@@ -32,8 +33,6 @@ std::uint8_t* Unpack(const std::uint8_t* packed, std::uint32_t packedSize, std::
   *size = n;
   return image;
 }
-
-}  // namespace
 
 CMenuCoreThread::CMenuCoreThread() { m_nState = MENU_LOAD_IDLE; }
 
@@ -141,7 +140,7 @@ bool CMenuCoreThread::FileLoad() {
   m_Pack.Clear();
   if (m_pImage) MemFree(m_pImage);
   std::uint32_t unpacked = 0;
-  m_pImage = Unpack(m_pFile, size, &unpacked);
+  m_pImage = MenuUnpack(m_pFile, size, &unpacked);
   if (m_bCancel) {
     m_bCancel = 0;
     return false;
@@ -187,7 +186,7 @@ std::uint32_t MenuLoadArchive(const char* path, std::uint8_t** image) {
   file.ReadSync(packed, static_cast<int>(size));
   file.Close();
   std::uint32_t unpacked = 0;
-  *image = Unpack(packed, size, &unpacked);
+  *image = MenuUnpack(packed, size, &unpacked);
   MemFree(packed);
   if (!*image) AppLog("menu: \"%s\" is no packed archive\n", path);
   return unpacked;

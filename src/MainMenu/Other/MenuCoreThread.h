@@ -70,3 +70,6 @@ extern CMenuCoreThread* MenuLoader;
 // Reads a packed archive whole and unpacks block 0 of its SLZ chain into a new block (MemFree
 // releases it); the unpacked size, or 0 with a null image when it is missing or damaged.
 std::uint32_t MenuLoadArchive(const char* path, std::uint8_t** image);
+// Unpacks block 0 of an SLZ chain into a new block (MemFree releases it); null (size 0) when it is no
+// chain, its size does not fit the heap or it does not decode.
+std::uint8_t* MenuUnpack(const std::uint8_t* packed, std::uint32_t packedSize, std::uint32_t* size);

@@ -24,6 +24,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/CharPreview.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
@@ -314,6 +315,65 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
   EXPECT_NE(course, std::string::npos) << log;
   EXPECT_EQ(log.find("status panel: \"Menu/CharState.lza\" is missing"), std::string::npos) << log;
   EXPECT_EQ(log.find("glyph table"), std::string::npos) << log;
+}
+
+// The golfer preview on the club house, driven as a select screen drives it: golfer 0 of the demo
+// folder is loaded on the job thread and stands in the picture; its colour change slides it out
+// and back in another colour.
+TEST_F(ClubHouse, TheGolferPreviewStandsInThePictureAndChangesColour) {
+  // Pixels of a shirt's hue: red for colour 0, blue for colour 1, at any light.
+  auto count = [&](bool red) {
+    int n = 0;
+    for (const std::uint32_t c : Pixels()) {
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      n += red ? (r > 40 && r > 3 * g && r > 3 * b) : (b > 40 && b > 3 * r && b > g + g / 3);
+    }
+    return n;
+  };
+  int redBefore = 0, blueBefore = 0, red = 0, blueAfter = 0, redAfter = 0;
+  Run(nullptr, [&](SteppedGame& game) {
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TITLE); }, 900))
+        << Log();
+    // The title's full-frame pictures would cover the club house: their layers are taken out.
+    CMainMenu* menu = CMainMenu::GetInstance();
+    for (int layer : {1, 3}) menu->GetLayer(layer)->Detach();
+    game.VBlank(4);
+    redBefore = count(true);
+    blueBefore = count(false);
+    CharPreview_Create();
+    CharPreview_Setup();
+    auto shown = [] {
+      CharPreview& p = *g_pCharPreview;
+      return p.m_bIdle && !p.m_bSwapPending && p.m_apSlot[p.m_nCurrentSlot]->m_nCharacter == 0 &&
+             p.m_apSlot[p.m_nCurrentSlot]->GetParent() != nullptr;
+    };
+    ASSERT_TRUE(Until(
+        game,
+        [&] {
+          CharPreview_Update(0, 0, true);
+          return shown();
+        },
+        120))
+        << Log();
+    for (int i = 0; i < 4; ++i) CharPreview_Update(0, 0, true), game.VBlank();
+    red = count(true);
+    // Colour 1: 13 frames of slide; then a few more for the picture to catch up.
+    for (int i = 0; i < 20; ++i) CharPreview_Update(0, 1, true), game.VBlank();
+    blueAfter = count(false);
+    redAfter = count(true);
+    EXPECT_EQ(g_pCharPreview->m_nSlideState, 0);
+    // Leaving: the job stops, the loader leaves its mode, the preview goes.
+    CharPreview_Reset();
+    ASSERT_TRUE(Until(
+        game, [] { return MenuLoader->Mode() != MENU_LOAD_CHARA_PREVIEW; }, 10));
+    CharPreview_Destroy();
+    game.VBlank(2);
+  });
+  EXPECT_GT(red, redBefore + 300) << redBefore << " " << red;
+  EXPECT_GT(blueAfter, blueBefore + 300) << blueBefore << " " << blueAfter;
+  EXPECT_LT(redAfter, redBefore + 100) << redBefore << " " << redAfter;
+  EXPECT_EQ(Log().find("chara preview:"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -108,23 +108,23 @@ TEST_F(ModelReload, AModelReadIntoABufferAnotherLayInIsSetUpFromItsOwnBytes) {
   auto* buffer = static_cast<std::uint8_t*>(HiMemAlloc(capacity, __FILE__, __LINE__));
   ASSERT_NE(buffer, nullptr);
   auto* red = env.Adopt(GAME_NEW CModelNode);
-  EXPECT_EQ(red->LoadInto("red.gom", buffer, capacity, 0), capacity);
+  EXPECT_EQ(red->LoadIntoBuffer("red.gom", buffer, capacity, "m", 0), capacity);
   EXPECT_GT(Count(kRed), 300);
   env.RemoveModel(red);
 
   auto* blue = env.Adopt(GAME_NEW CModelNode);
-  EXPECT_EQ(blue->LoadInto("blu.gom", buffer, capacity, 0), capacity);
+  EXPECT_EQ(blue->LoadIntoBuffer("blu.gom", buffer, capacity, "m", 0), capacity);
   EXPECT_GT(Count(kBlue), 300);
   EXPECT_EQ(Count(kRed), 0);
   for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
 
   // A buffer too small is left alone, with the message; a missing file reads nothing.
   env.ClearErrors();
-  EXPECT_EQ(blue->LoadInto("red.gom", buffer, capacity - 16, 0), capacity);
+  EXPECT_EQ(blue->LoadIntoBuffer("red.gom", buffer, capacity - 16, "m", 0), capacity);
   EXPECT_EQ(Count(kRed), 0);
   ASSERT_EQ(env.Errors().size(), 1u);
   EXPECT_NE(env.Errors()[0].find("格納メモリサイズが足りません"), std::string::npos);
-  EXPECT_EQ(blue->LoadInto("none.gom", buffer, capacity, 0), 0u);
+  EXPECT_EQ(blue->LoadIntoBuffer("none.gom", buffer, capacity, "m", 0), 0u);
   env.RemoveModel(blue);
   HiMemFree(buffer);
 }
@@ -132,7 +132,7 @@ TEST_F(ModelReload, AModelReadIntoABufferAnotherLayInIsSetUpFromItsOwnBytes) {
 // Reloads from a file and from memory set the model up again; its drawing is the model's.
 TEST_F(ModelReload, ReloadsFromFileAndMemoryDrawTheModel) {
   auto* node = env.Adopt(GAME_NEW CModelNode);
-  ASSERT_TRUE(node->ReloadFromFile("red.gom", 0));
+  ASSERT_TRUE(node->ReloadFromFile("red.gom", "core", 0));
   EXPECT_GT(Count(kRed), 300);
   node->Unload();  // also out of the scene
   EXPECT_EQ(Count(kRed), 0);
@@ -142,8 +142,51 @@ TEST_F(ModelReload, ReloadsFromFileAndMemoryDrawTheModel) {
       static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
   ASSERT_NE(image, nullptr);
   std::memcpy(image, file.data(), file.size());
-  node->ReloadFromMemory(image, 1, 1);  // the node frees it with the model
+  node->ReloadFromMemory(image, "core", 1, 1);  // the node frees it with the model
   EXPECT_GT(Count(kBlue), 300);
+  for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
+  env.RemoveModel(node);
+}
+
+// Parts read under names while part names are on: dropping one takes that part alone out, though
+// every part shares the same entry id; with names off nothing is found to drop.
+TEST_F(ModelReload, ADroppedPartLeavesTheOthers) {
+  HiG_SetPartNames(true);
+  auto* node = env.Adopt(GAME_NEW CModelNode);
+  ASSERT_TRUE(node->ReloadFromFile("red.gom", "core", 1));
+  ASSERT_TRUE(node->ReloadFromFile("blu.gom", "head", 0));
+  node->DropPart("head");
+  EXPECT_GT(Count(kRed), 300);
+  EXPECT_EQ(Count(kBlue), 0);
+  node->DropPart("core");
+  EXPECT_EQ(Count(kRed), 0);
+  HiG_SetPartNames(false);
+  ASSERT_TRUE(node->ReloadFromFile("blu.gom", "head", 0));
+  node->DropPart("head");
+  EXPECT_GT(Count(kBlue), 300);
+  for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
+  env.RemoveModel(node);
+}
+
+// Texture values set anew show after ReloadTextures: the model's picture takes the new image.
+TEST_F(ModelReload, TextureValuesSetAnewShowAfterReloadingTextures) {
+  auto* node = env.Adopt(GAME_NEW CModelNode);
+  ASSERT_TRUE(node->LoadByName("red.gom"));
+  ASSERT_EQ(node->GetTextureCount(), 1);
+  EXPECT_STREQ(node->GetTextureEntry(0), "red.tm2");
+  EXPECT_GT(Count(kRed), 300);
+  const fixtures::Bytes blue = Plain(0x80FF0000u);
+  auto* image =
+      static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(blue.size()), __FILE__, __LINE__));
+  ASSERT_NE(image, nullptr);
+  std::memcpy(image, blue.data(), blue.size());
+  void* old = node->GetTextureValue(0);
+  node->SetTextureValue(0, image);
+  node->ReloadTextures();
+  EXPECT_GT(Count(kBlue), 300);
+  EXPECT_EQ(Count(kRed), 0);
+  // The model frees the image it holds; the one it read first is the test's to free now.
+  HiMemFree(old);
   for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
   env.RemoveModel(node);
 }
