@@ -2,6 +2,7 @@
 #include "MainMenu/Main/MenuFactory.h"
 
 #include "Lib/Memory/GameNew.h"
+#include "MainMenu/Main/CourseSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/Title.h"
@@ -13,13 +14,14 @@ namespace {
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
 bool HasStandIn(std::int32_t id) {
   char name[64];
-  return id != MENU_MEMORY_CARD && MenuGetArchiveName(id, name, sizeof name);
+  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && MenuGetArchiveName(id, name, sizeof name);
 }
 
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
-  return id == MENU_TITLE || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD || HasStandIn(id);
+  return id == MENU_TITLE || id == MENU_COURSE_SELECT || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
+         HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -30,6 +32,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CMenuQuitConfirm;
     case MENU_MEMORY_CARD:
       return GAME_NEW CMenuMC;
+    case MENU_COURSE_SELECT:
+      return GAME_NEW CCourseSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
