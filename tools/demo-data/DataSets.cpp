@@ -33,6 +33,7 @@ const DataSet kDataSets[] = {
     {"first hole of course 7", AddCourseHole},
     {"course 0's first holes, the round's common pack, golfer 0 and its items", AddRound},
     {"club house: common menu pack, club-house pack, noise picture and title", AddClubHouse},
+    {"course select: its packs and fonts", AddCourseSelect},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
 };

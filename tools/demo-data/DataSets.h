@@ -25,9 +25,15 @@ void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel 
 void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
-void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
+void AddEffects(
+    DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
+
+// The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
+// prints them: its demo font is drawn for them.
+extern const char* const kCourseSelectTexts[4];
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";

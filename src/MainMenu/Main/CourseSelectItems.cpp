@@ -498,8 +498,9 @@ void CCourseSelect::DrawDescription() {
   m_aText[2].SetColor(kLightText);
   for (int p = 0; p < g_pGameState->m_Round.m_ucPlayerCount && p < 4; ++p) {
     const char* name = MasterData::GetCharacterName(g_pGameState->m_aPlayer[p].m_sCharaId);
+    // A custom golfer's name comes from the save data: at most its 32 bytes are read.
     if (name)
-      m_aText[2].Print(380.0f + m_afOffsetX[names], 274.0f + 28.0f * p + m_afOffsetY[names], 0.0f, "%s",
+      m_aText[2].Print(380.0f + m_afOffsetX[names], 274.0f + 28.0f * p + m_afOffsetY[names], 0.0f, "%.32s",
                        name);
   }
 }
