@@ -93,6 +93,8 @@ class CCourseSelect : public CMenuScreen {
   void ShowMarks();
   void SwingMarks();
   void ShadeMarks();
+  // How much the lower corners of a mark turned by the angle are darkened: (angle + 10) x 4 from -10 on.
+  static int MarkShade(float angle);
   void DrawMarks();
   void FadeMarks(int from, int to, int startFrame);
   void StepMarkFades();

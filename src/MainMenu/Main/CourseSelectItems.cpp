@@ -218,8 +218,12 @@ void CCourseSelect::SwingMarks() {
   }
 }
 
+int CCourseSelect::MarkShade(float angle) {
+  return angle >= -10.0f ? static_cast<int>((angle + 10.0f) * 4.0f) : 0;
+}
+
 void CCourseSelect::ShadeMarks() {
-  const int d = m_fSwingAngle >= -10.0f ? static_cast<int>((m_fSwingAngle + 10.0f) * 4.0f) : 0;
+  const int d = MarkShade(m_fSwingAngle);
   for (int m = 0; m < kMarks; ++m) {
     CMenuSprite& s = m_aSprite[kMark + m];
     const MenuLayoutEntry& e = CourseSelectLayout[kMark + m];
