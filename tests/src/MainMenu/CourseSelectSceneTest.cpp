@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MemoryCardEx/SaveImage.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseSelectPack.h"
@@ -151,6 +154,7 @@ class CourseSelectScene : public GameDrawingEnv {
 TEST_F(CourseSelectScene, ShowsTheCourseThenThreeHolesLeaveForTheRoundAndTheAutomaticSave) {
   CRoundState seen{};
   std::uintmax_t saveSize = 0;
+  std::vector<char> saved;
   long before = 0, during = 0;
   bool picture = false, nameBar = false, mark = false;
   Run(
@@ -211,6 +215,8 @@ TEST_F(CourseSelectScene, ShowsTheCourseThenThreeHolesLeaveForTheRoundAndTheAuto
             << Log();
         struct stat st {};
         if (::stat(save.c_str(), &st) == 0) saveSize = static_cast<std::uintmax_t>(st.st_size);
+        std::ifstream in(save, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       });
   EXPECT_EQ(seen.m_ucCourse, 0);
   EXPECT_EQ(seen.m_ucHoleCount, 3);
@@ -223,15 +229,17 @@ TEST_F(CourseSelectScene, ShowsTheCourseThenThreeHolesLeaveForTheRoundAndTheAuto
   EXPECT_LT(during, before);
   // The memory-card screen wrote the save file again, whole.
   EXPECT_EQ(saveSize, 197944u);
+  ASSERT_EQ(saved.size(), SYSTEM_SAVE_SIZE);
+  EXPECT_EQ(ReadSaveCheckValue(saved.data()), ComputeSaveCheckValue(saved.data() + 8, SYSTEM_SAVE_SIZE - 8));
   const std::string log = Log();
   const auto choice = log.find("course select: course 0, variant 0, 3 holes from 0; menu id 27\n");
   const auto round = log.find("menu: leaving for scene 3\n", choice);
   const auto back = log.find("scene 2: the club house\n", round);
-  const auto saved = log.find("menu: memory card, mask 8, then menu id 2\n", back);
+  const auto card = log.find("menu: memory card, mask 8, then menu id 2\n", back);
   EXPECT_NE(choice, std::string::npos) << log;
   EXPECT_NE(round, std::string::npos) << log;
   EXPECT_NE(back, std::string::npos) << log;
-  EXPECT_NE(saved, std::string::npos) << log;
+  EXPECT_NE(card, std::string::npos) << log;
 }
 
 }  // namespace
