@@ -26,8 +26,7 @@ void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
-void AddEffects(
-    DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
 
