@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "DataSets.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "HoleEdit/EditCourseSet.h"
@@ -437,6 +438,12 @@ TEST(CourseSelectText, TheEightCourseDescriptions) {
       "自分の作ったゴルフコースに挑戦しよ\nう。どんなコースが作れたかな？\n素敵なコースができたら友達と一緒に"
       "\nエンジョイしてみよう！\n"};
   for (int c = 0; c < 8; ++c) EXPECT_STREQ(CourseSelectDescription[c], expected[c]) << c;
+}
+
+// The demo folder's course font is drawn for the descriptions of the courses it holds.
+TEST(CourseSelectText, TheDemoFontCoversTheDescriptionsOfThePresentCourses) {
+  const int courses[4] = {0, 4, 6, 7};
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(demo::kCourseSelectTexts[i], CourseSelectDescription[courses[i]]) << i;
 }
 
 }  // namespace
