@@ -126,6 +126,14 @@ void CCourseSelect::Init() {
   m_nGlowDirection = 0;
   m_nGlowFadeRemaining = 0;
   m_Highlight = CColor(0, 0, 0, 153);
+  // Every entry slides in from the side again, also after the screen left and came back.
+  ResetTimings();
+  for (int i = 0; i < kItems; ++i) {
+    m_afSpeed[i] = 10.0f;
+    m_afOffsetX[i] = CourseSelectSlide(i);
+    m_afOffsetY[i] = 0.0f;
+    m_anAlphaOffset[i] = 0;
+  }
   ShowStepGlow();
   m_aSprite[kHoleLabel].SetVisible(training ? 0 : 1);
   m_aSprite[kFirstHoleLabel].SetVisible(training ? 1 : 0);

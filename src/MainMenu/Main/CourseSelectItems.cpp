@@ -122,12 +122,6 @@ void CCourseSelect::BuildItems() {
   }
   for (int i = kPicture; i < kPicture + kPictures; ++i) m_aSprite[i].SetColor(CColor(255, 255, 255, 0));
   ResetTimings();
-  for (int i = 0; i < kItems; ++i) {
-    m_afSpeed[i] = 10.0f;
-    m_afOffsetX[i] = CourseSelectSlide(i);
-    m_afOffsetY[i] = 0.0f;
-    m_anAlphaOffset[i] = 0;
-  }
   m_bTextsLoaded = 1;
 }
 

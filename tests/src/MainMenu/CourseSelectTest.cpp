@@ -164,6 +164,19 @@ TEST_F(CourseSelectTest, CourseSearchStopsOnOpenCoursesAndAfterOnePass) {
   EXPECT_EQ(alone.m_anCursor[0], 0);
 }
 
+TEST_F(CourseSelectTest, LeavingAndComingBackSlidesInAgain) {
+  CCourseSelect& screen = Enter();
+  Press(kBack);
+  for (int f = 0; f < 100 && !screen.m_bEnd; ++f) screen.Exec();
+  ASSERT_EQ(screen.m_bEnd, 1);
+  EXPECT_FLOAT_EQ(screen.m_afOffsetX[0], CourseSelectSlide(0));  // the title out at its distance
+  screen.Reset();
+  for (int f = 0; f < 200 && screen.m_nPhase == 0; ++f) screen.Exec();
+  EXPECT_EQ(screen.m_nPhase, 1);
+  EXPECT_EQ(screen.m_nStep, COURSE_STEP_COURSE);
+  for (int i = 0; i < CCourseSelect::kItems; ++i) EXPECT_NEAR(screen.m_afOffsetX[i], 0.0f, 0.01f) << i;
+}
+
 TEST_F(CourseSelectTest, AClosedCourseIsNotConfirmedAndBackLeavesForTheGolferSelect) {
   CCourseSelect& screen = Enter();
   screen.m_anCursor[0] = screen.m_anPreviousCursor[0] = 1;  // present in no edition here: never open
@@ -443,7 +456,8 @@ TEST(CourseSelectText, TheEightCourseDescriptions) {
 // The demo folder's course font is drawn for the descriptions of the courses it holds.
 TEST(CourseSelectText, TheDemoFontCoversTheDescriptionsOfThePresentCourses) {
   const int courses[4] = {0, 4, 6, 7};
-  for (int i = 0; i < 4; ++i) EXPECT_STREQ(demo::kCourseSelectTexts[i], CourseSelectDescription[courses[i]]) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_STREQ(demo::kCourseSelectTexts[i], CourseSelectDescription[courses[i]]) << i;
 }
 
 }  // namespace
