@@ -1,7 +1,8 @@
 // Fuzz target: save files loaded through the memory-card screen's file steps. Byte 0 chooses the
 // data (system, course-edit, header only) and whether the check values (and the size field) are
 // recomputed over the rest, so that the fuzzer reaches past them; the rest is the file on the card.
-// A system block that is taken is then asked for its suspended rounds, as the game would.
+// A system block that is taken is then asked for its suspended rounds, as the game would; a
+// course-edit header that is taken runs through the course select's set-up and drawing.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "Game/GameData/SaveData.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "Lib/Memory/MainHeap.h"
+#include "MainMenu/Main/CourseSelect.h"
 #include "MemoryCardEx/McFileOps.h"
 #include "MemoryCardEx/SaveImage.h"
 
@@ -68,6 +70,27 @@ void UseSaveBlock(CGameState& state) {
   ReplayRecord::ClearScratch();
 }
 
+// The course select over the loaded header: its set-up, the marks it names, and a drawn frame on
+// each edit course it offers.
+void UseEditHeader(CGameState& state, std::int32_t mask) {
+  if (mask != 4 && state.m_pEditCourseSet)
+    std::memcpy(state.m_aucEditHeader, state.m_pEditCourseSet->m_aucHeader, sizeof state.m_aucEditHeader);
+  state.m_Round.m_nGameMode = 0;
+  state.m_Round.m_ucPlayerCount = 1;
+  auto screen = std::make_unique<CCourseSelect>();
+  screen->Init();
+  screen->AttachItems();
+  screen->BuildMarks();
+  screen->m_bAttached = true;  // draws as if on the screen
+  for (std::uint16_t variant : {0, 1}) {
+    screen->m_anCursor[0] = CCourseSelect::kEditCourse;
+    screen->m_anCursor[1] = variant;
+    screen->ShowMarks();
+    screen->Draw();
+  }
+  screen->DetachItems();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A load always ends: taken, or refused with a message.
     Check(ops.m_nState != MC_STATE_LOAD);
     if (ops.m_bLoaded && !IsCourseEditMask(mask)) UseSaveBlock(*state);
+    if (ops.m_bLoaded && IsCourseEditMask(mask)) UseEditHeader(*state, mask);
   }
   // The screen gave back its read buffer whatever the outcome.
   Check(GetMainHeap()->GetUsedTotal() == heapInUse);

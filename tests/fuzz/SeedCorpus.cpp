@@ -285,6 +285,12 @@ int main(int argc, char** argv) {
     header[8] = header[9] = 1;  // both courses playable
     Seed("memorycard", "course-edit-recomputed", CardInput(1 + 8 + 32, header));
     Seed("memorycard", "header-recomputed", CardInput(3 + 8, header));
+    // Marks that name textures, names that fill their 64 bytes and end on a lead byte.
+    Bytes marked = header;
+    for (std::size_t i = 12; i < 20; ++i) marked[i] = 0;
+    marked[16] = 5;
+    for (std::size_t i = 20; i < 148; ++i) marked[i] = i == 83 || i == 147 ? 0x82 : 'a';
+    Seed("memorycard", "header-marks-names", CardInput(3 + 8, marked));
   }
 
   // Every image depth into every texture format: a rectangle, the levels and the manager's upload.

@@ -34,6 +34,7 @@ const DataSet kDataSets[] = {
     {"course 0's first holes, the round's common pack, golfer 0 and its items", AddRound},
     {"club house: common menu pack, club-house pack, noise picture and title", AddClubHouse},
     {"golfer select: the screen's and the status panel's packs, their text fonts", AddGolferSelect},
+    {"course select: its packs and fonts", AddCourseSelect},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},

@@ -30,11 +30,16 @@ void AddRound(DemoFolder& folder);  // course 0's first holes, the round's commo
 std::vector<std::string> GolferSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
+void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
 void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
 void AddCharaPreview(DemoFolder& folder);
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
+
+// The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
+// prints them: its demo font is drawn for them.
+extern const char* const kCourseSelectTexts[4];
 
 // The opening movie's file.
 constexpr char kOpeningMovie[] = "PSS/OPENING.PSS";

@@ -3,6 +3,7 @@
 
 #include "Lib/Memory/GameNew.h"
 #include "MainMenu/Main/CharSelect.h"
+#include "MainMenu/Main/CourseSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/Title.h"
@@ -17,14 +18,14 @@ constexpr std::int32_t kMenuCharSelect = 13;
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
 bool HasStandIn(std::int32_t id) {
   char name[64];
-  return id != MENU_MEMORY_CARD && MenuGetArchiveName(id, name, sizeof name);
+  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && MenuGetArchiveName(id, name, sizeof name);
 }
 
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
   return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
-         id == kMenuCharSelect || HasStandIn(id);
+         id == kMenuCharSelect || id == MENU_COURSE_SELECT || HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -39,6 +40,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CMenuMC;
     case kMenuCharSelect:
       return GAME_NEW CCharSelect;
+    case MENU_COURSE_SELECT:
+      return GAME_NEW CCourseSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

@@ -8,6 +8,7 @@ class CMenuScreen;
 enum MenuId : std::int32_t {
   MENU_TITLE = 1,
   MENU_TOP = 2,
+  MENU_COURSE_SELECT = 21,
   MENU_ROUND = 27,
   MENU_HOLE_EDIT = 29,
   MENU_VERSUS = 31,

@@ -4,9 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Lib/File/FileDevice.h"
+#include "Lib/File/ReadWholeFile.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
+#include "Menu/Main/MenuText.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -71,5 +77,51 @@ void MenuLayout_BuildPolys(CMenuPoly* items, TexRecord** textures, const PolyLay
     }
     if (texture) p.SetTexture(texture);
     p.SetColorAll(e.color);
+  }
+}
+
+void MenuLayout_BuildTexts(CMenuText* texts, const MenuLayoutEntry* table, int first, int last) {
+  CPackDir* const previous = g_FileDevice.m_pCurPack;
+  g_FileDevice.m_pCurPack = nullptr;
+  const char* font = nullptr;
+  for (int i = first; i < last; ++i) {
+    const MenuLayoutEntry& e = table[i];
+    if (e.name && !IsSame(e.name)) font = e.name;
+    CMenuText& text = texts[i];
+    if (font) text.Load("menu/font/", font, false);
+    text.SetColor(CColor(int(e.color[0]), int(e.color[1]), int(e.color[2]), int(e.color[3])));
+    text.SetDepth(e.depth);
+    text.SetFixedPitch(true);
+  }
+  g_FileDevice.m_pCurPack = previous;
+}
+
+void MenuLayout_BuildFontOuts(CMenuFontOut* items, TexRecord** textures, const std::uint32_t* counts,
+                              const MenuLayoutEntry* table, void** glyphData, int first, int last) {
+  TexRecord* texture = nullptr;
+  void* data = nullptr;
+  std::size_t dataSize = 0;
+  for (int i = first; i < last; ++i) {
+    const MenuLayoutEntry& e = table[i];
+    if (e.name && !IsSame(e.name)) {
+      texture = textures[i] = LoadPicture(e.name);
+      char path[160];
+      std::snprintf(path, sizeof path, "data/%s.dat", e.name);
+      data = nullptr;
+      dataSize = 0;
+      if (const std::unique_ptr<std::uint8_t[]> bytes = ReadWholeFile(path, &dataSize)) {
+        data = MemAlloc(static_cast<std::uint32_t>(dataSize), __FILE__, __LINE__, 16);
+        if (data) std::memcpy(data, bytes.get(), dataSize);
+      }
+      glyphData[i] = data;
+      if (data && !CMenuFontOut::SpdImageFits(data, dataSize))
+        AppLog("menu: \"%s\" is no glyph table, the built-in one is used\n", path);
+    }
+    CMenuFontOut& item = items[i];
+    item.Create(texture, counts[i], 65535);
+    if (data && CMenuFontOut::SpdImageFits(data, dataSize)) item.SetFontData(data);
+    MenuItem_SetDepth(&item, e.depth);
+    item.SetPos(e.x, e.y, 1);
+    item.SetRGBA(e.color[0], e.color[1], e.color[2], e.color[3]);
   }
 }

@@ -7,6 +7,8 @@
 
 class CMenuSprite;
 class CMenuPoly;
+class CMenuText;
+class CMenuFontOut;
 struct TexRecord;
 
 // A "same" entry uses the texture of the nearest earlier named entry and takes no reference of its
@@ -16,3 +18,11 @@ void MenuLayout_BuildSprites(CMenuSprite* sprites, TexRecord** textures, const M
 // Here a "same" entry holds a reference of its own: the owner releases every slot.
 void MenuLayout_BuildPolys(CMenuPoly* items, TexRecord** textures, const PolyLayoutEntry* table, int first,
                            int last);
+// Fonts come from the mounted archives ("menu/font/<name>.lza"), the current memory pack set aside
+// meanwhile; every text item loads its own font object, the glyph pages are shared by name.
+void MenuLayout_BuildTexts(CMenuText* texts, const MenuLayoutEntry* table, int first, int last);
+// Glyph strings of counts[i] glyphs on the texture "data/<name>.tm2" with the glyph table
+// "data/<name>.dat" (read into glyphData[i], owned by the caller, released with MemFree); a "same"
+// entry uses the last named entry's. A damaged table leaves the built-in one.
+void MenuLayout_BuildFontOuts(CMenuFontOut* items, TexRecord** textures, const std::uint32_t* counts,
+                              const MenuLayoutEntry* table, void** glyphData, int first, int last);
