@@ -27,10 +27,12 @@
 #include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Scene/StateNodes.h"
+#include "Lib/Sprite/LensFlareNode.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MenuFactory.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuSound.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -169,6 +171,7 @@ int CMainMenu::Init(CForm*) {
   }
   SetAllocID(ID_MAIN_MENU_FORM);
   Texture_CreateTable(1000);
+  MenuLoadMessageSe();
   m_nLastStream = -1;
   m_pCurrent = nullptr;
   m_pRecent = GAME_NEW std::int32_t[3]{0, 0, 0};
@@ -201,6 +204,7 @@ int CMainMenu::Init(CForm*) {
   g_FileDevice.m_pCurPack = nullptr;
 
   ChooseFirstScreen();
+  m_pLensFlare = GAME_NEW CLensFlareNode(0);
   CreateNoise();
 
   m_pFadeSprite = GAME_NEW CMenuSprite;
@@ -460,6 +464,7 @@ void CMainMenu::Term(CForm*) {
     DeleteAndClear(m_apLayer[i]);
   }
   DeleteAndClear(m_pScreenRect);
+  DeleteAndClear(m_pLensFlare);
   McSetReturnIdReader(nullptr);
   DeleteAndClear(g_pMenuSharedState);
   if (m_pGuide) CPriorityList::Unlink(m_pGuide);
@@ -493,6 +498,8 @@ void CMainMenu::Term(CForm*) {
   m_pRecent = nullptr;
   // A screen the loader finished while the scene waited for it goes too.
   DeleteAllScreens();
+  MenuReleaseMessageSe();
+  MenuReleaseSeBanks();
   m_bModelsAttached = false;
   MenuCurrentId = 0;
   m_nApplied = 0;
