@@ -1,7 +1,6 @@
-// The club house's sound effects and its sequencer banks.
+// The club house's sequencer banks.
 #include "MainMenu/Main/MenuSound.h"
 
-#include "Game/GameData/GameState.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sound/Sequence.h"
@@ -16,17 +15,6 @@ void ReleaseBank(CSeq& seq, int n) {
 }
 
 }  // namespace
-
-void MenuPlaySe(int bank, int id) {
-  CSeq* seq = Seq();
-  if (!seq || !g_pGameState || !g_pGameState->m_SaveData.m_Options.m_ucSoundEffects) return;
-  seq->Stop(bank, id);
-  seq->Play(bank, id, 0);
-}
-
-void MenuStopSe(int bank, int id) {
-  if (CSeq* seq = Seq()) seq->Stop(bank, id);
-}
 
 void MenuLoadMessageSe() {
   CSeq* seq = Seq();

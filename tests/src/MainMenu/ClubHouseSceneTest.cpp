@@ -158,6 +158,19 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         seq.LoadBank(5, kMenuMessageSeFile);
         seq.SetBank(5);
         EXPECT_EQ(seq.m_Bank[5].nState, 1);
+        // Effects sound only while the save data's option is on.
+        auto playing = [&](int number) {
+          int n = 0;
+          for (const SeqPlaySlot& slot : seq.m_Play)
+            n += slot.nState != 0 && slot.nBank == 1 && slot.nNumber == number;
+          return n;
+        };
+        g_pGameState->m_SaveData.m_Options.m_ucSoundEffects = 0;
+        PlaySe(1, 3);
+        EXPECT_EQ(playing(3), 0);
+        g_pGameState->m_SaveData.m_Options.m_ucSoundEffects = 1;
+        PlaySe(1, 3);
+        EXPECT_EQ(playing(3), 1);
 
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
