@@ -49,8 +49,11 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
   char firePack[64];
   std::snprintf(firePack, sizeof firePack, "maingame/item/%03d_ball.lza",
                 MasterData::GetItemCode(demo::kDemoFireBallItem));
-  CFile fire;
-  EXPECT_TRUE(fire.Open(firePack, 0)) << firePack;
+  {
+    // Closed before its archive is let go at the end.
+    CFile fire;
+    EXPECT_TRUE(fire.Open(firePack, 0)) << firePack;
+  }
   EXPECT_GT(fs::file_size(demo::kOpeningMovie), 1000u);
 
   StartManualSound();
