@@ -26,6 +26,7 @@ namespace {
 const DataSet kDataSets[] = {
     {"archives the game system mounts", AddMountedArchives},
     {"system sound bank and its WAV files", AddSystemSoundBank},
+    {"the club house's message sound bank", AddMessageSoundBank},
     {"vertex shaders", AddVertexShaders},
     {"company logo pack", AddLogoPack},
     {"memory-card panel packs and message font", AddMemoryCardPanel},

@@ -20,6 +20,7 @@ std::span<const DataSet> DataSets();
 // The rows' own functions.
 void AddMountedArchives(DemoFolder& folder);  // every archive the game system mounts at start-up
 void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
+void AddMessageSoundBank(DemoFolder& folder);  // the club house's message bank (over the same WAV files)
 void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
 void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files
@@ -50,6 +51,8 @@ extern const char* const kMountedArchives[18];
 // The system sound bank: its three files (in DIMG0/SE) and the WAV files they name (loose).
 extern const char kSystemSoundBank[];  // "SE/se_menu/se_menu"
 extern const char* const kSystemSoundFiles[3];
+// The club house's message bank (in DIMG0/SE): "SE/se_message1/se_message1".
+extern const char kMessageSoundBank[];
 
 // The round's common pack, which holds the out-of-bounds pile with the tee, pins and markers.
 constexpr char kRoundCommonPack[] = "maingame/common/common.lza";

@@ -27,10 +27,12 @@
 #include "Lib/Scene/PrimitiveNode.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Scene/StateNodes.h"
+#include "Lib/Sprite/LensFlareNode.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MenuFactory.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuSound.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/CharStatus.h"
 #include "MainMenu/OtherTask/MenuFrame.h"
@@ -172,6 +174,7 @@ int CMainMenu::Init(CForm*) {
   }
   SetAllocID(ID_MAIN_MENU_FORM);
   Texture_CreateTable(1000);
+  MenuLoadMessageSe();
   m_nLastStream = -1;
   m_pCurrent = nullptr;
   m_pRecent = GAME_NEW std::int32_t[3]{0, 0, 0};
@@ -211,6 +214,7 @@ int CMainMenu::Init(CForm*) {
   g_FileDevice.m_pCurPack = nullptr;
 
   ChooseFirstScreen();
+  m_pLensFlare = GAME_NEW CLensFlareNode(0);
   CreateNoise();
 
   m_pFadeSprite = GAME_NEW CMenuSprite;
@@ -470,6 +474,7 @@ void CMainMenu::Term(CForm*) {
     DeleteAndClear(m_apLayer[i]);
   }
   DeleteAndClear(m_pScreenRect);
+  DeleteAndClear(m_pLensFlare);
   McSetReturnIdReader(nullptr);
   DeleteAndClear(g_pMenuSharedState);
   if (m_pGuide) CPriorityList::Unlink(m_pGuide);
@@ -509,6 +514,8 @@ void CMainMenu::Term(CForm*) {
   m_pRecent = nullptr;
   // A screen the loader finished while the scene waited for it goes too.
   DeleteAllScreens();
+  MenuReleaseMessageSe();
+  MenuReleaseSeBanks();
   m_bModelsAttached = false;
   MenuCurrentId = 0;
   m_nApplied = 0;

@@ -21,6 +21,7 @@ class CScreenRectNode;
 class CModelNode;
 class CLightNode;
 class CFogNode;
+class CLensFlareNode;
 class CPrimitiveNode;
 struct TexRecord;
 class CGameState;
@@ -61,6 +62,7 @@ class CMainMenu : public CForm {
   std::int32_t NextScene() const { return m_nNextScene; }
   std::int32_t FadeCounter() const { return m_nFade; }
   const std::int32_t* RecentIds() const { return m_pRecent; }
+  CLensFlareNode* LensFlare() const { return m_pLensFlare; }
 
  private:
   void BuildLayers();
@@ -86,6 +88,7 @@ class CMainMenu : public CForm {
   CModelNode* m_apModel[2] = {};
   CLightNode* m_apLight[2] = {};
   CFogNode* m_apFog[2] = {};
+  CLensFlareNode* m_pLensFlare = nullptr;
   TexRecord* m_pNoiseTexture = nullptr;
   CPrimitiveNode* m_pNoise = nullptr;
   CMenuSprite* m_pFadeSprite = nullptr;

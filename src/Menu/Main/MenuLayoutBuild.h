@@ -1,6 +1,7 @@
 #pragma once
-// Builds runs [first, last) of items from the entries of a layout table: sprites and primitive
-// items, their pictures loaded as "data/<name>.tm2" from the current memory pack and shared by name.
+// Builds runs [first, last) of items from the entries of a layout table: sprites, primitive items
+// and glyph strings, their pictures loaded as "data/<name>.tm2" from the current memory pack and
+// shared by name, and text items with their fonts from "menu/font/".
 #include <cstdint>
 
 #include "Menu/Main/MenuLayout.h"

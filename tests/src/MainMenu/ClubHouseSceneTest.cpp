@@ -24,6 +24,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuSound.h"
 #include "MainMenu/Other/CharPreview.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -161,13 +162,41 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         ASSERT_TRUE(Until(game, [] { return Applied(MENU_TOP); }, 200)) << Log();
         EXPECT_EQ(g_pMenuGuideState->m_bWarningAnswer, 0);
 
+        // While the scene runs it holds the message bank and its (idle) lens flare; a bank a screen
+        // loaded goes with the scene.
+        CSeq& seq = system_->m_Seq;
+        EXPECT_EQ(seq.m_Bank[kMenuMessageSeBank].nState, 1);
+        EXPECT_NE(CMainMenu::GetInstance()->LensFlare(), nullptr);
+        seq.LoadBank(5, kMenuMessageSeFile);
+        seq.SetBank(5);
+        EXPECT_EQ(seq.m_Bank[5].nState, 1);
+        // Effects sound only while the save data's option is on.
+        auto playing = [&](int number) {
+          int n = 0;
+          for (const SeqPlaySlot& slot : seq.m_Play)
+            n += slot.nState != 0 && slot.nBank == 1 && slot.nNumber == number;
+          return n;
+        };
+        g_pGameState->m_SaveData.m_Options.m_ucSoundEffects = 0;
+        PlaySe(1, 3);
+        EXPECT_EQ(playing(3), 0);
+        g_pGameState->m_SaveData.m_Options.m_ucSoundEffects = 1;
+        PlaySe(1, 3);
+        EXPECT_EQ(playing(3), 1);
+
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
         MenuCurrentId = MENU_MOVIE;
         ASSERT_TRUE(Until(game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
+        for (int n : {kMenuMessageSeBank, 5}) {
+          EXPECT_EQ(seq.m_Bank[n].nState, 0) << n;
+          EXPECT_EQ(seq.m_Data[n].pSq, nullptr) << n;
+        }
+        EXPECT_EQ(CMainMenu::GetInstance()->LensFlare(), nullptr);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_MOVIE);
         EXPECT_EQ(static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene, SCENE_MAIN_MENU);
         ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        EXPECT_EQ(seq.m_Bank[kMenuMessageSeBank].nState, 1);
 
         // A round in stroke play: scene 3 on the 70th frame of the fade, the return point noted.
         g_pGameState->m_Round.m_nGameMode = 0;
