@@ -40,7 +40,8 @@ void BM_GolferSolvePerFrame(benchmark::State& state) {
   ground.m_grid = grid.data();
   ground.m_inImage = 1;
   for (int iz = 0; iz < n; ++iz)
-    for (int ix = 0; ix < n; ++ix) grid[iz * n + ix] = ground.Encode(std::tan(8.0f * 3.14159265f / 180.0f) * (-4.0f + 0.2f * ix));
+    for (int ix = 0; ix < n; ++ix)
+      grid[iz * n + ix] = ground.Encode(std::tan(8.0f * 3.14159265f / 180.0f) * (-4.0f + 0.2f * ix));
   MatUnit(*ik->GetMatrix());
   ik->SetParentMatrix(ik->GetMatrix());
   ik->UpdateMotion();

@@ -21,8 +21,8 @@ namespace {
 
 void BM_TitleSwitch(benchmark::State& state) {
   if (!GetMainHeap()) InitMemory();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("pelmo-menu-bench-" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pelmo-menu-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const fixtures::Bytes archive = fixtures::TitlePackLza();
   fixtures::WriteBytes(folder / "Title.lza", archive);

@@ -52,7 +52,8 @@ float CCharaIK::SetGrip(const Vector4& point, int kind) {
   float offset[3];
   GripOffset(kind, offset);
   const float scale = HandScale(m_nModelId);
-  m_vGrip = Vector4{(point.x + offset[0]) * scale, (point.y + offset[1]) * scale, (point.z + offset[2]) * scale, 1.0f};
+  m_vGrip = Vector4{(point.x + offset[0]) * scale, (point.y + offset[1]) * scale,
+                    (point.z + offset[2]) * scale, 1.0f};
   if (!m_pSolver) return 1.0f;
   m_pSolver->m_vGripTarget = m_vGrip;
   return 0.0f;

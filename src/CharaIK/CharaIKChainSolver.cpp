@@ -50,19 +50,47 @@ void CCharaIKChainSolver::LegStep(int side) {
   m_anParent[leg.end] = static_cast<std::int16_t>(leg.knee);
   m_aBase[leg.end] = Translation(0.6f, 0.0f, 0.07f);
   m_aLower[leg.end] = m_aUpper[leg.end] = Identity();
-  const std::int16_t chain[kChainLength] = {static_cast<std::int16_t>(leg.end), static_cast<std::int16_t>(leg.knee),
-                                            static_cast<std::int16_t>(leg.hip), m_anParent[leg.hip],
-                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  const std::int16_t chain[kChainLength] = {static_cast<std::int16_t>(leg.end),
+                                            static_cast<std::int16_t>(leg.knee),
+                                            static_cast<std::int16_t>(leg.hip),
+                                            m_anParent[leg.hip],
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1};
   Compose(leg.end);
   Vector4 target = GroundBelow(Position(m_aWorld[leg.end]));
   if (target.y != FLT_MAX) {
     target = Sub(target, m_vToeOffset);
     Descend(chain, 0, 2, target, 0.99999f, 4.0f, false, false);
   }
-  for (const auto& pair : {std::pair<int, int>{leg.kneePart, leg.knee}, std::pair<int, int>{leg.hipPart, leg.hip}}) {
+  for (const auto& pair :
+       {std::pair<int, int>{leg.kneePart, leg.knee}, std::pair<int, int>{leg.hipPart, leg.hip}}) {
     if (m_anParent[pair.first] < 0) continue;
-    const std::int16_t part[kChainLength] = {static_cast<std::int16_t>(pair.first), static_cast<std::int16_t>(pair.second),
-                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const std::int16_t part[kChainLength] = {static_cast<std::int16_t>(pair.first),
+                                             static_cast<std::int16_t>(pair.second),
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1,
+                                             -1};
     ComposeWholeChain(part);
   }
 }
@@ -72,8 +100,22 @@ void CCharaIKChainSolver::FootStep(int side) {
   if (m_anParent[leg.plate] < 0) return;
   m_anParent[leg.end] = static_cast<std::int16_t>(leg.plate);
   m_aBase[leg.end] = Translation(0.0f, -0.46f, -0.41f);
-  const std::int16_t chain[kChainLength] = {static_cast<std::int16_t>(leg.end), static_cast<std::int16_t>(leg.plate),
-                                            m_anParent[leg.plate], -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  const std::int16_t chain[kChainLength] = {static_cast<std::int16_t>(leg.end),
+                                            static_cast<std::int16_t>(leg.plate),
+                                            m_anParent[leg.plate],
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1,
+                                            -1};
   Compose(leg.end);
   Vector4 target = GroundBelow(Position(m_aWorld[leg.end]));
   if (target.y == FLT_MAX) return;

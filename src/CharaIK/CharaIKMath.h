@@ -17,7 +17,8 @@ inline Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
   Matrix4 r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+      r.m[i][j] =
+          a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
   return r;
 }
 
@@ -36,8 +37,12 @@ inline Vector4 Point(const Matrix4& m, const Vector4& p) {
 inline Vector4 Position(const Matrix4& m) { return Vector4{m.m[3][0], m.m[3][1], m.m[3][2], 1.0f}; }
 inline Vector4 Row(const Matrix4& m, int i) { return Vector4{m.m[i][0], m.m[i][1], m.m[i][2], 0.0f}; }
 
-inline Vector4 Sub(const Vector4& a, const Vector4& b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f}; }
-inline Vector4 Add(const Vector4& a, const Vector4& b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, 1.0f}; }
+inline Vector4 Sub(const Vector4& a, const Vector4& b) {
+  return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f};
+}
+inline Vector4 Add(const Vector4& a, const Vector4& b) {
+  return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, 1.0f};
+}
 inline Vector4 Scale(const Vector4& a, float s) { return Vector4{a.x * s, a.y * s, a.z * s, 1.0f}; }
 inline float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vector4 Cross(const Vector4& a, const Vector4& b) {

@@ -63,7 +63,8 @@ void CCharaIKSolverBase::BuildPairs() {
     HiPHrchyNode* node = m_apBone[b] ? m_pIK->FindNode(BoneName(m_nModelId, b)) : nullptr;
     if (!node) continue;
     int guard = 0;
-    for (HiPHrchyNode* up = HiPHrchy_At(node->parent); up && guard < 1024; up = HiPHrchy_At(up->parent), ++guard) {
+    for (HiPHrchyNode* up = HiPHrchy_At(node->parent); up && guard < 1024;
+         up = HiPHrchy_At(up->parent), ++guard) {
       const HiPBaseMatrixRecord* record = HiPHrchy_Record(up);
       int found = -1;
       for (int k = 0; k < count && found < 0; ++k)
@@ -88,7 +89,8 @@ void CCharaIKSolverBase::BuildPairs() {
       extra[extras++] = BonePair{static_cast<std::int16_t>(b), treeParent[b]};
   // Deepest first, so that composing from the last pair to the first meets parents before children.
   for (int i = 1; i < extras; ++i)
-    for (int j = i; j > 0 && DepthOf(treeParent, extra[j].child) > DepthOf(treeParent, extra[j - 1].child); --j)
+    for (int j = i; j > 0 && DepthOf(treeParent, extra[j].child) > DepthOf(treeParent, extra[j - 1].child);
+         --j)
       std::swap(extra[j], extra[j - 1]);
   BonePair merged[kCharaIKBones];
   int n = 0;
@@ -141,7 +143,8 @@ void CCharaIKSolverBase::CaptureBase(int child) {
 bool CCharaIKSolverBase::Bind() {
   m_bBound = 0;
   const int count = BoneCount(m_nModelId);
-  for (int b = 0; b < kCharaIKBones; ++b) m_apBone[b] = b < count ? m_pIK->FindMatrix(BoneName(m_nModelId, b)) : nullptr;
+  for (int b = 0; b < kCharaIKBones; ++b)
+    m_apBone[b] = b < count ? m_pIK->FindMatrix(BoneName(m_nModelId, b)) : nullptr;
   BuildPairs();
   bool complete = true;
   for (int i = 0; i < m_nPairs; ++i) {

@@ -51,9 +51,20 @@ extern const JointLimit kMachineLimits[3];
 
 // The standard bone numbers the solvers name.
 enum Bone : int {
-  kLeftToe = 0, kLeftFoot = 1, kLeftCalf = 2, kLeftThigh = 3,
-  kRightToe = 4, kRightFoot = 5, kRightCalf = 6, kRightThigh = 7,
-  kClubLink = 8, kLeftClavicle = 13, kRightClavicle = 18, kHead = 22, kSpine = 25, kRootBone = 29,
+  kLeftToe = 0,
+  kLeftFoot = 1,
+  kLeftCalf = 2,
+  kLeftThigh = 3,
+  kRightToe = 4,
+  kRightFoot = 5,
+  kRightCalf = 6,
+  kRightThigh = 7,
+  kClubLink = 8,
+  kLeftClavicle = 13,
+  kRightClavicle = 18,
+  kHead = 22,
+  kSpine = 25,
+  kRootBone = 29,
   kSceneRoot = 30,
 };
 

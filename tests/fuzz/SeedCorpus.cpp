@@ -308,8 +308,14 @@ int main(int argc, char** argv) {
     // The demo holes' shadow data, and a small tree of two leaves with packets.
     Seed("shadowdata", "course-hole", fixtures::CourseShadowData());
     Seed("shadowdata", "two-quads",
-         fixtures::ShadowDataImage({{0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {10, 0, 10}, {50, 0, 50}, {60, 0, 50},
-                                    {50, 0, 60}, {60, 0, 60}},
+         fixtures::ShadowDataImage({{0, 0, 0},
+                                    {10, 0, 0},
+                                    {0, 0, 10},
+                                    {10, 0, 10},
+                                    {50, 0, 50},
+                                    {60, 0, 50},
+                                    {50, 0, 60},
+                                    {60, 0, 60}},
                                    {{0, 1, 2}, {1, 3, 2}, {4, 5, 6}, {5, 7, 6}}));
   }
 
@@ -340,10 +346,11 @@ int main(int argc, char** argv) {
     cut.resize(cut.size() / 2);
     Seed("menuarchive", "title-cut", cut);
     Seed("menuarchive", "stored-pack",
-         fixtures::SlzChain({fixtures::PackDirBuilder()
-                                 .File("data/00_075_start.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)))
-                                 .BuildPack()},
-                            0));
+         fixtures::SlzChain(
+             {fixtures::PackDirBuilder()
+                  .File("data/00_075_start.tm2", fixtures::Tim2File(fixtures::Tim2Direct32(8, 8)))
+                  .BuildPack()},
+             0));
   }
   {
     fixtures::FontDesc pages = fixtures::DemoFontDesc();

@@ -26,7 +26,8 @@ fixtures::Bytes Arpeggio(const double (&hertz)[4]) {
   for (std::uint32_t i = 0; i < samples.size(); ++i) {
     const double t = double(i % noteFrames) / kRate;
     const double envelope = std::min(1.0, t / 0.01) * std::exp(-t * 3.0);
-    samples[i] = std::int16_t(std::lround(32767 * 0.25 * envelope * std::sin(2 * kPi * hertz[i / noteFrames] * t)));
+    samples[i] =
+        std::int16_t(std::lround(32767 * 0.25 * envelope * std::sin(2 * kPi * hertz[i / noteFrames] * t)));
   }
   return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
 }
@@ -40,7 +41,8 @@ void AddClubHouse(DemoFolder& folder) {
       .File("menu/00_051_noize.tm2", fixtures::MenuNoisePicture())
       .File("menu/Title.lza", fixtures::TitlePackLza())
       .File("menu/MenuTop.lza", fixtures::TopMenuPackLza());
-  folder.Archive("DIMG0/FONT").File("menu/font/SelectFont.lza", fixtures::SelectFontPackLza(GolferSelectTexts()));
+  folder.Archive("DIMG0/FONT")
+      .File("menu/font/SelectFont.lza", fixtures::SelectFontPackLza(GolferSelectTexts()));
   folder.File("VAG/03/039.wav", Arpeggio({523.25, 659.25, 783.99, 1046.5}));
   folder.File("VAG/03/038.wav", Arpeggio({392.0, 493.88, 587.33, 783.99}));
 }

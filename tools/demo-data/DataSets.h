@@ -18,21 +18,22 @@ struct DataSet {
 std::span<const DataSet> DataSets();
 
 // The rows' own functions.
-void AddMountedArchives(DemoFolder& folder);  // every archive the game system mounts at start-up
-void AddSystemSoundBank(DemoFolder& folder);  // the menu's sound-effect bank and its WAV files
+void AddMountedArchives(DemoFolder& folder);   // every archive the game system mounts at start-up
+void AddSystemSoundBank(DemoFolder& folder);   // the menu's sound-effect bank and its WAV files
 void AddMessageSoundBank(DemoFolder& folder);  // the club house's message bank (over the same WAV files)
-void AddVertexShaders(DemoFolder& folder);    // the 17 vertex shaders of vsh/
-void AddLogoPack(DemoFolder& folder);         // the company logo's notice pictures (corplogo/logo.lza)
-void AddCourseHole(DemoFolder& folder);       // course 7, hole 1: the hole's files
-void AddMemoryCardPanel(DemoFolder& folder);  // the memory-card screen's panel packs and message font
-void AddOpeningMovie(DemoFolder& folder);     // the opening movie (PSS/OPENING.PSS)
+void AddVertexShaders(DemoFolder& folder);     // the 17 vertex shaders of vsh/
+void AddLogoPack(DemoFolder& folder);          // the company logo's notice pictures (corplogo/logo.lza)
+void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
+void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
+void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
-void AddEffects(DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
+void AddEffects(
+    DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
 void AddCharaPreview(DemoFolder& folder);
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.

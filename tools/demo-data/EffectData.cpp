@@ -13,7 +13,8 @@ void AddEffects(DemoFolder& folder) {
   fixtures::PackDirBuilder& effect = folder.Archive("DIMG0/EFFECT");
   effect.File(fixtures::kBallLineTexturePath, fixtures::EffectTexture(0xC0D0FF80u));
   const std::uint32_t fire[4] = {0xFF602080u, 0xFF802080u, 0xFFA03080u, 0xFFC04080u};
-  for (int k = 0; k < 4; ++k) effect.File(fixtures::EffectTexturePath("fire", k + 1), fixtures::EffectTexture(fire[k]));
+  for (int k = 0; k < 4; ++k)
+    effect.File(fixtures::EffectTexturePath("fire", k + 1), fixtures::EffectTexture(fire[k]));
   const std::uint32_t circle[3] = {0xFF400080u, 0xFF800080u, 0xFFC00080u};
   for (int k = 0; k < 3; ++k)
     effect.File(fixtures::EffectTexturePath("fire_circle", k + 1), fixtures::EffectTexture(circle[k]));

@@ -23,7 +23,8 @@ std::vector<std::uint16_t> Codes(const std::vector<std::string>& texts) {
 }  // namespace
 
 std::vector<std::string> GolferSelectTexts() {
-  std::vector<std::string> texts = {"使用するゴルファーを\n選択してください", "使用するアイテムを\n選択してください"};
+  std::vector<std::string> texts = {"使用するゴルファーを\n選択してください",
+                                    "使用するアイテムを\n選択してください"};
   for (int c = 0; c < 13; ++c) texts.emplace_back(MasterData::GetCharacterName(c));
   return texts;
 }
@@ -37,7 +38,8 @@ void AddGolferSelect(DemoFolder& folder) {
       .File("menu/CharSelect.lza", fixtures::CharSelectPackLza())
       .File("menu/CharState.lza", fixtures::CharStatePackLza());
   // "SelectFont" is written with the club house's texts.
-  folder.Archive("DIMG0/FONT").File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
+  folder.Archive("DIMG0/FONT")
+      .File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
 }
 
 }  // namespace demo

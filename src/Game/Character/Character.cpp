@@ -28,9 +28,10 @@ constexpr int kFirstCustom = 13;
 
 // Impact frames by model id and club kind (wood, iron, wedge, putter).
 const std::int16_t kImpactFrames[17][4] = {
-    {42, 42, 53, 45}, {42, 42, 46, 50}, {42, 42, 52, 45}, {42, 42, 48, 50}, {42, 42, 44, 50}, {42, 42, 51, 50},
-    {42, 42, 54, 50}, {72, 72, 60, 50}, {42, 42, 44, 45}, {72, 72, 68, 50}, {72, 72, 59, 45}, {42, 42, 47, 50},
-    {52, 42, 42, 45}, {42, 42, 57, 45}, {42, 42, 57, 45}, {72, 72, 72, 45}, {72, 72, 72, 45},
+    {42, 42, 53, 45}, {42, 42, 46, 50}, {42, 42, 52, 45}, {42, 42, 48, 50}, {42, 42, 44, 50},
+    {42, 42, 51, 50}, {42, 42, 54, 50}, {72, 72, 60, 50}, {42, 42, 44, 45}, {72, 72, 68, 50},
+    {72, 72, 59, 45}, {42, 42, 47, 50}, {52, 42, 42, 45}, {42, 42, 57, 45}, {42, 42, 57, 45},
+    {72, 72, 72, 45}, {72, 72, 72, 45},
 };
 const std::int16_t kModel4Set26Frames[4] = {80, 89, 90, 50};
 
@@ -208,7 +209,8 @@ void CCharacter::Update() {
   m_bKindChanged = kind != m_nClubKind;
   m_nClubKind = kind;
   const std::uint32_t play = m_Frame.m_nState;
-  const bool ended = play == CFrameCounter::kHeld || play == CFrameCounter::kWrapped || play == CFrameCounter::kBound;
+  const bool ended =
+      play == CFrameCounter::kHeld || play == CFrameCounter::kWrapped || play == CFrameCounter::kBound;
   switch (m_nAction) {
     case 2:
       SetMode(8);
@@ -364,7 +366,8 @@ void CCharacter::Draw() {
       // The eye of a rigid view: -t times the transposed rotation.
       const Matrix4& v = camera->WorldView();
       float eye[3];
-      for (int j = 0; j < 3; ++j) eye[j] = -(v.m[3][0] * v.m[j][0] + v.m[3][1] * v.m[j][1] + v.m[3][2] * v.m[j][2]);
+      for (int j = 0; j < 3; ++j)
+        eye[j] = -(v.m[3][0] * v.m[j][0] + v.m[3][1] * v.m[j][1] + v.m[3][2] * v.m[j][2]);
       const Matrix4& m = *GetMatrix();
       const float dx = eye[0] - m.m[3][0], dy = eye[1] - m.m[3][1], dz = eye[2] - m.m[3][2];
       near = dx * dx + dy * dy + dz * dz < 4.0f;

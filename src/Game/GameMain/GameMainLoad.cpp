@@ -118,7 +118,8 @@ void CGameMain::FreePack(int slot) {
       if (const void* data = m_pPackDir[slot]->GetData(name)) HiGForgetData(data);
     }
   }
-  if (slot == PACK_CHARA_ANIME && CCharacter::GetMotionPack() == m_pPackDir[slot]) CCharacter::SetMotionPack(nullptr);
+  if (slot == PACK_CHARA_ANIME && CCharacter::GetMotionPack() == m_pPackDir[slot])
+    CCharacter::SetMotionPack(nullptr);
   delete m_pPackDir[slot];
   m_pPackDir[slot] = nullptr;
   m_PackBuf[slot].Free();

@@ -194,12 +194,14 @@ int CMainMenu::Init(CForm*) {
   MenuLoader = GAME_NEW CMenuCoreThread;
   CMenuCoreThread::SetScreenMaker(&CMainMenu::CreateScreen);
   g_JobThread.SetJob(MenuLoader);
-  McSetReturnIdReader([] { return g_pMenuSharedState ? g_pMenuSharedState->m_nMcReturnId : std::int32_t{0}; });
+  McSetReturnIdReader(
+      [] { return g_pMenuSharedState ? g_pMenuSharedState->m_nMcReturnId : std::int32_t{0}; });
 
   char path[64];
   std::snprintf(path, sizeof path, "%s%s", MenuGetDataPath(), kCommonPack);
   const std::uint32_t size = MenuLoadArchive(path, &m_pCommonImage);
-  if (m_pCommonImage && !MenuCommonPack.Attach(m_pCommonImage, size)) AppLog("menu: \"%s\" is no pack\n", path);
+  if (m_pCommonImage && !MenuCommonPack.Attach(m_pCommonImage, size))
+    AppLog("menu: \"%s\" is no pack\n", path);
 
   // The residents built so far, created in their order and run each frame as warning box, status panel,
   // guide bar, frame bars.
@@ -427,7 +429,8 @@ void CMainMenu::Draw() {
       LeaveTo(SCENE_VS);
       break;
     case MENU_MOVIE:
-      if (auto* movie = static_cast<CMovieForm*>(g_pGameSystem ? g_pGameSystem->GetScene(SCENE_MOVIE) : nullptr))
+      if (auto* movie =
+              static_cast<CMovieForm*>(g_pGameSystem ? g_pGameSystem->GetScene(SCENE_MOVIE) : nullptr))
         movie->m_nNextScene = SCENE_MAIN_MENU;
       LeaveTo(SCENE_MOVIE);
       break;
@@ -549,7 +552,8 @@ void MenuSetupSurvival(int bcdDay) {
   round.m_ucCourseVariant = static_cast<std::uint8_t>(std::rand() % 2);
   static const std::int16_t kRivals[3] = {0, 7, 8};
   p2.m_sCharaId = kRivals[std::rand() % 3];
-  p2.m_sVariant = static_cast<std::int16_t>(p2.m_sCharaId == p1.m_sCharaId ? (p1.m_sVariant + 1) % 4 : std::rand() % 4);
+  p2.m_sVariant =
+      static_cast<std::int16_t>(p2.m_sCharaId == p1.m_sCharaId ? (p1.m_sVariant + 1) % 4 : std::rand() % 4);
   round.SetTurnOrder(-1);
   round.m_cCurPlayer = static_cast<std::int8_t>(round.m_aucTurnOrder[0]);
   round.ClearStrokeLog();

@@ -8,9 +8,9 @@
 namespace {
 
 const std::uint8_t kColors[CMenuScreen::kColorCount][4] = {
-    {38, 38, 38, 255},   {38, 38, 38, 0},     {217, 217, 217, 255}, {217, 217, 217, 0}, {0, 0, 0, 153},
-    {194, 17, 20, 217},  {29, 125, 180, 217}, {24, 145, 80, 217},   {140, 22, 135, 217}, {237, 72, 34, 217},
-    {194, 17, 20, 217},  {29, 125, 180, 217}, {24, 145, 80, 217},   {140, 22, 135, 217}, {237, 72, 34, 217},
+    {38, 38, 38, 255},    {38, 38, 38, 0},      {217, 217, 217, 255}, {217, 217, 217, 0},  {0, 0, 0, 153},
+    {194, 17, 20, 217},   {29, 125, 180, 217},  {24, 145, 80, 217},   {140, 22, 135, 217}, {237, 72, 34, 217},
+    {194, 17, 20, 217},   {29, 125, 180, 217},  {24, 145, 80, 217},   {140, 22, 135, 217}, {237, 72, 34, 217},
     {255, 255, 255, 255}, {166, 166, 166, 255},
 };
 
@@ -56,7 +56,8 @@ void CMenuScreen::StartMenu(std::int32_t id) {
   if (!MenuScreenExists(id)) {
     char name[CMenuCoreThread::kNameSize];
     // An id without archive asks the loader for nothing; its screen is made when it is switched to.
-    if (MenuLoader && MenuGetArchiveName(id, name, sizeof name)) MenuLoader->Request(MENU_LOAD_SCREEN, name, id);
+    if (MenuLoader && MenuGetArchiveName(id, name, sizeof name))
+      MenuLoader->Request(MENU_LOAD_SCREEN, name, id);
     m_nRequestedId = id;
   } else if (MenuLoader) {
     MenuLoader->SetDone(1);

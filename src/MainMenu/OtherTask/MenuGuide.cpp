@@ -41,7 +41,7 @@ const MenuLayoutEntry MenuGuideLayout[kMenuGuideEntries] = {
 
 const std::int16_t MenuGuideTrim[kMenuGuideEntries] = {
     4, 4, 4, 4, 6, 6, 6, 6, 4, 4, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
 void MenuGuide_Layout(const std::int32_t* ids, int count, float* x, std::int16_t* total) {
@@ -52,7 +52,8 @@ void MenuGuide_Layout(const std::int32_t* ids, int count, float* x, std::int16_t
   float at = static_cast<float>((640 - width) >> 1);
   for (int i = 0; i < count; ++i) {
     x[i] = at;
-    at = static_cast<float>(static_cast<int>(at + MenuGuideLayout[ids[i]].width + Gap(i)) - MenuGuideTrim[ids[i]]);
+    at = static_cast<float>(static_cast<int>(at + MenuGuideLayout[ids[i]].width + Gap(i)) -
+                            MenuGuideTrim[ids[i]]);
   }
 }
 

@@ -57,11 +57,11 @@ std::int32_t MenuPlayerKindFromSlot(std::int32_t control);
 
 // The main-menu scene's first screen after another scene.
 struct MenuFirstScreen {
-  std::int32_t id;           // 39 memory card, 1 title, 2 top menu, 24 replay menu
-  std::int32_t mcReturnId;   // for 39: where the memory-card screen goes afterwards
-  std::int32_t mcMask;       // for 39: the data mask
-  bool hideModels;           // the club house stays hidden
-  bool resetCourse;          // the chosen course goes back to -1
+  std::int32_t id;          // 39 memory card, 1 title, 2 top menu, 24 replay menu
+  std::int32_t mcReturnId;  // for 39: where the memory-card screen goes afterwards
+  std::int32_t mcMask;      // for 39: the data mask
+  bool hideModels;          // the club house stays hidden
+  bool resetCourse;         // the chosen course goes back to -1
 };
 // Decides by the return point and the save data's auto-save option.
 MenuFirstScreen MenuChooseFirstScreen(const MenuReturnPointRecord& point, bool autoSave);

@@ -63,7 +63,8 @@ class Ground {
 fixtures::GolferFigure FigureOf(int model) {
   std::map<int, std::string> names;
   for (int b = 0; b < fixtures::kGolferBoneCount; ++b)
-    if (std::string(charaik::BoneName(model, b)) != fixtures::kGolferBoneNames[b]) names[b] = charaik::BoneName(model, b);
+    if (std::string(charaik::BoneName(model, b)) != fixtures::kGolferBoneNames[b])
+      names[b] = charaik::BoneName(model, b);
   return fixtures::HumanGolfer(names);
 }
 
@@ -97,7 +98,8 @@ class CharaIKTest : public ::testing::Test {
   }
   static Vector4 BonePos(CCharaIK* ik, const char* name) {
     const HiPBaseMatrixRecord* r = ik->FindMatrix(name);
-    return r ? Vector4{r->world.m[3][0], r->world.m[3][1], r->world.m[3][2], 1} : Vector4{FLT_MAX, FLT_MAX, FLT_MAX, 1};
+    return r ? Vector4{r->world.m[3][0], r->world.m[3][1], r->world.m[3][2], 1}
+             : Vector4{FLT_MAX, FLT_MAX, FLT_MAX, 1};
   }
   // The angle between the model's up axis and the world's, signed by its lean towards +x.
   static float TiltDegrees(CCharaIK* ik) {
@@ -114,7 +116,8 @@ TEST(CharaIKTables, GripAndPerModelConstants) {
   const struct {
     int model;
     float sole, toe;
-  } rows[] = {{0, -0.08f, -0.02f}, {6, -0.12f, -0.012f}, {7, -0.07f, -0.005f}, {8, -0.1f, -0.0201f}, {12, 0, 0}};
+  } rows[] = {
+      {0, -0.08f, -0.02f}, {6, -0.12f, -0.012f}, {7, -0.07f, -0.005f}, {8, -0.1f, -0.0201f}, {12, 0, 0}};
   for (const auto& r : rows) {
     EXPECT_FLOAT_EQ(charaik::SoleOffsetY(r.model), r.sole) << r.model;
     EXPECT_FLOAT_EQ(charaik::ToeOffsetY(r.model), r.toe) << r.model;
@@ -313,7 +316,8 @@ Shoes FindShoes(support::ModelDrawEnv& env) {
     for (int x = 0; x < 640; ++x) {
       const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
       bool near = true;
-      for (int k = 0; k < 3; ++k) near = near && std::abs(int((p >> (8 * k)) & 0xFF) - int((shoe >> (8 * k)) & 0xFF)) <= 8;
+      for (int k = 0; k < 3; ++k)
+        near = near && std::abs(int((p >> (8 * k)) & 0xFF) - int((shoe >> (8 * k)) & 0xFF)) <= 8;
       if (!near) continue;
       if (x < 320) {
         s.rightY += static_cast<float>(y);

@@ -127,13 +127,15 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
       },
       [&](SteppedGame& game) {
         // Start-up: the memory-card screen's load (which creates the save file), then the title.
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
         game.VBlank(10);
         EXPECT_EQ(TitleScreenFlag, 1);
         // Nothing was loaded, so the players keep their equipment.
         EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asItem[0], 7);
         EXPECT_NE(MenuScreenSlots[MENU_MEMORY_CARD], nullptr);  // kept in the ring
-        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);  // the title loads the next screen at once
+        EXPECT_NE(MenuScreenSlots[MENU_TOP], nullptr);          // the title loads the next screen at once
         // The memory-card screen lent the job thread to its panel and gave it back to the loader.
         EXPECT_EQ(g_JobThread.GetJob(), MenuLoader);
         // Id 41 is dropped: the title stays.
@@ -147,19 +149,26 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         // box, which leads to the top menu.
         CMainMenu::CreateScreen(MENU_RESUME);
         MenuCurrentId = MENU_RESUME;
-        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 60)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 60))
+            << Log();
         EXPECT_NE(MenuScreenSlots[MENU_RESUME], nullptr);  // back to a recent screen: kept
         MenuCurrentId = MENU_QUIT_CONFIRM;
-        ASSERT_TRUE(Until(game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
+        ASSERT_TRUE(Until(
+            game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));
         EXPECT_TRUE(Applied(MENU_QUIT_CONFIRM));
         EXPECT_EQ(MenuScreenSlots[MENU_RESUME], nullptr);
         MenuWarning* box = CMainMenu::GetInstance()->Warning();
-        ASSERT_TRUE(Until(game, [&] { return box->m_nState == MenuWarning::kShown; }, 60));
+        ASSERT_TRUE(Until(
+            game, [&] { return box->m_nState == MenuWarning::kShown; }, 60));
         EXPECT_EQ(box->m_nKind, 5);
         box->m_bChoice = 0;
         box->Close();
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TOP); }, 200)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TOP); }, 200))
+            << Log();
         EXPECT_EQ(g_pMenuGuideState->m_bWarningAnswer, 0);
 
         // While the scene runs it holds the message bank and its (idle) lens flare; a bank a screen
@@ -187,7 +196,8 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         // The movie (whose next scene the menu sets to itself), then the menu again with the title.
         static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene = -1;
         MenuCurrentId = MENU_MOVIE;
-        ASSERT_TRUE(Until(game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
+        ASSERT_TRUE(Until(
+            game, [&] { return Current() == system_->GetScene(SCENE_MOVIE); }, 120));
         for (int n : {kMenuMessageSeBank, 5}) {
           EXPECT_EQ(seq.m_Bank[n].nState, 0) << n;
           EXPECT_EQ(seq.m_Data[n].pSq, nullptr) << n;
@@ -195,22 +205,27 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         EXPECT_EQ(CMainMenu::GetInstance()->LensFlare(), nullptr);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_MOVIE);
         EXPECT_EQ(static_cast<CMovieForm*>(system_->GetScene(SCENE_MOVIE))->m_nNextScene, SCENE_MAIN_MENU);
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
         EXPECT_EQ(seq.m_Bank[kMenuMessageSeBank].nState, 1);
 
         // A round in stroke play: scene 3 on the 70th frame of the fade, the return point noted.
         g_pGameState->m_Round.m_nGameMode = 0;
         MenuCurrentId = MENU_ROUND;
         int frames = 0;
-        ASSERT_TRUE(
-            Until(game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
+        ASSERT_TRUE(Until(
+            game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200, &frames));
         EXPECT_GE(frames, 70);
         EXPECT_LE(frames, 73);
         EXPECT_EQ(MenuReturnPoint.m_nResumeKind, MENU_RESUME_ROUND);
         EXPECT_EQ(MenuReturnPoint.m_nGameMode, 0);
         // The round's slot sends the game back: the automatic save, then the top menu.
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TOP); }, 900)) << Log();
-        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->CurrentScreen()->m_nPhase == 1; }, 120));
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TOP); }, 900))
+            << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return CMainMenu::GetInstance()->CurrentScreen()->m_nPhase == 1; }, 120));
       });
   const std::string log = Log();
   const auto first = log.find("menu: memory card, mask 20, then menu id 1\n");
@@ -238,11 +253,14 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
 
 TEST_F(ClubHouse, ASuccessfulLoadGivesEveryPlayerTheStandardEquipment) {
   auto run = [&] {
-    Run([](CGameState& state) {
+    Run(
+        [](CGameState& state) {
           for (CPlayerState& p : state.m_aPlayer) p.m_asItem[0] = p.m_asItem[1] = p.m_asItem[2] = 7;
         },
         [&](SteppedGame& game) {
-          ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+          ASSERT_TRUE(Until(
+              game, [] { return Applied(MENU_TITLE); }, 900))
+              << Log();
         });
   };
   run();  // creates the save file
@@ -294,14 +312,19 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
         }
       },
       [&](SteppedGame& game) {
-        ASSERT_TRUE(Until(game, [] { return Applied(MENU_TITLE); }, 900)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(MENU_TITLE); }, 900))
+            << Log();
         game.VBlank(10);
         // Straight to the golfer select, as the top menu will lead there.
         CMainMenu::GetInstance()->LoadScreenSync(13);
-        ASSERT_TRUE(Until(game, [] { return Applied(13); }, 10));
+        ASSERT_TRUE(Until(
+            game, [] { return Applied(13); }, 10));
         auto* screen = static_cast<CCharSelect*>(MenuScreenSlots[13]);
         ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(Until(game, [&] { return screen->m_nPhase == 1; }, 200)) << Log();
+        ASSERT_TRUE(Until(
+            game, [&] { return screen->m_nPhase == 1; }, 200))
+            << Log();
         // Golfers 7 and 0, the first two stock golfers, are open in a fresh save: their faces (pictures
         // "08" and "01") in the grid; the panel's parameter board at its left edge.
         const int y0 = 16 + 150;
@@ -310,13 +333,14 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
                  Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
                  Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
         };
-        ASSERT_TRUE(Until(game, shown, 30)) << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " "
-                                            << Rgb(290, y0 + 4);
+        ASSERT_TRUE(Until(game, shown, 30))
+            << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
         // The cursor starts on player 1's golfer, 0; the panel shows it: its first gold bar (power with
         // the equipment) has grown from the left end.
         EXPECT_EQ(screen->GetSelectedChara(), 0);
         EXPECT_EQ(g_pMenuGuideState->m_nShownChara, 0);
-        EXPECT_TRUE(Until(game, [&] { return Near(Rgb(62, 16 + 251), 0xD9B23E); }, 30))
+        EXPECT_TRUE(Until(
+            game, [&] { return Near(Rgb(62, 16 + 251), 0xD9B23E); }, 30))
             << std::hex << Rgb(62, 16 + 251);
         // Confirm: golfer 0, equipment; confirm again: decided, the course select follows.
         for (int press = 0; press < 2; ++press) {
@@ -329,7 +353,9 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
             EXPECT_EQ(g_pMenuGuideState->m_nEquipCursorRow, 0);
           }
         }
-        ASSERT_TRUE(Until(game, [] { return CMainMenu::GetInstance()->AppliedId() == 21; }, 300)) << Log();
+        ASSERT_TRUE(Until(
+            game, [] { return CMainMenu::GetInstance()->AppliedId() == 21; }, 300))
+            << Log();
         EXPECT_EQ(g_pGameState->m_aPlayer[0].m_sCharaId, 0);
       });
   PadSetSource(nullptr);

@@ -156,12 +156,11 @@ TEST_F(MenuRound, SceneByModeTournamentAndGolfer) {
   struct Row {
     int mode, tournament, chara, resume, scene, episode;
   } rows[] = {
-      {0, 0, 0, 0, SCENE_GAME_MAIN, -7},   // stroke play
-      {6, 1, 13, 0, SCENE_SCENARIO, 22},   // a custom golfer's first tournament: the story first
-      {6, 2, 13, 0, SCENE_SCENARIO, 22},
-      {6, 3, 13, 0, SCENE_GAME_MAIN, -7},  // a later tournament
-      {6, 1, 5, 0, SCENE_GAME_MAIN, -7},   // a stock golfer
-      {6, 1, 13, 1, SCENE_GAME_MAIN, -7},  // a resumed round
+      {0, 0, 0, 0, SCENE_GAME_MAIN, -7},  // stroke play
+      {6, 1, 13, 0, SCENE_SCENARIO, 22},  // a custom golfer's first tournament: the story first
+      {6, 2, 13, 0, SCENE_SCENARIO, 22},  {6, 3, 13, 0, SCENE_GAME_MAIN, -7},  // a later tournament
+      {6, 1, 5, 0, SCENE_GAME_MAIN, -7},                                       // a stock golfer
+      {6, 1, 13, 1, SCENE_GAME_MAIN, -7},                                      // a resumed round
       {6, 41, 0, 0, SCENE_SCENARIO, 9},
   };
   for (const Row& r : rows) {
@@ -208,16 +207,15 @@ TEST(MenuReturnPoint, FirstScreenByResumeKindModeAndAutoSave) {
     int id, mcReturn, mcMask;
     bool hide, reset;
   } rows[] = {
-      {0, -1, -1, true, 39, 1, 20, true, false},   // start: load, then the title
-      {0, -1, -1, false, 39, 1, 20, true, false},
-      {1, 0, -1, true, 2, 0, 0, false, false},     // hole editor
-      {2, 9, 0, true, 2, 0, 0, false, false},      // training: never saved
-      {2, 10, 0, true, 24, 0, 0, false, false},    // replay
-      {2, 0, 0, false, 2, 0, 0, false, false},     // auto-save off
-      {2, 0, 7, true, 2, 0, 0, false, true},       // edit course: no save, course reset
-      {2, 0, 0, true, 39, 2, 8, false, false},     // auto-save
-      {3, 0, 0, true, 1, 0, 0, true, false},       // movie: the title
-      {4, 0, 0, true, 39, 2, 8, false, false},     // story episode
+      {0, -1, -1, true, 39, 1, 20, true, false},  // start: load, then the title
+      {0, -1, -1, false, 39, 1, 20, true, false}, {1, 0, -1, true, 2, 0, 0, false, false},  // hole editor
+      {2, 9, 0, true, 2, 0, 0, false, false},    // training: never saved
+      {2, 10, 0, true, 24, 0, 0, false, false},  // replay
+      {2, 0, 0, false, 2, 0, 0, false, false},   // auto-save off
+      {2, 0, 7, true, 2, 0, 0, false, true},     // edit course: no save, course reset
+      {2, 0, 0, true, 39, 2, 8, false, false},   // auto-save
+      {3, 0, 0, true, 1, 0, 0, true, false},     // movie: the title
+      {4, 0, 0, true, 39, 2, 8, false, false},   // story episode
       {4, 0, 0, false, 2, 0, 0, false, false},
   };
   for (const Row& r : rows) {

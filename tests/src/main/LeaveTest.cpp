@@ -30,8 +30,8 @@ TEST_P(LeaveTest, AltF4EndsTheFullScreenGameAtOnceWithItsSaveDataWhole) {
   std::filesystem::remove_all(datat);
   std::filesystem::copy(PELMO_DEMO_DATAT, datat, std::filesystem::copy_options::recursive);
   // Full screen is the settings' default: no "windowed" value is written.
-  ChildProcess game(PELMO21T_PATH, {"-O"}, {"SDL_AUDIODRIVER=dummy", "HOME=" + home.root()}, home.root() + "/work",
-                    home.root() + "/errors.txt");
+  ChildProcess game(PELMO21T_PATH, {"-O"}, {"SDL_AUDIODRIVER=dummy", "HOME=" + home.root()},
+                    home.root() + "/work", home.root() + "/errors.txt");
   ASSERT_TRUE(game.started());
   // The club house has loaded the save data and shows the title: the moment a user wants out.
   const bool menu = WaitUntil(
@@ -56,7 +56,8 @@ TEST_P(LeaveTest, AltF4EndsTheFullScreenGameAtOnceWithItsSaveDataWhole) {
   display.XdoTool("key --delay 100 alt+F4");
   const auto pressed = std::chrono::steady_clock::now();
   ASSERT_TRUE(game.WaitForEnd(20000)) << "Alt+F4 did not end the game";
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer's own work at the end (the leak scan of every heap) comes on top of the game's.
   constexpr long kLeaveMs = 10000;
@@ -72,7 +73,8 @@ TEST_P(LeaveTest, AltF4EndsTheFullScreenGameAtOnceWithItsSaveDataWhole) {
   EXPECT_EQ(GameWindow(display, 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, LeaveTest, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "WithWindowManager" : "WithoutWindowManager"; });
+INSTANTIATE_TEST_SUITE_P(Program, LeaveTest, testing::Values(false, true), [](const auto& info) {
+  return info.param ? "WithWindowManager" : "WithoutWindowManager";
+});
 
 }  // namespace

@@ -38,9 +38,9 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
   for (int i = 0; i < demo::kVertexShaderCount; ++i)
     EXPECT_TRUE(fs::is_regular_file(demo::VertexShaderFiles()[i].path)) << demo::VertexShaderFiles()[i].path;
   // The boot path's packs come from their archives, the movie lies beside them.
-  for (const char* path : {"corplogo/logo.lza", "menu/MemoryCard/mc_pack.lza", "menu/MemoryCard/mc.lza",
-                           "menu/font/mcfont.lza", "effect/shotlineEx.tm2", "effect/fire/fire4.tm2",
-                           "effect/fire_circle/fire_circle3.tm2"}) {
+  for (const char* path :
+       {"corplogo/logo.lza", "menu/MemoryCard/mc_pack.lza", "menu/MemoryCard/mc.lza", "menu/font/mcfont.lza",
+        "effect/shotlineEx.tm2", "effect/fire/fire4.tm2", "effect/fire_circle/fire_circle3.tm2"}) {
     EXPECT_FALSE(fs::exists(path)) << path;
     CFile file;
     EXPECT_TRUE(file.Open(path, 0)) << path;

@@ -13,7 +13,8 @@ void StandIn_GolferAtAddress(CCharacter* chara, CBall* ball, CClub* club, CModel
   if (!chara || !ball || !g_pGameState) return;
   const Vector4 at = ball->m_vPosition;
   chara->SetLegRecords(legRecord);
-  if (ground && ground->m_pCollision) chara->BuildGroundMap(*ground->m_pCollision, at, at.y - 10.0f, at.y + 10.0f);
+  if (ground && ground->m_pCollision)
+    chara->BuildGroundMap(*ground->m_pCollision, at, at.y - 10.0f, at.y + 10.0f);
   const int number = g_pGameState->m_Round.m_nClub;
   const int group = number <= 2 ? 0 : number <= 10 ? 1 : number <= 12 ? 2 : 3;
   chara->ResetAction();

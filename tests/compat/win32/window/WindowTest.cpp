@@ -142,7 +142,8 @@ TEST_F(WindowTest, ScreenSizeAndClientRectangle) {
 // The SDL window behind a window of the given title (the substitute keeps the handle to itself).
 Uint32 SdlIdOf(const char* title) {
   for (Uint32 id = 1; id < 256; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), title) == 0) return id;
+    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), title) == 0)
+      return id;
   return 0;
 }
 

@@ -109,7 +109,8 @@ TEST_F(CharacterTest, ImpactFramesByModelAndClubKind) {
 TEST_F(CharacterTest, IdleWaitsAreSixtyPlusTwoDrawsAndTheIdleMotionStartsOneFrameAfter) {
   GameRandSetSource(NextDraw);
   CCharacter golfer;
-  for (const auto& [a, b, wait] : {std::tuple{0, 0, 60}, std::tuple{119, 119, 298}, std::tuple{120, 239, 179}}) {
+  for (const auto& [a, b, wait] :
+       {std::tuple{0, 0, 60}, std::tuple{119, 119, 298}, std::tuple{120, 239, 179}}) {
     g_draws = {a, b};
     golfer.ResetIdleTimer();
     EXPECT_EQ(golfer.m_nIdleWait, wait);
@@ -141,12 +142,12 @@ TEST_F(CharacterTest, TheInputTestOfTheRoundsSteps) {
     float power, sx, sy;
     bool flag, computer, active;
   } rows[] = {
-      {9, 0.03f, 0, 0, false, false, true},  {10, 0.02f, 0, 0.11f, false, false, true},
+      {9, 0.03f, 0, 0, false, false, true},   {10, 0.02f, 0, 0.11f, false, false, true},
       {16, 0, -0.71f, 0, false, false, true}, {16, 0, -0.69f, 0.09f, false, false, false},
-      {9, 0, 0, 0, true, false, true},       {11, 0.5f, 0, 1, false, false, false},
-      {11, 0, 0, 0, false, true, true},      {29, 0, 0, -0.2f, false, false, true},
-      {30, 0.5f, -1, 0, true, false, false}, {8, 1, 1, 1, true, true, false},
-      {31, 1, 1, 1, true, true, false},      {20, 1, 1, 1, true, true, false},
+      {9, 0, 0, 0, true, false, true},        {11, 0.5f, 0, 1, false, false, false},
+      {11, 0, 0, 0, false, true, true},       {29, 0, 0, -0.2f, false, false, true},
+      {30, 0.5f, -1, 0, true, false, false},  {8, 1, 1, 1, true, true, false},
+      {31, 1, 1, 1, true, true, false},       {20, 1, 1, 1, true, true, false},
   };
   for (const auto& r : rows) {
     round_.step = r.step;

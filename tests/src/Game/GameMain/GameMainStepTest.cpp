@@ -160,9 +160,9 @@ TEST_F(RoundSteps, TwoTicksUpdateTheHoleObjectsTwiceAndTheBallOnceAndALoadingSte
   r.m_pBall = nullptr;
   r.m_pFade = nullptr;
   delete chara;
-  for (CPriorityNode* node : {static_cast<CPriorityNode*>(club),
-                              static_cast<CPriorityNode*>(pin), static_cast<CPriorityNode*>(tee),
-                              static_cast<CPriorityNode*>(marker), static_cast<CPriorityNode*>(ball)})
+  for (CPriorityNode* node :
+       {static_cast<CPriorityNode*>(club), static_cast<CPriorityNode*>(pin), static_cast<CPriorityNode*>(tee),
+        static_cast<CPriorityNode*>(marker), static_cast<CPriorityNode*>(ball)})
     delete node;
   delete course;
   delete fade;
