@@ -31,7 +31,10 @@
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "MainMenu/OtherTask/MenuWarning.h"
 #include "ScratchHome.h"
+#include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
+#include "MainMenu/Main/CourseSelect.h"
+#include "MainMenu/Main/TopMenu.h"
 #include "qmk/console/Pad.h"
 #include "MainMenu/OtherTask/CharStatus.h"
 #include "MainMenu/Main/CharSelect.h"
@@ -429,6 +432,146 @@ TEST_F(ClubHouse, TheGolferPreviewStandsInThePictureAndChangesColour) {
   EXPECT_GT(blueAfter, blueBefore + 300) << blueBefore << " " << blueAfter;
   EXPECT_LT(redAfter, redBefore + 100) << redBefore << " " << redAfter;
   EXPECT_EQ(Log().find("chara preview:"), std::string::npos) << Log();
+}
+
+// The whole way a player takes to a round with the pad alone: the title, the top menu (single, then
+// stroke play), the golfer select (golfer 0 and its equipment), the course select (course 0, its
+// variant, 3 holes) and the round's scene.
+TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThreeHoles) {
+  constexpr std::uint32_t kConfirm = 0x20, kDown = 0x4000, kRight = 0x2000;
+  // Shirt-red pixels of the golfer preview (colour 0), at any light.
+  auto red = [&] {
+    int n = 0;
+    for (const std::uint32_t c : Pixels()) {
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      n += r > 40 && r > 3 * g && r > 3 * b;
+    }
+    return n;
+  };
+  CRoundState seen{};
+  int redOnTop = 0, redOnSelect = 0;
+  PadSetSource(&kKeys);
+  g_heldButtons = 0;
+  Run(nullptr, [&](SteppedGame& game) {
+    // A key held for three frames, then let go for three.
+    auto press = [&](std::uint32_t key) {
+      g_heldButtons = key;
+      game.VBlank(3);
+      g_heldButtons = 0;
+      game.VBlank(3);
+    };
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TITLE); }, 900))
+        << Log();
+    // The title takes the confirm key once its pictures stand; then the top menu comes.
+    ASSERT_TRUE(Until(
+        game,
+        [&] {
+          if (Log().find("title: start\n") != std::string::npos) return true;
+          press(kConfirm);
+          return false;
+        },
+        60))
+        << Log();
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TOP); }, 300))
+        << Log();
+    auto* top = static_cast<CMenuTop*>(CMainMenu::GetInstance()->CurrentScreen());
+    auto settled = [&] { return top->m_nPhase == 1 && !top->m_bBusy; };
+    ASSERT_TRUE(Until(game, settled, 200)) << Log();
+    redOnTop = red();
+    // Single play; stroke play, one below the tournament.
+    press(kConfirm);
+    ASSERT_TRUE(Until(game, settled, 120)) << Log();
+    press(kDown);
+    ASSERT_TRUE(Until(game, settled, 120)) << Log();
+    press(kConfirm);
+
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(13); }, 300))
+        << Log();
+    auto* select = static_cast<CCharSelect*>(CMainMenu::GetInstance()->CurrentScreen());
+    ASSERT_TRUE(Until(
+        game, [&] { return select->m_nPhase == 1; }, 200))
+        << Log();
+    EXPECT_EQ(g_pGameState->m_Round.m_nGameMode, 0);
+    EXPECT_EQ(g_pGameState->m_Round.m_ucPlayerCount, 1);
+    // A frame shows the grid's first faces and the panel's board; golfer 0's preview comes to stand.
+    const int y0 = 16 + 150;
+    auto shown = [&] {
+      return Near(Rgb(236 + 20, y0 + 20), fixtures::SelectFaceColour(8)) &&
+             Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
+             Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
+    };
+    ASSERT_TRUE(Until(game, shown, 60))
+        << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
+    ASSERT_TRUE(Until(
+        game,
+        [&] {
+          redOnSelect = red();
+          return g_pCharPreview && g_pCharPreview->m_bIdle && g_pCharPreview->m_apSlot[g_pCharPreview->m_nCurrentSlot]->m_nCharacter == 0;
+        },
+        120))
+        << redOnTop << " " << redOnSelect;
+    EXPECT_EQ(select->GetSelectedChara(), 0);
+
+    // Golfer 0, its equipment: the course select follows.
+    press(kConfirm);
+    ASSERT_TRUE(Until(
+        game, [&] { return select->Mode() == CCharSelect::kEquipment; }, 60))
+        << Log();
+    press(kConfirm);
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_COURSE_SELECT); }, 300))
+        << Log();
+    EXPECT_EQ(g_pGameState->m_aPlayer[0].m_sCharaId, 0);
+    auto* course = static_cast<CCourseSelect*>(CMainMenu::GetInstance()->CurrentScreen());
+    ASSERT_TRUE(Until(
+        game, [&] { return course->m_nPhase == 1; }, 200))
+        << Log();
+    ASSERT_TRUE(Until(
+        game, [&] { return Near(Rgb(60, 280 + 16), fixtures::CoursePictureColour(0), 0x30); }, 60))
+        << std::hex << Rgb(60, 296);
+
+    // Course 0, its variant, holes round to 3, decided.
+    press(kConfirm);
+    ASSERT_TRUE(Until(
+        game, [&] { return course->m_nStep == COURSE_STEP_VARIANT; }, 60));
+    press(kConfirm);
+    ASSERT_TRUE(Until(
+        game, [&] { return course->m_nStep == COURSE_STEP_OPTIONS; }, 60));
+    for (int n = 0; n < 6 && course->m_nHoleChoice != 0; ++n) press(kRight);
+    ASSERT_EQ(course->m_nHoleChoice, 0u);
+    press(kConfirm);
+    ASSERT_TRUE(Until(
+        game, [] { return MenuCurrentId == MENU_FADE_OUT; }, 200))
+        << Log();
+    seen = g_pGameState->m_Round;
+    ASSERT_TRUE(Until(
+        game, [&] { return Current() == system_->GetScene(SCENE_GAME_MAIN); }, 200))
+        << Log();
+    // The round's slot sends the game back to the club house.
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TOP) || Applied(MENU_TITLE); }, 900))
+        << Log();
+  });
+  PadSetSource(nullptr);
+  EXPECT_EQ(seen.m_ucCourse, 0);
+  EXPECT_EQ(seen.m_ucHoleCount, 3);
+  EXPECT_EQ(seen.m_ucFirstHole, 0);
+  EXPECT_EQ(seen.m_nPlayStyle, 0);
+  EXPECT_EQ(seen.m_nGameMode, 0);
+  EXPECT_EQ(seen.m_ucPlayerCount, 1);
+  const std::string log = Log();
+  std::string::size_type at = 0;
+  for (const char* line :
+       {"menu: id 1\n", "title: start\n", "menu: id 2\n", "top menu: ready\n", "menu: id 13\n",
+        "golfer select: ready\n", "golfer select: mode 2, next menu id 21\n", "menu: id 21\n",
+        "course select: course 0, variant 0, 3 holes from 0; menu id 27\n", "menu: leaving for scene 3\n"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << log;
+  }
+  EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
 }
 
 }  // namespace
