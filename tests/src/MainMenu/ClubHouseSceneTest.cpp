@@ -509,7 +509,8 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
         game,
         [&] {
           redOnSelect = red();
-          return g_pCharPreview && g_pCharPreview->m_bIdle && g_pCharPreview->m_apSlot[g_pCharPreview->m_nCurrentSlot]->m_nCharacter == 0;
+          return g_pCharPreview && g_pCharPreview->m_bIdle &&
+                 g_pCharPreview->m_apSlot[g_pCharPreview->m_nCurrentSlot]->m_nCharacter == 0;
         },
         120))
         << redOnTop << " " << redOnSelect;
