@@ -141,6 +141,9 @@ int HiGCheckData(const void* image, std::uint32_t size);
 // damaged image, or one outside the low arena, is refused with HIG_INVALID_DATA and left unchanged.
 int HiGParseData(void* image, std::uint32_t size);
 // The owner of a parsed image calls this before its memory is freed or reused.
+// Whether this process parsed the image (whatever size it was checked against); a mark in the image
+// alone does not say so, as a file can carry it.
+bool HiGWasParsed(const void* image);
 void HiGForgetData(const void* image);
 
 // The recursive steps of HiGParseData; only for an image that has passed HiGCheckData.

@@ -191,6 +191,14 @@ int HiGParseData(void* image, std::uint32_t size) {
   return HIG_OK;
 }
 
+bool HiGWasParsed(const void* image) {
+  std::lock_guard<std::mutex> lock(g_parsedLock);
+  auto found = g_parsed.find(image);
+  if (found == g_parsed.end()) return false;
+  const auto* header = static_cast<const HiGDataHeader*>(image);
+  return header->reserved == found->second.stamp && (header->flags & 0xFF000000u) == HIG_PARSED_FLAG;
+}
+
 void HiGForgetData(const void* image) {
   std::lock_guard<std::mutex> lock(g_parsedLock);
   g_parsed.erase(image);

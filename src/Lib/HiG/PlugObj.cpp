@@ -278,7 +278,7 @@ void CPlugObj::ReloadAttach(void* image, const char* name, bool owned, std::uint
 bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
   Append(m_DataList, entry);
   auto* words = static_cast<std::uint32_t*>(entry->data);
-  if (words[1] == 0) {
+  if (words[1] == 0 || !HiGWasParsed(entry->data)) {
     // An image read from a file is checked against its size; one the program built in memory is
     // checked against its own header alone.
     if (HiGParseData(entry->data, entry->size ? entry->size : 0x7FFFFFFFu) != HIG_OK) {
