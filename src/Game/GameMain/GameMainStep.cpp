@@ -20,18 +20,18 @@
 // Steps whose handlers belong to later parts of the round have none yet; the machine then runs only
 // the work after the step, as for step 24.
 const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
-    &CGameMain::StepRoundStart,    // 0
-    &CGameMain::StepHoleFade,      // 1
-    &CGameMain::StepNextHole,      // 2
-    &CGameMain::StepHoleWait,      // 3
-    &CGameMain::StepPlayerChange,  // 4
-    &CGameMain::StepPlayerLoad,    // 5
-    &CGameMain::StepShotSetup,     // 6
-    &CGameMain::StepPreShot,       // 7
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    &CGameMain::StepRoundStart,     // 0
+    &CGameMain::StepHoleFade,       // 1
+    &CGameMain::StepNextHole,       // 2
+    &CGameMain::StepHoleWait,       // 3
+    &CGameMain::StepPlayerChange,   // 4
+    &CGameMain::StepPlayerLoad,     // 5
+    &CGameMain::StepShotSetup,      // 6
+    &CGameMain::StepPreShot,        // 7
+    &CGameMain::StepMissionWindow,  // 8
+    &CGameMain::StepAimSetup,       // 9
+    &CGameMain::StepAim,            // 10
+    &CGameMain::StepAimCom,         // 11
     nullptr,
     nullptr,
     nullptr,
