@@ -208,9 +208,9 @@ void CGameMain::SetupShotLie() {
   player.m_fPinDistance = DistXZ(player.m_vBallPos);
   ClearSwingInputs(round);
   round.SelectClubForDistance(player.m_fPinDistance);
-  round.ComputeShot();
   // The aim the set-up leaves: at the pin, or at the first route point in reach and in sight.
   round.AimAtTarget();
+  round.ComputeShot();
   m_nClubIndex = round.m_nClub;
 }
 
