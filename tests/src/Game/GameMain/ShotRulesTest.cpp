@@ -173,7 +173,8 @@ class ShotRound : public RoundTestEnv {
   void TearDown() override {
     SetNextPlayerChoice(nullptr);
     g_JobThread.SetJob(nullptr);
-    round_->m_LoadJob.m_nState = JOB_IDLE;
+    // The drawing set-up calls this before the round exists.
+    if (round_) round_->m_LoadJob.m_nState = JOB_IDLE;
     RoundTestEnv::TearDown();
   }
 };
