@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Game/Ball/Ball.h"
+#include "Game/Course/Course.h"
 #include "Game/GameData/RandSlot.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/RoundSeams.h"
@@ -24,11 +25,12 @@ namespace {
 TEST(ShotSetupRules, AReplayGoesToTheAimSetUpAMissionToItsWindowEveryOtherRoundToThePreShotView) {
   const struct {
     int style, mode, step;
-  } cases[] = {{0, GAMEMODE_REPLAY, STEP_AIM_SETUP},   {0, GAMEMODE_MISSION, STEP_MISSION_WINDOW},
-               {0, GAMEMODE_STROKE, STEP_PRE_SHOT},    {0, GAMEMODE_TRAINING, STEP_PRE_SHOT},
-               {1, GAMEMODE_REPLAY, STEP_PRE_SHOT},    {1, GAMEMODE_MISSION, STEP_PRE_SHOT},
+  } cases[] = {{0, GAMEMODE_REPLAY, STEP_AIM_SETUP}, {0, GAMEMODE_MISSION, STEP_MISSION_WINDOW},
+               {0, GAMEMODE_STROKE, STEP_PRE_SHOT},  {0, GAMEMODE_TRAINING, STEP_PRE_SHOT},
+               {1, GAMEMODE_REPLAY, STEP_PRE_SHOT},  {1, GAMEMODE_MISSION, STEP_PRE_SHOT},
                {1, GAMEMODE_FOURSOME, STEP_PRE_SHOT}};
-  for (const auto& c : cases) EXPECT_EQ(GameMain_StepAfterShotSetup(c.style, c.mode), c.step) << c.style << c.mode;
+  for (const auto& c : cases)
+    EXPECT_EQ(GameMain_StepAfterShotSetup(c.style, c.mode), c.step) << c.style << c.mode;
 }
 
 TEST(ShotSetupRules, AFoursomeBallDropsWithItsItemsRadius) {
@@ -73,10 +75,11 @@ TEST(AimRules, TheGridIsSpacedInTheUnitsThePlayerReads) {
   const struct {
     int kind, sub, shotUnit, puttUnit;
     float spacing;
-  } cases[] = {{2, 2, 0, 1, 3.6576f}, {2, 2, 1, 1, 4.0f},  {3, 3, 0, 2, 1.8288f}, {3, 3, 0, 1, 2.0f},
-               {2, 1, 1, 1, 6.0f},    {2, 5, 1, 1, 3.0f},  {3, 7, 0, 1, 1.0f},    {2, 99, 1, 1, 6.0f}};
+  } cases[] = {{2, 2, 0, 1, 3.6576f}, {2, 2, 1, 1, 4.0f}, {3, 3, 0, 2, 1.8288f}, {3, 3, 0, 1, 2.0f},
+               {2, 1, 1, 1, 6.0f},    {2, 5, 1, 1, 3.0f}, {3, 7, 0, 1, 1.0f},    {2, 99, 1, 1, 6.0f}};
   for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(GameMain_GridSpacing(c.kind, c.sub, c.shotUnit, c.puttUnit), c.spacing) << c.kind << c.sub;
+    EXPECT_FLOAT_EQ(GameMain_GridSpacing(c.kind, c.sub, c.shotUnit, c.puttUnit), c.spacing)
+        << c.kind << c.sub;
 }
 
 TEST(AimRules, TheCentreMessageNamesThePuttOnTheGreen) {
@@ -89,7 +92,8 @@ TEST(AimRules, TheCentreMessageNamesThePuttOnTheGreen) {
                {true, 1, 4, false, 0, 3},  {true, 1, 5, false, 0, 2}, {true, 5, 4, false, 0, 0},
                {true, 3, 4, true, 1, 5},   {false, 0, 4, true, 2, 6}};
   for (const auto& c : cases)
-    EXPECT_EQ(GameMain_PreShotMessage(c.green, c.strokes, c.par, c.match, c.standing), c.message) << c.strokes;
+    EXPECT_EQ(GameMain_PreShotMessage(c.green, c.strokes, c.par, c.match, c.standing), c.message)
+        << c.strokes;
 }
 
 TEST(AimRules, AimingAsksForNoneOfTheLaterViewsYet) { EXPECT_FALSE(GameMain_AimViewsReady()); }
@@ -154,8 +158,9 @@ TEST(ShotOutcome, APlayerGivesUpAtThreeTimesParAndALongPuttIsEightMetres) {
   const struct {
     int strokes;
     bool counted, penalty, flagged, giveUp;
-  } cases[] = {{11, true, false, false, true},  {10, true, false, false, false}, {10, true, true, false, true},
-               {9, true, true, false, false},   {10, true, false, true, true},   {11, false, false, false, false},
+  } cases[] = {{11, true, false, false, true}, {10, true, false, false, false},
+               {10, true, true, false, true},  {9, true, true, false, false},
+               {10, true, false, true, true},  {11, false, false, false, false},
                {12, false, false, false, true}};
   for (const auto& c : cases)
     EXPECT_EQ(Outcome_GiveUp(c.strokes, 4, c.counted, c.penalty, c.flagged), c.giveUp) << c.strokes;
@@ -191,7 +196,8 @@ TEST_F(ShotRound, TheShotErrorsDrawLiePowerThenDirectionFromSeedSlotZero) {
   // The generator's first two values from seed 1.
   EXPECT_FLOAT_EQ(r.m_fLiePower, ShotLieDraw(state_->CalcLieRateA(), state_->CalcLieRateB(), 16838));
   EXPECT_FLOAT_EQ(r.m_fDirError, ShotDirDraw(ShotDirErrorRange(round), 5758));
-  EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot], 1u * 1103515245u * 1103515245u + 12345u * 1103515245u + 12345u);
+  EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot],
+            1u * 1103515245u * 1103515245u + 12345u * 1103515245u + 12345u);
   EXPECT_EQ(g_RandomSeedSlots[1], other);
   // The draws span their ranges: A/100 .. B/100 and -e .. e.
   EXPECT_FLOAT_EQ(ShotLieDraw(40, 90, 0), 0.4f);
@@ -213,7 +219,8 @@ TEST_F(ShotRound, ThePutterLaunchesWithThirteenPercentOfItsSpeedAtNoPower) {
   Vector4 velocity{};
   float spin = -1.0f;
   r.CalcLaunch(&velocity, &spin, 0.0f, true);
-  const float a = round.GetLaunchAngle() * static_cast<float>(round.GetCurrentPlayer().CalcHeightParam()) * 0.01f;
+  const float a =
+      round.GetLaunchAngle() * static_cast<float>(round.GetCurrentPlayer().CalcHeightParam()) * 0.01f;
   const float h = std::cos(a) * (round.GetClubBallSpeed() * 0.016666668f) * 0.13f;
   EXPECT_NEAR(std::hypot(velocity.x, velocity.z), h, h * 1e-5f + 1e-7f);
   EXPECT_EQ(velocity.w, 1.0f);
@@ -314,7 +321,8 @@ TEST_F(ShotRound, TheHandOverHoldsFiveFramesThenCommitsTheShotOnce) {
   EXPECT_EQ(r.m_nNextStep, STEP_SWING);
   EXPECT_EQ(g_bFlipAlways, 0);
   // One simulation: two draws from slot 0.
-  EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot], 1u * 1103515245u * 1103515245u + 12345u * 1103515245u + 12345u);
+  EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot],
+            1u * 1103515245u * 1103515245u + 12345u * 1103515245u + 12345u);
   EXPECT_EQ(r.m_LoadJob.m_nState, JOB_REACTION_VOICE);
   g_JobThread.SetJob(nullptr);
   r.m_pBall = nullptr;
@@ -370,6 +378,95 @@ TEST_F(ShotRound, TheComputerGolfersInputWaitsFor150TicksAndItsPlan) {
   EXPECT_TRUE(inputs->GetActive()->m_bEnabled);
   r.m_pShotInputMgr = nullptr;
   delete inputs;
+}
+
+// A course of flat strips across z: water from 5 to 20, rough 3 from 21 to 22.3, fairway elsewhere;
+// the cup at the origin.
+struct StripCourse : Course {
+  StripCourse() { m_vPinPos = Vector4{0, 0, 0, 1}; }
+  bool TestFaces(const CSegment& segment, CCollisionResult& result) override {
+    const float z = segment.m_start.z;
+    result.m_contact = Vector4{segment.m_start.x, 0.0f, z, 1.0f};
+    result.m_normal = Vector4{0.0f, 1.0f, 0.0f, 0.0f};
+    result.m_hasColour = 0;
+    result.m_distance = 0.5f;
+    result.m_attribute = z >= 5.0f && z <= 20.0f ? 24 : (z >= 21.0f && z <= 22.3f ? 9 : 4);
+    return true;
+  }
+  bool IsOB(const Vector4&) override { return false; }
+};
+
+// A ball played from 60 m that stops in the water: the search along the flight closes in on the
+// water's dry edge, steps 2 m away from the cup, refuses the rough 3 there and takes the fairway
+// half a metre further out.
+TEST_F(ShotRound, AWaterBallIsDroppedAtTheDryEdgeAwayFromTheCupPastRoughThree) {
+  CGameMain& r = *round_;
+  std::unique_ptr<StripCourse> course(GAME_NEW StripCourse);
+  std::unique_ptr<CBall> ball(GAME_NEW CBall);
+  r.m_pCourse = course.get();
+  r.m_pBall = ball.get();
+  ball->m_Info.m_vStart = Vector4{0, 0, 60, 1};
+  ball->m_Info.m_nResultAttribute = 24;
+  ball->m_bInWater = 1;
+  ASSERT_NE(ball->m_Info.Record(*ball, false), nullptr);
+  r.m_pDropPoint->m_vStop = Vector4{0, 0, 10, 1};
+  r.PredictShotOutcome();
+  const Vector4 drop = r.m_pDropPoint->m_vDrop;
+  // The edge found at z = 20.009765625, then 2 m out (rough 3), then 0.5 m more.
+  EXPECT_FLOAT_EQ(drop.z, 20.009765625f + 2.0f + 0.5f);
+  EXPECT_FLOAT_EQ(drop.y, 0.001f);
+  EXPECT_EQ(r.m_pDropPoint->m_nDropSurface, 4);
+  EXPECT_FALSE(r.m_bUnplayable);
+  EXPECT_FLOAT_EQ(state_->m_Round.GetCurrentPlayer().m_fPinDistance, drop.z);
+  EXPECT_FLOAT_EQ(r.m_pDropPoint->m_fDistance, drop.z);
+
+  // Played from the cup's side the dry edge lies toward the cup, and every probe away from it lands
+  // in the water: no drop point after four.
+  ball->m_Info.m_vStart = Vector4{0, 0, -60, 1};
+  r.m_pDropPoint->m_vStop = Vector4{0, 0, 10, 1};
+  r.FindDropPoint();
+  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, CGameMain::kNoDropPoint);
+  // A spot not clearly nearer the cup than the shot's start is no drop either.
+  ball->m_Info.m_vStart = Vector4{0, 0, 22.7f, 1};
+  r.m_pDropPoint->m_vStop = Vector4{0, 0, 10, 1};
+  r.FindDropPoint();
+  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, CGameMain::kNoDropPoint);
+  g_JobThread.SetJob(nullptr);
+  r.m_pBall = nullptr;
+  r.m_pCourse = nullptr;
+}
+
+// The committed shot's launch from a fixed state and seed: the values a replay must reproduce bit
+// for bit. A change here changes every recorded replay.
+TEST_F(ShotRound, TheLaunchOfAFixedShotIsItsGoldenTrace) {
+  CGameMain& r = *round_;
+  std::unique_ptr<CBall> ball(GAME_NEW CBall);
+  r.m_pBall = ball.get();
+  CRoundState& round = state_->m_Round;
+  CPlayerState& player = round.GetCurrentPlayer();
+  player.m_sPad = 0;
+  player.m_vBallPos = Vector4{0, 0, 0, 1};
+  round.m_nClub = 0;
+  round.m_nClubKind = 0;
+  round.m_nSubKind = 4;
+  round.m_Shot.m_fPowerRatio = 1.0f;
+  round.m_Shot.SetAimAngle(0.25f);
+  g_RandomSeedSlots[kShotErrorSlot] = 12345;
+  r.SimulateShot();
+  EXPECT_EQ(r.m_vShotVelocity.x, 0x1.58ab48p-2f);
+  EXPECT_EQ(r.m_vShotVelocity.y, 0x1.07e91ep-3f);
+  EXPECT_EQ(r.m_vShotVelocity.z, 0x1.4fd7aap+0f);
+  EXPECT_EQ(r.m_vShotVelocity.w, 1.0f);
+  EXPECT_EQ(r.m_fShotBackSpin, 0x1.129c8cp-3f);
+  EXPECT_EQ(r.m_fLiePower, 0x1.fe3c06p-1f);
+  EXPECT_EQ(round.m_fLiePower, r.m_fLiePower);
+  EXPECT_EQ(r.m_fDirError, 0.0f);
+  // Two draws from slot 0, nothing else.
+  EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot], 2802067423u);
+  // The ball is back at its lie for the swing.
+  EXPECT_EQ(ball->m_vPosition.x, 0.0f);
+  EXPECT_EQ(ball->m_vPosition.z, 0.0f);
+  r.m_pBall = nullptr;
 }
 
 }  // namespace
