@@ -86,7 +86,8 @@ void CGameMain::CalcLaunch(Vector4* velocity, float* backSpin, float power, bool
   float s = 0.0f;
   if (withSlope && player.GetCurrentHoleStrokes() > 0 && !putter) {
     // The ground half a metre ahead along the aim tilts the launch up or down.
-    const Vector4 ground = m_pBall ? m_pBall->m_vPosition : player.m_vBallPos;
+    // The lie the ball was placed at (the flat predictions move the ball object itself).
+    const Vector4 ground = player.m_vBallPos;
     const Vector4 ahead = TurnY(Vector4{0.0f, 0.0f, -0.5f, 1.0f}, round.m_Shot.m_fAimAngle);
     const Vector4 at{ground.x + ahead.x, ground.y + ahead.y, ground.z + ahead.z, 1.0f};
     float g = ground.y;
