@@ -469,4 +469,47 @@ TEST_F(ShotRound, TheLaunchOfAFixedShotIsItsGoldenTrace) {
   r.m_pBall = nullptr;
 }
 
+// Level ground at one height everywhere.
+struct LevelCourse : Course {
+  float height = 0.0f;
+  bool TestFaces(const CSegment& segment, CCollisionResult& result) override {
+    result.m_contact = Vector4{segment.m_start.x, height, segment.m_start.z, 1.0f};
+    result.m_normal = Vector4{0, 1, 0, 0};
+    result.m_distance = 0.5f;
+    return true;
+  }
+};
+
+float Elevation(const Vector4& v) { return std::atan2(v.y, std::hypot(v.x, v.z)); }
+
+// The ground half a metre behind the ball tilts a later stroke's launch, by 0.6 of a rise and 0.4 of
+// a fall and never beyond -40 or 5 degrees; a first stroke and the putter launch as on the flat.
+TEST_F(ShotRound, TheGroundBehindTheBallTiltsALaterStrokeWithinMinusFortyAndFiveDegrees) {
+  CGameMain& r = *round_;
+  std::unique_ptr<LevelCourse> course(GAME_NEW LevelCourse);
+  r.m_pCourse = course.get();
+  CRoundState& round = state_->m_Round;
+  CPlayerState& player = round.GetCurrentPlayer();
+  player.m_vBallPos = Vector4{0, 0, 0, 1};
+  round.m_nClubKind = 0;
+  round.m_Shot.m_fPowerRatio = 1.0f;
+  const struct {
+    int club, strokes;
+    float height, tilt;
+  } cases[] = {{0, 1, -5.0f, 0.6981317f}, {0, 1, 1.0f, -0.08726646f},
+               {0, 1, -0.021f, 0.0f},     {0, 0, -5.0f, 0.0f},
+               {13, 1, -5.0f, 0.0f},      {5, 2, -0.2f, -ShotSlopeClamp(-std::atan2(0.179f, 0.5f))}};
+  for (const auto& c : cases) {
+    round.m_nClub = c.club;
+    player.m_asStrokes[0] = static_cast<std::int16_t>(c.strokes);
+    course->height = c.height;
+    Vector4 flat{}, tilted{};
+    float spin = 0.0f;
+    r.CalcLaunch(&flat, &spin, 1.0f, false);
+    r.CalcLaunch(&tilted, &spin, 1.0f, true);
+    EXPECT_NEAR(Elevation(tilted) - Elevation(flat), c.tilt, 2e-6f) << c.club << " " << c.height;
+  }
+  r.m_pCourse = nullptr;
+}
+
 }  // namespace
