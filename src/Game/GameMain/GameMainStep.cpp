@@ -20,14 +20,15 @@
 // Steps whose handlers belong to later parts of the round have none yet; the machine then runs only
 // the work after the step, as for step 24.
 const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
-    &CGameMain::StepRoundStart,     // 0
-    &CGameMain::StepHoleFade,       // 1
-    &CGameMain::StepNextHole,       // 2
-    &CGameMain::StepHoleWait,       // 3
-    &CGameMain::StepPlayerChange,   // 4
-    &CGameMain::StepPlayerLoad,     // 5
-    &CGameMain::StepShotSetup,      // 6
-    &CGameMain::StepPreShot,        // 7
+    &CGameMain::StepRoundStart,    // 0
+    &CGameMain::StepHoleFade,      // 1
+    &CGameMain::StepNextHole,      // 2
+    &CGameMain::StepHoleWait,      // 3
+    &CGameMain::StepPlayerChange,  // 4
+    &CGameMain::StepPlayerLoad,    // 5
+    &CGameMain::StepShotSetup,     // 6
+    &CGameMain::StepPreShot,       // 7
+
     &CGameMain::StepMissionWindow,  // 8
     &CGameMain::StepAimSetup,       // 9
     &CGameMain::StepAim,            // 10
@@ -35,7 +36,7 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,  // 8-15
+    nullptr,  // 12-15
     nullptr,
     nullptr,
     nullptr,
