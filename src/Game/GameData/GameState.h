@@ -60,6 +60,8 @@ struct CPlayerState : StoredPlayer {
   uint32_t m_dwAfterShotStart;
   int32_t m_nGoodShotRun;
   uint8_t m_aucStats[100];
+  uint8_t m_ucChipIn = 0;    // the hole was holed from off the green
+  uint8_t m_ucLongPutt = 0;  // the hole was holed with a long putt
 
   CPlayerState();
   void Reset();
@@ -71,6 +73,8 @@ struct CPlayerState : StoredPlayer {
   void SetHoledOut(uint8_t holed);
   void SetLowScoreClass(uint8_t low) { m_ucLowScoreClass = low; }
   void SetRoundFlag(uint8_t flag) { m_ucRoundFlag = flag; }
+  void SetChipIn(uint8_t on) { m_ucChipIn = on; }
+  void SetLongPutt(uint8_t on) { m_ucLongPutt = on; }
   void AddStroke(int hole);
   void RemoveStroke(int hole);
   void ClearHoleScore(int hole);
@@ -196,6 +200,7 @@ struct CRoundState {
   float m_fCurveFactorE;
   float m_fMissAngleF;
   int32_t m_nImpactDeviation;
+  float m_fLiePower = 0.0f;  // the power share the lie allowed the committed shot
 
   CRoundState();
 

@@ -273,6 +273,10 @@ class CGameMain : public CForm,
   void StepPlayerLoad();
   void StepShotSetup();
   void StepPreShot();
+  void StepMissionWindow();
+  void StepAimSetup();
+  void StepAim();
+  void StepAimCom();
   void StepExit();
   void SetupHoleShadow();
   void RequestHoleBanks();
@@ -318,6 +322,33 @@ class CGameMain : public CForm,
   void ClearComFlags();
   void BuildComTargets();
   bool ChooseNextPlayer(bool peek);
+
+  // The shot: its set-up at the lie (GameMainShotSetup.cpp), the aiming views and the hand-over to
+  // the swing (GameMainAim.cpp), the launch worked out and the whole flight simulated on commit
+  // (GameMainShotLaunch.cpp), what that flight decides in advance (GameMainPredict.cpp) and the
+  // golfer's stance at the ball (GameMainGolferPose.cpp).
+  void ClearShotFlags();
+  void SetupShotLie();
+  void PlaceBallAtLie();
+  void PrepareGolfer();
+  float DistXZ(const Vector4& point) const;
+  void SetupPreShotHud();
+  void UpdateGridOverlay();
+  bool SetGridSpacing();
+  void UpdateGridB();
+  // The frames of the swing hand-over: true on the frame that requests the swing step.
+  bool HandOverSwing(bool computer);
+  void CalcLaunch(Vector4* velocity, float* backSpin, float power, bool withSlope);
+  float SolveLaunch(Vector4* velocity, float* backSpin, float power, float target);
+  void DrawShotErrors();
+  void SimulateShot();
+  void PredictShotOutcome();
+  void FindDropPoint();
+  bool IsUnplayable(const Vector4& position);
+  bool IsGiveUp();
+  void PoseGolferAtBall();
+  void PlaceGolferAtBall(bool withGround);
+  void SettleGolferFeet(const Vector4& position);
 
   // The game system's freeze-frame and display-hold flags, both at once.
   static void SetFreezeFlags(bool on);
@@ -406,6 +437,42 @@ class CGameMain : public CForm,
   bool m_bReplayApplied = false;         // the replay's start replaced the player's own values
   std::int32_t m_anVoiceSet[2] = {};     // the two commentators' voice sets of the hole
   std::uint8_t m_bComPlanReady = 0;
+
+  // The shot under way: what its commit decided, its launch values and the drop-point record.
+  struct DropPoint {
+    float m_fDistance = 0.0f;  // from the cup, for the turn decision of this shot
+    Vector4 m_vStop{0, 0, 0, 1};
+    Vector4 m_vDrop{kNoDropPoint, 0, 0, 1};  // x = kNoDropPoint: none
+    std::int32_t m_nDropSurface = 0;
+  };
+  static constexpr float kNoDropPoint = 3.4028235e38f;
+  std::int32_t m_nShotMessage = 0;
+  bool m_bPowerShot = false;
+  bool m_bReplayAllowed = false;
+  bool m_bFlightSkipped = false;
+  bool m_bOutOfBounds = false;
+  bool m_bWaterHazard = false;
+  bool m_bUnplayable = false;
+  bool m_bGiveUp = false;
+  bool m_bHoleBooked = false;
+  bool m_bHoleDecided = false;
+  bool m_bNewStar = false;
+  float m_fAimAngle = 0.0f;
+  std::int32_t m_nClubIndex = -1;
+  std::uint8_t m_bComReleased = 0;  // the computer golfer's aim record: the swing has been released
+  Vector4 m_vShotVelocity{0, 0, 0, 1};
+  float m_fShotBackSpin = 0.0f;
+  float m_fShotSideSpin = 0.0f;
+  float m_fShotBounce = 0.0f;
+  float m_fLiePower = 0.0f;
+  float m_fDirError = 0.0f;
+  float m_fSwingSide = 0.0f;
+  Vector4 m_vAimPoint{0, 0, 0, 1};  // the aim point kept when the swing is committed
+  DropPoint m_DropPoint;
+  DropPoint* m_pDropPoint = &m_DropPoint;
+  float m_fAddressAngle = -1.57f;
+  float m_fGridSpacing = 0.0f;
+  bool m_bHandingOver = false;  // the swing hand-over's frames are running
 
  private:
   friend class CGameMainJob;

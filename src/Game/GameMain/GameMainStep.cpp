@@ -28,14 +28,15 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepPlayerLoad,    // 5
     &CGameMain::StepShotSetup,     // 6
     &CGameMain::StepPreShot,       // 7
+
+    &CGameMain::StepMissionWindow,  // 8
+    &CGameMain::StepAimSetup,       // 9
+    &CGameMain::StepAim,            // 10
+    &CGameMain::StepAimCom,         // 11
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 8-15
+    nullptr,  // 12-15
     nullptr,
     nullptr,
     nullptr,

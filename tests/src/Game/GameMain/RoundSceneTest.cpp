@@ -556,4 +556,40 @@ TEST_F(RoundScene, AimingWithTheFireBallStartsItsFire) {
   }
 }
 
+// The first shot of the demo round on the real path: the pre-shot view hands over to aiming, and when
+// the shot input reports the swing done the round holds the picture, simulates the whole shot once,
+// settles its outcome (no other player: only the reaction voice to load) and asks for the swing.
+TEST_F(RoundScene, ASwingDoneWhileAimingIsHandedOverToTheSwingStep) {
+  int heldFrames = 0, ticksAtCommit = -1;
+  std::uint32_t jobAtCommit = 0;
+  Run(nullptr, SetUpStrokePlay, 900, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    CRoundState& record = g_pGameState->m_Round;
+    if (round.m_nStep == STEP_AIM && round.m_nStepFrame >= 20 && !record.m_ucShotInputFlag)
+      record.m_ucShotInputFlag = 1;  // as the shot input sets it when the swing is over
+    if (round.m_bHandingOver) ++heldFrames;
+    if (round.m_nStep == STEP_AIM && round.m_nNextStep == STEP_SWING && ticksAtCommit < 0) {
+      ++heldFrames;
+      ticksAtCommit = round.m_pBall ? round.m_pBall->m_Info.m_nTick : 0;
+      jobAtCommit = round.m_LoadJob.m_nState;
+    }
+    return round.m_nStep != STEP_SWING;
+  });
+  std::size_t at = log_.find("scene 3: round of game mode 0");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {6, 7, 10, 12}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+  EXPECT_EQ(step_, STEP_SWING);
+  // One request for the swing; a frame may show more than one game tick under load.
+  EXPECT_EQ(log_.find("round: step 12\n", log_.find("round: step 12\n") + 1), std::string::npos);
+  EXPECT_GE(heldFrames, 1);
+  EXPECT_LE(heldFrames, 5);
+  EXPECT_GT(ticksAtCommit, 0);
+  EXPECT_TRUE(jobAtCommit == JOB_REACTION_VOICE || jobAtCommit == JOB_FINISHED || jobAtCommit == JOB_IDLE)
+      << jobAtCommit;
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+}
+
 }  // namespace

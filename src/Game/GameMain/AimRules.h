@@ -1,0 +1,25 @@
+#pragma once
+// The rules of the set-up and aiming steps, kept apart so that each can be checked on its own.
+
+// The aiming views (steps 29, 30), the in-play menu (32) and the score boards (33) come with their
+// own screens; until then aiming asks for none of them.
+bool GameMain_AimViewsReady();
+// The step after a hole's set-up: a replay goes straight to the aim set-up, a mission to its window,
+// every other round to the pre-shot view.
+int GameMain_StepAfterShotSetup(int playStyle, int gameMode);
+// The radius a four-some team ball is dropped with: the giant and the small ball items differ.
+float GameMain_FoursomeBallRadius(int ballItem);
+// The centre message of the pre-shot display: on the green the putt for par, birdie, eagle or
+// albatross (1, 4, 3, 2); in match play the standing (5 or 6); else 0.
+int GameMain_PreShotMessage(bool onGreen, int strokes, int par, bool match, int standing);
+// Grid A's spacing in metres by club kind and sub-kind, in the units the player reads.
+float GameMain_GridSpacing(int clubKind, int subKind, int shotUnit, int puttUnit);
+// How far the aim turns this frame for a stick deflection v (after the dead zone): v^3 degrees per
+// frame tick between 0.1 and 0.3, nothing otherwise.
+float GameMain_AimTurn(float v, int frameStep);
+// The replay's input swings from frame 150; the computer once 150 ticks have passed and its plan is
+// ready.
+bool GameMain_ReplayInputOn(int stepFrame);
+bool GameMain_ComInputReady(int subStep, bool planReady);
+// The club group of a club number: woods, irons, wedges, putter.
+int GameMain_ClubGroup(int club);

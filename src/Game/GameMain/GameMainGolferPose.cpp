@@ -1,0 +1,71 @@
+// The golfer takes the address at its ball: the club group's motion, the feet on the ground around
+// the ball, facing across the aim, and on the tee the tee-address motion of the long clubs.
+#include "Game/Ball/Ball.h"
+#include "Game/Club/Club.h"
+#include "Game/Course/Course.h"
+#include "Game/GameData/GameState.h"
+#include "Game/GameMain/AimRules.h"
+#include "Game/GameMain/GameMain.h"
+#include "Lib/Utillty/MathUtil.h"
+
+namespace {
+
+constexpr int kPutter = 13;
+// The tee-address motion of the woods, irons and wedges; the putter's address motion.
+constexpr int kMotionTeeAddress = 8;
+constexpr int kMotionPutt = 3;
+
+}  // namespace
+
+int GameMain_ClubGroup(int club) { return club <= 2 ? 0 : club <= 10 ? 1 : club <= 12 ? 2 : 3; }
+
+void CGameMain::SettleGolferFeet(const Vector4& position) {
+  if (!m_pChara || !m_pCourse) return;
+  CModelNode* ground = m_pCourse->GetCourseModel();
+  // The leg records are filled from the course's collision around the stance.
+  if (ground && ground->m_pCollision)
+    m_pChara->BuildGroundMap(*ground->m_pCollision, position, position.y - 10.0f, position.y + 10.0f);
+}
+
+void CGameMain::PlaceGolferAtBall(bool withGround) {
+  if (!m_pChara) return;
+  const Vector4 p = m_pBall ? m_pBall->m_vPosition : g_pGameState->m_Round.GetCurrentPlayer().m_vBallPos;
+  if (withGround) SettleGolferFeet(p);
+  m_pChara->m_vStance = p;
+  m_pChara->m_fFacingOffset = m_fAddressAngle;
+  m_pChara->m_fFacing = WrapAngleRad(g_pGameState->m_Round.m_Shot.m_fAimAngle + m_fAddressAngle);
+  m_pChara->CCharaIK::Update(p, m_pChara->m_fFacing);
+}
+
+void CGameMain::PoseGolferAtBall() {
+  if (!m_pChara) return;
+  CCharacter& golfer = *m_pChara;
+  const CRoundState& round = g_pGameState->m_Round;
+  const int g = GameMain_ClubGroup(round.m_nClub);
+  golfer.ResetAction();
+  golfer.m_nActionParam = 0;
+  golfer.m_nActionWord2 = 0;
+  golfer.m_nClubKind = g;
+  golfer.SetMode(7);
+  golfer.SetLegRecords(&m_LegRecords[m_nActivePlayer][0]);
+  golfer.SetMotion(g, 0);
+  golfer.UpdatePose();
+  PlaceGolferAtBall(true);
+  golfer.SetMode(7);
+  golfer.ResetLookAngle();
+  if (round.GetCurrentPlayer().m_ucOnTee) {
+    if (round.m_nClub != kPutter) {
+      golfer.SetMode(8);
+      golfer.m_nActionWord2 = g;
+      golfer.SetMotion(kMotionTeeAddress, 0);
+      golfer.m_nAction = 4;
+    } else {
+      golfer.m_nActionWord2 = 0;
+      golfer.SetMotion(kMotionPutt, 0);
+      golfer.m_nAction = 5;
+    }
+  } else {
+    golfer.m_nAction = 5;
+  }
+  golfer.ResetIdleTimer();
+}

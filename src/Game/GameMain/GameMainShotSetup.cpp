@@ -1,0 +1,263 @@
+// Step 6 and the shot set-up every shot shares: every ball on the tee at a hole's start, the mode's
+// per-hole bookkeeping, the shot at its lie with club and aim, the ball placed, and the golfer at
+// address with the club of the shot.
+#include "Game/Ball/Ball.h"
+#include "Game/Camera/GameCamera.h"
+#include "Game/Camera/GameCameraMgr.h"
+#include "Game/Club/Club.h"
+#include "Game/Course/Course.h"
+#include "Game/GameData/GameState.h"
+#include "Game/GameMain/AimRules.h"
+#include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/GameMain/RoundSeams.h"
+#include "Game/Inpane/InpaneMgr.h"
+#include "Game/Overlay/TerrainGrid.h"
+#include "Game/Pin/Pin.h"
+#include "Game/Tee/Tee.h"
+#include "Lib/Collision/CollisionResult.h"
+#include "Lib/Memory/MainHeap.h"
+
+namespace {
+
+// The collision attribute a ball on the tee lies on.
+constexpr int kTeeAttribute = 1;
+constexpr int kPutter = 13;
+
+void ClearSwingInputs(CRoundState& round) {
+  ShotSetting& shot = round.m_Shot;
+  shot.m_fPowerRatio = 0.0f;
+  for (float* pair : {shot.m_afSwingA, shot.m_afSwingB, shot.m_afSwingS, shot.m_afSwingC})
+    pair[0] = pair[1] = 0.0f;
+  shot.m_fSideSpin = shot.m_fTopSpin = 0.0f;
+}
+
+}  // namespace
+
+int GameMain_PreShotCamera(int course) { return course == 6 ? CAMERA_COURSE_INTRO : CAMERA_FLYOVER; }
+
+float GameMain_FoursomeBallRadius(int ballItem) {
+  if (ballItem == kBallItemGiant) return 0.0418f;
+  if (ballItem == kBallItemSmall) return 0.01045f;
+  return 0.021f;
+}
+
+int GameMain_StepAfterShotSetup(int playStyle, int gameMode) {
+  if (playStyle == 0 && gameMode == GAMEMODE_REPLAY) return STEP_AIM_SETUP;
+  if (playStyle == 0 && gameMode == GAMEMODE_MISSION) return STEP_MISSION_WINDOW;
+  return STEP_PRE_SHOT;
+}
+
+void CGameMain::ClearShotFlags() {
+  m_nShotMessage = 0;
+  m_bPowerShot = m_bReplayAllowed = m_bFlightSkipped = m_bOutOfBounds = m_bWaterHazard = false;
+  m_bGiveUp = m_bHoleBooked = m_bHoleDecided = m_bNewStar = false;
+}
+
+void CGameMain::StepShotSetup() {
+  CGameState& state = *g_pGameState;
+  CRoundState& round = state.m_Round;
+  if (IRoundSound* sound = GetRoundSound()) sound->StopMusic();
+  const bool single = round.m_nPlayStyle == 0;
+  const int mode = round.m_nGameMode;
+  if (!single && mode == GAMEMODE_BESTBALL) {
+    round.m_aucTeamHoled[0] = round.m_aucTeamHoled[1] = 0;
+  } else if (!single && mode == GAMEMODE_FOURSOME) {
+    round.ResetTeamFlags();
+    const Vector4 tee = m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1};
+    round.SetTeamBalls(tee, tee);
+  } else if (single && (mode == GAMEMODE_MISSION || mode == GAMEMODE_TRAINING || mode == GAMEMODE_TESTPLAY)) {
+    round.GetCurrentPlayer().SetGauge(100.0f);
+  }
+
+  // Every ball on the tee.
+  const Vector4 tee = m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1};
+  for (int p = 0; p < round.m_ucPlayerCount && p < kPlayers; ++p) {
+    CPlayerState& player = state.m_aPlayer[p];
+    player.ClearHoleScore(round.m_ucHole);
+    player.m_vBallPos = tee;
+    player.m_nLie = 0;
+    MatUnit(player.m_mBall);
+    player.m_fPinDistance = DistXZ(tee);
+    player.SetAttribute(kTeeAttribute);
+    player.m_ucOnTee = 1;
+    player.m_ucByte309 = 1;
+    player.m_ucHoledOut = 0;
+    player.SetChipIn(0);
+    player.SetLongPutt(0);
+    player.UpdateLie();
+  }
+  round.SelectClubForDistance(round.GetCurrentPlayer().m_fPinDistance);
+  round.ComputeShot();
+  m_bItemChecks =
+      single && (mode == GAMEMODE_STROKE || mode == GAMEMODE_TOURNAMENT || mode == GAMEMODE_SURVIVAL ||
+                 mode == GAMEMODE_REPLAY || mode == GAMEMODE_FINAL_TOURNAMENT);
+  if (!single && mode == GAMEMODE_SUDDENDEATH)
+    for (int p = 0; p < round.m_ucPlayerCount && p < kPlayers; ++p)
+      if (state.m_aPlayer[p].m_asResult[0] == -1) {
+        state.m_aPlayer[p].m_ucHoledOut = 1;
+        state.m_aPlayer[p].m_asStrokes[round.m_ucHole] = 0;
+      }
+
+  const CPlayerState& current = round.GetCurrentPlayer();
+  if (m_pBall) {
+    m_pBall->SetPosition(current.m_vBallPos);
+    m_pBall->m_Info.Init(current.m_vBallPos, Vector4{0, 0, 0, 1}, 0.0f, current.m_nAttribute,
+                         current.m_mBall);
+    m_pBall->m_mOrientation = current.m_mBall;
+    m_pBall->m_nSurfaceAttribute = current.m_nAttribute;
+    m_pBall->Hide();
+    m_pBall->Show();
+    TellCourseTheBall();
+  }
+  if (round.m_ucPlayerCount > 1)
+    for (CBall* ball : m_pBalls)
+      if (ball && ball != m_pBall) ball->Hide();
+  if (m_pChara) {
+    if (m_pCameraNodes[0] && m_pChara->GetParent() != m_pCameraNodes[0]) {
+      m_pChara->Detach();
+      m_pCameraNodes[0]->AddChild(m_pChara);
+    }
+    m_pChara->m_bVisible = 1;
+  }
+  if (m_pPin && m_pCourse) {
+    m_pPin->SetPosition(m_pCourse->GetPinPosition(), true);
+    m_pPin->SetRotation(state.GetCurrentHoleInfo()->m_fWindDir, true);
+  }
+  if (m_pGridA) m_pGridA->SetVisible(false);
+  if (m_pInpaneMgr) {
+    m_pInpaneMgr->SetDispMode(single && mode == GAMEMODE_MISSION ? 13 : 0);
+    m_pInpaneMgr->SetPlayerListMode(0);
+    m_pInpaneMgr->SetResultMessage(-1);
+    m_pInpaneMgr->ShowTotal(true);
+  }
+  CShotInput* input = nullptr;
+  if (m_pShotInputMgr) input = m_pShotInputMgr->GetActive();
+  if (single && mode == GAMEMODE_MISSION && input) input->m_bAssist = 0;
+
+  const int next = GameMain_StepAfterShotSetup(round.m_nPlayStyle, mode);
+  if (next == STEP_AIM_SETUP) {
+    // The replay's own input swings; the player's controller stays out of it.
+    if (m_pShotInputMgr) {
+      m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_REPLAY);
+      m_pShotInputMgr->GetActive()->Reset();
+      m_pShotInputMgr->GetActive()->SetEnabled(false);
+    }
+    SetPadVibration(0);
+    if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
+  } else if (next == STEP_MISSION_WINDOW) {
+    if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
+  } else {
+    ClearShotFlags();
+    if (m_pShotInputMgr) {
+      m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_STICK);
+      m_pShotInputMgr->GetActive()->Reset();
+      m_pShotInputMgr->GetActive()->SetEnabled(false);
+    }
+    SetPadVibration(0);
+    SetupShotLie();
+    PlaceBallAtLie();
+    PrepareGolfer();
+    if (m_pChara) {
+      m_pChara->m_nAction = 0;
+      m_pChara->m_nFrame = 1;
+      m_pChara->ResetAction();
+      m_pChara->Update();
+    }
+    ClearShotFlags();
+    if (m_pCameraMgr) m_pCameraMgr->SetCamera(GameMain_PreShotCamera(round.m_ucCourse));
+    SetFreezeFlags(false);
+  }
+  RequestStep(next);
+  PrintMemoryReport();
+}
+
+void CGameMain::SetupShotLie() {
+  CGameState& state = *g_pGameState;
+  CRoundState& round = state.m_Round;
+  round.m_cCurPlayer = static_cast<std::int8_t>(m_nActivePlayer);
+  CPlayerState& player = round.GetCurrentPlayer();
+  player.m_ucHoledOut = 0;
+  player.m_ucCounting = 1;
+  if (round.m_nPlayStyle == 1 && round.m_nGameMode == GAMEMODE_FOURSOME) {
+    // The team plays one ball: a member whose team has holed out stands at the team's ball.
+    const int t = static_cast<int>(round.m_dwCurTeam) & 1;
+    if (round.GetTeamFlag()) {
+      player.m_vBallPos = round.m_avTeamBall[t];
+    } else {
+      Vector4& ball = round.m_avTeamBall[t];
+      int attribute = 4;
+      if (m_pCourse) {
+        float r = GameMain_FoursomeBallRadius(player.m_asItem[1]);
+        Vector4 centre = ball;
+        Vector4 from{ball.x, ball.y + 10.0f, ball.z, 1.0f}, to{ball.x, ball.y - 10.0f, ball.z, 1.0f};
+        CCollisionResult hit;
+        CollisionResult_Prepare(hit);
+        if (m_pCourse->TestGround(CSphere{&centre, &r}, CSegmentPtrs{&from, &to}, hit)) {
+          ball = Vector4{hit.m_contact.x, hit.m_contact.y + 0.0001f, hit.m_contact.z, 1.0f};
+          attribute = static_cast<int>(hit.m_attribute);
+        }
+      }
+      player.m_vBallPos = ball;
+      player.m_nAttribute = attribute;
+      player.m_mBall = round.m_amTeamBall[t];
+    }
+  }
+  if (m_bItemChecks) player.SaveShotStart();
+  player.m_fPinDistance = DistXZ(player.m_vBallPos);
+  ClearSwingInputs(round);
+  round.SelectClubForDistance(player.m_fPinDistance);
+  // The aim the set-up leaves: at the pin, or at the first route point in reach and in sight.
+  round.AimAtTarget();
+  round.ComputeShot();
+  m_nClubIndex = round.m_nClub;
+}
+
+void CGameMain::PlaceBallAtLie() {
+  const CPlayerState& player = g_pGameState->m_Round.GetCurrentPlayer();
+  if (m_pBall) {
+    m_pBall->SetPosition(player.m_vBallPos);
+    m_pBall->m_mOrientation = player.m_mBall;
+    m_pBall->m_Info.Init(player.m_vBallPos, Vector4{0, 0, 0, 1}, 0.0f, player.m_nAttribute, player.m_mBall);
+    m_pBall->m_nSurfaceAttribute = player.m_nAttribute;
+    m_pBall->m_bTeedUp = player.m_ucOnTee;
+    m_pBall->SelectModel(1);
+    m_pBall->Hide();
+    m_pBall->Show();
+    m_pBall->SetVisible(1);
+    TellCourseTheBall();
+  }
+  if (m_pTee) {
+    m_pTee->m_Model.Detach();
+    if (player.m_ucOnTee && m_pCameraNodes[0]) {
+      m_pCameraNodes[0]->AddChild(&m_pTee->m_Model);
+      m_pTee->Reset();
+    }
+  }
+}
+
+void CGameMain::PrepareGolfer() {
+  CRoundState& round = g_pGameState->m_Round;
+  CPlayerState& player = round.GetCurrentPlayer();
+  player.UpdateLie();
+  player.m_ucByte309 = player.m_ucOnTee;
+  m_nClubIndex = round.m_nClub;
+  if (m_pClub) {
+    m_pClub->SetHolder(m_pChara);
+    if (m_pChara) m_pChara->m_pClub = m_pClub;
+    m_pClub->Select(true);
+  }
+  PoseGolferAtBall();
+  if (m_pChara) {
+    m_pChara->m_bVisible = 1;
+    m_pChara->ShowClub(1);
+  }
+  if (m_pClub) m_pClub->SetVisible(1);
+  if (m_pBall) m_pBall->SetVisible(1);
+  const int modelMode = round.m_nClubKind == 3 ? 2 : 3;
+  if (m_pChara) m_pChara->CModelNode::SetMode(modelMode);
+  if (m_pClub)
+    for (CModelNode* model : m_pClub->m_apModel)
+      if (model) model->SetMode(modelMode);
+}
