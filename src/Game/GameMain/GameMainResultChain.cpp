@@ -79,7 +79,7 @@ void CGameMain::StepTournamentNext() {
       round.m_ucHoleCount = record->m_ucHoles;
       round.m_ucCourseVariant = record->m_ucB2;
       round.m_ucTeeChoice = record->m_ucTeeChoice;
-      round.InitTournamentField(1);
+      round.InitTournamentField(next);  // the final's field
       // The round scene is entered again for the final.
       return leave(2, SCENE_GAME_MAIN);
     }

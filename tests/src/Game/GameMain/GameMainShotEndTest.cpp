@@ -549,4 +549,45 @@ TEST_F(ShotEnd, TheExitChangesTheSceneOnceAndGivesTheRivalItsItemsBack) {
   EXPECT_TRUE(state_->m_SaveData.TestBit(170 + 9));
 }
 
+// The player's own entrant, the last of the field, at a place.
+void PlaceInField(CRoundState& round, int t, int place) {
+  round.m_ucTournament = static_cast<std::uint8_t>(t);
+  round.m_aField[round.GetFieldSize() - 1].m_ucPlace = static_cast<std::uint8_t>(place);
+}
+
+TEST_F(ShotEnd, TournamentThirtyOpensCourseSixAtItsTargetPlace) {
+  CSaveData& save = state_->m_SaveData;
+  save.SetBit(30 + 6, 0);
+  const int target = MasterData::GetTournamentQualifyPlaces(30);
+  const struct {
+    int place;
+    bool open, opened;
+  } cases[] = {{target, false, true}, {target + 1, false, false}, {1, true, false}};
+  for (const auto& c : cases) {
+    save.SetBit(30 + 6, c.open ? 1 : 0);
+    PlaceInField(Round(), 30, c.place);
+    round_->m_nAcqCourse = -1;
+    round_->CheckTournamentCourse();
+    EXPECT_EQ(round_->m_nAcqCourse, c.opened ? 6 : -1) << c.place << " " << c.open;
+  }
+}
+
+TEST_F(ShotEnd, AQualifierLeadsToItsFinalOnlyAboveItsTargetPlace) {
+  Round().m_nGameMode = GAMEMODE_TOURNAMENT;
+  const int target = MasterData::GetTournamentQualifyPlaces(3);
+  CSaveData& save = state_->m_SaveData;
+  save.SetBit(560, 0);
+  PlaceInField(Round(), 3, target);
+  round_->StepTournamentNext();
+  EXPECT_EQ(round_->m_nExitScene, SCENE_MAIN_MENU);
+  EXPECT_FALSE(save.TestBit(560));
+
+  round_->m_nExitScene = -1;
+  PlaceInField(Round(), 3, target - 1);
+  round_->StepTournamentNext();
+  EXPECT_TRUE(save.TestBit(560));
+  EXPECT_EQ(Round().m_ucTournament, 4);
+  EXPECT_EQ(round_->m_nExitScene, SCENE_GAME_MAIN);
+}
+
 }  // namespace
