@@ -230,9 +230,7 @@ void CGameMain::StepHoleOutShow() {
     if (m_pInpaneMgr) m_pInpaneMgr->ShowTotal(false);
     return;
   }
-  if (m_nWork < 4 && ++m_nWork == 4) {
-    // The hole-out comment belongs to the round's sound.
-  }
+  if (m_nWork < 4) ++m_nWork;  // the round's sound plays the hole-out comment at 4
   if (m_nStepFrame < 90) return;
   if (m_pInpaneMgr) m_pInpaneMgr->ShowRemain(false);
   PlayHoleOutMotion();
