@@ -169,7 +169,9 @@ TEST_F(ShotEnd, APuttBarelyStruckHoldsTheGolferAtTheImpactAndTheBallCatchesUpWit
     EXPECT_EQ(round_->m_nNextStep, STEP_FLIGHT);
     const bool held = golfer.m_Frame.m_nState == CFrameCounter::kHeld;
     EXPECT_EQ(held, power < 0.1f) << power;
-    if (held) EXPECT_EQ(golfer.m_Frame.m_fEnd, golfer.GetImpactFrame(-1));
+    if (held) {
+      EXPECT_EQ(golfer.m_Frame.m_fEnd, golfer.GetImpactFrame(-1));
+    }
     EXPECT_EQ(ball.updates, 3) << power;  // 3.7 frames past the impact
     round_->m_pChara = nullptr;
     round_->m_pBall = nullptr;
