@@ -216,6 +216,15 @@ void CPlayerState::ClearShotCounts() {
 
 void CPlayerState::ClearStats() { std::memset(m_aucStats, 0, sizeof(m_aucStats)); }
 
+CourseRecord CPlayerState::GetStats() const {
+  CourseRecord stats;
+  static_assert(sizeof(stats) == sizeof(m_aucStats));
+  std::memcpy(&stats, m_aucStats, sizeof stats);
+  return stats;
+}
+
+void CPlayerState::SetStats(const CourseRecord& stats) { std::memcpy(m_aucStats, &stats, sizeof m_aucStats); }
+
 void CPlayerState::StoreTo(StoredPlayer* s) const {
   *s = *this;
   // Reserved bytes are stored as zeros, whatever a loaded record held.
@@ -248,6 +257,7 @@ CRoundState::CRoundState() {
   MatUnit(m_amTeamBall[1]);
   m_adwTeamValue[0] = 1;
   m_adwTeamValue[1] = 1;
+  m_nSkinsWinner = -1;
   m_nEpisode = 1;
   m_nMovie = -1;
   ClearStrokeLog();

@@ -59,8 +59,11 @@ struct CPlayerState : StoredPlayer {
   int32_t m_nShotEndAttribute;
   uint32_t m_dwAfterShotStart;
   int32_t m_nGoodShotRun;
-  uint8_t m_aucStats[100];
-  uint8_t m_ucChipIn = 0;    // the hole was holed from off the green
+  uint8_t m_aucStats[100];    // the round's statistics, laid out as a course record
+  uint8_t m_ucMatchStanding;  // match modes: 0 no chance, 1 the stroke can win, 2 the stroke halves
+  int32_t m_nPlayoffHoles;    // sudden death: play-off holes survived
+  float m_fGaugeBefore;       // the gauge before the last shot, restored by its instant replay
+  uint8_t m_ucChipIn = 0;     // the hole was holed from off the green
   uint8_t m_ucLongPutt = 0;  // the hole was holed with a long putt
 
   CPlayerState();
@@ -88,6 +91,8 @@ struct CPlayerState : StoredPlayer {
   void SavePreviousShot();
   void ClearShotCounts();
   void ClearStats();
+  CourseRecord GetStats() const;
+  void SetStats(const CourseRecord& stats);
   void StoreTo(StoredPlayer* stored) const;
   void LoadFrom(const StoredPlayer* stored);
 
@@ -201,6 +206,10 @@ struct CRoundState {
   float m_fMissAngleF;
   int32_t m_nImpactDeviation;
   float m_fLiePower = 0.0f;  // the power share the lie allowed the committed shot
+  uint8_t m_ucReplayKind;    // 0 none, 1 instant replay with new camera work, 2 with the same
+  uint8_t m_ucHoleScored;    // the hole's scores are booked (re-entering the hole end books nothing)
+  int32_t m_nSkinsWinner;    // the hole's skins winner, -1 none
+  int32_t m_nCentreImpacts;  // dead-centre impacts of the round
 
   CRoundState();
 
@@ -218,6 +227,7 @@ struct CRoundState {
   void ShareTeamStroke();
   void SetTeamBalls(const Vector4& a, const Vector4& b);
   void SetTeamBall(int t, float x, float y, float z, float w);
+  void SetTeamBallPosition(const Vector4& position) { m_avTeamBall[m_dwCurTeam] = position; }
   void SetTeamValue(uint32_t v) { m_adwTeamValue[m_dwCurTeam] = v; }
   uint32_t GetTeamValue() const { return m_adwTeamValue[m_dwCurTeam]; }
   void SetTeamFlag(uint8_t flag) { m_aucTeamHoled[m_dwCurTeam] = flag; }

@@ -33,6 +33,7 @@ class CLightNode;
 class CLoadingScreen;
 class CPin;
 class CPlayMenuMgr;
+struct CRoundState;
 class CPlugNode;
 class CResultMgr;
 class CScreenRectNode;
@@ -63,15 +64,27 @@ enum GameStep : std::int32_t {
   STEP_FLIGHT = 13,
   STEP_BALL_STOP = 14,
   STEP_SHOT_END = 15,
+  STEP_REPLAY_SETUP = 16,
+  STEP_REPLAY_SHOT = 17,
   STEP_TRAINING_MENU = 18,
+  STEP_HOLE_OUT = 19,
+  STEP_HOLE_OUT_SHOW = 20,
+  STEP_HOLE_OUT_WAIT = 21,
   STEP_SCORE_BOARD = 22,
   STEP_HOLE_END = 23,
+  STEP_MISSION_TRY = 25,
+  STEP_MISSION_RESULT = 27,
   STEP_AIM_VIEW_A = 29,
   STEP_AIM_VIEW_B = 30,
   STEP_PLAY_MENU = 32,
   STEP_BOARD_VIEW = 33,
   STEP_ROUND_END = 34,
   STEP_RESULT_LOAD = 35,
+  STEP_RESULTS = 36,
+  STEP_CHARA_SHOW = 37,
+  STEP_TOURNAMENT_NEXT = 38,
+  STEP_MISSION_NEXT = 39,
+  STEP_SURVIVAL_NEXT = 40,
   STEP_EXIT = 41,
   STEP_EDIT_MISSION = 42,
   STEP_COUNT = 43,
@@ -152,6 +165,58 @@ int GameMain_PreShotCamera(int course);
 constexpr char kCommonPackPath[] = "maingame/common/common.lza";
 constexpr char kTrainingBallPackPath[] = "maingame/item/training_ball.lza";
 constexpr char kLensFlareTexture[] = "menu/lensflare.tm2";
+
+// Hole-out message ids of the result pane.
+enum HoleOutMessage {
+  HOLEOUT_PAR = 0,
+  HOLEOUT_BOGEY = 1,
+  HOLEOUT_DOUBLE_BOGEY = 2,
+  HOLEOUT_TRIPLE_BOGEY = 3,
+  HOLEOUT_ALBATROSS = 6,
+  HOLEOUT_EAGLE = 7,
+  HOLEOUT_BIRDIE = 8,
+  HOLEOUT_GIVEN_UP = 12,
+  HOLEOUT_ACE = 15,
+  HOLEOUT_WON = 16,
+  HOLEOUT_HALVED = 17,
+  HOLEOUT_LOST = 18,
+  HOLEOUT_OTHER = 30,
+};
+
+// Shot result messages shown when the ball comes to rest.
+enum ShotMessage { SHOTMSG_POWER = 4, SHOTMSG_WATER = 9, SHOTMSG_UNPLAYABLE = 10, SHOTMSG_OB = 14 };
+
+// One vibration request of the controller.
+struct PadRumble {
+  float m_fTimeMs;
+  std::uint8_t m_ucStrength;
+  std::int32_t m_nMotor;
+};
+// The impact's vibration: one request with the putter, two by the impact grade otherwise.
+int GameMain_ImpactRumble(int club, int grade, PadRumble out[2]);
+// Ball ticks that catch up with a swing already past its impact frame.
+int GameMain_CatchUpTicks(float current, float impact);
+// What a shot costs the gauge: by the equipped items (club set, ball, two accessories), the impact
+// grade and the shot kind (3 a putt, 1 a power shot).
+float GameMain_GaugeCost(const std::int16_t items[4], int grade, int shotKind);
+// The hole-out message of a score with nothing else deciding it: an ace, or by strokes to par.
+int GameMain_ScoreMessage(int strokes, int par);
+// Holes still to play after the current one (the round's holes wrap from 17 to 0).
+int GameMain_HolesLeft(const CRoundState& round);
+// Training's course after hole 17: the next open stock course, or the same when no other is open.
+int GameMain_NextTrainingCourse(int course);
+// The next survival opponent after `beaten` wins (not the previous one's golfer) and its level.
+void GameMain_SurvivalOpponent(int beaten, int previous, int* golfer, int* level);
+// The prediction's record of where a penalty puts the ball.
+struct DropPoint {
+  static constexpr float kNone = 3.4028235e38f;  // drop x: no drop position
+  float m_fDistance = 0.0f;                      // from the cup, for the turn decision of this shot
+  Vector4 m_vStop{0, 0, 0, 1};
+  Vector4 m_vDrop{kNone, 0, 0, 1};
+  std::int32_t m_nDropSurface = 0;
+  bool HasDrop() const { return m_vDrop.x != kNone; }
+  void ClearDrop() { m_vDrop.x = kNone; }
+};
 
 class CGameMain;
 
@@ -277,7 +342,6 @@ class CGameMain : public CForm,
   void StepAimSetup();
   void StepAim();
   void StepAimCom();
-  void StepExit();
   void SetupHoleShadow();
   void RequestHoleBanks();
 
@@ -350,6 +414,66 @@ class CGameMain : public CForm,
   void PlaceGolferAtBall(bool withGround);
   void SettleGolferFeet(const Vector4& position);
 
+  // Swing, flight and ball at rest (GameMainSwing.cpp, GameMainShot.cpp).
+  void StepSwing();
+  void StepFlight();
+  void StepBallStop();
+  void StepShotEnd();
+  CPin* GetPin() { return m_pPin; }
+  bool IsPowerShot() const;
+  void ConsumeGauge();
+  void CheckItemExp(int phase);
+  void AddShotStroke();
+  void ReturnBall(bool removeStroke);
+  void RecordShotStats();
+  bool IsHoleDecided();
+  // The penalty flags of the shot: out of bounds, water, unplayable.
+  bool HasPenalty() const { return m_bOutOfBounds || m_bWaterHazard || m_bUnplayable; }
+  void ClearPenalties() { m_bOutOfBounds = m_bWaterHazard = m_bUnplayable = false; }
+  // What steps 12 and 17 share at the impact; `first` is the real swing, not a replay.
+  void LaunchShot(bool first);
+
+  // Instant replay (GameMainReplay.cpp).
+  bool CheckReplayButton();
+  void StepReplaySetup();
+  void StepReplayShot();
+
+  // Hole out, score boards and hole end (GameMainHoleOut.cpp, GameMainScoreBoard.cpp).
+  void StepTrainingMenu();
+  void StepHoleOut();
+  void StepHoleOutShow();
+  void StepHoleOutWait();
+  void StepScoreBoard();
+  void StepHoleEnd();
+  int HoleOutMessage() const;
+  void ScoreHole();
+  void SetMatchStanding();
+  std::int16_t GetTotalToPar(int player) const;
+  std::int32_t GetTeamToPar(int team) const;
+  bool IsMatchDecided(int unused) const;
+  void CheckNewStar();
+  void PlayHoleOutMotion();
+  bool IsMatchMode() const;
+  // The next hole: hole + 1 (mod 18), hole objects reset, step 2.
+  void GoToNextHole();
+
+  // Round end and result chain (GameMainRoundEnd.cpp, GameMainResultChain.cpp).
+  void StepRoundEnd();
+  void StepResultLoad();
+  void StepResults();
+  void StepCharaShow();
+  void StepTournamentNext();
+  void StepMissionNext();
+  void StepSurvivalNext();
+  void StepExit();
+  void BuildAcquisitionLists();
+  bool AddAcqItem(int item);
+  bool AddAcqBit(int bit);
+  void CommitAcquisitions();
+  void CheckTournamentCourse();
+  void AddMissionReward();
+  void UpdateCourseRecord();
+
   // The game system's freeze-frame and display-hold flags, both at once.
   static void SetFreezeFlags(bool on);
   static void SetDisplayHold(bool on);
@@ -373,6 +497,16 @@ class CGameMain : public CForm,
   bool m_bLoadFailed = false;
   std::int32_t m_nClubSetId = 0;
   std::int32_t m_nBallId = 0;
+
+  // From the swing to the hole end (the per-shot flags stand with the shot under way below).
+  bool m_bExtraHoles = false;
+
+  // What the round won, committed to the save block when it ends.
+  std::int16_t m_AcqItems[4] = {};
+  std::int32_t m_nAcqItems = 0;
+  std::int32_t m_AcqBits[4] = {-1, -1, -1, -1};
+  std::int32_t m_nAcqBits = 0;
+  std::int32_t m_nAcqCourse = -1;
 
   // Scene.
   CCamera* m_pHudCamera = nullptr;
@@ -439,13 +573,7 @@ class CGameMain : public CForm,
   std::uint8_t m_bComPlanReady = 0;
 
   // The shot under way: what its commit decided, its launch values and the drop-point record.
-  struct DropPoint {
-    float m_fDistance = 0.0f;  // from the cup, for the turn decision of this shot
-    Vector4 m_vStop{0, 0, 0, 1};
-    Vector4 m_vDrop{kNoDropPoint, 0, 0, 1};  // x = kNoDropPoint: none
-    std::int32_t m_nDropSurface = 0;
-  };
-  static constexpr float kNoDropPoint = 3.4028235e38f;
+  static constexpr float kNoDropPoint = DropPoint::kNone;
   std::int32_t m_nShotMessage = 0;
   bool m_bPowerShot = false;
   bool m_bReplayAllowed = false;
@@ -454,7 +582,7 @@ class CGameMain : public CForm,
   bool m_bWaterHazard = false;
   bool m_bUnplayable = false;
   bool m_bGiveUp = false;
-  bool m_bHoleBooked = false;
+  bool m_bResultBooked = false;  // the hole-out booking is done
   bool m_bHoleDecided = false;
   bool m_bNewStar = false;
   float m_fAimAngle = 0.0f;

@@ -1,5 +1,4 @@
-// The round's calls into the seams of its later parts: sound banks, the computer golfer's targets
-// and the choice of the next player.
+// The round's calls into the seams of its later parts: sound banks and the computer golfer's targets.
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 
@@ -29,15 +28,4 @@ void CGameMain::ClearComFlags() {
 
 void CGameMain::BuildComTargets() {
   if (IComTargets* targets = GetComTargets()) targets->BuildComTargets();
-}
-
-bool CGameMain::ChooseNextPlayer(bool peek) {
-  INextPlayer* choice = GetNextPlayerChoice();
-  const int next = choice ? choice->ChooseNextPlayer(peek) : -1;
-  if (next < 0 || next >= kPlayers || next == m_nActivePlayer) {
-    m_nNextPlayer = -1;
-    return false;
-  }
-  m_nNextPlayer = next;
-  return true;
 }

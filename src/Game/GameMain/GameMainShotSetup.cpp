@@ -52,7 +52,7 @@ int GameMain_StepAfterShotSetup(int playStyle, int gameMode) {
 void CGameMain::ClearShotFlags() {
   m_nShotMessage = 0;
   m_bPowerShot = m_bReplayAllowed = m_bFlightSkipped = m_bOutOfBounds = m_bWaterHazard = false;
-  m_bGiveUp = m_bHoleBooked = m_bHoleDecided = m_bNewStar = false;
+  m_bGiveUp = m_bResultBooked = m_bHoleDecided = m_bNewStar = false;
 }
 
 void CGameMain::StepShotSetup() {

@@ -33,21 +33,18 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepAimSetup,       // 9
     &CGameMain::StepAim,            // 10
     &CGameMain::StepAimCom,         // 11
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 12-15
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 16-25
-    nullptr,
+    &CGameMain::StepSwing,         // 12
+    &CGameMain::StepFlight,        // 13
+    &CGameMain::StepBallStop,      // 14
+    &CGameMain::StepShotEnd,       // 15
+    &CGameMain::StepReplaySetup,   // 16
+    &CGameMain::StepReplayShot,    // 17
+    &CGameMain::StepTrainingMenu,  // 18
+    &CGameMain::StepHoleOut,       // 19
+    &CGameMain::StepHoleOutShow,   // 20
+    &CGameMain::StepHoleOutWait,   // 21
+    &CGameMain::StepScoreBoard,    // 22
+    &CGameMain::StepHoleEnd,       // 23
     nullptr,
     nullptr,
     nullptr,
@@ -56,14 +53,17 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,  // 26-35
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,               // 36-40
-    &CGameMain::StepExit,  // 41
-    nullptr,               // 42
+    nullptr,                         // 24-33
+    &CGameMain::StepRoundEnd,        // 34
+    &CGameMain::StepResultLoad,      // 35
+    &CGameMain::StepResults,         // 36
+    &CGameMain::StepCharaShow,       // 37
+    &CGameMain::StepTournamentNext,  // 38
+    &CGameMain::StepMissionNext,     // 39
+    &CGameMain::StepSurvivalNext,    // 40
+    &CGameMain::StepExit,            // 41
+    nullptr,                         // 42
 };
 
 void CGameMain::ApplyStepRequest() {
@@ -228,34 +228,5 @@ void CGameMain::RebuildClub() {
   if (m_pEffectMgr) {
     m_pEffectMgr->ClearClubEffect();
     m_pEffectMgr->SetClubEffect(item);
-  }
-}
-
-void CGameMain::StepExit() {
-  // Leaves once the fade has finished; nothing while no scene is chosen.
-  if (m_nExitScene < 0 || (m_pFade && !m_pFade->IsFinished())) return;
-  CRoundState& round = g_pGameState->m_Round;
-  CPlayerState& first = g_pGameState->m_aPlayer[0];
-  if (round.m_nPlayStyle == 0 && round.m_nGameMode == GAMEMODE_REPLAY && m_bReplayApplied) {
-    m_bReplayApplied = false;
-    // The experience the replay's items had and the player's own items, which the replay's replaced.
-    for (int k = 0; k < 4; ++k) {
-      g_pGameState->SetItemExp(first.m_sCharaId, first.m_asItem[k], m_SavedItemExp[k]);
-      first.m_asItem[k] = m_SavedItems[k];
-    }
-    if (first.m_sCharaId >= SAVE_CUSTOM_FIRST_ID)
-      if (std::uint8_t* look = g_pGameState->m_SaveData.GetCustomLook(first.m_sCharaId))
-        std::memcpy(look, m_aucSavedLook, sizeof m_aucSavedLook);
-    SaveOptions& options = g_pGameState->m_SaveData.m_Options;
-    options.m_ucShotUnit = m_aucSavedOptions[0];
-    options.m_ucPuttUnit = m_aucSavedOptions[1];
-  } else if (round.m_nPlayStyle == 0 &&
-             (round.m_nGameMode == GAMEMODE_SURVIVAL || round.m_nGameMode == GAMEMODE_FINAL_TOURNAMENT)) {
-    for (int k = 0; k < 4; ++k) g_pGameState->m_aPlayer[1].m_asItem[k] = m_SavedItems[k];
-  }
-  if (m_nSubStep == 0) DetachRoundObjects();
-  if (++m_nSubStep <= 4) {
-    ChangeScene(m_nExitScene);
-    m_nExitScene = -1;
   }
 }

@@ -4,12 +4,9 @@
 namespace {
 IRoundSound* g_pRoundSound = nullptr;
 IComTargets* g_pComTargets = nullptr;
-INextPlayer* g_pNextPlayer = nullptr;
 }  // namespace
 
 IRoundSound* GetRoundSound() { return g_pRoundSound; }
 void SetRoundSound(IRoundSound* sound) { g_pRoundSound = sound; }
 IComTargets* GetComTargets() { return g_pComTargets; }
 void SetComTargets(IComTargets* targets) { g_pComTargets = targets; }
-INextPlayer* GetNextPlayerChoice() { return g_pNextPlayer; }
-void SetNextPlayerChoice(INextPlayer* choice) { g_pNextPlayer = choice; }

@@ -1,8 +1,7 @@
 #pragma once
-// What later parts of the round plug into it: the round's sound banks and sound frame, the computer
-// golfer's per-hole target list, and the choice of the player who plays next. Each is registered
-// by its owner; with none registered the round loads no banks, builds no targets and lets the
-// current player play on.
+// What later parts of the round plug into it: the round's sound banks and sound frame and the
+// computer golfer's per-hole target list. Each is registered by its owner; with none registered the
+// round loads no banks and builds no targets.
 #include <cstdint>
 
 class CBall;
@@ -45,16 +44,7 @@ class IComTargets {
   virtual void BuildComTargets() = 0;
 };
 
-class INextPlayer {
- public:
-  virtual ~INextPlayer() = default;
-  // The player who plays next, or -1 when the current player plays on; peek leaves the turn order.
-  virtual int ChooseNextPlayer(bool peek) = 0;
-};
-
 IRoundSound* GetRoundSound();
 void SetRoundSound(IRoundSound* sound);
 IComTargets* GetComTargets();
 void SetComTargets(IComTargets* targets);
-INextPlayer* GetNextPlayerChoice();
-void SetNextPlayerChoice(INextPlayer* choice);

@@ -91,7 +91,6 @@ class RoundLoad : public RoundTestEnv {
     g_HiG.Init();
   }
   void TearDown() override {
-    SetNextPlayerChoice(nullptr);
     // The device fixture tears down once before anything is set up.
     if (!round_) return RoundTestEnv::TearDown();
     for (int p = 0; p < CGameMain::kPlayers; ++p) delete round_->m_pCharas[p];
@@ -159,12 +158,11 @@ TEST_F(RoundLoad, TheFirstHoleQueuesEquipmentAndGolferAroundTheHole) {
 // A player change queues the next player's golfer, club set, animations and effects, unless his files
 // were prefetched; without another player the same player plays on.
 TEST_F(RoundLoad, APlayerChangeQueuesTheNextPlayersObjects) {
-  struct Choice : INextPlayer {
-    int next = 3;
-    int ChooseNextPlayer(bool) override { return next; }
-  } choice;
-  SetNextPlayerChoice(&choice);
-  state_->m_Round.m_ucPlayerCount = 4;
+  // Player 3 is the one still on the tee.
+  CRoundState& round = state_->m_Round;
+  round.m_ucPlayerCount = 4;
+  round.SetTurnOrder(-1);
+  for (int p = 0; p < 3; ++p) state_->m_aPlayer[p].m_ucOnTee = 0;
   round_->m_nStepFrame = 4;
   round_->StepPlayerChange();
   EXPECT_EQ(round_->m_nNextPlayer, 3);
@@ -179,7 +177,8 @@ TEST_F(RoundLoad, APlayerChangeQueuesTheNextPlayersObjects) {
   EXPECT_EQ(Queue(*round_), (std::vector<int>{4}));
   EXPECT_EQ(round_->m_nNextStep, STEP_PLAYER_LOAD);
 
-  choice.next = 0;  // the active player again
+  // Nobody on the tee and nobody away from the cup: the active player again.
+  state_->m_aPlayer[3].m_ucOnTee = 0;
   round_->m_nNextStep = -1;
   round_->StepPlayerChange();
   EXPECT_EQ(round_->m_nNextPlayer, -1);

@@ -592,4 +592,74 @@ TEST_F(RoundScene, ASwingDoneWhileAimingIsHandedOverToTheSwingStep) {
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
 }
 
+// A shot to the end of the round on its own path: at aiming the shot is committed as the launch leaves
+// it (the launch values, the flight simulated, a stroke that reaches the hole's limit), and the golfer
+// reaches its impact. The ball flies along its record, comes to rest, the stroke ends the hole as given
+// up, the hole-out and the score board pass, and single-play stroke play ends after that one hole for
+// the company logo.
+TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
+  const Vector4 launch{0.0f, 0.15f, 0.45f, 1.0f};  // metres per tick
+  int aimFrames = 0;
+  bool committed = false;
+  Vector4 start{}, farthest{};
+  float flightRun = 0.0f;
+  int flightFrames = 0;
+  bool logoShown = false;
+  Run(nullptr, SetUpStrokePlay, 2600, [&](int) {
+    if (system_ && committed) {
+      const CForm* form = system_->m_pForm;
+      if (form == system_->GetScene(SCENE_CORP_LOGO)) logoShown = true;
+      if (logoShown && form != system_->GetScene(SCENE_CORP_LOGO)) return false;
+    }
+    if (!g_pGameMain) return !committed;
+    CGameMain& round = *g_pGameMain;
+    if (!committed) {
+      if (round.m_nStep != STEP_AIM || !round.m_pBall || !round.m_pChara || ++aimFrames < 30) return true;
+      CPlayerState& player = g_pGameState->m_Round.GetCurrentPlayer();
+      player.m_ucCounting = 1;
+      round.m_vShotVelocity = launch;
+      round.m_fShotBackSpin = 0.0f;
+      round.m_fShotBounce = 0.0f;
+      round.m_fShotSideSpin = 0.0f;
+      start = round.m_pBall->m_vPosition;
+      round.m_pBall->Simulate(launch, 0.0f, 0.0f, 0.0f);
+      round.m_pBall->SetPosition(start);
+      round.m_bGiveUp = true;
+      round.m_pChara->m_bImpact = 1;
+      round.RequestStep(STEP_SWING);
+      committed = true;
+      return true;
+    }
+    if (round.m_nStep == STEP_FLIGHT && round.m_pBall) {
+      ++flightFrames;
+      const Vector4 at = round.m_pBall->m_vPosition;
+      const float run = std::hypot(at.x - start.x, at.z - start.z);
+      if (run > flightRun) {
+        flightRun = run;
+        farthest = at;
+      }
+    }
+    return true;
+  });
+  ASSERT_TRUE(committed) << log_;
+  std::size_t at = log_.find("round: step 12\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {13, 14, 15, 19, 20, 21, 22, 23, 41}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+  // The company logo ran and handed over to the club house (not registered here).
+  EXPECT_NE(log_.find("scene 2:", at), std::string::npos) << log_;
+  EXPECT_TRUE(logoShown);
+  EXPECT_EQ(log_.find("round: step 34\n"), std::string::npos) << log_;
+  // The ball went along its flight, away from the tee, frame by frame.
+  EXPECT_GT(flightFrames, 30);
+  EXPECT_GT(flightRun, 20.0f);
+  // Given up: three times par on the hole.
+  const int par = g_pGameState->m_aHole[0].GetPar();
+  EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asStrokes[0], 3 * par);
+  ASSERT_NE(system_, nullptr);
+  EXPECT_NE(system_->m_pForm, system_->GetScene(SCENE_GAME_MAIN));
+}
+
 }  // namespace

@@ -176,7 +176,6 @@ class ShotRound : public RoundTestEnv {
     g_pGameState->m_aHole[0].m_ucPar = 4;
   }
   void TearDown() override {
-    SetNextPlayerChoice(nullptr);
     g_JobThread.SetJob(nullptr);
     // The drawing set-up calls this before the round exists.
     if (round_) round_->m_LoadJob.m_nState = JOB_IDLE;
@@ -226,12 +225,6 @@ TEST_F(ShotRound, ThePutterLaunchesWithThirteenPercentOfItsSpeedAtNoPower) {
   EXPECT_EQ(velocity.w, 1.0f);
 }
 
-struct FixedNext : INextPlayer {
-  int next;
-  explicit FixedNext(int n) : next(n) {}
-  int ChooseNextPlayer(bool) override { return next; }
-};
-
 // Where the next player differs, the background job prefetches that player's golfer, animations,
 // club set and effects; else it loads only the reaction voice.
 TEST_F(ShotRound, TheOutcomePrefetchesTheNextPlayerOrOnlyTheReactionVoice) {
@@ -239,8 +232,14 @@ TEST_F(ShotRound, TheOutcomePrefetchesTheNextPlayerOrOnlyTheReactionVoice) {
   std::unique_ptr<CBall> owned(GAME_NEW CBall);
   CBall& ball = *owned;
   r.m_pBall = &ball;
-  FixedNext next(1);
-  SetNextPlayerChoice(&next);
+  // Two players, the second still on the tee: the turn order hands it the next shot.
+  CRoundState& round = state_->m_Round;
+  round.m_ucPlayerCount = 2;
+  round.m_ucTurnPos = 0;
+  round.m_aucTurnOrder[0] = 0;
+  round.m_aucTurnOrder[1] = 1;
+  state_->m_aPlayer[1].m_ucOnTee = 1;
+  r.m_nActivePlayer = 0;
   r.PredictShotOutcome();
   ASSERT_EQ(r.m_LoadList.m_nCount, 5);
   const std::int16_t ids[] = {2, 6, 24, 34, -1};
@@ -248,7 +247,8 @@ TEST_F(ShotRound, TheOutcomePrefetchesTheNextPlayerOrOnlyTheReactionVoice) {
   EXPECT_EQ(r.m_LoadJob.m_nState, JOB_PREFETCH);
   EXPECT_EQ(r.m_nPrefetchPlayer, 1);
   EXPECT_EQ(r.m_nNextPlayer, 1);
-  SetNextPlayerChoice(nullptr);
+  // Alone on the hole: nobody else to prefetch.
+  round.m_ucPlayerCount = 1;
   r.m_LoadJob.m_nState = JOB_IDLE;
   r.PredictShotOutcome();
   EXPECT_EQ(r.m_LoadJob.m_nState, JOB_REACTION_VOICE);
