@@ -29,17 +29,18 @@ namespace {
 
 void Quiet(const char*) {}
 
-// The data folder of the fixture hole, made the working folder; the course pack's path in it.
+// The data folder of the fixture hole, made the working folder (the corpus and artifact paths given
+// to the target are absolute); the course pack's path in it.
 std::string WriteHole() {
   const std::string root = fuzz::ScratchFolder() + "/work";
   std::string packPath;
+  mkdir(root.c_str(), 0700);
   for (const auto& [path, bytes] : fixtures::CourseHoleFiles()) {
     std::string made = root;
     for (std::size_t at = 0; (at = path.find('/', at)) != std::string::npos; ++at) {
       made = root + "/" + path.substr(0, at);
       mkdir(made.c_str(), 0700);
     }
-    mkdir(root.c_str(), 0700);
     if (FILE* f = std::fopen((root + "/" + path).c_str(), "wb")) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
