@@ -70,7 +70,7 @@ void CMcLoadJob::Exec() {
   if (m_nState == 0) return;
   std::size_t packedSize = 0;
   const std::unique_ptr<std::uint8_t[]> packed = ReadWholeFile(kLoadPack, &packedSize);
-  const std::uint32_t size = packed ? SlzData::GetSize(packed.get(), packedSize, 0) : 0;
+  const std::uint32_t size = packed ? SlzData::GetHeapSize(packed.get(), packedSize, 16) : 0;
   if (size != 0) {
     m_pImage = static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16));
     m_nSize = size;

@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "Game/GameData/GameState.h"
+#include "Lib/HiG/HiGData.h"
 #include "qmk/console/GsEnvironment.h"
 #include "fixtures/CharaPreviewFiles.h"
 #include "fixtures/CollisionFile.h"
@@ -465,6 +466,13 @@ int main(int argc, char** argv) {
                          {32, 0x40000, {0, 20}, {{0, 0, 0, 1}, {0, 0.7071068f, 0, 0.7071068f}}}};
   plugSeed("camera-model",
            fixtures::MakeCameraModel(fixtures::CameraDataPayload({a, b}, 1, true)).image.Build(), 1);
+  {
+    // Regression input: a last key frame past the int range (a length that would wrap negative).
+    fixtures::CameraDesc far{"cam_far"};
+    far.tracks = {{2, 0x200, {0, 0x80000000u}, {{0, 0, 0, 0}, {5, 5, 5, 0}}}};
+    plugSeed("camera-frame-past-the-int-range",
+             fixtures::MakeCameraModel(fixtures::CameraDataPayload({far})).image.Build(), 1);
+  }
 
   {
     // Texture-coordinate and visibility tracks over a shape model.
@@ -500,6 +508,57 @@ int main(int argc, char** argv) {
     golferSeed("no-motion", model, {});
     golferSeed("without-calf", fixtures::GolferModelFile(fixtures::HumanGolfer({}, {2}), "c01.tm2"), motion);
     golferSeed("machine", fixtures::GolferModelFile(fixtures::MachineGolfer(), "c01.tm2"), motion);
+  }
+  {
+    // The course's copied models: model size first, then the model, then its animation.
+    auto courseModelSeed = [&](const std::string& name, const fixtures::Bytes& m, const fixtures::Bytes& e) {
+      fixtures::Bytes bytes(4);
+      const auto n = static_cast<std::uint32_t>(m.size());
+      std::memcpy(bytes.data(), &n, 4);
+      bytes.insert(bytes.end(), m.begin(), m.end());
+      bytes.insert(bytes.end(), e.begin(), e.end());
+      Seed("coursemodel", name, bytes);
+    };
+    courseModelSeed("ground", fixtures::CourseGroundModel(), {});
+    courseModelSeed("cloud", fixtures::CourseCloudModel(), fixtures::CourseCloudAnime());
+    courseModelSeed("tree", fixtures::CourseTreeModel(), fixtures::CourseTreeSway());
+    // Regression inputs. A model cut after its entry table: its entries point past the copy, into
+    // the next heap block, which only the image's size keeps the parse out of.
+    const Bytes cloud = fixtures::CourseCloudModel();
+    courseModelSeed("entries-past-the-copy", Bytes(cloud.begin(), cloud.begin() + 16 * cloud[12]), {});
+    // A model whose header says it was parsed (word 1 and the parsed flag): its offsets are not
+    // addresses.
+    Bytes marked = cloud;
+    marked[3] = 1;
+    marked[4] = 1;
+    courseModelSeed("parsed-mark-from-the-file", marked, fixtures::CourseCloudAnime());
+    // Entries named after one kind whose blocks are of another.
+    fixtures::ModelImageBuilder wrong;
+    wrong.AddEntry("Hrchy", wrong.AddPlug(HIG_KIND_MORPH));
+    wrong.AddEntry("Morph", wrong.AddPlug(HIG_KIND_HRCHY));
+    wrong.AddEntry("Micro", wrong.AddPlug(HIG_KIND_SHAPE));
+    courseModelSeed("entries-of-the-wrong-kind", wrong.Build(), {});
+    // A box ten million units wide: the walls are not traced over it.
+    courseModelSeed("box-ten-million-wide", fixtures::CourseGroundModel(1e7f), {});
+
+    // A whole hole: the course pack of the fixture hole (the rest of the hole the target writes).
+    auto coursePack = [](const fixtures::CourseHoleDesc& desc) {
+      for (const auto& [path, bytes] : fixtures::CourseHoleFiles(desc)) {
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lza") == 0 &&
+            path.find("_tm2") == std::string::npos && path.find("course/") != std::string::npos)
+          return bytes;
+      }
+      return Bytes{};
+    };
+    Seed("course", "stock-hole-pack", coursePack({}));
+    // Regression inputs: a course model box ten million units wide, and a pack claiming an unpacked
+    // size larger than the heap.
+    fixtures::CourseHoleDesc wide;
+    wide.boxWidth = 1e7f;
+    Seed("course", "box-ten-million-wide", coursePack(wide));
+    Bytes claim = coursePack({});
+    claim[8] = 0xF0, claim[9] = claim[10] = 0xFF, claim[11] = 0x7F;
+    Seed("course", "unpacked-size-beyond-the-heap", claim);
   }
   Seed("attachlist", "pld-cr-missing",
        fixtures::AttachList(

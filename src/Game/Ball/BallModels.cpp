@@ -43,8 +43,9 @@ bool UsesTexture(CModelNode& model, const char* name) {
 }
 
 // A whole file in a block of the model memory, which the model frees with its texture entry.
-void* ReadTexture(const char* path) {
+void* ReadTexture(const char* path, std::uint32_t* size) {
   CFile file;
+  *size = 0;
   if (!file.Open(path)) return nullptr;
   const std::uint32_t n = file.GetSize();
   void* block = n ? HiMemAlloc(n, __FILE__, __LINE__) : nullptr;
@@ -53,6 +54,7 @@ void* ReadTexture(const char* path) {
     block = nullptr;
   }
   file.Close();
+  if (block != nullptr) *size = n;
   return block;
 }
 
@@ -65,7 +67,8 @@ void ReplaceStockTextures(CModelNode& model, int code) {
     std::snprintf(stock, sizeof stock, "101%s.tm2", suffix);
     if (!UsesTexture(model, stock)) continue;
     std::snprintf(path, sizeof path, "item/ball/%03d%s.tm2", code, suffix);
-    void* data = ReadTexture(path);
+    std::uint32_t size = 0;
+    void* data = ReadTexture(path, &size);
     if (data == nullptr) {
       AppLog("ball texture \"%s\" is missing\n", path);
       continue;
@@ -73,7 +76,7 @@ void ReplaceStockTextures(CModelNode& model, int code) {
     // Registered under the stock name, so every texture of that name takes the new image; the
     // old registration (and its image) goes first.
     model.RemoveTexture(stock);
-    model.AddTexture(data, stock, true);
+    model.AddTexture(data, stock, true, size);
   }
 }
 

@@ -138,14 +138,13 @@ void CCharacter::SetMotion(int motion, int loop) {
   const void* entry = g_pMotionPack ? g_pMotionPack->GetData(name) : nullptr;
   if (entry) {
     const std::uint32_t packed = g_pMotionPack->GetFoundSize();
-    const std::uint32_t size = SlzData::GetSize(entry, packed, 0);
     // A damaged entry may claim more than the heap holds: refused rather than stopping the game.
+    const std::uint32_t size = SlzData::GetHeapSize(entry, packed, 16);
     const std::int32_t mode = SetHeapAllocMode(1);
-    if (size > 0 && size <= GetMaxFreeBlock())
-      m_pMotionBuf = static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16));
+    if (size > 0) m_pMotionBuf = static_cast<std::uint8_t*>(MemAlloc(size, __FILE__, __LINE__, 16));
     SetHeapAllocMode(mode);
     if (m_pMotionBuf && SlzData::Decode(entry, packed, m_pMotionBuf, size, 0)) {
-      LoadWithTextureList(m_pMotionBuf, 0);
+      LoadWithTextureList(m_pMotionBuf, 0, size);
       m_Frame.m_fEnd -= 2.0f;
       m_Frame.m_nLoop = loop;
     } else {

@@ -6,6 +6,7 @@
 #include "Game/Course/BoundaryWalls.h"
 #include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Scene/ModelNode.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -177,6 +178,12 @@ void CBoundaryWalls::Build(CModelNode* courseModel, int courseId, int hole) {
   const Vector4 boxMax = courseModel->m_vBounds[1];
   // A model without a box (never loaded) has nothing to trace.
   if (!(boxMin.x <= boxMax.x && boxMin.z <= boxMax.z)) return;
+  // Also keeps every span below the int range of the scan's counts (and refuses infinities).
+  if (!(boxMax.x - boxMin.x <= kMaxTraceSpan && boxMax.z - boxMin.z <= kMaxTraceSpan)) {
+    AppLog("course: the course model's box (%g by %g) is wider than a hole; no boundary walls\n",
+           static_cast<double>(boxMax.x - boxMin.x), static_cast<double>(boxMax.z - boxMin.z));
+    return;
+  }
   const TraceSettings settings = SettingsFor(courseId, hole);
   Tracer tracer(*courseModel, boxMin, boxMax);
   const std::vector<Vector4> side0 = tracer.Side(0, settings.side[0]);

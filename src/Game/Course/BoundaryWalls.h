@@ -15,8 +15,13 @@ class CBoundaryWalls {
   CBoundaryWalls(const CBoundaryWalls&) = delete;
   CBoundaryWalls& operator=(const CBoundaryWalls&) = delete;
 
+  // The widest and deepest box traced: a hole is well under a few kilometres across. A wider box
+  // comes from a damaged course model and would make the unit-by-unit scan run for hours.
+  static constexpr float kMaxTraceSpan = 8192.0f;
+
   // Traces the course model's ground (box m_vBounds, height and collision of the node) and raises
-  // the walls; course id and hole (0-based) choose the sampling. Nothing without a model.
+  // the walls; course id and hole (0-based) choose the sampling. Nothing without a model; nothing,
+  // with one log line, for a box wider or deeper than kMaxTraceSpan.
   void Build(CModelNode* courseModel, int courseId, int hole);
   // Takes the given quads as the walls (replacing any).
   void SetWalls(const WallQuad* quads, int count);

@@ -23,6 +23,7 @@ Course::Course()
       m_szHepFolder{},
       m_pHepFileName(nullptr),
       m_pEditImage{},
+      m_nEditImageSize{},
       m_pCourseModel(nullptr),
       m_pModels{},
       m_nModelCount(0),
@@ -107,9 +108,10 @@ void Course::Release() {
   m_nObstacleCount = 0;
   m_ObjectList.Init();
   for (CourseArchive& archive : m_Archive) archive.Free();
-  for (void*& image : m_pEditImage) {
-    if (image) MemFree(image);
-    image = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    if (m_pEditImage[i]) MemFree(m_pEditImage[i]);
+    m_pEditImage[i] = nullptr;
+    m_nEditImageSize[i] = 0;
   }
   delete m_pOBPileModel;
   m_pOBPileModel = nullptr;

@@ -147,6 +147,7 @@ class Course : public IRoundCourse, public IBallCourse {
   char m_szHepFolder[256];
   const char* m_pHepFileName;
   void* m_pEditImage[3];  // terrain model, water model, water animation
+  std::uint32_t m_nEditImageSize[3];
   CModelNode* m_pCourseModel;
   CModelNode* m_pModels[kMaxModels];
   std::int32_t m_nModelCount;
@@ -202,6 +203,7 @@ class Course : public IRoundCourse, public IBallCourse {
   // Reads a pack: SLZ-packed (block 0 unpacked) or a plain archive image. False after one log line.
   bool OpenArchive(int slot, const char* path, bool packed);
   // A copy of a pack entry in a heap block for a model to own; null when the entry is missing.
-  void* CopyEntry(int slot, const char* name);
+  // A heap copy of a pack entry (null when absent) and its byte size in *size.
+  void* CopyEntry(int slot, const char* name, std::uint32_t* size);
   void SetupModel(CModelNode* model, int light, int fog, CSceneNode* parent);
 };

@@ -9,7 +9,7 @@ void CourseArchive::HeapFree::operator()(std::uint8_t* p) const { MemFree(p); }
 
 bool CourseArchive::Unpack(const std::uint8_t* packed, std::size_t packedSize) {
   Free();
-  const std::uint32_t unpacked = SlzData::GetSize(packed, packedSize, 0);
+  const std::uint32_t unpacked = SlzData::GetHeapSize(packed, packedSize, 64);
   if (unpacked == 0) return false;
   buffer.reset(static_cast<std::uint8_t*>(MemAlloc(unpacked, __FILE__, __LINE__, 64)));
   if (!SlzData::Decode(packed, packedSize, buffer.get(), unpacked, 0) ||

@@ -10,9 +10,10 @@ struct CourseEditBuilders {
   // The hep of an edit slot's hole, built in memory (owned by the caller), or null.
   CHep* (*buildHoleHep)(int slot, int hole);
   // The terrain model, water model and water animation images and the collision data of the hole
-  // (each a heap block the course takes over); false when the hole cannot be built.
-  bool (*buildHoleModels)(void** terrain, void** water, void** waterAnime, void** collision, int slot,
-                          int hole);
+  // (each a heap block the course takes over) and the byte sizes of the three images (the model
+  // object refuses an image without its size); false when the hole cannot be built.
+  bool (*buildHoleModels)(void** terrain, void** water, void** waterAnime, void** collision,
+                          std::uint32_t imageSizes[3], int slot, int hole);
 };
 
 const CourseEditBuilders* GetCourseEditBuilders();

@@ -65,15 +65,16 @@ bool Course::OpenArchive(int slot, const char* path, bool packed) {
   return true;
 }
 
-void* Course::CopyEntry(int slot, const char* name) {
+void* Course::CopyEntry(int slot, const char* name, std::uint32_t* size) {
+  *size = 0;
   CPackDir& dir = m_Archive[slot].dir;
   if (!dir.IsValid()) return nullptr;
   dir.SetDir("/");
   const void* data = dir.GetData(name);
   if (!data) return nullptr;
-  const std::uint32_t size = dir.GetFoundSize();
-  void* copy = MemAlloc(size ? size : 1, __FILE__, __LINE__, 64);
-  std::memcpy(copy, data, size);
+  *size = dir.GetFoundSize();
+  void* copy = MemAlloc(*size ? *size : 1, __FILE__, __LINE__, 64);
+  std::memcpy(copy, data, *size);
   return copy;
 }
 
@@ -225,7 +226,8 @@ bool Course::LoadModelList() {
   while (text.ReadLine(line, sizeof line) && line[0] != '\0') {
     const CourseListKind kind = Course_ClassifyListLine(line);
     if (kind != COURSE_LIST_IGNORED && kind != COURSE_LIST_PLACED) {
-      void* image = CopyEntry(SLOT_COURSE, line);
+      std::uint32_t size = 0;
+      void* image = CopyEntry(SLOT_COURSE, line, &size);
       if (!image) {
         AppLog("course: \"%s\" lists \"%s\", which the pack does not hold\n", files.pack, line);
         return false;
@@ -233,12 +235,12 @@ bool Course::LoadModelList() {
       CurrentPack current(&m_Archive[SLOT_TEXTURES].dir);
       switch (kind) {
         case COURSE_LIST_COURSE_MODEL:
-          m_pCourseModel->LoadFromPack(image, 1);
+          m_pCourseModel->LoadFromPack(image, 1, size);
           if (listText.find("course.anm") == std::string::npos) m_pCourseModel->SetPlugFlag2(0);
           SetupModel(m_pCourseModel, 2, 0, world);
           break;
         case COURSE_LIST_COURSE_ANIME:
-          m_pCourseModel->LoadWithTextureList(image, 1);
+          m_pCourseModel->LoadWithTextureList(image, 1, size);
           break;
         case COURSE_LIST_MODEL: {
           if (m_nModelCount >= kMaxModels) {
@@ -249,7 +251,7 @@ bool Course::LoadModelList() {
           }
           auto* model = GAME_NEW CModelNode;
           model->SetPlugState(1);
-          model->LoadFromPack(image, 1);
+          model->LoadFromPack(image, 1, size);
           if (!Course_ListHasAnimation(listText.c_str(), line)) model->SetPlugFlag2(0);
           SetupModel(model, 2, 0, world);
           m_pModels[m_nModelCount++] = model;
@@ -264,7 +266,7 @@ bool Course::LoadModelList() {
             MemFree(image);
             break;
           }
-          last->LoadWithTextureList(image, 1);
+          last->LoadWithTextureList(image, 1, size);
           if (last->HasShapeFlags2() && round) last->SetAttachA(round->GetLightNode(1));
           break;
         default:
@@ -316,13 +318,14 @@ bool Course::LoadModelList() {
 bool Course::LoadSkyAndCloud() {
   ICourseRound* round = GetCourseRound();
   (void)round;
-  void* sky = CopyEntry(SLOT_COURSE, "sky.gom");
-  void* cloud = CopyEntry(SLOT_COURSE, "cloud.gom");
+  std::uint32_t skySize = 0, cloudSize = 0, animeSize = 0;
+  void* sky = CopyEntry(SLOT_COURSE, "sky.gom", &skySize);
+  void* cloud = CopyEntry(SLOT_COURSE, "cloud.gom", &cloudSize);
   CurrentPack current(&m_Archive[SLOT_TEXTURES].dir);
   if (sky) {
     m_pSky = GAME_NEW CModelNode;
     m_pSky->SetPlugState(1);
-    m_pSky->LoadFromPack(sky, 1);
+    m_pSky->LoadFromPack(sky, 1, skySize);
     SetupModel(m_pSky, 3, 1, m_pDepthNode[0]);
     m_pSky->SetMode(2);
     m_pSky->SetShapeAttrA(2);
@@ -334,12 +337,13 @@ bool Course::LoadSkyAndCloud() {
   }
   if (cloud) {
     m_pCloud = GAME_NEW CModelNodeEx;
-    m_pCloud->LoadFromPack(cloud, 1);
+    m_pCloud->LoadFromPack(cloud, 1, cloudSize);
     SetupModel(m_pCloud, 3, 1, m_pDepthNode[0]);
     m_pCloud->SetMode(3);
     m_pCloud->SetShapeAttrA(2);
     m_pCloud->SetShapeAttrB(0);
-    if (void* anime = CopyEntry(SLOT_COURSE, "cloud.anm")) m_pCloud->LoadWithTextureList(anime, 1);
+    if (void* anime = CopyEntry(SLOT_COURSE, "cloud.anm", &animeSize))
+      m_pCloud->LoadWithTextureList(anime, 1, animeSize);
   }
   return true;
 }
@@ -391,8 +395,8 @@ bool Course::LoadEdit() {
   }
   if (!OpenArchive(SLOT_TEXTURES, kCourseEditTextures, true)) return false;
   void* collision = nullptr;
-  if (!builders->buildHoleModels(&m_pEditImage[0], &m_pEditImage[1], &m_pEditImage[2], &collision, m_nLayout,
-                                 m_nHole)) {
+  if (!builders->buildHoleModels(&m_pEditImage[0], &m_pEditImage[1], &m_pEditImage[2], &collision,
+                                 m_nEditImageSize, m_nLayout, m_nHole)) {
     AppLog("course: edit slot %d hole %d did not build\n", m_nLayout, m_nHole);
     return false;
   }
@@ -404,12 +408,12 @@ bool Course::LoadEdit() {
     m_pCourseModel->SetPlugState(1);
     m_pCourseModel->Create(collision, 1);
     // The images stay the course's (freed by Release); the models read them in place.
-    if (m_pEditImage[0]) m_pCourseModel->LoadFromPack(m_pEditImage[0], 0);
+    if (m_pEditImage[0]) m_pCourseModel->LoadFromPack(m_pEditImage[0], 0, m_nEditImageSize[0]);
     SetupModel(m_pCourseModel, 2, 0, world);
     if (m_pEditImage[1]) {
       auto* water = GAME_NEW CModelNode;
-      water->LoadFromPack(m_pEditImage[1], 0);
-      if (m_pEditImage[2]) water->LoadWithTextureList(m_pEditImage[2], 0);
+      water->LoadFromPack(m_pEditImage[1], 0, m_nEditImageSize[1]);
+      if (m_pEditImage[2]) water->LoadWithTextureList(m_pEditImage[2], 0, m_nEditImageSize[2]);
       SetupModel(water, 2, 0, world);
       m_pModels[m_nModelCount++] = water;
     }

@@ -131,7 +131,7 @@ void* MemAllocCopy(const std::vector<std::uint8_t>& bytes) {
 
 bool ModelNode_LoadCopy(CModelNode* node, const std::vector<std::uint8_t>& image) {
   if (image.empty()) return false;
-  node->LoadFromPack(MemAllocCopy(image), 1);
+  node->LoadFromPack(MemAllocCopy(image), 1, static_cast<std::uint32_t>(image.size()));
   return node->m_Model.GetFailedPlugCount() == 0;
 }
 

@@ -108,7 +108,8 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
       if (data) {
         obstacle->m_Anime.assign(data.get(), data.get() + size);
         void* copy = MemAllocCopy(obstacle->m_Anime);
-        obstacle->m_pModel->LoadWithTextureList(copy, 1);
+        obstacle->m_pModel->LoadWithTextureList(copy, 1,
+                                                static_cast<std::uint32_t>(obstacle->m_Anime.size()));
       }
     }
     obstacle->m_pModel->m_Frame.m_nState = CFrameCounter::kHeld;

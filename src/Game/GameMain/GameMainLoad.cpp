@@ -131,7 +131,7 @@ void CGameMain::FreePrefetch() {
 
 bool CGameMain::UnpackPack(int slot, const std::uint8_t* chain, std::uint32_t size, const char* name) {
   FreePack(slot);
-  const std::uint32_t unpacked = SlzData::GetSize(chain, size, 0);
+  const std::uint32_t unpacked = SlzData::GetHeapSize(chain, size, 64);
   if (unpacked == 0) {
     AppLog("round: \"%s\" is damaged\n", name);
     return false;
@@ -341,7 +341,7 @@ bool CGameMain::LoadChara(int p, bool prefetched) {
     const std::uint8_t* look = g_pGameState->m_SaveData.GetCustomLook(c);
     const std::uint32_t read =
         look ? CharaModel_LoadToBuffer(look, c, m_pCharaModelBuf, kCharaModelBufSize) : 0;
-    if (read > 0) chara->LoadFromPack(m_pCharaModelBuf, 0);
+    if (read > 0) chara->LoadFromPack(m_pCharaModelBuf, 0, read);
     SetHiPlugCacheMode(0);
   }
   chara->SetLegRecords(&m_LegRecords[p][0]);

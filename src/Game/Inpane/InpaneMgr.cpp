@@ -184,10 +184,9 @@ void CInpaneMgr::LoadArchivePanes(int archive) {
     if (!slz.IsValid()) {
       Report("This File isn't SLZ.\n");
     } else {
-      const std::uint32_t unpackedSize = SlzData::GetSize(image, size, 0);
       // The size comes from the file: a damaged one must not exhaust the heap.
-      if (unpackedSize != 0 && unpackedSize <= GetMaxFreeBlock())
-        unpacked = MemAlloc(unpackedSize, __FILE__, __LINE__, 16);
+      const std::uint32_t unpackedSize = SlzData::GetHeapSize(image, size, 16);
+      if (unpackedSize != 0) unpacked = MemAlloc(unpackedSize, __FILE__, __LINE__, 16);
       if (unpacked && SlzData::Decode(image, size, unpacked, unpackedSize, 0) &&
           pack.Attach(unpacked, unpackedSize)) {
         g_FileDevice.m_pCurPack = &pack;

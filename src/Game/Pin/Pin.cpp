@@ -81,7 +81,8 @@ void CPin::LoadFlagAnim(float windSpeed, bool force) {
   std::snprintf(name, sizeof name, "flag%02d.anm", index);
   CPackDir* pack = g_FileDevice.m_pCurPack;
   // The animation is used in place in the pack's image, which the pack's holder keeps.
-  m_Flag.LoadWithTextureList(const_cast<void*>(pack ? pack->GetData(name) : nullptr), 0);
+  void* anime = const_cast<void*>(pack ? pack->GetData(name) : nullptr);
+  m_Flag.LoadWithTextureList(anime, 0, anime ? pack->GetFoundSize() : 0);
   m_Flag.m_Frame.m_fCurrent -= 2.0f;
 }
 

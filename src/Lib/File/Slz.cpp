@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Lib/Memory/MainHeap.h"
+
 namespace {
 
 struct Block {
@@ -124,6 +126,12 @@ std::uint32_t SlzData::GetSize(const void* chain, std::size_t chainSize, int n) 
   Block b;
   if (!FindBlock(chain, chainSize, n, &b)) return 0;
   return ReadU32(b.start + 8);
+}
+
+std::uint32_t SlzData::GetHeapSize(const void* chain, std::size_t chainSize, std::uint32_t alignment) {
+  if (!chain || chainSize < 3 || std::memcmp(chain, "SLZ", 3) != 0) return 0;
+  const std::uint32_t size = GetSize(chain, chainSize, 0);
+  return size != 0 && MemCanAlloc(size, alignment) ? size : 0;
 }
 
 bool SlzData::Decode(const void* chain, std::size_t chainSize, void* out, std::size_t outSize, int n) {

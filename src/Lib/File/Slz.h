@@ -28,6 +28,11 @@ class SlzData {
 
   // Unpacked size of block n (n < 1 means block 0); 0 when the chain has fewer blocks.
   static std::uint32_t GetSize(const void* chain, std::size_t chainSize, int n);
+  // Unpacked size of block 0 for a reader that takes its output from the game heap at alignment:
+  // 0 for a chain without "SLZ" or without block 0, and 0 when the heap cannot give a block of that
+  // size now (the size comes from the file, and the heap's exhaustion stop would end the game). The
+  // reader refuses a 0 with its own one line.
+  static std::uint32_t GetHeapSize(const void* chain, std::size_t chainSize, std::uint32_t alignment);
   // Unpacks block n into out. False for a chain without "SLZ" at its start, a chain that ends
   // before block n, an unknown method, or data that would read or write out of bounds.
   static bool Decode(const void* chain, std::size_t chainSize, void* out, std::size_t outSize, int n);

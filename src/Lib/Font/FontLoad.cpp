@@ -98,7 +98,7 @@ bool CFont::Load(const char* folder, const char* name, bool) {
   if (packed) {
     SlzData slz;
     slz.Attach(packed, packedSize);
-    imageSize = slz.IsValid() ? SlzData::GetSize(packed, packedSize, 0) : 0;
+    imageSize = slz.IsValid() ? SlzData::GetHeapSize(packed, packedSize, 16) : 0;
     if (imageSize != 0) {
       const std::int32_t previous = SetHeapAllocMode(1);
       image = MemAlloc(imageSize, __FILE__, __LINE__, 16);

@@ -34,15 +34,27 @@ struct KindRow {
   int kind;
   const char* entry;
   std::uint32_t flag;
+  std::uint8_t blockKind;  // the kind byte of the plug block the entry must name
 };
 // The set-up order.
 const KindRow kSetupOrder[] = {
-    {PLUG_MICRO, "Micro", 0x2},          {PLUG_TIM2, "Tim2", 0x8},
-    {PLUG_SHAPE, "Shape", 0x10},         {PLUG_HRCHY, "Hrchy", 0x20},
-    {PLUG_ANIME, "Anime", 0x40},         {PLUG_SKIN, "Skin", 0x10000},
-    {PLUG_CAMERA, "Camera", 0x20000},    {PLUG_MORPH, "Morph", 0x100000},
-    {PLUG_UVANIME, "UvAnime", 0x200000}, {PLUG_SHOWANIME, "ShowAnime", 0x400000},
+    {PLUG_MICRO, "Micro", 0x2, HIG_KIND_MICRO},
+    {PLUG_TIM2, "Tim2", 0x8, HIG_KIND_TIM2},
+    {PLUG_SHAPE, "Shape", 0x10, HIG_KIND_SHAPE},
+    {PLUG_HRCHY, "Hrchy", 0x20, HIG_KIND_HRCHY},
+    {PLUG_ANIME, "Anime", 0x40, HIG_KIND_ANIME},
+    {PLUG_SKIN, "Skin", 0x10000, HIG_KIND_SKIN},
+    {PLUG_CAMERA, "Camera", 0x20000, HIG_KIND_CAMERA},
+    {PLUG_MORPH, "Morph", 0x100000, HIG_KIND_MORPH},
+    {PLUG_UVANIME, "UvAnime", 0x200000, HIG_KIND_UVANIME},
+    {PLUG_SHOWANIME, "ShowAnime", 0x400000, HIG_KIND_SHOWANIME},
 };
+
+std::uint8_t BlockKindOf(int kind) {
+  for (const KindRow& row : kSetupOrder)
+    if (row.kind == kind) return row.blockKind;
+  return 0;
+}
 // The per-frame order (attached objects between the hierarchy and the skin).
 const int kProcessOrder[] = {PLUG_MICRO,     PLUG_TIM2,  PLUG_SHAPE,    PLUG_ANIME, PLUG_MORPH, PLUG_UVANIME,
                              PLUG_SHOWANIME, PLUG_HRCHY, PLUG_ATTACHED, PLUG_SKIN,  PLUG_CAMERA};
@@ -278,10 +290,15 @@ void CPlugObj::ReloadAttach(void* image, const char* name, bool owned, std::uint
 bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
   Append(m_DataList, entry);
   auto* words = static_cast<std::uint32_t*>(entry->data);
+  // Without its size the image's entries could not be kept inside it: the parse would mark blocks
+  // past its end (the next heap block).
+  if (entry->size < sizeof(HiGDataHeader)) {
+    HiErrorPrintf("HiG : model image without its size refused\n");
+    m_Enabled = 0;
+    return false;
+  }
   if (words[1] == 0 || !HiGWasParsed(entry->data)) {
-    // An image read from a file is checked against its size; one the program built in memory is
-    // checked against its own header alone.
-    if (HiGParseData(entry->data, entry->size ? entry->size : 0x7FFFFFFFu) != HIG_OK) {
+    if (HiGParseData(entry->data, entry->size) != HIG_OK) {
       HiErrorPrintf("HiG : model image could not be parsed\n");
       m_Enabled = 0;
       return false;
@@ -324,6 +341,14 @@ bool CPlugObj::Setup(PlugObjEntry* entry, std::uint32_t flags) {
 bool CPlugObj::CreatePlug(PlugObjEntry* entry, const char* name, int kind) {
   HiGPlugBlock* plug = nullptr;
   if (HiGFindEntry(entry->data, name, &plug) != HIG_OK || plug == nullptr) return false;
+  // The kind's argument record is bound to the block: a block of another kind under this name would
+  // have its plug-in read and write a record of the wrong shape.
+  const auto blockKind = static_cast<std::uint8_t>(plug->type.word0 >> 16);
+  if (blockKind != BlockKindOf(kind)) {
+    HiErrorPrintf("CPlugObj : entry \"%s\" names a plug block of kind 0x%02x; left out\n", name, blockKind);
+    ++m_FailedPlugs;
+    return false;
+  }
   PlugObjEntry* pe = TakeEntry();
   if (pe == nullptr) return false;
   pe->data = plug;
@@ -371,7 +396,7 @@ void CPlugObj::BindPlugArgs(HiGPlugBlock* plug, int kind) {
         void* data = nullptr;
         std::uint32_t size = 0;
         for (PlugObjEntry* t = m_TextureList; t && !data; t = t->next)
-          if (t->name && t->data && std::strcmp(t->name, name) == 0) data = t->data, size = 0x7FFFFFFF;
+          if (t->name && t->data && std::strcmp(t->name, name) == 0) data = t->data, size = t->size;
         if (data == nullptr) {
           char path[320];
           std::snprintf(path, sizeof path, "%s%s", m_BasePath, name);
@@ -762,15 +787,16 @@ bool CPlugObj::LoadTexture(const char* path) {
     HiErrorPrintf("テクスチャ読み込み失敗 %s", path);
     return false;
   }
-  AddTexture(data, path, true);
+  AddTexture(data, path, true, size);
   return true;
 }
 
-void CPlugObj::AddTexture(void* data, const char* path, bool owned) {
+void CPlugObj::AddTexture(void* data, const char* path, bool owned, std::uint32_t size) {
   PlugObjEntry* e = TakeEntry();
   if (e == nullptr) return;
   e->data = data;
   e->owned = owned;
+  e->size = size;
   e->path = CopyText(path);
   e->name = CopyText(FileName(path));
   Append(m_TextureList, e);
@@ -791,7 +817,7 @@ void CPlugObj::AddTexture(void* data, const char* path, bool owned) {
       const char* n = Ask(tim2.entryName, nullptr, PlugOf(p), i);
       for (PlugObjEntry* t = m_TextureList; n && t; t = t->next)
         if (t->name && std::strcmp(t->name, n) == 0) {
-          Run(tim2.setImage, PlugOf(p), i, t->data, 0x7FFFFFFFu);
+          Run(tim2.setImage, PlugOf(p), i, t->data, t->size);
           got = true;
           break;
         }
@@ -929,9 +955,9 @@ bool CPlugObj::ReloadKeepTextures(const char* path, const char* name, std::uint8
 }
 
 void CPlugObj::ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id,
-                                        std::uint8_t keep) {
+                                        std::uint8_t keep, std::uint32_t size) {
   if (keep) RefreshTextures();
-  ReloadAttach(image, name, owned, id);
+  ReloadAttach(image, name, owned, id, size);
   RebindMorphs();
 }
 

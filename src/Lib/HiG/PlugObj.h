@@ -42,7 +42,7 @@ struct PlugObjEntry {
   PlugObjEntry** list;    // owning list head
   PlugObjEntry* prev;
   PlugObjEntry* next;
-  std::uint32_t size;  // bytes of a data entry's image (0: an in-memory image the caller vouches for)
+  std::uint32_t size;  // bytes of a data entry's image or texture (a model image without it is refused)
   const char* label;   // the entry name of a plug reference, or the fixed plug-entry label
 };
 
@@ -117,15 +117,16 @@ class CPlugObj : public CLinkNode {
   // Loading.
   bool Load(const char* path, const char* name, std::uint8_t id);
   bool LoadAnime(const char* path, const char* name, std::uint8_t id);
-  void Attach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size = 0);
+  // size: bytes of the image; an image without its size (0) is refused, since its entries could not be
+  // checked against its end.
+  void Attach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size);
   std::uint32_t LoadInto(const char* path, void* buffer, std::uint32_t capacity, const char* name,
                          std::uint8_t id);
   bool Reload(const char* path, const char* name, std::uint8_t id);
-  // size: bytes of the image (0: an image the caller vouches for).
-  void ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size = 0);
+  void ReloadAttach(void* image, const char* name, bool owned, std::uint8_t id, std::uint32_t size);
   bool ReloadKeepTextures(const char* path, const char* name, std::uint8_t id, std::uint8_t keep);
-  void ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id,
-                                std::uint8_t keep);
+  void ReloadAttachKeepTextures(void* image, const char* name, bool owned, std::uint8_t id, std::uint8_t keep,
+                                std::uint32_t size);
   std::uint32_t LoadIntoKeepTextures(const char* path, void* buffer, std::uint32_t capacity, const char* name,
                                      std::uint8_t id, std::uint8_t keep);
   void RemoveData(const char* name);
@@ -223,7 +224,7 @@ class CPlugObj : public CLinkNode {
   void GetScaledBounds(const Vector4& scale);
   void ComputeBoundingSphere(bool modelSpace);
   bool LoadTexture(const char* path);
-  void AddTexture(void* data, const char* path, bool owned);
+  void AddTexture(void* data, const char* path, bool owned, std::uint32_t size);
   void RemoveTexture(const char* path);
   void ReleaseTextures();
   void DetachClone(CPlugObjCloneHook* hook);

@@ -258,6 +258,16 @@ bool Select(CameraWork* work, std::int32_t index) {
   return true;
 }
 
+std::uint32_t LengthOf(const HiPCameraRecord* camera);
+
+// Frames are ints to the model object and its owners: a key frame past that range is refused rather
+// than wrapped to a negative length.
+bool FramesFit(HiPCameraHeader* data) {
+  for (std::uint32_t i = 0; i < data->count; ++i)
+    if (LengthOf(CameraAt(data, i)) > 0x7FFFFFFFu) return false;
+  return true;
+}
+
 int Bind(HiGPlugBlock* plug, CameraWork* work) {
   auto* data =
       static_cast<HiPCameraHeader*>(HiGGetPlugData(plug, HiGTypeWord0(HIG_KIND_CAMERA), HiGTypeWord1(1)));
@@ -278,6 +288,10 @@ int Bind(HiGPlugBlock* plug, CameraWork* work) {
       HiErrorPrintf("HiP Camera : CAMERA_DATA lies outside its data block\n");
       return HIG_INVALID_DATA;
     }
+  }
+  if (!FramesFit(data)) {
+    HiErrorPrintf("HiP Camera : CAMERA_DATA has a key frame beyond the frame range\n");
+    return HIG_INVALID_DATA;
   }
   work->data = data;
   return Select(work, work->selected) ? HIG_OK : HIG_INVALID_DATA;

@@ -50,14 +50,30 @@ void CHeap::Init(void* area, std::uint32_t size) {
   m_pfnUsedPrinter = nullptr;
 }
 
+namespace {
+
+// Bytes a block of size takes from a free block: the size rounded to the granule, plus a header.
+// Headers hold pointers: sizes stay multiples of 8 so that every header is aligned for them.
+std::uint64_t RoundedSize(std::size_t size, std::uint32_t alignment) {
+  const std::uint32_t granule = alignment < 8 ? 8 : alignment;
+  std::uint64_t rounded = size;
+  if (rounded % granule != 0) rounded += granule - rounded % granule;
+  return rounded;
+}
+
+}  // namespace
+
+bool CHeap::CanAlloc(std::size_t size, std::uint32_t alignment) const {
+  if (size > m_nAreaSize) return false;
+  const std::uint64_t rounded = RoundedSize(size, alignment);
+  return rounded <= m_nAreaSize && rounded + kHeaderSize <= GetFreeMax();
+}
+
 void* CHeap::Alloc(std::size_t size, const char* file, int line, std::int32_t allocId,
                    std::uint32_t alignment) {
   // Sizes near the top of the 32-bit range would wrap in the rounding below and corrupt the heap.
   if (size > m_nAreaSize) return nullptr;
-  // Headers hold pointers: sizes stay multiples of 8 so that every header is aligned for them.
-  const std::uint32_t granule = alignment < 8 ? 8 : alignment;
-  std::uint64_t rounded = size;
-  if (rounded % granule != 0) rounded += granule - rounded % granule;
+  const std::uint64_t rounded = RoundedSize(size, alignment);
   if (rounded > m_nAreaSize) return nullptr;
   const std::uint64_t need = rounded + kHeaderSize;
 

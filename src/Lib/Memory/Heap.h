@@ -41,6 +41,9 @@ class CHeap {
   // Data address of a new block of size bytes rounded up to alignment (a power of two), or null when
   // no free block is large enough. A request larger than the area is refused.
   void* Alloc(std::size_t size, const char* file, int line, std::int32_t allocId, std::uint32_t alignment);
+  // Whether Alloc would find a free block now for size bytes at alignment (rounding and header
+  // counted), so that a size read from a file can be refused before the exhaustion stop.
+  bool CanAlloc(std::size_t size, std::uint32_t alignment) const;
   // Returns a block; pointers outside the area are ignored.
   void Free(void* data);
   // A new block (tag -1, alignment 16) with the old contents; null leaves the old block as it was.

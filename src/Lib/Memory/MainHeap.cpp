@@ -130,6 +130,14 @@ void PrintMemoryReport() {
 
 std::uint32_t GetMaxFreeBlock() { return g_pMainHeap ? g_pMainHeap->GetFreeMax() : 0; }
 
+bool MemCanAlloc(std::size_t size, std::uint32_t alignment) {
+  if (!g_pMainHeap) return false;
+  HeapLock();
+  const bool fits = g_pMainHeap->CanAlloc(size, alignment);
+  HeapUnlock();
+  return fits;
+}
+
 void PrintBlockOwner(const HeapBlock* block) {
   if (!block) return;
   const unsigned long long data = reinterpret_cast<std::uintptr_t>(block->data);

@@ -32,6 +32,8 @@ std::int32_t SetHeapReportMode(std::int32_t mode);
 void PrintMemoryReport();
 // Largest free block of the main heap; 0 without one.
 std::uint32_t GetMaxFreeBlock();
+// Whether MemAlloc(size, …, alignment) would be answered now instead of stopping the game.
+bool MemCanAlloc(std::size_t size, std::uint32_t alignment);
 // Used-block printer of the main heap: tag, source site, address and size.
 void PrintBlockOwner(const HeapBlock* block);
 

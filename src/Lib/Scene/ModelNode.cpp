@@ -79,8 +79,9 @@ bool CModelNode::ReloadFromFile(const char* path, const char* name, std::uint8_t
   return ok;
 }
 
-void CModelNode::ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures) {
-  m_Model.ReloadAttachKeepTextures(data, name, owned != 0, 0, textures);
+void CModelNode::ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures,
+                                  std::uint32_t size) {
+  m_Model.ReloadAttachKeepTextures(data, name, owned != 0, 0, textures, size);
   ResetAnimation();
 }
 

@@ -23,16 +23,16 @@ class CModelNode : public CCollisionNode {
 
   bool LoadFromFolder(const char* folder, const char* name);
   bool LoadByName(const char* path);
-  // size: bytes of the image (0: an image the caller vouches for).
-  void LoadFromPack(void* data, int owned, std::uint32_t size = 0);
+  // size: bytes of the image (an image without it is refused).
+  void LoadFromPack(void* data, int owned, std::uint32_t size);
   bool LoadWithTextures(const char* path);
-  // Nothing at all for null data. size: bytes of the image (0: an image the caller vouches for).
-  void LoadWithTextureList(void* data, int owned, std::uint32_t size = 0);
+  // Nothing at all for null data. size: bytes of the image (an image without it is refused).
+  void LoadWithTextureList(void* data, int owned, std::uint32_t size);
   // The model object's reloads, adding the model as the part called name: every plug-in told of the
   // reload, the part set up, the morph plug-ins bound again; with textures set the registered
   // textures are bound again first (a body core).
   bool ReloadFromFile(const char* path, const char* name, std::uint8_t textures);
-  void ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures);
+  void ReloadFromMemory(void* data, const char* name, int owned, std::uint8_t textures, std::uint32_t size);
   // Reads the file into the caller's buffer (when it fits in space) and sets the part up from it
   // there; the file's size either way, 0 when it cannot be read.
   std::uint32_t LoadIntoBuffer(const char* path, void* buffer, std::uint32_t space, const char* name,
@@ -89,7 +89,9 @@ class CModelNode : public CCollisionNode {
   void SetAnimeTarget(void* record) { m_Model.SetAnimeTarget(record); }
   void ApplyMatrixToShapes() { m_Model.ApplyMatrixToShapes(); }
   bool LoadTexture(const char* path) { return m_Model.LoadTexture(path); }
-  void AddTexture(void* data, const char* path, bool owned) { m_Model.AddTexture(data, path, owned); }
+  void AddTexture(void* data, const char* path, bool owned, std::uint32_t size) {
+    m_Model.AddTexture(data, path, owned, size);
+  }
   void RemoveTexture(const char* path) { m_Model.RemoveTexture(path); }
   // The model object's textures, not the shadow object's casters of the same name.
   void ReleaseTextures() { m_Model.CPlugObj::ReleaseTextures(); }

@@ -113,11 +113,12 @@ TexRecord* Texture_LoadSlz(const char* path, const char* name) {
   slz.Attach(packed, packedSize);
   if (slz.IsValid()) {
     SetHeapAllocMode(0);
-    size = SlzData::GetSize(packed, packedSize, 0);
-    if (size > GetMaxFreeBlock()) {
-      // The size comes from the file: a damaged one must not stop the game on an exhausted heap.
-      std::printf("Texture_LoadSlz: %s unpacks to %u bytes, more than the heap holds\n", path, size);
-    } else if (size != 0) {
+    // The size comes from the file: a damaged one must not stop the game on an exhausted heap.
+    size = SlzData::GetHeapSize(packed, packedSize, 16);
+    if (size == 0) {
+      if (const std::uint32_t claimed = SlzData::GetSize(packed, packedSize, 0))
+        std::printf("Texture_LoadSlz: %s unpacks to %u bytes, more than the heap holds\n", path, claimed);
+    } else {
       image = MemAlloc(size, __FILE__, __LINE__, 16);
       if (!SlzData::Decode(packed, packedSize, image, size, 0)) {
         std::printf("Texture_LoadSlz: %s does not unpack\n", path);

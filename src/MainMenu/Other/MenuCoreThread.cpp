@@ -22,9 +22,9 @@ CMenuCoreThread::ScreenMaker g_pScreenMaker = nullptr;
 std::uint8_t* MenuUnpack(const std::uint8_t* packed, std::uint32_t packedSize, std::uint32_t* size) {
   *size = 0;
   if (!packed || packedSize < sizeof(SlzBlockHeader) || std::memcmp(packed, "SLZ", 3) != 0) return nullptr;
-  const std::uint32_t n = SlzData::GetSize(packed, packedSize, 0);
   // The size comes from the file: a damaged one must not exhaust the heap and stop the game.
-  if (n == 0 || n > GetMaxFreeBlock()) return nullptr;
+  const std::uint32_t n = SlzData::GetHeapSize(packed, packedSize, 16);
+  if (n == 0) return nullptr;
   auto* image = static_cast<std::uint8_t*>(MemAlloc(n, __FILE__, __LINE__, 16));
   if (!SlzData::Decode(packed, packedSize, image, n, 0)) {
     MemFree(image);

@@ -2,8 +2,13 @@
 // the box, the ray-tested sides of the last course, and a wall that stops a moving sphere.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CourseTestGround.h"
 #include "Game/Course/BoundaryWalls.h"
+#include "LogTail.h"
+#include "ScratchFolder.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 using coursetest::GroundModel;
 using coursetest::GroundSpec;
@@ -123,4 +128,45 @@ TEST(BoundaryTrace, GroundShorterThanTheBoxEndsTheSideAtTheFirstEmptyRow) {
   walls.Build(model.get(), 0, 0);
   // Rows 0, 8.57, 17.1, 25.7 on each side: 3 segments per side, 7 per end.
   EXPECT_EQ(walls.GetCount(), 3 + 7 + 3 + 7);
+}
+
+// A damaged course model's box (one changed byte of a float makes it millions of units wide) is not
+// traced unit by unit: beyond the widest hole it gives no walls and one log line; a box of that
+// widest span is still traced.
+TEST(BoundaryTrace, BoxesWiderThanAHoleAreRefusedWithOneLine) {
+  support::ScratchFolder folder;
+  const std::string logPath = (folder.UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
+  AppLogRestartForTest();
+  LogTail log(logPath);
+  const float span = CBoundaryWalls::kMaxTraceSpan;
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vector4 min, max;
+    bool traced;
+  };
+  const Case cases[] = {
+      {V(0, 0, 0), V(100, 10, 60), true},
+      {V(-span / 2, 0, 0), V(span / 2, 10, 60), true},
+      {V(0, 0, -span / 2), V(100, 10, span / 2), true},
+      {V(0, 0, 0), V(1e7f, 10, 60), false},
+      {V(0, 0, 0), V(100, 10, 1e7f), false},
+      {V(-3e9f, 0, 0), V(3e9f, 10, 60), false},  // wider than the int range
+      {V(0, 0, 0), V(inf, 10, 60), false},
+      {V(-inf, 0, -inf), V(inf, 10, inf), false},
+  };
+  for (const Case& c : cases) {
+    GroundSpec ground;  // ground only where the small box is
+    auto model = GroundModel(ground, c.min, c.max);
+    CBoundaryWalls walls;
+    walls.Build(model.get(), 0, 0);
+    const std::vector<std::string> lines = log.Take();
+    if (c.traced) {
+      EXPECT_GT(walls.GetCount(), 0) << c.max.x;
+      EXPECT_TRUE(lines.empty()) << c.max.x;
+    } else {
+      EXPECT_EQ(walls.GetCount(), 0) << c.max.x;
+      ASSERT_EQ(lines.size(), 1u) << c.max.x;
+      EXPECT_NE(lines[0].find("is wider than a hole; no boundary walls"), std::string::npos) << lines[0];
+    }
+  }
 }

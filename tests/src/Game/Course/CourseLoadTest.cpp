@@ -213,6 +213,34 @@ TEST_F(CourseLoad, MissingOrDamagedArchivesFailTheLoadWithOneLine) {
   }
 }
 
+// A course pack whose model box is ten million units wide (one damaged float) loads without its
+// boundary walls, with one line, instead of tracing for hours; a pack that claims more than the heap
+// can give for its unpacked image is refused with one line instead of stopping the game.
+TEST_F(CourseLoad, AHugeBoxOrUnpackedSizeInTheCoursePackIsRefusedWithOneLine) {
+  fixtures::CourseHoleDesc wide;
+  wide.boxWidth = 1e7f;
+  fixtures::WriteCourseHole(Dir().Path(), wide);
+  LogTail log(m_log);
+  ASSERT_TRUE(Load(wide));
+  std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0],
+            "course: the course model's box (1e+07 by 220) is wider than a hole; no boundary walls\n");
+  EXPECT_EQ(m_course->m_Walls.GetCount(), 0);
+  m_course.reset();
+
+  std::filesystem::remove_all(Dir() / "maingame");
+  fixtures::WriteCourseHole(Dir().Path());
+  const std::string pack = "maingame/course/c07_h01_a/c07_h01_a.lza";
+  fixtures::Bytes bytes = fixtures::ReadBytes(Dir() / pack);
+  fixtures::PutU32(bytes.data(), 8, 0x7FFFFFF0u);  // block 0's unpacked size
+  fixtures::WriteBytes(Dir() / pack, bytes);
+  EXPECT_FALSE(Load());
+  lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "course: \"" + pack + "\" is damaged\n");
+}
+
 TEST_F(CourseLoad, AModelListNamingAMissingEntryFailsTheLoad) {
   fixtures::WriteCourseHole(Dir().Path());
   // The hep names a list the pack does not hold.

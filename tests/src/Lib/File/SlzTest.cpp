@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
+#include "Lib/Memory/MainHeap.h"
 #include "fixtures/Slz.h"
 
 using fixtures::Bytes;
@@ -192,4 +194,32 @@ TEST(Slz, RandomAndTruncatedInputsStayInBounds) {
     Bytes small(out.size() / 2);
     SlzData::Decode(chain.data(), chain.size(), small.data(), small.size(), 0);
   }
+}
+
+// Every reader that unpacks into the game heap asks this one size: a claim the heap cannot give now,
+// rounding and block header included, is 0 (refused) instead of the heap's exhaustion stop.
+TEST(Slz, HeapSizeRefusesWhatTheHeapCannotGive) {
+  if (!GetMainHeap()) InitMemory();
+  const std::uint32_t largest = GetMaxFreeBlock();
+  struct Case {
+    std::uint32_t claimed;
+    std::uint32_t alignment;
+    bool given;
+  };
+  const Case cases[] = {
+      {64, 16, true},           {largest - 128, 64, true},
+      {largest - 8, 16, false},  // under the largest free block, over it with the header
+      {largest, 64, false},     {0x7FFFFFF0u, 16, false},
+      {0xFFFFFFFFu, 64, false},
+  };
+  for (const Case& c : cases) {
+    Bytes chain = fixtures::SlzChain({Bytes(8, 3)}, 0);
+    std::memcpy(chain.data() + 8, &c.claimed, 4);
+    EXPECT_EQ(SlzData::GetHeapSize(chain.data(), chain.size(), c.alignment),
+              c.given ? c.claimed : 0u)
+        << c.claimed;
+  }
+  const Bytes plain(40, 7);
+  EXPECT_EQ(SlzData::GetHeapSize(plain.data(), plain.size(), 16), 0u);
+  EXPECT_EQ(SlzData::GetHeapSize(nullptr, 0, 16), 0u);
 }

@@ -1,9 +1,12 @@
 // Font metrics, measuring, printing into the queue and the Shift-JIS helpers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "FontTestEnv.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Font/Sjis.h"
 
 namespace {
@@ -211,6 +214,14 @@ TEST_F(FontMetrics, LoadsPacksAndNamesTexturesByFolder) {
   // A pack that is not an SLZ chain.
   Write("d/demo.lza", fixtures::Bytes(64, 7));
   EXPECT_FALSE(missing.Load("d/", "demo", false));
+  // A pack claiming more than the heap can give (just under its largest free block, or far beyond):
+  // refused, not the heap's exhaustion stop.
+  for (const std::uint32_t claim : {GetMaxFreeBlock() - 8, 0x7FFFFFF0u}) {
+    fixtures::Bytes huge = fixtures::DemoFontPack("demo");
+    std::memcpy(huge.data() + 8, &claim, 4);  // block 0's unpacked size
+    Write("e/demo.lza", huge);
+    EXPECT_FALSE(missing.Load("e/", "demo", false)) << claim;
+  }
   first.ReleasePages();
   EXPECT_EQ(first.m_apPages[0], nullptr);
   EXPECT_EQ(first.m_Heap.GetArea(), nullptr);

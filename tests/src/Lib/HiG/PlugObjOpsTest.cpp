@@ -218,8 +218,8 @@ class PlugObjOpsTest : public PacketTestEnv {
     object_.reset(GAME_NEW CPlugObj);
     // The texture names resolve to textures the object holds already, so no file is read.
     static std::uint8_t texture[16];
-    object_->AddTexture(texture, "tex0.tm2", false);
-    object_->AddTexture(texture, "tex1.tm2", false);
+    object_->AddTexture(texture, "tex0.tm2", false, sizeof texture);
+    object_->AddTexture(texture, "tex1.tm2", false, sizeof texture);
     object_->Attach(image_->data(), "model", false, 1, image_->size());
     return *object_;
   }

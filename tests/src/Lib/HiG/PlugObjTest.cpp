@@ -278,7 +278,7 @@ TEST_F(PlugObjTest, TextureAddedBeforeTheModelIsUsedInsteadOfTheFile) {
       static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(tim2.size()), __FILE__, __LINE__));
   std::memcpy(data, tim2.data(), tim2.size());
   CPlugObj* obj = Make();
-  obj->AddTexture(data, "textures/ball.tm2", false);
+  obj->AddTexture(data, "textures/ball.tm2", false, static_cast<std::uint32_t>(tim2.size()));
   GuardedLowImage& image = *images_.emplace_back(std::make_unique<GuardedLowImage>(
       fixtures::MakeEditorShapeModel({Triangle("shape_a")}, {"ball.tm2"}).image.Build()));
   obj->Attach(image.data(), "model", false, 1, image.size());
@@ -307,3 +307,54 @@ TEST_F(PlugObjTest, TextureAddressesNeverComeFromTheFile) {
 }
 
 }  // namespace
+
+// What a file says about itself is never believed: a parsed mark in its header (word 1 and the
+// parsed flag) does not let its offsets be taken as addresses, and an entry named after one kind
+// whose block is of another gets no plug (one line each), so no argument record of the wrong shape
+// is bound to it.
+TEST_F(PlugObjTest, ParsedMarksAndEntriesOfTheWrongKindFromTheFileAreRefused) {
+  fixtures::Bytes marked = fixtures::MakeEditorShapeModel({Triangle("shape_a")}).image.Build();
+  fixtures::PutU32(marked.data(), 0, fixtures::GetU32(marked.data(), 0) | HIG_PARSED_FLAG);
+  fixtures::PutU32(marked.data(), 4, 1);
+  GuardedLowImage& image = *images_.emplace_back(std::make_unique<GuardedLowImage>(marked));
+  CPlugObj* obj = Make();
+  obj->Attach(image.data(), "model", false, 1, image.size());
+  for (const auto& l : HiErrorLog::Lines()) ADD_FAILURE() << l;
+  ASSERT_EQ(Count(obj->GetKindList(PLUG_SHAPE)), 1);
+  const auto* shape = static_cast<const std::uint8_t*>(obj->GetKindList(PLUG_SHAPE)->data);
+  EXPECT_TRUE(shape > image.data() && shape < image.data() + image.size()) << "an offset was parsed";
+
+  // The same mark with an entry that points past the image: checked and refused, nothing marked.
+  fixtures::Bytes past = marked;
+  fixtures::PutU32(past.data(), 16 + 12, 0x7FFFFFF0u);
+  GuardedLowImage& damaged = *images_.emplace_back(std::make_unique<GuardedLowImage>(past));
+  log_.Clear();
+  CPlugObj* refused = Make();
+  refused->Attach(damaged.data(), "model", false, 1, damaged.size());
+  EXPECT_EQ(Logged("HiG : model image could not be parsed"), 1);
+  EXPECT_EQ(refused->GetKindList(PLUG_SHAPE), nullptr);
+  EXPECT_FALSE(refused->IsEnabled());
+
+  struct Case {
+    const char* entry;
+    int kind;  // PLUG_ kind of the entry
+    std::uint8_t blockKind;
+  };
+  const Case cases[] = {
+      {"Hrchy", PLUG_HRCHY, HIG_KIND_MORPH},  {"Morph", PLUG_MORPH, HIG_KIND_HRCHY},
+      {"Micro", PLUG_MICRO, HIG_KIND_SHAPE},  {"Camera", PLUG_CAMERA, HIG_KIND_ANIME},
+      {"Anime", PLUG_ANIME, HIG_KIND_CAMERA},
+  };
+  for (const Case& c : cases) {
+    fixtures::ModelImageBuilder builder;
+    builder.AddEntry(c.entry, builder.AddPlug(c.blockKind));
+    GuardedLowImage& wrong = *images_.emplace_back(std::make_unique<GuardedLowImage>(builder.Build()));
+    log_.Clear();
+    CPlugObj* o = Make();
+    o->Attach(wrong.data(), "model", false, 1, wrong.size());
+    EXPECT_EQ(o->GetKindList(c.kind), nullptr) << c.entry;
+    EXPECT_EQ(o->GetFailedPlugCount(), 1) << c.entry;
+    EXPECT_EQ(Logged("names a plug block of kind"), 1) << c.entry;
+    EXPECT_EQ(log_.Size(), 1u) << c.entry;
+  }
+}

@@ -344,6 +344,21 @@ TEST_F(HiPlugCameraTest, MissingWrongOrDamagedDataIsRefused) {
   EXPECT_EQ(sceHiPlugGetPluginCache(HIP_CACHE_CAMERA), plug_);
 }
 
+// Lengths are ints to the model object: a last key frame past that range is refused with one line,
+// never wrapped to a negative length; the top of the range still loads.
+TEST_F(HiPlugCameraTest, KeyFramesPastTheIntRangeAreRefused) {
+  for (const std::uint32_t last : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    CameraDesc camera{"cam"};
+    camera.tracks = {MoveTrack(10), MoveTrack(last)};
+    const bool fits = last <= 0x7FFFFFFFu;
+    Load(fixtures::CameraDataPayload({camera}), fits ? HIG_OK : HIG_INVALID_DATA);
+    EXPECT_EQ(HiPlugCamera_GetLengthAll(plug_), fits ? static_cast<int>(last) : 0) << last;
+    EXPECT_EQ(log_.Count("HiP Camera : CAMERA_DATA has a key frame beyond the frame range"), fits ? 0 : 1)
+        << last;
+    log_.Clear();
+  }
+}
+
 TEST(HiPlugCameraSegment, FindSegmentTable) {
   const std::uint32_t keys[] = {0, 10, 10, 30};
   struct Case {

@@ -153,12 +153,12 @@ TEST(MorphReload, AReloadedMorphKeepsNoStaleVertices) {
     env.Centroid(kBlue, 0x30, &x, &y, &n);
     return n;
   };
-  node->LoadWithTextureList(image, 0);
+  node->LoadWithTextureList(image, 0, static_cast<std::uint32_t>(file.size()));
   const int square = blueCount();
   ASSERT_GT(square, 300);
   node->SetFrameInt(10);
   EXPECT_NEAR(blueCount(), 3 * square, square / 2);
-  node->LoadWithTextureList(image, 0);
+  node->LoadWithTextureList(image, 0, static_cast<std::uint32_t>(file.size()));
   EXPECT_NEAR(blueCount(), square, square / 5);
   for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
   env.RemoveModel(node);

@@ -330,3 +330,27 @@ TEST_F(HeapTest, TermReportsLeftBlocksAndReleasesTheArea) {
 }
 
 }  // namespace
+
+// A size just under the largest free block still fails once rounding and the block header count:
+// CanAlloc answers exactly what Alloc will do, in both modes.
+TEST_F(HeapTest, CanAllocCountsRoundingAndHeader) {
+  void* keep = heap.Alloc(1000, nullptr, 0, -1, 16);
+  const std::uint32_t largest = heap.GetFreeMax();
+  struct Case {
+    std::uint32_t size, alignment;
+  };
+  const Case cases[] = {{largest - 64, 8},  {largest - 63, 8}, {largest - 56, 8}, {largest - 64, 64},
+                        {largest - 65, 16}, {largest - 8, 16}, {largest, 16},     {largest + 1, 8},
+                        {0x7FFFFFF0u, 16},  {0xFFFFFFFFu, 8},  {16, 16},          {0, 8}};
+  for (std::int32_t mode : {0, 1}) {
+    heap.SetAllocMode(mode);
+    for (const Case& c : cases) {
+      const bool can = heap.CanAlloc(c.size, c.alignment);
+      void* p = heap.Alloc(c.size, nullptr, 0, -1, c.alignment);
+      EXPECT_EQ(can, p != nullptr) << "mode " << mode << " size " << c.size << " alignment " << c.alignment;
+      heap.Free(p);
+    }
+  }
+  EXPECT_FALSE(heap.CanAlloc(largest - 8, 16));
+  heap.Free(keep);
+}

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "Lib/HiP/HiPlugShape.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
+#include "HiErrorLog.h"
 #include "PacketTestEnv.h"
 #include "ScratchFolder.h"
 #include "fixtures/DiskArchive.h"
@@ -75,15 +78,31 @@ TEST_F(ModelNodeModel, ANodeAtTheDefaultPriorityTakesTheSmallestShapePriority) {
   EXPECT_EQ(keptHigh->GetPriority(), 200);
 }
 
-// A model handed over in memory has no size: its check walks the blocks it holds, whatever the size.
-TEST_F(ModelNodeModel, AModelHandedOverInMemoryLoadsAsFromItsFile) {
-  void* image = LoadFile(WriteModel({40, 20}).c_str());
+// A model handed over in memory with its size loads as from its file; one handed over without it is
+// refused with one line, before anything in it is read or marked.
+TEST_F(ModelNodeModel, AModelHandedOverInMemoryLoadsWithItsSizeOnly) {
+  const std::string path = WriteModel({40, 20});
+  const auto size = static_cast<std::uint32_t>(std::filesystem::file_size(path));
+  void* image = LoadFile(path.c_str());
   ASSERT_NE(image, nullptr);
   nodes_.emplace_back(GAME_NEW CModelNode);
   CModelNode* node = nodes_.back().get();
-  node->LoadFromPack(image, 1);
+  node->LoadFromPack(image, 1, size);
   EXPECT_EQ(node->m_Model.GetFailedPlugCount(), 0);
   EXPECT_EQ(node->GetPriority(), 20);
+
+  HiErrorLog log;
+  void* unsized = LoadFile(path.c_str());
+  ASSERT_NE(unsized, nullptr);
+  const std::vector<std::uint8_t> before(static_cast<std::uint8_t*>(unsized),
+                                         static_cast<std::uint8_t*>(unsized) + size);
+  nodes_.emplace_back(GAME_NEW CModelNode);
+  CModelNode* refused = nodes_.back().get();
+  refused->LoadFromPack(unsized, 1, 0);
+  EXPECT_EQ(log.Count("HiG : model image without its size refused"), 1);
+  EXPECT_EQ(log.Size(), 1u);
+  EXPECT_EQ(refused->m_Model.GetKindList(PLUG_SHAPE), nullptr);
+  EXPECT_EQ(std::memcmp(unsized, before.data(), size), 0) << "nothing parsed or marked";
 }
 
 // The node passes the bare name on; the model adds the "shape_" prefix once.

@@ -149,7 +149,7 @@ TEST_F(ModelNode, LoadWithTextureListIgnoresNullData) {
   auto holder = std::unique_ptr<CModelNode>(GAME_NEW CModelNode);
   CModelNode& node = *holder;
   node.m_Frame.m_fCurrent = 4.0f;
-  node.LoadWithTextureList(nullptr, 0);
+  node.LoadWithTextureList(nullptr, 0, 0);
   EXPECT_EQ(node.m_Frame.m_fCurrent, 4.0f);
 }
 

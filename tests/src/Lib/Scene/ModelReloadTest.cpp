@@ -142,7 +142,8 @@ TEST_F(ModelReload, ReloadsFromFileAndMemoryDrawTheModel) {
       static_cast<std::uint8_t*>(HiMemAlloc(static_cast<std::uint32_t>(file.size()), __FILE__, __LINE__));
   ASSERT_NE(image, nullptr);
   std::memcpy(image, file.data(), file.size());
-  node->ReloadFromMemory(image, "core", 1, 1);  // the node frees it with the model
+  node->ReloadFromMemory(image, "core", 1, 1,
+                         static_cast<std::uint32_t>(file.size()));  // the node frees it with the model
   EXPECT_GT(Count(kBlue), 300);
   for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
   env.RemoveModel(node);
