@@ -13,7 +13,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/GolferAddress.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "GameSystem/PadQuery.h"
 
