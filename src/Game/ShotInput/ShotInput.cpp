@@ -174,7 +174,11 @@ void CShotInput::UpdatePower() {
     else
       m_usFrames = 0;
   }
-  if ((m_fPower > 0.0f && static_cast<float>(y) < m_afB[1]) || m_usFrames > kForwardFrames) ResetGesture();
+  // A forward swing that drops below the start line ends below, with its power; a pull back that
+  // stays above it starts the swing again.
+  const bool endsForward = m_bForward && y < kForwardY;
+  if ((!endsForward && m_fPower > 0.0f && static_cast<float>(y) < m_afB[1]) || m_usFrames > kForwardFrames)
+    ResetGesture();
   BackSwing(y, step, kOffBottomPad);
   if (y >= kForwardY && m_fPower > 0.0f) {
     if (!m_bForward) {
