@@ -236,7 +236,10 @@ void CInpanePowerGauge::Refresh() {
     m_pPoly[POLY_CARRY].CMenuItemState::SetVisible(1);
     UpdateCarry();
   } else {
-    for (int i = SPRITE_BACKING; i <= SPRITE_FLAG; ++i) m_pSprite[i].SetVisible(1);
+    // The lie band and the dial are left to the aiming parts below, so the instant replay shows
+    // neither.
+    for (int i = SPRITE_BACKING; i <= SPRITE_FLAG; ++i)
+      if (i != SPRITE_LIE_BAND && i != SPRITE_DIAL) m_pSprite[i].SetVisible(1);
     for (int i = POLY_BAR; i <= POLY_PROFILE_LINE; ++i) m_pPoly[i].CMenuItemState::SetVisible(1);
     UpdatePowerBar();
     UpdateProfile();
