@@ -14,7 +14,7 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/DrawNodeVec.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Overlay/TerrainGrid.h"

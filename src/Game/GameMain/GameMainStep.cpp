@@ -12,7 +12,7 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Inpane/InpaneMgr.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Lib/Collision/CollisionResult.h"
 #include "qmk/qmkBase/DebugPrint.h"

@@ -10,7 +10,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Tee/Tee.h"

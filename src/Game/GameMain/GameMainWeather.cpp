@@ -8,7 +8,7 @@
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Inpane/InpaneMgr.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 
 namespace {

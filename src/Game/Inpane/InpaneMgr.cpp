@@ -75,7 +75,14 @@ float Horizontal(const Vector4& a, const Vector4& b) {
 void CInpaneBeginNode::Draw() { g_GsMemoryMgr.SetSimpleAddressCalc(true); }
 void CInpaneEndNode::Draw() { g_GsMemoryMgr.SetSimpleAddressCalc(false); }
 
+namespace {
+CInpaneMgr* g_pCurrentInpaneMgr = nullptr;
+}  // namespace
+
+CInpaneMgr* CInpaneMgr::GetCurrent() { return g_pCurrentInpaneMgr; }
+
 CInpaneMgr::CInpaneMgr() {
+  g_pCurrentInpaneMgr = this;
   m_pBeginNode = GAME_NEW CInpaneBeginNode;
   m_pEndNode = GAME_NEW CInpaneEndNode;
   m_pBeginNode->SetPriority(-100000);
@@ -89,6 +96,7 @@ CInpaneMgr::CInpaneMgr() {
 }
 
 CInpaneMgr::~CInpaneMgr() {
+  if (g_pCurrentInpaneMgr == this) g_pCurrentInpaneMgr = nullptr;
   CPriorityList::Unlink(this);
   ReleasePanes();
   delete m_pBeginNode;

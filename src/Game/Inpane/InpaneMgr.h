@@ -104,6 +104,8 @@ class CInpaneMgr : public CPriorityNode {
   void SnapshotPlayerField(int i);
 
   CInpaneMain* GetContainer() const;
+  // The manager of the running round (the panes read its display mode and snapshot), or null.
+  static CInpaneMgr* GetCurrent();
   // Pane n of the list of thirteen (PANE_REMAIN ... PANE_EASY_DISP).
   CInpaneCore* GetPane(int n) const;
 

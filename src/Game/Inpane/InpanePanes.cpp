@@ -1,10 +1,30 @@
-// The creation table. No pane of the head-up display is built yet: every slot is empty, and the
-// manager and the container run with those panes absent.
+// The creation table: the panes built so far; the manager and the container run with the others
+// absent.
 #include "Game/Inpane/InpanePanes.h"
+
+#include "Game/Inpane/Sub/InpanePowerGauge.h"
 
 namespace {
 
-InpaneMaker g_Makers[PANE_KINDS] = {};
+InpaneMaker g_Makers[PANE_KINDS] = {
+    /* the manager's thirteen */ nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    /* hole, golfer, club */ nullptr,
+    nullptr,
+    nullptr,
+    /* power gauge */ InpanePowerGauge_Make,
+};
 
 }  // namespace
 

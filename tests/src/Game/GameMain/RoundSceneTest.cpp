@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/Inpane/InpaneMgr.h"
 #include "GameDrawingEnv.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/Effect/EFBaseCore.h"
@@ -37,6 +39,7 @@
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
 #include "fixtures/RoundPack.h"
+#include "qmk/console/Pad.h"
 
 namespace {
 
@@ -76,6 +79,34 @@ long Brightness(const std::vector<std::uint32_t>& pixels) {
       sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
     }
   return sum;
+}
+
+// Port 0's first stick as an analog report: x and y bytes (128 centred, y 255 pulled back), no button.
+std::atomic<int> g_stickX{128}, g_stickY{128};
+const PadSource kStick = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = report[3] = 0xFF;
+      report[4] = static_cast<std::uint8_t>(g_stickX.load());
+      report[5] = static_cast<std::uint8_t>(g_stickY.load());
+      report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+// Yellow pixels of the power bar's row (the bar spans x 148-418 on line 416 of the 448-line screen).
+int BarPixels(const std::vector<std::uint32_t>& pixels) {
+  int n = 0;
+  for (int x = 140; x < 430; ++x) {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(416 + 16) * 640 + x];
+    n += ColourNear(p, 0xFFFF00);
+  }
+  return n;
 }
 
 // Stroke play, one player, course 0, hole 0: the round record as the course select leaves it.
@@ -660,6 +691,52 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asStrokes[0], 3 * par);
   ASSERT_NE(system_, nullptr);
   EXPECT_NE(system_->m_pForm, system_->GetScene(SCENE_GAME_MAIN));
+}
+
+// A swing on the stick of the aiming player on the demo hole: the stick kind in the task list arms
+// on the centred stick, runs the gauge while the stick is held back and ends the gesture on the push
+// forward. The aiming screen's display mode is set by hand (the round does not ask for it yet): the
+// power gauge's bar grows on the picture as the power rises.
+TEST_F(RoundScene, AStickSwingWhileAimingRunsTheGaugeOnThePictureAndEndsTheGesture) {
+  PadSetSource(&kStick);
+  g_stickX = 128;
+  g_stickY = 128;
+  int aimFrames = 0, early = -1, late = -1;
+  float earlyPower = -1.0f, latePower = -1.0f;
+  bool done = false;
+  Run(nullptr, SetUpStrokePlay, 1000, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    if (round.m_nStep != STEP_AIM) return true;
+    ++aimFrames;
+    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
+    // Centred while the gauge slides in, then held back, then pushed forward.
+    if (aimFrames == 40) g_stickY = 255;
+    if (aimFrames == 52) {
+      early = BarPixels(Pixels());
+      earlyPower = g_pGameState->m_Round.m_Shot.m_fPowerRatio;
+    }
+    if (aimFrames == 80) {
+      late = BarPixels(Pixels());
+      latePower = g_pGameState->m_Round.m_Shot.m_fPowerRatio;
+      g_stickY = 0;
+    }
+    if (aimFrames > 80 && g_pGameState->m_Round.m_ucShotInputFlag) {
+      done = true;
+      return false;
+    }
+    return aimFrames < 120;
+  });
+  PadSetSource(nullptr);
+  ASSERT_GE(aimFrames, 80) << log_;
+  EXPECT_GT(earlyPower, 0.1f);
+  EXPECT_GT(latePower, earlyPower + 0.3f);
+  // At least the bar of a power that is two frames old: 270 pixels a unit of power.
+  EXPECT_GT(early, 10);
+  EXPECT_GT(late, early + 60) << early;
+  EXPECT_TRUE(done);
+  // The gauge's pictures and its stick model were all found.
+  EXPECT_EQ(log_.find("stick_gradation4"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
 }
 
 }  // namespace

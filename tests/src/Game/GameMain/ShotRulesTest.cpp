@@ -13,7 +13,7 @@
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShotLaunchMath.h"
 #include "Game/GameMain/ShotOutcomeRules.h"
-#include "Game/GameMain/StandIn/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/PadManager.h"
@@ -358,6 +358,7 @@ TEST_F(ShotRound, AimingTurnsByTheStickAndRemembersTheAngle) {
 TEST_F(ShotRound, TheComputerGolfersInputWaitsFor150TicksAndItsPlan) {
   CGameMain& r = *round_;
   auto* inputs = GAME_NEW CShotInputMgr;
+  inputs->Init();
   r.m_pShotInputMgr = inputs;
   r.m_nStep = STEP_AIM_COM;
   r.m_nSubStep = 0;

@@ -182,6 +182,7 @@ TEST_F(InpaneMgrTest, EachGameModeMakesItsPanes) {
 }
 
 TEST_F(InpaneMgrTest, WithoutAnyPaneBuiltEveryOperationKeepsItsDefault) {
+  for (int kind = 0; kind < PANE_KINDS; ++kind) InpaneMakers_Set(kind, nullptr);
   Make(GAMEMODE_TOURNAMENT);
   EXPECT_NE(mgr_->GetContainer(), nullptr);
   for (int slot = 0; slot < CInpaneMain::SUB_COUNT; ++slot)
