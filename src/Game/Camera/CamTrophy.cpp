@@ -30,8 +30,9 @@ void CCamTrophy::Stop(CCamera* next) {
 void CCamTrophy::Move() {
   if (!HasPlugCamera()) return;
   const int length = static_cast<int>(GetPlugAnimLength());
-  // The path holds its last frame.
-  if (static_cast<int>(GetPlugFrame()) >= length - 1) {
+  // The path holds the frame before its last: the plug frame is the one played last, so reaching it
+  // plays it again instead of stepping on.
+  if (static_cast<int>(GetPlugFrame()) >= length - 2) {
     SetPlugFrame(static_cast<float>(length - 2));
     SetPlugMode(1);
   }
