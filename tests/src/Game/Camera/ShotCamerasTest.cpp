@@ -21,7 +21,11 @@
 #include "Game/Camera/CamTurn.h"
 #include "Game/Camera/CameraMatrix.h"
 #include "Game/Camera/CameraShot.h"
+#include "Game/Effect/BallLine.h"
+#include "Game/Effect/EffectMgr.h"
 #include "Game/GameData/RandSlot.h"
+#include "GameRand.h"
+#include "Lib/Effect/FlyingLine.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "fixtures/CameraData.h"
 
@@ -202,6 +206,49 @@ TEST_F(ShotCameras, ThePassByLeavesFiveFramesIntoTheDescentAndTellsTheApproach) 
   Frames(1);
   EXPECT_TRUE(mgr->m_bFinished);
   EXPECT_FALSE(round->approach.empty());
+}
+
+TEST_F(ShotCameras, TheChaseShortensTheTrailWhileItRunsAndThePassByStreamsSpeedLines) {
+  CEffectMgr effects;
+  ASSERT_TRUE(effects.Create(EFSLOT_BALL_LINE, 8));
+  ASSERT_TRUE(effects.Create(EFSLOT_FLYING_LINE, kEffectTypeFlyingLine));
+  round->effects = &effects;
+  CEFBallline& trail = *effects.GetBallLine();
+  trail.m_nNewLife = trail.m_nInitialLife = 2;
+  trail.m_nLifeLimit = trail.m_nInitialLimit = 20;
+  support::ShotRecord shot = Drive();
+  ViewFrom(V(0, 1, -5), V(0, 0, 0));
+  mgr->SetCamera(4);
+  EXPECT_EQ(trail.m_nNewLife, 1);
+  EXPECT_EQ(trail.m_nInitialLife, 1);
+  EXPECT_EQ(trail.m_nLifeLimit, 3);
+  EXPECT_EQ(trail.m_nInitialLimit, 3);
+  mgr->SetCamera(22);
+  EXPECT_EQ(trail.m_nNewLife, 2);
+  EXPECT_EQ(trail.m_nInitialLimit, 20);
+
+  // Launched at 30: int(m x 30 x 2/3) streaks a frame, m by the distance to the ball.
+  ball->m_Info.m_vLaunchVelocity = V(0, 0, 30);
+  CFlyingLine& lines = *effects.GetFlyingLine();
+  shot.Cursor(30);
+  const float c = Camera_Length(Camera_Sub(ball->m_vPosition, Camera(22).Eye()));
+  const int m = c >= 40.0f ? 1 : c >= 20.0f ? 2 : 3;
+  Frames(1);
+  EXPECT_EQ(lines.GetLiveCount(), m * 20);
+  // Half the alpha in the second colour's low byte: the climb's share of the apex, at most 100.
+  const float q = ball->m_vPosition.y / ball->m_Info.m_vHighest.y;
+  const int alpha = std::min(static_cast<int>(std::min(30.0f * q * 0.6666667f, 1.0f) * 100.0f), 100);
+  for (int i = 0; i < CFlyingLine::kPoolSize; ++i) {
+    const FlyingLineRecord* r = lines.GetRecord(i);
+    if (!r->m_bInUse) continue;
+    EXPECT_EQ(r->m_dwColourA, 0x8080FF00u);
+    EXPECT_EQ(r->m_dwColourB, 0x8080FF00u | static_cast<std::uint32_t>(alpha / 2));
+    EXPECT_FLOAT_EQ(r->m_fLength, 4.0f);
+    break;
+  }
+  mgr->SetCamera(19);
+  EXPECT_EQ(lines.GetLiveCount(), 0);
+  round->effects = nullptr;
 }
 
 TEST_F(ShotCameras, TheFinishCameraFromSeedZeroScalesSpacesAndRaisesAsDrawn) {
