@@ -23,11 +23,15 @@
 #include "Game/Camera/CameraShot.h"
 #include "Game/Effect/BallLine.h"
 #include "Game/Effect/EffectMgr.h"
+#include "Game/Character/Character.h"
 #include "Game/GameData/RandSlot.h"
+#include "Lib/File/PackDir.h"
 #include "GameRand.h"
 #include "Lib/Effect/FlyingLine.h"
 #include "Lib/HiP/HiPRegister.h"
 #include "fixtures/CameraData.h"
+#include "fixtures/GolferModel.h"
+#include "fixtures/GolferMotion.h"
 
 namespace {
 
@@ -430,6 +434,49 @@ TEST_F(ShotCameras, TheMotionCameraWithoutAPathFramesTheGolferAndPutsBackWhatItC
   mgr->SetCamera(2);
   EXPECT_EQ(mgr->GetCamera(34)->m_Projection.m_fFar, 5000.0f);
   EXPECT_EQ(round->nearHiding, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ShotCameras, TheMotionCameraPlaysThePathOfTheMotionFromTheMotionPackAroundTheGolfer) {
+  support::FileDeviceScope files;
+  HiP_RegisterPlugins();
+  const fixtures::Bytes packImage = fixtures::GolferMotionPack(1, fixtures::HumanGolfer());
+  CPackDir pack(packImage.data(), packImage.size());
+  ASSERT_TRUE(pack.IsValid());
+  CCharacter::SetMotionPack(&pack);
+  round->hasGolfer = true;
+  MatUnit(round->golfer);
+  round->golfer.m[3][0] = 5.0f;
+  round->golfer.m[3][2] = 7.0f;
+  Player().m_sCharaId = 0;
+  CCamMotion& motion = As<CCamMotion>(34);
+  motion.m_anMotion[1] = 0;
+  motion.m_anMotion[2] = 9;  // the cheer's path, circling the golfer 3 m out at 1.4 m
+  motion.m_anMotion[3] = 0;
+  mgr->SetCamera(34);
+  EXPECT_EQ(g_FileDevice.m_pCurPack, nullptr);  // the pack was current only for the load
+  ASSERT_TRUE(Camera(34).HasPlugCamera()) << motion.m_szPath;
+  EXPECT_EQ(motion.m_nLength, 120);
+  EXPECT_FLOAT_EQ(Camera(34).m_Projection.m_fFov, 60.0f);
+  std::vector<Vector4> eyes;
+  for (int i = 0; i < 130; ++i) {
+    Frames(1, 14);
+    eyes.push_back(Camera(34).Eye());
+    // Keys 30 degrees apart, the eye straight between them: at least 3 cos 15 out.
+    EXPECT_NEAR(Horizontal(eyes.back(), V(5, 0, 7)), 2.95f, 0.055f) << i;
+    EXPECT_NEAR(eyes.back().y, 1.4f, 1e-3f) << i;
+  }
+  // It goes round, and stops two frames before the end of the path.
+  EXPECT_GT(Horizontal(eyes[0], eyes[60]), 1.0f);
+  EXPECT_NEAR(Horizontal(eyes[125], eyes[129]), 0.0f, 1e-5f);
+  // Level, facing the golfer (between keys the turn and the move part a little).
+  const cameratest::Screen s = Project(Stored(34), V(5, 1.4f, 7), Focal(60.0f));
+  EXPECT_GT(s.depth, 2.8f);
+  EXPECT_NEAR(s.x, 0.0f, 15.0f);
+  EXPECT_NEAR(s.y, 0.0f, 1.0f);
+  mgr->SetCamera(20);
+  EXPECT_FALSE(Camera(34).HasPlugCamera());
+  EXPECT_EQ(round->nearHiding, (std::vector<bool>{false, true}));
+  CCharacter::SetMotionPack(nullptr);
 }
 
 // A camera path model whose eye names its frame: (frame, 2, -10) looking along +z.
