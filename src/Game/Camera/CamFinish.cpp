@@ -87,7 +87,7 @@ bool DryGroundNear(ICameraRound* round, const Vector4& e, float* height) {
 
 }  // namespace
 
-CCamFinish::Placement CCamFinish::Place(ICameraRound* round, const CBall& ball, float focal) {
+CCamFinish::Placement CCamFinish::Place(ICameraRound* round, const CBall& ball) {
   Placement out;
   const BallInfo& info = ball.m_Info;
   const CameraShotPoints shot = Camera_ShotPoints(ball);
@@ -173,7 +173,6 @@ CCamFinish::Placement CCamFinish::Place(ICameraRound* round, const CBall& ball, 
   out.target = info.m_Contacts.Count() >= 2 ? info.m_Contacts.Next(first)->m_vPosition
                : first                      ? first->m_vPosition
                                             : e;
-  (void)focal;
   return out;
 }
 
@@ -185,7 +184,7 @@ bool CCamFinish::Start(CCamera* previous) {
   if (!ball) {
     PreviousCameraToWorld(previous, &view);
   } else {
-    m_Placement = Place(round, *ball, Focal());
+    m_Placement = Place(round, *ball);
     Camera_LookAt(&view, m_Placement.standpoint, m_Placement.target);
     Camera_TurnX(&view, std::atan(120.0f / Focal()));
   }

@@ -27,7 +27,7 @@ class CCamFinish : public CGameCamera {
     Vector4 standpoint{};  // P with its final height
     Vector4 target{};      // T
   };
-  static Placement Place(ICameraRound* round, const CBall& ball, float focal);
+  static Placement Place(ICameraRound* round, const CBall& ball);
 
   Matrix4 m_mReference{};
   std::int32_t m_bFirst = 0;

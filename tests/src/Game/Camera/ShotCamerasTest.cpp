@@ -258,7 +258,7 @@ TEST_F(ShotCameras, TheChaseShortensTheTrailWhileItRunsAndThePassByStreamsSpeedL
 TEST_F(ShotCameras, TheFinishCameraFromSeedZeroScalesSpacesAndRaisesAsDrawn) {
   Rolled();
   g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
-  const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball, Focal(39.0f));
+  const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball);
   EXPECT_FLOAT_EQ(p.k, 1.01f);
   EXPECT_NEAR(p.spacing, 7.0124514f, 1e-5f);
   EXPECT_NEAR(p.height, 2.5533761f, 1e-6f);
@@ -280,7 +280,7 @@ TEST_F(ShotCameras, TheFinishCamerasFirstCandidateWinsAloneOnlyBelowTen) {
     g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
     // From seed 0 the first candidate lies on +x.
     round->ground = [&](float x, float) { return x > 0.0f ? c.first : -100.0f; };
-    const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball, Focal(39.0f));
+    const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball);
     EXPECT_EQ(p.round, 0) << c.first;
     EXPECT_EQ(p.candidate, c.candidate) << c.first;
   }
@@ -290,13 +290,34 @@ TEST_F(ShotCameras, TheFinishCameraWithNoGroundOnEitherSideStandsOnTheShotLine) 
   Rolled();
   round->ground = [](float, float) { return FLT_MAX; };
   g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
-  const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball, Focal(39.0f));
+  const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball);
   EXPECT_EQ(p.round, -1);
   EXPECT_EQ(p.candidate, -1);
   // S + 0.64 k (E - S), at the highest point's height.
   EXPECT_NEAR(p.standpoint.x, 0.0f, 1e-4f);
   EXPECT_NEAR(p.standpoint.z, 0.64f * 1.01f * 100.0f, 1e-3f);
   EXPECT_FLOAT_EQ(p.standpoint.y, ball->m_Info.m_vHighest.y);
+}
+
+TEST_F(ShotCameras, TheFinishCameraOverWaterBesideABankTakesItsHeightFromTheFirstDryGroundOnTheRings) {
+  // Water (24) at 0 round the stop at (0, 0, 100); a bank (2) 3 m up from z 92 back.
+  round->ground = [](float, float z) { return z < 92.0f ? 3.0f : 0.0f; };
+  round->attribute = [](float, float z) { return z < 92.0f ? 2 : 24; };
+  support::ShotRecord shot = Rolled();
+  g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
+  const CCamFinish::Placement dry = CCamFinish::Place(round.get(), *ball);
+  shot.Flags(BALLRESULT_WATER, V(0, 0, 100));
+  g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
+  const CCamFinish::Placement wet = CCamFinish::Place(round.get(), *ball);
+  EXPECT_FLOAT_EQ(wet.standpoint.x, dry.standpoint.x);
+  EXPECT_FLOAT_EQ(wet.standpoint.z, dry.standpoint.z);
+  // The first ring point on the bank is (0, 90), ring 1: its ground + h + 3.
+  EXPECT_NEAR(wet.standpoint.y, 3.0f + 2.5533761f + 3.0f, 1e-4f);
+  // Without any bank: five above the drawn height.
+  round->ground = [](float, float) { return 0.0f; };
+  g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
+  const CCamFinish::Placement open = CCamFinish::Place(round.get(), *ball);
+  EXPECT_NEAR(open.standpoint.y, 0.0f + 2.5533761f + 5.0f, 1e-4f);
 }
 
 TEST_F(ShotCameras, TheFinishCameraLooksAtTheStopTheBounceOrTheSecondBounce) {
@@ -317,7 +338,7 @@ TEST_F(ShotCameras, TheFinishCameraLooksAtTheStopTheBounceOrTheSecondBounce) {
     if (c.bounces >= 2) shot.Bounce(150);
     shot.Cursor(0);
     g_RandomSeedSlots[RANDSLOT_CAMERA] = 0;
-    const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball, Focal(39.0f));
+    const CCamFinish::Placement p = CCamFinish::Place(round.get(), *ball);
     EXPECT_NEAR(p.target.z, c.z, 1e-3f) << c.bounces;
   }
 }
