@@ -1,8 +1,8 @@
 #pragma once
 // What the round's game cameras, their manager and the aiming grids ask of the round that owns them:
 // the 3D world pass's camera node, the round's step, the ball in play, the current golfer's world
-// matrix, and the hole's course (ground, collision, cup, tee, route and the objects that turn
-// see-through around a camera). The round registers itself while it runs; with none registered the
+// matrix, box and near-camera hiding, the hole's course (ground, collision, cup, tee, route and the
+// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round registers itself while it runs; with none registered the
 // cameras keep the view they have and the grids stay empty.
 #include "qmk/console/VuMath.h"
 
