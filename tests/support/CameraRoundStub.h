@@ -1,7 +1,8 @@
 #pragma once
 // A round for the game cameras and the grids: a world camera node, a step, a ball, a golfer matrix,
 // ground given by a height function (flat at 0 by default, FLT_MAX for none) or by a loaded course,
-// a cup, a tee, route points and see-through boxes whose alphas it records; registered while it
+// a cup, a tee, route points, see-through boxes whose alphas it records, a golfer box, the
+// golfer's near-camera hiding and the pass-by distances it records, and optional effects; registered while it
 // lives.
 #include <cfloat>
 #include <functional>
@@ -47,6 +48,7 @@ class CameraRoundStub : public ICameraRound {
   // ground, with the attribute function's surface.
   bool HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) override {
     ++hitTests;
+    if (segment) return segment(from, to, hit);
     if (course) {
       CCollisionResult r;
       CollisionHits_Clear(r);
@@ -75,6 +77,15 @@ class CameraRoundStub : public ICameraRound {
     *max = occluders[static_cast<std::size_t>(i)].max;
   }
   void SetOccluderAlpha(int i, float alpha) override { occluders[static_cast<std::size_t>(i)].alpha = alpha; }
+  bool GetGolferBox(Vector4* min, Vector4* max) override {
+    if (!hasGolfer) return false;
+    *min = golferBox[0];
+    *max = golferBox[1];
+    return true;
+  }
+  void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
+  CEffectMgr* GetEffects() override { return effects; }
+  void TrackApproach(float distance) override { approach.push_back(distance); }
 
   struct Occluder {
     Vector4 min, max;
@@ -85,6 +96,12 @@ class CameraRoundStub : public ICameraRound {
   CBall* ball = nullptr;
   bool hasGolfer = false;
   Matrix4 golfer{};
+  Vector4 golferBox[2] = {Vector4{-0.5f, 0.0f, -0.5f, 1.0f}, Vector4{0.5f, 1.8f, 0.5f, 1.0f}};
+  std::vector<bool> nearHiding;  // each switch of the golfer's near-camera hiding
+  CEffectMgr* effects = nullptr;
+  std::vector<float> approach;
+  // Answers every segment test when set.
+  std::function<bool(const Vector4&, const Vector4&, CameraHit*)> segment;
   Course* course = nullptr;
   std::function<float(float, float)> ground = [](float, float) { return 0.0f; };
   std::function<int(float, float)> attribute;

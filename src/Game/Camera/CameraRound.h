@@ -1,13 +1,14 @@
 #pragma once
 // What the round's game cameras, their manager and the aiming grids ask of the round that owns them:
 // the 3D world pass's camera node, the round's step, the ball in play, the current golfer's world
-// matrix, and the hole's course (ground, collision, cup, tee, route and the objects that turn
-// see-through around a camera). The round registers itself while it runs; with none registered the
+// matrix, box and near-camera hiding, the hole's course (ground, collision, cup, tee, route and the
+// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round registers itself while it runs; with none registered the
 // cameras keep the view they have and the grids stay empty.
 #include "qmk/console/VuMath.h"
 
 class CBall;
 class CCameraNode;
+class CEffectMgr;
 
 // The nearest hit of a segment on the course collision.
 struct CameraHit {
@@ -44,6 +45,15 @@ class ICameraRound {
   virtual int GetOccluderCount() = 0;
   virtual void GetOccluderBox(int i, Vector4* min, Vector4* max) = 0;
   virtual void SetOccluderAlpha(int i, float alpha) = 0;
+
+  // The current golfer's box in its own space (two corners); false while there is none.
+  virtual bool GetGolferBox(Vector4* /*min*/, Vector4* /*max*/) { return false; }
+  // The golfer's hiding of itself and its club when a camera comes near: on or off.
+  virtual void SetGolferNearHiding(bool /*on*/) {}
+  // The round's effects (trail and flight lines); null while there are none.
+  virtual CEffectMgr* GetEffects() { return nullptr; }
+  // The distance from a flight camera to the ball, for the pass-by sound of the shot.
+  virtual void TrackApproach(float /*distance*/) {}
 };
 
 ICameraRound* GetCameraRound();

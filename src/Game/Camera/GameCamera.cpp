@@ -36,3 +36,8 @@ void CGameCamera::PreviousCameraToWorld(const CCamera* previous, Matrix4* camera
   MatUnit(*cameraToWorld);
   MatInverse(*cameraToWorld, view);
 }
+
+int CGameCamera::IdOf(const CCamera* camera) {
+  const auto* game = dynamic_cast<const CGameCamera*>(camera);
+  return game ? game->GetIdWord() : -1;
+}

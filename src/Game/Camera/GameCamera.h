@@ -47,4 +47,6 @@ class CGameCamera : public CCamera {
   // The view the previous camera left, as camera-to-world (this camera's own view when there is
   // none).
   void PreviousCameraToWorld(const CCamera* previous, Matrix4* cameraToWorld) const;
+  // The id word of a game camera; -1 for none or another kind of camera.
+  static int IdOf(const CCamera* camera);
 };

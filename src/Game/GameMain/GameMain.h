@@ -315,6 +315,9 @@ class CGameMain : public CForm,
   int GetOccluderCount() override;
   void GetOccluderBox(int i, Vector4* min, Vector4* max) override;
   void SetOccluderAlpha(int i, float alpha) override;
+  bool GetGolferBox(Vector4* min, Vector4* max) override;
+  void SetGolferNearHiding(bool on) override;
+  CEffectMgr* GetEffects() override { return m_pEffectMgr; }
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();

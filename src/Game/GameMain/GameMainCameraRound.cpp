@@ -1,7 +1,9 @@
 // What the game cameras and the aiming grids read of the round: the golfer's matrix and the hole's
-// ground, collision, cup, tee, route and the trees that turn see-through around a camera.
+// ground, collision, cup, tee, route and the trees that turn see-through around a camera, the
+// golfer's box and near-camera hiding, and the round's effects.
 #include <cfloat>
 
+#include "Game/Character/Character.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/GameMain.h"
 #include "Lib/Collision/CollisionResult.h"
@@ -22,6 +24,20 @@ bool CGameMain::GetGolferMatrix(Matrix4* matrix) {
   if (!m_pChara) return false;
   *matrix = *m_pChara->GetMatrix();
   return true;
+}
+
+bool CGameMain::GetGolferBox(Vector4* min, Vector4* max) {
+  if (!m_pChara) return false;
+  const Vector4* box = m_pChara->m_Model.GetBounds();
+  // A golfer whose box was never measured has none.
+  if (box[0].x > box[1].x || box[0].y > box[1].y || box[0].z > box[1].z) return false;
+  *min = box[0];
+  *max = box[1];
+  return true;
+}
+
+void CGameMain::SetGolferNearHiding(bool on) {
+  if (m_pChara) m_pChara->ShowClub(on ? 1 : 0);
 }
 
 float CGameMain::GetGroundHeight(float x, float z) {

@@ -5,6 +5,7 @@
 // grid; and the ground's texture detail following the address view's projection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/RandSlot.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Lib/Scene/Camera.h"
@@ -33,6 +35,7 @@
 #include "Lib/Scene/Projection.h"
 #include "Lib/Texture/TexRecord.h"
 #include "ModelDrawEnv.h"
+#include "ShotRecord.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/ModelImage.h"
 #include "fixtures/PackDir.h"
@@ -244,6 +247,68 @@ TEST_F(CameraDraw, TheFlyOverComesDownAlongTheHoleAndHandsOverToTheAddressView) 
   mgr->SetCamera(2);
   for (int i = 0; i < 31; ++i) Frame(9);
   ExpectAddressPicture();
+}
+
+// The cameras of a shot on a drive down the hole (apex 30 m, landing at 140 m, stopping at 150 m):
+// in each camera's picture the tree stands where that camera's matrix puts it, or is missing when
+// the matrix puts it out of the view.
+TEST_F(CameraDraw, EachShotCameraShowsTheHoleWhereItsGeometryPutsIt) {
+  LoadHole({.course = 0});
+  const Vector4 tee = course->GetTeePosition();
+  support::ShotRecord shot(*ball);
+  shot.Path(180, [&](int i) {
+    const float u = static_cast<float>(std::min(i, 120)) / 120.0f;
+    const float z = i <= 120 ? 140.0f * u : 140.0f + 10.0f * static_cast<float>(i - 120) / 60.0f;
+    return V(tee.x, tee.y + (i <= 120 ? 120.0f * u * (1 - u) : 0.0f), tee.z + z);
+  });
+  shot.Bounce(120);
+  shot.Cursor(0);
+  ball->m_Info.m_vLaunchVelocity = V(0, 20, 50);
+  cameraRound->cup = course->GetPinPosition();
+  state->m_Round.m_Shot.m_fAimAngle = 0.0f;
+  mgr->SetCamera(2);
+  Frame(10);
+  struct Case {
+    int camera, from, to;  // the ticks it runs over
+  } cases[] = {{14, 0, 60}, {4, 0, 60}, {15, 0, 40}, {22, 0, 50}, {19, 100, 180}, {20, 180, 180}};
+  int checked = 0, shown = 0;
+  for (const Case& c : cases) {
+    shot.Cursor(c.from);
+    g_RandomSeedSlots[5] = 3;
+    mgr->SetCamera(c.camera);
+    for (int tick = c.from; tick <= c.to + 60; ++tick) {
+      shot.Cursor(std::min(tick, c.to));
+      ball->m_nState = tick >= 180 ? BALL_STOPPED : BALL_FLIGHT;
+      Frame(c.camera == 20 ? 14 : 13);
+      if ((tick - c.from) % 20 != 19) continue;
+      const auto& camera = *static_cast<CGameCamera*>(mgr->m_pCamera);
+      ASSERT_EQ(&camera, mgr->GetCamera(c.camera));
+      const cameratest::Screen s =
+          Project(camera.m_mKeptView, V(L::kTreeX, L::kTreeHeight / 2, L::kTreeZ), camera.Focal());
+      const float ex = 320.0f + s.x, ey = 240.0f + s.y;
+      float x = 0, y = 0;
+      int n = 0;
+      env.Centroid(TreeRgb(), 0x30, &x, &y, &n);
+      const bool inside = s.depth > 1.0f && ex > 80 && ex < 560 && ey > 60 && ey < 420;
+      const bool outside = s.depth < 0.0f || ex < -200 || ex > 840 || ey < -200 || ey > 680;
+      if (inside) {
+        // The tree's size on the screen sets how far its centroid may lie from its middle.
+        const float size = camera.Focal() * L::kTreeHeight / s.depth;
+        EXPECT_GT(n, 0) << c.camera << " tick " << tick;
+        if (n > 0) {
+          EXPECT_NEAR(x, ex, 6.0f + size * 0.3f) << c.camera << " tick " << tick;
+          EXPECT_NEAR(y, ey, 6.0f + size * 0.6f) << c.camera << " tick " << tick;
+        }
+        ++shown;
+      } else if (outside) {
+        EXPECT_LT(n, 20) << c.camera << " tick " << tick;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(shown, 4);
+  EXPECT_GT(checked, 20);
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
 }
 
 TEST_F(CameraDraw, TheCourseIntroPlaysItsPathOnCourseSix) {
