@@ -1,0 +1,20 @@
+// Setting and restoring the effects' drawing state.
+#include "Game/Effect/EffectDrawState.h"
+
+EffectDrawState::EffectDrawState(int zTest, int blend, bool alphaTest)
+    : m_nZTest(GsState_GetZTest()),
+      m_nBlend(GsState_GetBlend()),
+      m_bZWrite(GsState_IsZWrite()),
+      m_bAlphaTest(GsState_IsAlphaTest()) {
+  GsState_SetAlphaTest(alphaTest);
+  GsState_SetZTest(zTest);
+  GsState_SetZWrite(false);
+  GsState_SetBlend(blend);
+}
+
+EffectDrawState::~EffectDrawState() {
+  GsState_SetZTest(m_nZTest);
+  if (m_nBlend >= 0) GsState_SetBlend(m_nBlend);
+  GsState_SetZWrite(m_bZWrite);
+  GsState_SetAlphaTest(m_bAlphaTest);
+}
