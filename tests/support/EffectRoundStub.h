@@ -1,6 +1,7 @@
 #pragma once
 // A round for the effect tests: the world pass node, the step, the ball, the golfer's swing and club
-// head, the ground and the camera's viewing axis as plain fields (the view from the harness's camera); registers itself while it lives.
+// head, the ground and the camera's viewing axis as plain fields (the view from the harness's camera);
+// registers itself while it lives.
 #include "Game/Effect/EffectRound.h"
 #include "Lib/Scene/CameraNode.h"
 

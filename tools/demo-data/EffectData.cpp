@@ -1,5 +1,6 @@
 // The effects' data set: placeholder textures of the ball's trail, the fire ball's fire and its fire
-// circle, the contact, shot and weather effects (in DIMG0/EFFECT), and the fire ball's own pack (item 48, in DIMG1/ITEM).
+// circle, the contact, shot and weather effects (in DIMG0/EFFECT), and the fire ball's own pack (item 48, in
+// DIMG1/ITEM).
 #include <cstdio>
 
 #include "DataSets.h"

@@ -30,7 +30,7 @@ ContactPuffs::ContactPuffs(int count, const char* path, const char* name, bool b
     : m_nCount(count), m_bBillboard(billboard) {
   m_pTexture = Texture_Load(path, name);
   m_pPuffs = GAME_NEW ContactPuff[count];
-  m_apNodes = GAME_NEW CVertexArrayNode*[2 * count];
+  m_apNodes = GAME_NEW CVertexArrayNode * [2 * count];
   for (int i = 0; i < 2 * count; ++i) {
     CVertexArrayNode* node = GAME_NEW CVertexArrayNode;
     node->SetupSingle(kSquareTriangles, kKindStrip, false);
@@ -167,7 +167,7 @@ void CBoundEffect::Add(const Vector4& origin, const Vector4& v, const Vector4& u
   puff->m_avCorner[3] = Vector4{0.05f, 0.05f, 0, 1};
   puff->m_fSize = u.w;
   puff->m_fGrowth = 0.14f;
-  puff->m_dwColour = mode == BOUND_DUST_FINE      ? Rgba(115, 107, 94, 32)
+  puff->m_dwColour = mode == BOUND_DUST_FINE     ? Rgba(115, 107, 94, 32)
                      : mode == BOUND_DUST_CLOUDY ? Rgba(83, 75, 62, 32)
                                                  : Rgba(67, 59, 46, 32);
 }

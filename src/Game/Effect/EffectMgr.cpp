@@ -127,9 +127,12 @@ bool CEffectMgr::Create(int slot, int typeId) {
 void CEffectMgr::LinkSlots() {
   CFlyingLine* lines = GetFlyingLine();
   CBoundEffect* bound = GetBoundEffect();
-  if (auto* normal = SlotAs<CNormalShot>(m_pSlots[EFSLOT_NORMAL_SHOT], "CNormalShot")) normal->m_pFlyingLine = lines;
-  if (auto* power = SlotAs<CPowerShot>(m_pSlots[EFSLOT_POWER_SHOT], "CPowerShot")) power->m_pFlyingLine = lines;
-  if (auto* bunker = SlotAs<CEFBankershot>(m_pSlots[EFSLOT_BUNKER], "CEFBankershot")) bunker->m_pBound = bound;
+  if (auto* normal = SlotAs<CNormalShot>(m_pSlots[EFSLOT_NORMAL_SHOT], "CNormalShot"))
+    normal->m_pFlyingLine = lines;
+  if (auto* power = SlotAs<CPowerShot>(m_pSlots[EFSLOT_POWER_SHOT], "CPowerShot"))
+    power->m_pFlyingLine = lines;
+  if (auto* bunker = SlotAs<CEFBankershot>(m_pSlots[EFSLOT_BUNKER], "CEFBankershot"))
+    bunker->m_pBound = bound;
   if (bound != nullptr) bound->m_pFlyingLine = lines;
 }
 

@@ -31,7 +31,8 @@ const ShotColour kGrass[] = {
     {128, 128, 128, 128}, {31, 45, 80, 128}, {140, 140, 180, 128}, {64, 64, 84, 128}, {180, 180, 240, 128}};
 const ShotColour kSand[] = {
     {245, 245, 180, 128}, {235, 208, 120, 128}, {192, 142, 98, 128}, {120, 98, 78, 128}, {84, 74, 64, 128}};
-const ShotColour kSnow[] = {{128, 128, 128, 128}, {128, 138, 128, 128}, {108, 108, 118, 128}, {98, 96, 108, 128}};
+const ShotColour kSnow[] = {
+    {128, 128, 128, 128}, {128, 138, 128, 128}, {108, 108, 118, 128}, {98, 96, 108, 128}};
 
 const GroundShotRow kFairway{"CEFFairwayshot", {0, 1, 2}, kGrass, 5, 0.04f, 5.1f, 0.012f, 68, true};
 const GroundShotRow kRough{"CEFRoughshot", {3, 1, 2}, kGrass, 5, 0.06f, 3.12f, 0.012f, 68, true};
@@ -78,7 +79,8 @@ void ScaleEffectColours(ShotColour* colours, int count, float brightness) {
   for (int i = 0; i < count; ++i) {
     ShotColour& c = colours[i];
     if (greenBlue != 1.0f) c.g = Scale(c.g, greenBlue), c.b = Scale(c.b, greenBlue);
-    c = ShotColour{Scale(c.r, brightness), Scale(c.g, brightness), Scale(c.b, brightness), Scale(c.a, brightness)};
+    c = ShotColour{Scale(c.r, brightness), Scale(c.g, brightness), Scale(c.b, brightness),
+                   Scale(c.a, brightness)};
   }
 }
 
@@ -94,7 +96,8 @@ void CEFShotParticle::Update() {
   m_vPosition.x += v.x, m_vPosition.y += v.y, m_vPosition.z += v.z;
   float ground = 0.0f;
   IEffectRound* round = GetEffectRound();
-  if (round != nullptr && round->GetGroundHeight(m_vPosition.x, m_vPosition.z, &ground) && ground > m_vPosition.y) {
+  if (round != nullptr && round->GetGroundHeight(m_vPosition.x, m_vPosition.z, &ground) &&
+      ground > m_vPosition.y) {
     m_vPosition.y = ground;
     if (m_nLife > m_nMaxLife / 3) m_nLife = m_nMaxLife / 3;
   }
@@ -166,8 +169,8 @@ void CEFCommonShot::EmitParticles(const Vector4& origin, const Vector4& directio
     p.m_vAngles = Vector4{0, 0, 0, 1};
     p.m_vAngularVelocity = Vector4{0, 0, 0, 1};
     float* angle = axis == 0 ? &p.m_vAngles.x : (axis == 1 ? &p.m_vAngles.y : &p.m_vAngles.z);
-    float* spin = axis == 0 ? &p.m_vAngularVelocity.x
-                            : (axis == 1 ? &p.m_vAngularVelocity.y : &p.m_vAngularVelocity.z);
+    float* spin =
+        axis == 0 ? &p.m_vAngularVelocity.x : (axis == 1 ? &p.m_vAngularVelocity.y : &p.m_vAngularVelocity.z);
     *angle = k * -kPi;
     *spin = (2.0f * k + 1.0f) * 0.13962634f;
     const float f = static_cast<float>(GameRand() % 9) * 0.125f * 0.3f + 0.7f;
@@ -219,7 +222,7 @@ void CEFCommonShot::Step() {
 
 void CEFCommonShot::Draw() {
   if (!IsVisible()) return;
-  const int count = m_Row.clods && (m_nClubIndex < 0 || m_nClubIndex > 2) ? 3 : 1;
+  const int count = GetDrawnNodeCount();
   EffectDrawState state(EFFECT_ZTEST_GEQUAL, GS_BLEND_ALPHA, false);
   for (int n = 0; n < count; ++n) m_apNodes[n]->Draw();
 }

@@ -66,6 +66,8 @@ class CEFCommonShot : public CEffectMain {
   static void PlaceDivotMark(const Vector4& origin, CVertexArrayNode* node);
 
   CVertexArrayNode* GetNode(int i) const { return m_apNodes[i]; }
+  // 1 (the spray) or 3 (with the clods and the divot mark, for the fairway and rough but the woods).
+  int GetDrawnNodeCount() const { return m_Row.clods && (m_nClubIndex < 0 || m_nClubIndex > 2) ? 3 : 1; }
 
   std::int32_t m_nClubIndex = 0;
   TexRecord* m_apTextures[3] = {};

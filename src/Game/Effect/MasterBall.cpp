@@ -50,7 +50,8 @@ void CEFMasterBall::Draw() {
   const Vector4& at = *ball->GetPositionPtr();
   Matrix4& m = *m_pModel->GetMatrix();
   const Vector4* rows[3] = {&right, &f, &up};
-  for (int r = 0; r < 3; ++r) m.m[r][0] = rows[r]->x, m.m[r][1] = rows[r]->y, m.m[r][2] = rows[r]->z, m.m[r][3] = 0;
+  for (int r = 0; r < 3; ++r)
+    m.m[r][0] = rows[r]->x, m.m[r][1] = rows[r]->y, m.m[r][2] = rows[r]->z, m.m[r][3] = 0;
   m.m[3][0] = at.x, m.m[3][1] = at.y, m.m[3][2] = at.z, m.m[3][3] = 1.0f;
   m_pModel->Draw();
 }

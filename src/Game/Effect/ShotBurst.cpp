@@ -52,7 +52,8 @@ void ShotBurst_AddStreaks(CFlyingLine* lines, int n, float length) {
   Matrix4 frame;
   MatUnit(frame);
   const Vector4* rows[3] = {&side, &up2, &d};
-  for (int r = 0; r < 3; ++r) frame.m[r][0] = rows[r]->x, frame.m[r][1] = rows[r]->y, frame.m[r][2] = rows[r]->z;
+  for (int r = 0; r < 3; ++r)
+    frame.m[r][0] = rows[r]->x, frame.m[r][1] = rows[r]->y, frame.m[r][2] = rows[r]->z;
   for (int i = 0; i < n; ++i) {
     const float a = Draw8() * 0.0018311106f - 30.0f;
     const float b = Draw8() * 0.0018311106f - 30.0f;
@@ -253,7 +254,8 @@ void CPowerShot::Step() {
   if (m_sState == kIdle) return;
   IEffectRound* round = GetEffectRound();
   Vector4 g, h;
-  if (round != nullptr && round->GetClubLinkPosition(&g) && round->GetClubLinkPoint(&h)) m_Ribbon.AddPoint(g, h);
+  if (round != nullptr && round->GetClubLinkPosition(&g) && round->GetClubLinkPoint(&h))
+    m_Ribbon.AddPoint(g, h);
 }
 
 void CPowerShot::Draw() {

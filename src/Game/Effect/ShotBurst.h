@@ -26,6 +26,8 @@ class CGradationLine {
   // g: the club-link position; h: the club-link bone position.
   void AddPoint(const Vector4& g, const Vector4& h);
   void Draw();
+  // Stores a point at the head; the count grows to 48, and an entry beyond sets it to 47.
+  void Store(const Vector4& g, const Vector4& side);
 
   std::uint8_t m_aucColour[4] = {255, 128, 128, 128};
   Vector4 m_avPoint[kRing] = {};
@@ -37,9 +39,6 @@ class CGradationLine {
   CVertexArrayNode* m_apNodes[2] = {};
   std::int16_t m_sBuffer = 0;
   TexRecord* m_pTexture = nullptr;
-
- private:
-  void Store(const Vector4& g, const Vector4& side);
 };
 
 struct BlurLight : CLinkNode {

@@ -60,7 +60,7 @@ TEST_F(EffectManager, CourseEffectsFillTheirSlotsByType) {
   EXPECT_TRUE(mgr->CreateCourseEffects());
   const int types[EFSLOT_COUNT] = {33, 34, 35, 37, 0, 1, 2, 3, 4, 5, -1, -1, -1, -1, 39, 41};
   // Drizzle and rain have no definition and so no name.
-  const char* names[EFSLOT_COUNT] = {nullptr,    nullptr,     "CRipple",        "CEFTree",
+  const char* names[EFSLOT_COUNT] = {nullptr,         nullptr,       "CRipple",        "CEFTree",
                                      "CNormalShot",   "CPowerShot",  "CEFFairwayshot", "CEFRoughshot",
                                      "CEFBankershot", "CEFSnowshot", nullptr,          nullptr,
                                      nullptr,         nullptr,       "CFlyingLine",    "CBoundEffect"};
@@ -292,7 +292,8 @@ TEST_F(EffectManager, BallEventsReachTheRipplesAndTheBounceModes) {
       EXPECT_EQ(mgr->GetBoundEffect()->GetLiveCount(), puffs);
     } else {
       EXPECT_EQ(mgr->GetBoundEffect()->GetLiveCount(), puffs + 1) << e.m_nKind;
-      EXPECT_EQ(mgr->GetBoundEffect()->GetLive(0)->m_dwColour & 0xFFFFFF00u, dustOfKind[e.m_nKind]) << e.m_nKind;
+      EXPECT_EQ(mgr->GetBoundEffect()->GetLive(0)->m_dwColour & 0xFFFFFF00u, dustOfKind[e.m_nKind])
+          << e.m_nKind;
     }
   }
   EXPECT_EQ(seen, 4);
