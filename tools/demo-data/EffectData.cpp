@@ -1,6 +1,6 @@
 // The effects' data set: placeholder textures of the ball's trail, the fire ball's fire and its fire
-// circle, the contact, shot and weather effects (in DIMG0/EFFECT), and the fire ball's own pack (item 48, in
-// DIMG1/ITEM).
+// circle, the contact, shot and weather effects and the master ball (in DIMG0/EFFECT), and the fire ball's
+// own pack (item 48, in DIMG1/ITEM).
 #include <cstdio>
 
 #include "DataSets.h"
@@ -21,6 +21,7 @@ void AddEffects(DemoFolder& folder) {
     effect.File(fixtures::EffectTexturePath("fire_circle", k + 1), fixtures::EffectTexture(circle[k]));
   for (const fixtures::EffectTextureFile& file : fixtures::ContactAndWeatherTextures())
     effect.File(file.path, fixtures::EffectTexture(file.rgba));
+  for (const auto& [path, bytes] : fixtures::MasterBallFiles(0x8040C0FFu)) effect.File(path, bytes);
 
   fixtures::BallItemFiles ball;
   ball.code = MasterData::GetItemCode(kDemoFireBallItem);
