@@ -10,7 +10,7 @@ enum : int { EFFECT_ZTEST_ALWAYS = 1, EFFECT_ZTEST_GEQUAL = 2 };
 
 class EffectDrawState {
  public:
-  EffectDrawState(int zTest, int blend, bool alphaTest);
+  EffectDrawState(int zTest, int blend, bool alphaTest, bool simpleAddress = false);
   ~EffectDrawState();
   EffectDrawState(const EffectDrawState&) = delete;
   EffectDrawState& operator=(const EffectDrawState&) = delete;
@@ -20,4 +20,6 @@ class EffectDrawState {
   int m_nBlend;
   bool m_bZWrite;
   bool m_bAlphaTest;
+  bool m_bSimple;
+  bool m_bSetSimple;
 };

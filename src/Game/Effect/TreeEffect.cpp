@@ -133,6 +133,6 @@ void CEFTree::Step() {
 
 void CEFTree::Draw() {
   if (!IsVisible()) return;
-  EffectDrawState state(EFFECT_ZTEST_ALWAYS, GS_BLEND_ALPHA, GsState_IsAlphaTest());
+  EffectDrawState state(EFFECT_ZTEST_ALWAYS, GS_BLEND_ALPHA, GsState_IsAlphaTest(), true);
   m_pNode->Draw();
 }

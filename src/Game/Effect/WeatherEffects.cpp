@@ -58,7 +58,7 @@ void CEFWeather::Step() {
 
 void CEFWeather::Draw() {
   if (!IsVisible()) return;
-  EffectDrawState state(EFFECT_ZTEST_ALWAYS, GS_BLEND_ALPHA, false);
+  EffectDrawState state(EFFECT_ZTEST_ALWAYS, GS_BLEND_ALPHA, false, true);
   for (int i = 0; i < kLayers; ++i) {
     const float* offset = m_afOffset[i];
     const float first[2] = {offset[0], offset[1]};
