@@ -1,7 +1,9 @@
 #pragma once
 // A round for the effect tests: the world pass node, the step, the ball, the golfer's swing and club
-// head and the camera's viewing axis as plain fields; registers itself while it lives.
+// head, the ground and the camera's viewing axis as plain fields (the view from the harness's camera);
+// registers itself while it lives.
 #include "Game/Effect/EffectRound.h"
+#include "Lib/Scene/CameraNode.h"
 
 class EffectRoundStub : public IEffectRound {
  public:
@@ -21,6 +23,22 @@ class EffectRoundStub : public IEffectRound {
     *position = clubLink;
     return true;
   }
+  bool GetClubLinkPoint(Vector4* position) override {
+    *position = clubPoint;
+    return true;
+  }
+  // The camera node's view and projection, as the harness draws with them.
+  bool GetCameraView(Matrix4* worldView, float* focal) override {
+    auto* node = dynamic_cast<CCameraNode*>(parent);
+    if (node == nullptr) return false;
+    *worldView = node->m_WorldView;
+    *focal = CCameraNode::GetCurrent()->m_fFocal;
+    return true;
+  }
+  bool GetGroundHeight(float, float, float* height) override {
+    *height = ground;
+    return hasGround;
+  }
   bool GetViewAxis(Vector4* axis) override {
     *axis = viewAxis;
     return true;
@@ -32,5 +50,8 @@ class EffectRoundStub : public IEffectRound {
   int action = 0;
   bool pastImpact = false;
   Vector4 clubLink{0, 0, 0, 1};
+  Vector4 clubPoint{0, 0, 0, 1};
   Vector4 viewAxis{0, 0, 1, 1};
+  bool hasGround = false;
+  float ground = 0.0f;
 };

@@ -1,5 +1,6 @@
 // The effects' data set: placeholder textures of the ball's trail, the fire ball's fire and its fire
-// circle (in DIMG0/EFFECT), and the fire ball's own pack (item 48, in DIMG1/ITEM).
+// circle, the contact, shot and weather effects and the master ball (in DIMG0/EFFECT), and the fire ball's
+// own pack (item 48, in DIMG1/ITEM).
 #include <cstdio>
 
 #include "DataSets.h"
@@ -18,6 +19,9 @@ void AddEffects(DemoFolder& folder) {
   const std::uint32_t circle[3] = {0xFF400080u, 0xFF800080u, 0xFFC00080u};
   for (int k = 0; k < 3; ++k)
     effect.File(fixtures::EffectTexturePath("fire_circle", k + 1), fixtures::EffectTexture(circle[k]));
+  for (const fixtures::EffectTextureFile& file : fixtures::ContactAndWeatherTextures())
+    effect.File(file.path, fixtures::EffectTexture(file.rgba));
+  for (const auto& [path, bytes] : fixtures::MasterBallFiles(0x8040C0FFu)) effect.File(path, bytes);
 
   fixtures::BallItemFiles ball;
   ball.code = MasterData::GetItemCode(kDemoFireBallItem);

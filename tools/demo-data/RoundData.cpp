@@ -24,6 +24,7 @@ void AddRound(DemoFolder& folder) {
     fixtures::CourseHoleDesc desc;
     desc.course = 0;
     desc.hole = hole;
+    desc.lies = true;
     for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
       if (added.insert(path).second) maingame.File(path, std::move(bytes));
     const std::string stem = fixtures::CourseHoleStem(0, hole, 0);

@@ -7,7 +7,7 @@
 
 #include "Game/Effect/BallLine.h"
 #include "Game/Effect/EffectRound.h"
-#include "Game/Effect/StandIn/ClassEffects.h"
+#include "Game/Effect/ClassEffects.h"
 #include "Lib/Effect/FlyingLine.h"
 #include "Lib/Memory/GameNew.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kClassPriority = 260;
 
 // The object of a type made by a class of its own; null for the scripted types.
-CEffectMain* NewClassEffect(int typeId) {
+CEFBaseCore* NewClassEffect(int typeId) {
   switch (typeId) {
     case 0:
       return GAME_NEW CNormalShot;
@@ -106,7 +106,7 @@ bool CEffectMgr::Create(int slot, int typeId) {
   if (slot < 0 || slot >= EFSLOT_COUNT || m_pSlots[slot] != nullptr) return false;
   IEffectRound* round = GetEffectRound();
   CSceneNode* parent = round ? round->GetEffectParent() : nullptr;
-  CEffectMain* effect = NewClassEffect(typeId);
+  CEFBaseCore* effect = NewClassEffect(typeId);
   if (effect != nullptr) {
     effect->m_nTypeId = typeId;
     effect->SetPriority(kClassPriority);
@@ -114,17 +114,32 @@ bool CEffectMgr::Create(int slot, int typeId) {
     effect->SetVisible(false);
     effect->SetVisible(true);
   } else {
-    effect = GAME_NEW CEffectMain;
-    effect->m_nTypeId = typeId;
-    effect->Setup(EffectDef_Get(typeId), parent, 0);
+    auto* scripted = GAME_NEW CEffectMain;
+    scripted->m_nTypeId = typeId;
+    scripted->Setup(EffectDef_Get(typeId), parent, 0);
+    effect = scripted;
   }
   m_pSlots[slot] = effect;
+  LinkSlots();
   return true;
+}
+
+void CEffectMgr::LinkSlots() {
+  CFlyingLine* lines = GetFlyingLine();
+  CBoundEffect* bound = GetBoundEffect();
+  if (auto* normal = SlotAs<CNormalShot>(m_pSlots[EFSLOT_NORMAL_SHOT], "CNormalShot"))
+    normal->m_pFlyingLine = lines;
+  if (auto* power = SlotAs<CPowerShot>(m_pSlots[EFSLOT_POWER_SHOT], "CPowerShot"))
+    power->m_pFlyingLine = lines;
+  if (auto* bunker = SlotAs<CEFBankershot>(m_pSlots[EFSLOT_BUNKER], "CEFBankershot"))
+    bunker->m_pBound = bound;
+  if (bound != nullptr) bound->m_pFlyingLine = lines;
 }
 
 void CEffectMgr::Delete(int slot) {
   delete m_pSlots[slot];
   m_pSlots[slot] = nullptr;
+  LinkSlots();
 }
 
 void CEffectMgr::DeleteAll() {

@@ -80,6 +80,14 @@ class CEffectMgr : public IBallEffects {
   void StartBounce(const Vector4& position, const Vector4& velocity, const Vector4& normal,
                    int variant) override;
 
+  CEFBaseCore* m_pSlots[EFSLOT_COUNT] = {};
+
+ private:
+  // Tells the effects that feed others (bursts and splashes into the streaks, the bunker shot into
+  // the bounce effect) where those are.
+  void LinkSlots();
+
+ public:
   std::uint8_t m_bShotFired = 0;
   std::uint8_t m_bClubFired = 0;
   std::uint8_t m_bBallFired = 0;
@@ -89,7 +97,6 @@ class CEffectMgr : public IBallEffects {
   // 0 while the round swaps the current player's ball and club.
   std::uint32_t m_bBallGroup = 1;
   std::uint32_t m_bClubGroup = 1;
-  CEFBaseCore* m_pSlots[EFSLOT_COUNT] = {};
 };
 
 // The effect type of a club-set item (-1: none) and of a ball item's slot-11 effect (-1: none).

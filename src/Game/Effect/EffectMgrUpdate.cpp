@@ -4,7 +4,7 @@
 #include "Game/Effect/BallLine.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/Effect/EffectRound.h"
-#include "Game/Effect/StandIn/ClassEffects.h"
+#include "Game/Effect/ClassEffects.h"
 #include "Game/GameData/GameState.h"
 
 namespace {

@@ -27,6 +27,13 @@ class IEffectRound {
   virtual bool IsGolferPastImpact() = 0;
   // The golfer's club-link position; false while there is no golfer.
   virtual bool GetClubLinkPosition(Vector4* position) = 0;
+  // The golfer's club-link bone position (the grip end of the shaft); false while there is no golfer.
+  virtual bool GetClubLinkPoint(Vector4* position) = 0;
+  // The current game camera's world-to-view matrix and the focal length in pixels of its projection;
+  // false while there is none.
+  virtual bool GetCameraView(Matrix4* worldView, float* focal) = 0;
+  // The course's ground height at (x, z); false where there is no ground.
+  virtual bool GetGroundHeight(float x, float z, float* height) = 0;
   // The current game camera's viewing axis (the third row of its inverse view matrix); false
   // while there is none.
   virtual bool GetViewAxis(Vector4* axis) = 0;

@@ -1,6 +1,8 @@
 // What the effects read of the round, answered from its members.
 #include "Game/GameMain/GameMainEffects.h"
 
+#include <cfloat>
+
 #include "Game/Effect/EffectRound.h"
 #include "Game/GameMain/GameMain.h"
 #include "Lib/Scene/CameraNode.h"
@@ -19,6 +21,26 @@ class RoundEffects : public IEffectRound {
     CCharacter* golfer = m_pRound->m_pChara;
     if (golfer == nullptr) return false;
     *position = golfer->GetClubLinkPosition();
+    return true;
+  }
+  bool GetClubLinkPoint(Vector4* position) override {
+    CCharacter* golfer = m_pRound->m_pChara;
+    if (golfer == nullptr) return false;
+    *position = golfer->GetClubLinkPoint();
+    return true;
+  }
+  // The world pass's view, with the projection the camera node draws with.
+  bool GetCameraView(Matrix4* worldView, float* focal) override {
+    CCameraNode* node = m_pRound->GetCameraNode(0);
+    if (node == nullptr) return false;
+    *worldView = node->m_WorldView;
+    *focal = CCameraNode::GetCurrent()->m_fFocal;
+    return true;
+  }
+  bool GetGroundHeight(float x, float z, float* height) override {
+    const float h = m_pRound->GetGroundHeight(x, z);
+    if (h == FLT_MAX) return false;
+    *height = h;
     return true;
   }
   bool GetViewAxis(Vector4* axis) override {

@@ -244,3 +244,33 @@ TEST_F(CourseDraw, TheIntroViewShowsSkyGroundAndTreeAndTheHoleAnswersCollision) 
 }
 
 }  // namespace
+
+namespace {
+
+// The hole with its lie areas: straight down onto each area meets its attribute, elsewhere the
+// field's; the areas lie flush on the level ground.
+TEST_F(CourseDraw, TheLieAreasAnswerTheirAttributes) {
+  std::filesystem::remove_all(env.Folder() / "maingame");
+  fixtures::CourseHoleDesc desc;
+  desc.trees = 0;
+  desc.lies = true;
+  fixtures::WriteCourseHole(env.Folder(), desc);
+  course = std::make_unique<Course>();
+  course->m_nCourse = 6;
+  ASSERT_TRUE(course->Load());
+  auto lieAt = [&](float x, float z) {
+    CCollisionResult down;
+    CollisionHits_Clear(down);
+    CollisionResult_Prepare(down);
+    EXPECT_TRUE(course->TestFaces(CSegment{{x, 5, z, 1}, {x, -995, z, 1}}, down)) << x << " " << z;
+    EXPECT_NEAR(down.m_contact.y, 0.0f, 2e-3f);
+    return down.m_attribute;
+  };
+  for (const L::LieArea& area : L::kLies)
+    EXPECT_EQ(lieAt((area.x0 + area.x1) / 2, (area.z0 + area.z1) / 2), area.attribute) << area.name;
+  EXPECT_EQ(lieAt(0, L::kTeeZ), L::kFieldAttribute);
+  EXPECT_EQ(lieAt(L::kPinX[0], L::kPinZ - 3), L::kFieldAttribute);
+  EXPECT_FLOAT_EQ(course->GetGroundHeight(15, 120), 0.0f);
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include "EffectTestEnv.h"
 #include "Game/Effect/BallLine.h"
 #include "Game/Effect/EffectMgr.h"
-#include "Game/Effect/StandIn/ClassEffects.h"
+#include "Game/Effect/ClassEffects.h"
 #include "Lib/Effect/FlyingLine.h"
 #include "Lib/Scene/Camera.h"
 #include "fixtures/EffectFiles.h"
@@ -24,7 +24,14 @@ class EffectManager : public EffectTestEnv {
   }
   int Type(int slot) const { return mgr->GetSlot(slot) ? mgr->GetSlot(slot)->m_nTypeId : -1; }
   bool Visible(int slot) const { return mgr->GetSlot(slot) && mgr->GetSlot(slot)->IsVisible(); }
-  StandInCalls& Calls(int slot) { return static_cast<CStandInEffect*>(mgr->GetSlot(slot))->m_Calls; }
+  // Whether the shot effect of the slot went off: the power shot's state, the tee burst's streaks,
+  // the ground spray's particles.
+  bool Fired(int slot) {
+    CEFBaseCore* effect = mgr->GetSlot(slot);
+    if (slot == EFSLOT_POWER_SHOT) return static_cast<CPowerShot*>(effect)->m_sState == CPowerShot::kFired;
+    if (slot == EFSLOT_NORMAL_SHOT) return mgr->GetFlyingLine()->GetLiveCount() == 64;
+    return static_cast<CEFCommonShot*>(effect)->m_aParticles[0].m_nLife > 0;
+  }
   // A frame of the round in the step.
   void Frame(int step) {
     round->step = step;
@@ -52,7 +59,8 @@ class EffectManager : public EffectTestEnv {
 TEST_F(EffectManager, CourseEffectsFillTheirSlotsByType) {
   EXPECT_TRUE(mgr->CreateCourseEffects());
   const int types[EFSLOT_COUNT] = {33, 34, 35, 37, 0, 1, 2, 3, 4, 5, -1, -1, -1, -1, 39, 41};
-  const char* names[EFSLOT_COUNT] = {"CEFDrizzle",    "CEFRain",     "CRipple",        "CEFTree",
+  // Drizzle and rain have no definition and so no name.
+  const char* names[EFSLOT_COUNT] = {nullptr,         nullptr,       "CRipple",        "CEFTree",
                                      "CNormalShot",   "CPowerShot",  "CEFFairwayshot", "CEFRoughshot",
                                      "CEFBankershot", "CEFSnowshot", nullptr,          nullptr,
                                      nullptr,         nullptr,       "CFlyingLine",    "CBoundEffect"};
@@ -65,6 +73,10 @@ TEST_F(EffectManager, CourseEffectsFillTheirSlotsByType) {
       EXPECT_EQ(mgr->GetSlot(slot)->GetParent(), &env.CameraNode()) << slot;
       EXPECT_EQ(mgr->GetSlot(slot)->GetPriority(), 260) << slot;
     }
+  }
+  for (int slot : {EFSLOT_DRIZZLE, EFSLOT_RAIN}) {
+    EXPECT_EQ(mgr->GetSlot(slot)->GetName(), nullptr);
+    EXPECT_TRUE(Visible(slot)) << slot;
   }
   EXPECT_NE(mgr->GetFlyingLine(), nullptr);
   EXPECT_NE(mgr->GetBoundEffect(), nullptr);
@@ -172,13 +184,14 @@ TEST_F(EffectManager, TheImpactFiresOneShotEffectAndStartsTheTrail) {
     mgr->DeleteAll();
     mgr->CreateCourseEffects();
     mgr->SetBallEffect(0);
+    ball->m_Info.m_vLaunchVelocity = Vector4{0, 0.5f, 1, 1};
     Shot(c.kind, c.club, c.accuracy, c.power, c.onTee, c.lie);
     round->pastImpact = false;
     SwingToImpact();
     Frame(13);
     for (int slot :
          {EFSLOT_POWER_SHOT, EFSLOT_NORMAL_SHOT, EFSLOT_FAIRWAY, EFSLOT_ROUGH, EFSLOT_BUNKER, EFSLOT_SNOW}) {
-      EXPECT_EQ(Calls(slot).m_nFired, slot == c.firedSlot ? 1 : 0) << "lie " << c.lie << " slot " << slot;
+      EXPECT_EQ(Fired(slot), slot == c.firedSlot) << "lie " << c.lie << " slot " << slot;
       EXPECT_EQ(Visible(slot), slot == c.firedSlot) << "lie " << c.lie << " slot " << slot;
     }
     EXPECT_EQ(Visible(EFSLOT_BALL_LINE), c.trail) << c.kind << " " << c.club;
@@ -195,7 +208,7 @@ TEST_F(EffectManager, ThePowerShotPreparesThroughTheDownswingAndHidesAtRest) {
   round->action = GOLFER_ACTION_DOWNSWING;
   Frame(12);
   Frame(12);
-  EXPECT_EQ(Calls(EFSLOT_POWER_SHOT).m_nPrepared, 2);
+  EXPECT_EQ(static_cast<CPowerShot*>(mgr->GetSlot(EFSLOT_POWER_SHOT))->m_sState, CPowerShot::kPrepared);
   EXPECT_TRUE(Visible(EFSLOT_POWER_SHOT));
   Frame(14);
   EXPECT_FALSE(Visible(EFSLOT_POWER_SHOT));
@@ -260,21 +273,27 @@ TEST_F(EffectManager, BallEventsReachTheRipplesAndTheBounceModes) {
   int tick = 0;
   for (CLinkNode* node = ball->m_Events.GetHead(); node != nullptr; node = node->next)
     static_cast<BallEvent*>(node)->m_nTick = tick++;
-  // Kinds 2-4 (rain, fine, cloudy) reach the bounce effect in modes 1, 0 and 2.
-  const int modeOfKind[5] = {-1, -1, 1, 0, 2};
+  // Kinds 2-4 (rain, fine, cloudy) reach the bounce effect in modes 1 (a splash of streaks), 0 and
+  // 2 (dust puffs of two shades).
+  const std::uint32_t dustOfKind[5] = {0, 0, 0, 0x736B5E00u, 0x534B3E00u};
   int seen = 0;
   for (CLinkNode* node = ball->m_Events.GetHead(); node != nullptr; node = node->next, ++seen) {
     const BallEvent& e = *static_cast<const BallEvent*>(node);
-    const int bounces = Calls(EFSLOT_BOUND).m_nAdded;
-    const int ripples = Calls(EFSLOT_RIPPLE).m_nAdded;
+    const int puffs = mgr->GetBoundEffect()->GetLiveCount();
+    const int ripples = mgr->GetRipple()->GetLiveCount();
+    const int streaks = mgr->GetFlyingLine()->GetLiveCount();
     ball->FireEvents(e.m_nTick);
     if (e.m_nKind == BALLEVENT_RIPPLE) {
-      EXPECT_EQ(Calls(EFSLOT_RIPPLE).m_nAdded, ripples + 1);
-      EXPECT_EQ(Calls(EFSLOT_BOUND).m_nAdded, bounces);
-      EXPECT_FLOAT_EQ(Calls(EFSLOT_RIPPLE).m_vLastPosition.z, 3.0f);
+      EXPECT_EQ(mgr->GetRipple()->GetLiveCount(), ripples + 1);
+      EXPECT_EQ(mgr->GetBoundEffect()->GetLiveCount(), puffs);
+      EXPECT_FLOAT_EQ(mgr->GetRipple()->GetLive(0)->m_vPosition.z, 3.0f);
+    } else if (e.m_nKind == BALLEVENT_RAIN) {
+      EXPECT_EQ(mgr->GetFlyingLine()->GetLiveCount(), streaks + 32);
+      EXPECT_EQ(mgr->GetBoundEffect()->GetLiveCount(), puffs);
     } else {
-      EXPECT_EQ(Calls(EFSLOT_BOUND).m_nAdded, bounces + 1) << e.m_nKind;
-      EXPECT_EQ(Calls(EFSLOT_BOUND).m_nLastMode, modeOfKind[e.m_nKind]) << e.m_nKind;
+      EXPECT_EQ(mgr->GetBoundEffect()->GetLiveCount(), puffs + 1) << e.m_nKind;
+      EXPECT_EQ(mgr->GetBoundEffect()->GetLive(0)->m_dwColour & 0xFFFFFF00u, dustOfKind[e.m_nKind])
+          << e.m_nKind;
     }
   }
   EXPECT_EQ(seen, 4);

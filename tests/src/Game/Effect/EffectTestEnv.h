@@ -2,7 +2,9 @@
 // The effect tests' world: the drawing harness, a game state, a ball and the round stub registered.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "EffectRoundStub.h"
 #include "Game/Ball/Ball.h"
@@ -29,6 +31,23 @@ class EffectTestEnv : public ::testing::Test {
     g_pGameState = nullptr;
   }
   CPlayerState& Player() { return state->m_aPlayer[0]; }
+  // Mean position of the pixels that are not black; false when all are.
+  bool LitCentroid(float* x, float* y, int* count = nullptr) {
+    const std::vector<std::uint32_t> pixels = env.Pixels();
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(pixels.size()); ++i) {
+      if (pixels[i] == 0) continue;
+      sx += i % support::ModelDrawEnv::kWidth;
+      sy += i / support::ModelDrawEnv::kWidth;
+      ++n;
+    }
+    if (count) *count = n;
+    if (n == 0) return false;
+    *x = static_cast<float>(sx / n);
+    *y = static_cast<float>(sy / n);
+    return true;
+  }
 
   support::ModelDrawEnv env;
   std::unique_ptr<CGameState> state;

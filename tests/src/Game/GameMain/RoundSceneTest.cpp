@@ -22,6 +22,7 @@
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/Effect/ClassEffects.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/Inpane/InpaneMgr.h"
@@ -737,6 +738,49 @@ TEST_F(RoundScene, AStickSwingWhileAimingRunsTheGaugeOnThePictureAndEndsTheGestu
   // The gauge's pictures and its stick model were all found.
   EXPECT_EQ(log_.find("stick_gradation4"), std::string::npos) << log_;
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+}
+
+}  // namespace
+
+namespace {
+
+// A resumed round on a hole in rain reaches aiming with the rain's layers shown under the world pass
+// and scrolling, drizzle hidden, and the contact and shot effects made as their own classes.
+TEST_F(RoundScene, AimingInTheRainShowsTheRainsLayers) {
+  bool rainShown = false, drizzleHidden = false, rainUnderWorld = false, classes = false;
+  float scrolled = 0.0f;
+  inspect_ = [&] {
+    ASSERT_NE(g_pGameMain, nullptr);
+    CEffectMgr* effects = g_pGameMain->m_pEffectMgr;
+    ASSERT_NE(effects, nullptr);
+    auto* rain = dynamic_cast<CEFRain*>(effects->GetSlot(EFSLOT_RAIN));
+    rainShown = rain != nullptr && rain->IsVisible();
+    rainUnderWorld = rain != nullptr && rain->GetParent() == g_pGameMain->GetCameraNode(0);
+    if (rain) scrolled = rain->m_afOffset[0][1];
+    drizzleHidden = effects->GetSlot(EFSLOT_DRIZZLE) && !effects->GetSlot(EFSLOT_DRIZZLE)->IsVisible();
+    classes = effects->GetRipple() != nullptr && effects->GetBoundEffect() != nullptr &&
+              dynamic_cast<CEFTree*>(effects->GetSlot(EFSLOT_TREE)) != nullptr &&
+              dynamic_cast<CPowerShot*>(effects->GetSlot(EFSLOT_POWER_SHOT)) != nullptr &&
+              dynamic_cast<CEFBankershot*>(effects->GetSlot(EFSLOT_BUNKER)) != nullptr;
+  };
+  Run(
+      nullptr,
+      [&](CGameState& state) {
+        SetUpStrokePlay(state);
+        for (HoleInfo& hole : state.m_aHole) hole.m_nWeather = 3;
+        state.SuspendRound();
+        state.m_Round.m_ucResume = 1;
+      },
+      160);
+  inspect_ = nullptr;
+  EXPECT_NE(log_.find("round: step 9\n"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+  EXPECT_TRUE(rainShown);
+  EXPECT_TRUE(rainUnderWorld);
+  EXPECT_TRUE(drizzleHidden);
+  EXPECT_TRUE(classes);
+  // Stepped by the round while shown.
+  EXPECT_LT(scrolled, 0.0f);
 }
 
 }  // namespace

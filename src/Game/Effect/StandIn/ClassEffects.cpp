@@ -1,2 +1,0 @@
-// The stand-in effects are whole in their header.
-#include "Game/Effect/StandIn/ClassEffects.h"
