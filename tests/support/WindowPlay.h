@@ -68,12 +68,31 @@ class WindowPlay : public testing::Test {
         },
         ms);
   }
-  // The key held for hold ms, long enough for the game to see it in some frame.
-  void Press(unsigned long window, const std::string& key, unsigned hold = 200) {
+  // The key held for hold ms, long enough for the game to see it in some frame. One xdotool run holds
+  // and lets go, so a slow start of a second run under load cannot lengthen the hold into a repeat.
+  void Press(unsigned long window, const std::string& key, unsigned hold = 300) {
     display_.XdoTool("windowactivate --sync " + std::to_string(window));
-    display_.XdoTool("keydown " + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(hold));
-    display_.XdoTool("keyup " + key);
+    display_.XdoTool("keydown " + key + " sleep " + std::to_string(hold / 1000.0) + " keyup " + key);
+  }
+  // Presses the key until done holds, giving the game ten seconds after each press to show that it
+  // took it (for keys a second press of which would do no harm before done shows); false after ms.
+  bool PressUntil(unsigned long window, const std::string& key, const std::function<bool()>& done,
+                  unsigned ms = 60000, unsigned hold = 400) {
+    return WaitUntil(
+        [&] {
+          if (done()) return true;
+          Press(window, key, hold);
+          return WaitUntil(
+              [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return done();
+              },
+              10000);
+        },
+        ms);
+  }
+  bool Logged(const std::string& text, std::size_t from = 0) const {
+    return Log().find(text, from) != std::string::npos;
   }
   // Captures the game's window until the check holds; false after ms.
   bool CaptureUntil(const std::function<bool(const Image&)>& check, Image* out, unsigned ms = 20000) {

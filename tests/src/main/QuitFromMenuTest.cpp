@@ -65,8 +65,10 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
   const unsigned long window = GameWindow(display_);
   ASSERT_NE(window, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frames take no keys
-  Press(window, "Return");
+  // Its first frames take no keys: start is pressed until the title takes it.
+  ASSERT_TRUE(PressUntil(
+      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      << Log();
   ASSERT_TRUE(WaitForLog("top menu: ready\n", 0)) << Log() << game.ErrorText();
 
   // The top menu: the top bar, the gold and the teal line, the single-play label and icon, the
@@ -94,8 +96,7 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
 
   // Back: the quit question in the warning box, its frame, header and message on the demo font.
   const std::size_t before = Log().size();
-  Press(window, "m");
-  ASSERT_TRUE(WaitForLog("menu: id 33\n", before)) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("menu: id 33\n", before); })) << Log();
   const bool box = CaptureUntil(
       [](const Image& i) {
         return Near(i, 170, 222, fixtures::kWarningFill) && Near(i, 274, 185, fixtures::kWarningHeader) &&
