@@ -89,7 +89,12 @@ class ClubHouse : public GameDrawingEnv {
       });
       steps(game);
     }
-    // The next run starts from nothing: the scene still current leaves, the archives are let go.
+    // The next run starts from nothing: the scene still current leaves, the archives are let go. The
+    // stepped game's threads are gone: a loader still at work (a run cut short by a failed check, a
+    // preview the test made itself) is run here, without its job thread, until it rests; a preview left
+    // over goes first, so that the loader leaves its mode.
+    CharPreview_Destroy();
+    if (MenuLoader && g_JobThread.GetJob() == MenuLoader) g_JobThread.SetJob(nullptr);
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
     g_TaskList.Clear();
     CScene::GetInstance()->Clear();
