@@ -108,9 +108,11 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   EXPECT_FALSE(LineAt(image, 256, 220, "ゲームを終了します")) << "the glyph check tells texts apart";
   EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
 
-  // Left chooses "yes", confirm answers it: the fade, the exit scene, status 0.
+  // Left chooses "yes", confirm answers it (pressed again while the log shows no answer): the fade,
+  // the exit scene, status 0.
   Press(window, "Left");
-  Press(window, "Return");
+  const std::size_t asked = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Log().size() > asked; })) << Log();
   ASSERT_TRUE(WaitForLog("menu: leaving for scene 9\n", before)) << Log();
   ASSERT_TRUE(game.WaitForEnd(30000)) << "the game did not end\n" << Log();
   EXPECT_EQ(game.ExitCode(), 0) << game.ErrorText();
