@@ -19,7 +19,7 @@
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Utillty/HiError.h"
 #include "MainMenu/Other/CharPreview.h"
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Game/Ball/Ball.h"
+#include "Game/CharaModel/CharaModel.h"
 #include "Game/Character/CharacterModelId.h"
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
@@ -14,7 +15,6 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShadowData.h"
-#include "Game/GameMain/StandIn/CustomGolferModel.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Inpane/InpaneMgr.h"
@@ -338,10 +338,14 @@ bool CGameMain::LoadChara(int p, bool prefetched) {
     HiPlugCache_Clear(p);
     HiPlugCache_Select(p);
     SetHiPlugCacheMode(1);
-    const std::uint8_t* look = g_pGameState->m_SaveData.GetCustomLook(c);
-    const std::uint32_t read =
-        look ? CharaModel_LoadToBuffer(look, c, m_pCharaModelBuf, kCharaModelBufSize) : 0;
-    if (read > 0) chara->LoadFromPack(m_pCharaModelBuf, 0, read);
+    if (const std::uint8_t* raw = g_pGameState->m_SaveData.GetCustomLook(c)) {
+      const std::uint32_t used =
+          CharaModel_LoadToBuffer(CharaLook_Read(raw), chara, m_pCharaModelBuf, kCharaModelBufSize);
+      // The parts that did not fit were left out: the golfer stands without them.
+      if (used > kCharaModelBufSize)
+        AppLog("round: golfer %d's parts need %u bytes, more than the golfer model buffer's %u\n", c, used,
+               kCharaModelBufSize);
+    }
     SetHiPlugCacheMode(0);
   }
   chara->SetLegRecords(&m_LegRecords[p][0]);

@@ -17,7 +17,7 @@
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/StateNodes.h"
 #include "MainMenu/Main/MainMenu.h"
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "qmk/qmkBase/qmkDebug.h"
 

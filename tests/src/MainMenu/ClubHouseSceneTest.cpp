@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DataSets.h"
 #include "DemoFolder.h"
@@ -88,7 +89,12 @@ class ClubHouse : public GameDrawingEnv {
       });
       steps(game);
     }
-    // The next run starts from nothing: the scene still current leaves, the archives are let go.
+    // The next run starts from nothing: the scene still current leaves, the archives are let go. The
+    // stepped game's threads are gone: a loader still at work (a run cut short by a failed check, a
+    // preview the test made itself) is run here, without its job thread, until it rests; a preview left
+    // over goes first, so that the loader leaves its mode.
+    CharPreview_Destroy();
+    if (MenuLoader && g_JobThread.GetJob() == MenuLoader) g_JobThread.SetJob(nullptr);
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
     g_TaskList.Clear();
     CScene::GetInstance()->Clear();
@@ -439,17 +445,21 @@ TEST_F(ClubHouse, TheGolferPreviewStandsInThePictureAndChangesColour) {
 // variant, 3 holes) and the round's scene.
 TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThreeHoles) {
   constexpr std::uint32_t kConfirm = 0x20, kDown = 0x4000, kRight = 0x2000;
-  // Shirt-red pixels of the golfer preview (colour 0), at any light.
+  // Shirt-red pixels of the golfer preview (colour 0, at any light), counted only in the preview's part
+  // of the screen, right of the grid and below the equipment label: the screens' own red lies outside.
   auto red = [&] {
+    const std::vector<std::uint32_t> pixels = Pixels();
     int n = 0;
-    for (const std::uint32_t c : Pixels()) {
-      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-      n += r > 40 && r > 3 * g && r > 3 * b;
-    }
+    for (int y = 16 + 124; y < 16 + 324; ++y)
+      for (int x = 480; x < 640; ++x) {
+        const std::uint32_t c = pixels[static_cast<std::size_t>(y) * 640 + x];
+        const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        n += r > 40 && r > 3 * g && r > 3 * b;
+      }
     return n;
   };
   CRoundState seen{};
-  int redOnTop = 0, redOnSelect = 0;
+  int redOnSelect = 0;
   PadSetSource(&kKeys);
   g_heldButtons = 0;
   Run(nullptr, [&](SteppedGame& game) {
@@ -479,7 +489,6 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
     auto* top = static_cast<CMenuTop*>(CMainMenu::GetInstance()->CurrentScreen());
     auto settled = [&] { return top->m_nPhase == 1 && !top->m_bBusy; };
     ASSERT_TRUE(Until(game, settled, 200)) << Log();
-    redOnTop = red();
     // Single play; stroke play, one below the tournament.
     press(kConfirm);
     ASSERT_TRUE(Until(game, settled, 120)) << Log();
@@ -508,12 +517,15 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
     ASSERT_TRUE(Until(
         game,
         [&] {
-          redOnSelect = red();
           return g_pCharPreview && g_pCharPreview->m_bIdle &&
                  g_pCharPreview->m_apSlot[g_pCharPreview->m_nCurrentSlot]->m_nCharacter == 0;
         },
         120))
-        << redOnTop << " " << redOnSelect;
+        << Log();
+    // The golfer stands in its red shirt.
+    ASSERT_TRUE(Until(
+        game, [&] { return (redOnSelect = red()) > 1500; }, 60))
+        << redOnSelect;
     EXPECT_EQ(select->GetSelectedChara(), 0);
 
     // Golfer 0, its equipment: the course select follows.
@@ -533,6 +545,8 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
     ASSERT_TRUE(Until(
         game, [&] { return Near(Rgb(60, 280 + 16), fixtures::CoursePictureColour(0), 0x30); }, 60))
         << std::hex << Rgb(60, 296);
+    // The red was the golfer's: the course select, without the preview, shows none there.
+    EXPECT_LT(red(), 100) << redOnSelect;
 
     // Course 0, its variant, holes round to 3, decided.
     press(kConfirm);

@@ -9,37 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "ChildProcess.h"
-#include "GameWindow.h"
-#include "ScratchHome.h"
-#include "VirtualDisplay.h"
-#include "Watchdog.h"
+#include "WindowPlay.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/MenuPacks.h"
 
 namespace {
 
-using Image = VirtualDisplay::Image;
-
-// The 448 lines of the 2D screen start at line 16 of the 640 x 480 window.
-constexpr int kTop = 16;
-
-// A colour drawn as the window shows it: through the graphics class's gamma ramp of 1.4.
-int Shown(int c) { return static_cast<int>(std::lround(255.0 * std::pow(c / 255.0, 1.0 / 1.4))); }
-
-bool Near(const Image& image, int x, int y, std::uint32_t rgb, int tolerance = 24) {
-  const std::uint32_t p = image.At(x, kTop + y);
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(p >> shift & 0xFF) - Shown(static_cast<int>(rgb >> shift & 0xFF))) >
-        tolerance)
-      return false;
-  return true;
-}
-
-bool Bright(std::uint32_t p) { return (p & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) > 200; }
+using namespace window_play;
 
 // Whether the glyph of the code stands with its cell's top-left at (x, y) of the screen: each dot of
 // its 5 x 7 pattern is drawn as a 2 x 2 block, whose middle is bright where the dot is set. A glyph
@@ -72,54 +53,22 @@ bool LineAt(const Image& image, int x, int y, const std::string& sjis) {
   return false;
 }
 
-class QuitFromMenu : public testing::Test {
- protected:
-  std::string Log() const { return home_.Read(home_.LogPath()); }
-  bool WaitForLog(const std::string& text, std::size_t from, unsigned ms = 90000) {
-    return WaitUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          return Log().find(text, from) != std::string::npos;
-        },
-        ms);
-  }
-  // The key held for a fifth of a second, long enough for the game to see it in some frame.
-  void Press(unsigned long window, const std::string& key) {
-    display_.XdoTool("windowactivate --sync " + std::to_string(window));
-    display_.XdoTool("keydown " + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    display_.XdoTool("keyup " + key);
-  }
-  // Captures the game's window until the check holds (the picture lags the log); false after ms.
-  bool CaptureUntil(const std::function<bool(const Image&)>& check, Image* out, unsigned ms = 20000) {
-    return WaitUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480 && check(*out);
-        },
-        ms);
-  }
-
-  VirtualDisplay display_{1024, 768, false};
-  ScratchHome home_;
-};
+class QuitFromMenu : public WindowPlay {};
 
 TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   ASSERT_TRUE(display_.ok()) << display_.error();
-  const std::string datat = home_.root() + "/work/datat";
-  std::filesystem::remove_all(datat);
-  std::filesystem::copy(PELMO_DEMO_DATAT, datat, std::filesystem::copy_options::recursive);
-  ASSERT_TRUE(ScratchHome::WriteSetting("windowed", 1));
-  ChildProcess game(PELMO21T_PATH, {"-O"}, {"SDL_AUDIODRIVER=dummy", "HOME=" + home_.root()},
-                    home_.root() + "/work", home_.root() + "/errors.txt");
-  ASSERT_TRUE(game.started());
+  const std::unique_ptr<ChildProcess> started = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  ASSERT_TRUE(started && started->started());
+  ChildProcess& game = *started;
 
   // The title.
   ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
   const unsigned long window = GameWindow(display_);
   ASSERT_NE(window, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frames take no keys
-  Press(window, "Return");
+  // Its first frames take no keys: start is pressed until the title takes it.
+  ASSERT_TRUE(PressUntil(
+      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      << Log();
   ASSERT_TRUE(WaitForLog("top menu: ready\n", 0)) << Log() << game.ErrorText();
 
   // The top menu: the top bar, the gold and the teal line, the single-play label and icon, the
@@ -147,8 +96,7 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
 
   // Back: the quit question in the warning box, its frame, header and message on the demo font.
   const std::size_t before = Log().size();
-  Press(window, "m");
-  ASSERT_TRUE(WaitForLog("menu: id 33\n", before)) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("menu: id 33\n", before); })) << Log();
   const bool box = CaptureUntil(
       [](const Image& i) {
         return Near(i, 170, 222, fixtures::kWarningFill) && Near(i, 274, 185, fixtures::kWarningHeader) &&
@@ -160,9 +108,11 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   EXPECT_FALSE(LineAt(image, 256, 220, "ゲームを終了します")) << "the glyph check tells texts apart";
   EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
 
-  // Left chooses "yes", confirm answers it: the fade, the exit scene, status 0.
+  // Left chooses "yes", confirm answers it (pressed again while the log shows no answer): the fade,
+  // the exit scene, status 0.
   Press(window, "Left");
-  Press(window, "Return");
+  const std::size_t asked = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Log().size() > asked; })) << Log();
   ASSERT_TRUE(WaitForLog("menu: leaving for scene 9\n", before)) << Log();
   ASSERT_TRUE(game.WaitForEnd(30000)) << "the game did not end\n" << Log();
   EXPECT_EQ(game.ExitCode(), 0) << game.ErrorText();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/CharaModel/CharaModel.h"
+#include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/RoundSeams.h"
@@ -220,6 +222,40 @@ TEST_F(RoundLoad, AStockGolferIsBuiltFromItsPacks) {
   EXPECT_EQ(round_->m_pPackDir[CGameMain::PACK_CHARA_TEXTURES], nullptr);
   ASSERT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME], nullptr);
   EXPECT_NE(round_->m_pPackDir[CGameMain::PACK_CHARA_ANIME]->GetData("c01_000_0.anl"), nullptr);
+}
+
+// A custom golfer is assembled from the look in its save slot: the body core of its sex and build
+// read into the golfer model buffer with the shirt texture its look names.
+TEST_F(RoundLoad, ACustomGolferIsAssembledFromTheLookInItsSave) {
+  MakeGolferRoom();
+  CustomCharacter& slot = g_pGameState->m_SaveData.m_aCustom[1];
+  slot.m_ucInUse = 1;
+  CharaLook look;
+  std::memset(&look, 0xFF, sizeof look);
+  look.sex = 1;
+  look.build = 0;
+  look.voice = 0;
+  look.texture[CHARA_TEX_SHIRT] = 0;
+  std::memcpy(slot.m_aucLook, &look, sizeof look);
+  const fixtures::Bytes core = fixtures::GolferModelFile(fixtures::HumanGolfer(), "shirt.tm2");
+  WriteFile("charaedit/woman/small/core/core.gom", core);
+  WriteFile("charaedit/woman/texture/01_00_00_00/000/shirt.tm2", fixtures::GolferTexture(1));
+  g_pGameState->m_aPlayer[0].m_sCharaId = SAVE_CUSTOM_FIRST_ID + 1;
+  RunList({LOAD_CHARA});
+  EXPECT_FALSE(round_->m_bLoadFailed) << Log();
+  CCharacter* chara = round_->m_pCharas[0];
+  ASSERT_NE(chara, nullptr);
+  EXPECT_EQ(chara->m_nCharaId, SAVE_CUSTOM_FIRST_ID + 1);
+  EXPECT_NE(chara->m_Model.GetKindList(PLUG_SHAPE), nullptr) << "a figure, not an empty golfer";
+  EXPECT_EQ(chara->m_Model.GetFailedPlugCount(), 0);
+  EXPECT_EQ(chara->GetParent(), round_->m_pCameraNodes[0]);
+  EXPECT_EQ(CountLines("round:"), 0) << Log();
+
+  // Without its core file the golfer stands without a model, and the round goes on.
+  std::filesystem::remove(home_.root() + "/work/charaedit/woman/small/core/core.gom");
+  RunList({LOAD_CHARA});
+  ASSERT_NE(round_->m_pCharas[0], nullptr);
+  EXPECT_EQ(round_->m_pCharas[0]->m_Model.GetKindList(PLUG_SHAPE), nullptr);
 }
 
 TEST_F(RoundLoad, AMissingOrOversizedGolferPackIsNamedOnceAndFailsTheLoad) {

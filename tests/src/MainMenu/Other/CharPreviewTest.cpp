@@ -15,7 +15,7 @@
 #include "Lib/Scene/CameraNode.h"
 #include "LogTail.h"
 #include "MainMenu/Other/CharPreview.h"
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/CharaPreviewFiles.h"

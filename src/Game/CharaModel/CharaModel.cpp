@@ -1,6 +1,6 @@
 // The assembly of a custom golfer: textures first, so that the core's and the parts' texture names
 // take them, then the body core, then the mesh parts.
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include "Lib/HiG/HiMem.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/Tim2File.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MainMenu/Other/CharaModel.h"
+#include "Game/CharaModel/CharaModel.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
 namespace {

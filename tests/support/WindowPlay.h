@@ -1,0 +1,111 @@
+#pragma once
+// The real program in a window under a virtual X server on a copy of the demo folder, played by keys
+// as a user plays it: its log read back and waited on, keys held long enough for a frame to see
+// them, and the window's pictures captured until a check holds (the picture lags the log).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "GameWindow.h"
+#include "ScratchHome.h"
+#include "VirtualDisplay.h"
+#include "Watchdog.h"
+
+namespace window_play {
+
+using Image = VirtualDisplay::Image;
+
+// The 448 lines of the 2D screen start at line 16 of the 640 x 480 window.
+constexpr int kTop = 16;
+
+// A colour drawn as the window shows it: through the graphics class's gamma ramp of 1.4.
+inline int Shown(int c) { return static_cast<int>(std::lround(255.0 * std::pow(c / 255.0, 1.0 / 1.4))); }
+
+// Whether the pixel at (x, y) of the 2D screen shows the drawn colour rgb.
+inline bool Near(const Image& image, int x, int y, std::uint32_t rgb, int tolerance = 24) {
+  const std::uint32_t p = image.At(x, kTop + y);
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>(p >> shift & 0xFF) - Shown(static_cast<int>(rgb >> shift & 0xFF))) >
+        tolerance)
+      return false;
+  return true;
+}
+
+inline bool Bright(std::uint32_t p) {
+  return (p & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) > 200;
+}
+
+class WindowPlay : public testing::Test {
+ protected:
+  // Starts the game windowed on a fresh copy of the demo folder, with the extra environment.
+  std::unique_ptr<ChildProcess> StartGame(const std::string& program, const std::string& demo,
+                                          const std::vector<std::string>& env = {}) {
+    const std::string datat = home_.root() + "/work/datat";
+    std::filesystem::remove_all(datat);
+    std::filesystem::copy(demo, datat, std::filesystem::copy_options::recursive);
+    if (!ScratchHome::WriteSetting("windowed", 1)) return nullptr;
+    std::vector<std::string> all = {"SDL_AUDIODRIVER=dummy", "HOME=" + home_.root()};
+    all.insert(all.end(), env.begin(), env.end());
+    return std::make_unique<ChildProcess>(program, std::vector<std::string>{"-O"}, all,
+                                          home_.root() + "/work", home_.root() + "/errors.txt");
+  }
+  std::string Log() const { return home_.Read(home_.LogPath()); }
+  // Waits until the log holds text at or after from; false after ms.
+  bool WaitForLog(const std::string& text, std::size_t from = 0, unsigned ms = 90000) const {
+    return WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return Log().find(text, from) != std::string::npos;
+        },
+        ms);
+  }
+  // The key held for hold ms, long enough for the game to see it in some frame. One xdotool run holds
+  // and lets go, so a slow start of a second run under load cannot lengthen the hold into a repeat.
+  void Press(unsigned long window, const std::string& key, unsigned hold = 300) {
+    display_.XdoTool("windowactivate --sync " + std::to_string(window));
+    display_.XdoTool("keydown " + key + " sleep " + std::to_string(hold / 1000.0) + " keyup " + key);
+  }
+  // Presses the key until done holds, giving the game ten seconds after each press to show that it
+  // took it (for keys a second press of which would do no harm before done shows); false after ms.
+  bool PressUntil(unsigned long window, const std::string& key, const std::function<bool()>& done,
+                  unsigned ms = 60000, unsigned hold = 400) {
+    return WaitUntil(
+        [&] {
+          if (done()) return true;
+          Press(window, key, hold);
+          return WaitUntil(
+              [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return done();
+              },
+              10000);
+        },
+        ms);
+  }
+  bool Logged(const std::string& text, std::size_t from = 0) const {
+    return Log().find(text, from) != std::string::npos;
+  }
+  // Captures the game's window until the check holds; false after ms.
+  bool CaptureUntil(const std::function<bool(const Image&)>& check, Image* out, unsigned ms = 20000) {
+    return WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480 && check(*out);
+        },
+        ms);
+  }
+
+  VirtualDisplay display_{1024, 768, false};
+  ScratchHome home_;
+};
+
+}  // namespace window_play
