@@ -123,7 +123,9 @@ void CPlugShadowObj::SetShadowData(void* image) {
   const std::uint32_t size = GsImageSize(S, S, 2, 0, 256) + 8192;
   const int choice = g_GsMemoryMgr.GetAllocTypeChoice(size, 2, 0);
   if (choice < 0) return;
-  m_GeometryBlock = g_GsMemoryMgr.AllocN(size, choice, 0, 0, 0, nullptr, 256, __FILE__, __LINE__, 1);
+  // Locked: the target is held across frames, and the bulk free of unlocked blocks a texture's draw
+  // makes would otherwise take it from under the object.
+  m_GeometryBlock = g_GsMemoryMgr.AllocN(size, choice, 1, 0, 0, nullptr, 256, __FILE__, __LINE__, 1);
   if (m_GeometryBlock == nullptr) return;
   m_GeometryAddress = m_GeometryBlock->address;
   m_GeometryPair = new std::uint64_t(0x00A00000u);

@@ -2,6 +2,8 @@
 // and re-registration after a bulk free, every CLUT form, and full GS memory.
 #include "Lib/HiG/TexResidency.h"
 #include "Lib/Scene/PrimitiveNode.h"
+#include "Lib/HiG/ObbGen.h"
+#include "Lib/HiG/PlugShadowObj.h"
 #include "TextureDrawEnv.h"
 
 namespace {
@@ -240,6 +242,33 @@ TEST_F(TexResidency, LinearModeRegistersAgainWithNewBlocks) {
   EXPECT_EQ(Errors().size(), 1u);
   EXPECT_EQ(b->gsState, 8u);
   g_GsMemoryMgr.SetMode(0);
+}
+
+// The shadow's geometry target is held from one frame to the next: the bulk free of unlocked blocks
+// that a texture's draw makes leaves it in place, and the object's own release gives it back once.
+TEST_F(TexResidency, TheGeometryTargetOutlivesABulkFreeAndIsGivenBackOnce) {
+  const auto usedBlocks = [] {
+    int n = 0;
+    for (const GsMemBlock* b = g_GsMemoryMgr.UsedListHead(); b; b = b->next) ++n;
+    return n;
+  };
+  std::vector<Vector4> vertices = {{0, 0, 0, 128}, {1, 0, 0, 128}, {0, 1, 0, 128}, {1, 1, 0, 128}};
+  std::vector<ObbTriangle> triangles = {ObbTriangle{1, {0, 1, 2}, 0}, ObbTriangle{1, {1, 3, 2}, 0}};
+  g_GsMemoryMgr.FreeUnlocked(false);
+  const int before = usedBlocks();
+  CObbGen generator;
+  void* image = generator.Generate(vertices.data(), triangles.data(), 2);
+  ASSERT_NE(image, nullptr);
+  {
+    CPlugShadowObj object;
+    object.SetShadowData(image);
+    ASSERT_EQ(usedBlocks(), before + 1);
+    g_GsMemoryMgr.FreeUnlocked(false);
+    EXPECT_EQ(usedBlocks(), before + 1);
+    object.ReleaseShadow();
+    EXPECT_EQ(usedBlocks(), before);
+  }
+  CObbGen::ReleaseOutput();
 }
 
 }  // namespace
