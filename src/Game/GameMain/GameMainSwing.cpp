@@ -1,9 +1,11 @@
 // From the impact to the end of the stroke: the swing launches the recorded flight at the golfer's
 // impact frame, the flight plays out with its messages and the golfer reacts at rest.
+#include <algorithm>
 #include <cmath>
 
 #include "Game/Ball/Ball.h"
 #include "Game/Camera/GameCamera.h"
+#include "Game/Camera/CamMotion.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
@@ -30,11 +32,13 @@ CGameCamera* CurrentCamera(GameCameraMgr* mgr) {
   return mgr ? static_cast<CGameCamera*>(mgr->m_pCamera) : nullptr;
 }
 
-// Camera 34 given its four values and made current.
+// Camera 34 given the golfer's motion numbers and made current.
 void ShowReaction(GameCameraMgr* mgr, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
   if (!mgr) return;
-  const std::int32_t values[4] = {a, b, c, d};
-  if (CGameCamera* camera = mgr->GetCamera(kReactionCamera)) camera->SetOption(values);
+  if (auto* camera = static_cast<CCamMotion*>(mgr->GetCamera(kReactionCamera))) {
+    const std::int32_t values[4] = {a, b, c, d};
+    std::copy(values, values + 4, camera->m_anMotion);
+  }
   mgr->SetCamera(kReactionCamera);
 }
 
