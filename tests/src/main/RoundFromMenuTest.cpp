@@ -2,7 +2,7 @@
 // into a round: the top menu (single, then stroke play), the golfer select (the grid, the panel and
 // golfer 0 standing in the picture; golfer and equipment confirmed), the course select (course 0's
 // picture; the course, its variant and three holes confirmed), then the round's scene, its steps to
-// aiming and the hole on the picture.
+// aiming, the hole on the picture, and a swing keyed on the stick that sends the ball away.
 // Each key waits for the line or the picture that shows its screen ready; a key the game missed under
 // load is pressed again only where the test sees that nothing happened.
 #include <gtest/gtest.h>
@@ -174,17 +174,36 @@ TEST_F(RoundFromMenu, KeysLeadFromTheTitleThroughTheSelectsIntoAStrokeRoundOfThr
       },
       &image, 60000);
   EXPECT_TRUE(hole) << Log();
+  // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and
+  // let go. Y goes down before N comes up: a stick that passes the centre ramps up again from half
+  // its deflection, too slowly for a swing.
+  display_.XdoTool("windowactivate --sync " + std::to_string(window));
+  display_.XdoTool("keydown n sleep 0.8 keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
+  ASSERT_TRUE(WaitForLog("round: step 14\n", Log().find(scene), 60000)) << Log();
   EXPECT_TRUE(game->Running()) << game->ErrorText();
 
   const std::string log = Log();
   std::size_t at = 0;
-  for (const char* line :
-       {"menu: id 1\n", "title: start\n", "menu: id 2\n", "top menu: ready\n",
-        "top menu: page 1, group 0, entry 1 -> menu id 13\n", "menu: id 13\n", "golfer select: ready\n",
-        "golfer select: mode 2, next menu id 21\n", "menu: id 21\n",
-        "course select: course 0, variant 0, 3 holes from 0; menu id 27\n", "menu: leaving for scene 3\n",
-        "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n", "round: step 0\n",
-        "round: step 3\n", "round: step 6\n", "round: step 7\n", "round: step 10\n"}) {
+  for (const char* line : {"menu: id 1\n",
+                           "title: start\n",
+                           "menu: id 2\n",
+                           "top menu: ready\n",
+                           "top menu: page 1, group 0, entry 1 -> menu id 13\n",
+                           "menu: id 13\n",
+                           "golfer select: ready\n",
+                           "golfer select: mode 2, next menu id 21\n",
+                           "menu: id 21\n",
+                           "course select: course 0, variant 0, 3 holes from 0; menu id 27\n",
+                           "menu: leaving for scene 3\n",
+                           "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n",
+                           "round: step 0\n",
+                           "round: step 3\n",
+                           "round: step 6\n",
+                           "round: step 7\n",
+                           "round: step 10\n",
+                           "round: step 12\n",
+                           "round: step 13\n",
+                           "round: step 14\n"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << log;
   }
