@@ -244,6 +244,12 @@ void ShotSetting::SetAimAngle(float angle) {
   g_pGameState->m_Round.ComputeShot();
 }
 
+void ShotSetting::ClearSwing() {
+  m_fPowerRatio = 0.0f;
+  for (float* pair : {m_afSwingA, m_afSwingB, m_afSwingS, m_afSwingC}) pair[0] = pair[1] = 0.0f;
+  m_fSideSpin = m_fTopSpin = 0.0f;
+}
+
 CRoundState::CRoundState() {
   std::memset(static_cast<void*>(this), 0, sizeof(*this));
   m_ucFirstHole = 18;

@@ -135,6 +135,8 @@ struct ShotSetting {
   float m_fGestureAngle;  // radians
 
   void SetAimAngle(float angle);
+  // The swing's power, its four stick points and the spins back to nothing.
+  void ClearSwing();
 };
 
 // The round and play settings.

@@ -23,19 +23,6 @@
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/PlugNode.h"
 
-namespace {
-
-void ClearSwingInputs(CRoundState& round) {
-  ShotSetting& shot = round.m_Shot;
-  shot.m_fPowerRatio = 0.0f;
-  for (float* pair : {shot.m_afSwingA, shot.m_afSwingB, shot.m_afSwingS, shot.m_afSwingC})
-    pair[0] = pair[1] = 0.0f;
-  shot.m_fSideSpin = shot.m_fTopSpin = 0.0f;
-  round.m_ucShotInputFlag = 0;
-}
-
-}  // namespace
-
 void CGameMain::StepHoleFade() {
   if (m_pFade && !m_pFade->IsFinished()) return;
   ResetHoleObjects(false);
@@ -148,7 +135,8 @@ void CGameMain::CompleteHole() {
   }
   if (m_pClub) m_pClub->SetHolder(m_pChara);
   ClearLoadList();
-  ClearSwingInputs(round);
+  round.m_Shot.ClearSwing();
+  round.m_ucShotInputFlag = 0;
 
   ChangePlayer();
   if (m_pTee) {

@@ -25,14 +25,6 @@ namespace {
 constexpr int kTeeAttribute = 1;
 constexpr int kPutter = 13;
 
-void ClearSwingInputs(CRoundState& round) {
-  ShotSetting& shot = round.m_Shot;
-  shot.m_fPowerRatio = 0.0f;
-  for (float* pair : {shot.m_afSwingA, shot.m_afSwingB, shot.m_afSwingS, shot.m_afSwingC})
-    pair[0] = pair[1] = 0.0f;
-  shot.m_fSideSpin = shot.m_fTopSpin = 0.0f;
-}
-
 }  // namespace
 
 int GameMain_PreShotCamera(int course) { return course == 6 ? CAMERA_COURSE_INTRO : CAMERA_FLYOVER; }
@@ -206,7 +198,7 @@ void CGameMain::SetupShotLie() {
   }
   if (m_bItemChecks) player.SaveShotStart();
   player.m_fPinDistance = DistXZ(player.m_vBallPos);
-  ClearSwingInputs(round);
+  round.m_Shot.ClearSwing();
   round.SelectClubForDistance(player.m_fPinDistance);
   // The aim the set-up leaves: at the pin, or at the first route point in reach and in sight.
   round.AimAtTarget();
