@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_FileDevice.Reset();
     static CGameState state;
     g_pGameState = &state;
-    static CourseRoundStub round(fixtures::CourseMainPack());
+    // Kept to the end of the process: its intro camera's plug would be released after the plug
+    // table, a static of the engine, is gone.
+    static CourseRoundStub* round = new CourseRoundStub(fixtures::CourseMainPack());
+    (void)round;
     return path;
   }();
   if (packPath.empty() || size > (1u << 20)) return 0;

@@ -420,12 +420,27 @@ TEST_F(ClubHouse, TheGolferPreviewStandsInThePictureAndChangesColour) {
         },
         120))
         << Log();
-    for (int i = 0; i < 4; ++i) CharPreview_Update(0, 0, true), game.VBlank();
-    red = count(true);
-    // Colour 1: 13 frames of slide; then a few more for the picture to catch up.
-    for (int i = 0; i < 20; ++i) CharPreview_Update(0, 1, true), game.VBlank();
-    blueAfter = count(false);
-    redAfter = count(true);
+    // Under load a presented frame may show an older drawing: each count waits for a frame that has
+    // caught up, within a limit.
+    Until(
+        game,
+        [&] {
+          CharPreview_Update(0, 0, true);
+          red = count(true);
+          return red > redBefore + 300;
+        },
+        120);
+    // Colour 1: 13 frames of slide; then the picture catching up.
+    for (int i = 0; i < 13; ++i) CharPreview_Update(0, 1, true), game.VBlank();
+    Until(
+        game,
+        [&] {
+          CharPreview_Update(0, 1, true);
+          blueAfter = count(false);
+          redAfter = count(true);
+          return blueAfter > blueBefore + 300 && redAfter < redBefore + 100;
+        },
+        120);
     EXPECT_EQ(g_pCharPreview->m_nSlideState, 0);
     // Leaving: the job stops, the loader leaves its mode, the preview goes.
     CharPreview_Reset();
