@@ -576,7 +576,6 @@ class CGameMain : public CForm,
   std::uint8_t m_bComPlanReady = 0;
 
   // The shot under way: what its commit decided, its launch values and the drop-point record.
-  static constexpr float kNoDropPoint = DropPoint::kNone;
   std::int32_t m_nShotMessage = 0;
   bool m_bPowerShot = false;
   bool m_bReplayAllowed = false;

@@ -266,7 +266,7 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (IsSingle(round, GAMEMODE_MISSION) && round.m_nClubKind == 3) {
     // A mission's putt is judged where it stops: it never gets a drop point.
     m_pDropPoint->m_vDrop = m_pBall ? m_pBall->m_Info.m_vStart : round.GetCurrentPlayer().m_vBallPos;
-    m_pDropPoint->m_vDrop.x = kNoDropPoint;
+    m_pDropPoint->ClearDrop();
   } else {
     PredictShotOutcome();
   }

@@ -92,14 +92,14 @@ bool Outcome_LongPutt(float distance) { return distance >= 8.0f; }
 
 float CGameMain::DistXZ(const Vector4& point) const {
   const Vector4 pin = m_pCourse ? m_pCourse->GetPinPosition() : Vector4{0, 0, 0, 1};
-  if (point.x == kNoDropPoint) return kNoDropPoint;
+  if (point.x == DropPoint::kNone) return DropPoint::kNone;
   const float x = pin.x - point.x, z = pin.z - point.z;
   return std::sqrt(x * x + z * z);
 }
 
 void CGameMain::FindDropPoint() {
   DropPoint& record = *m_pDropPoint;
-  record.m_vDrop.x = kNoDropPoint;
+  record.ClearDrop();
   if (!m_pBall) return;
   const Vector4 c = m_pCourse ? m_pCourse->GetPinPosition() : Vector4{0, 0, 0, 1};
   const Vector4 s = m_pBall->m_Info.m_vStart;
@@ -194,16 +194,16 @@ void CGameMain::PredictShotOutcome() {
   DropPoint& record = *m_pDropPoint;
   const float d0 = player.m_fPinDistance;
   m_bUnplayable = false;
-  record.m_vDrop.x = kNoDropPoint;
+  record.ClearDrop();
 
   const bool ob = m_pBall && (m_pBall->m_Info.m_usResultFlags & BALLRESULT_OB) != 0;
   const ::BallState* last = m_pBall ? m_pBall->m_Info.m_States.Last() : nullptr;
   if (!ob && last && last->m_ucInWater) {
     FindDropPoint();
-    if (record.m_vDrop.x != kNoDropPoint) {
+    if (record.HasDrop()) {
       if (IsUnplayable(record.m_vDrop)) {
         m_bUnplayable = false;
-        record.m_vDrop.x = kNoDropPoint;
+        record.ClearDrop();
       }
       record.m_fDistance = DistXZ(record.m_vDrop);
     }

@@ -273,7 +273,7 @@ TEST_F(ShotRound, OutOfBoundsNeverDropsAndAWaterBallWithoutADropKeepsTheEarlierD
     r.m_pDropPoint->m_vDrop = Vector4{1, 2, 3, 1};
     player.m_fPinDistance = 100.0f;
     r.PredictShotOutcome();
-    EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, CGameMain::kNoDropPoint) << ob;
+    EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, DropPoint::kNone) << ob;
     if (!ob) EXPECT_EQ(player.m_fPinDistance, 42.0f);
   }
   g_JobThread.SetJob(nullptr);
@@ -426,12 +426,12 @@ TEST_F(ShotRound, AWaterBallIsDroppedAtTheDryEdgeAwayFromTheCupPastRoughThree) {
   ball->m_Info.m_vStart = Vector4{0, 0, -60, 1};
   r.m_pDropPoint->m_vStop = Vector4{0, 0, 10, 1};
   r.FindDropPoint();
-  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, CGameMain::kNoDropPoint);
+  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, DropPoint::kNone);
   // A spot not clearly nearer the cup than the shot's start is no drop either.
   ball->m_Info.m_vStart = Vector4{0, 0, 22.7f, 1};
   r.m_pDropPoint->m_vStop = Vector4{0, 0, 10, 1};
   r.FindDropPoint();
-  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, CGameMain::kNoDropPoint);
+  EXPECT_EQ(r.m_pDropPoint->m_vDrop.x, DropPoint::kNone);
   g_JobThread.SetJob(nullptr);
   r.m_pBall = nullptr;
   r.m_pCourse = nullptr;
