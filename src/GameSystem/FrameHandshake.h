@@ -10,6 +10,8 @@ extern std::int32_t g_nVBlankCount;   // vertical blanks since CGameSystem::Init
 extern std::uint32_t g_nVBlanksSinceVWait;
 // Frames the current game frame stands for: min(vertical blanks since the last VWait, 2).
 extern std::int32_t g_nFrameStep;
+// The frame step the game's objects advance by: at least 1, also before the first wait.
+inline int CurrentFrameStep() { return g_nFrameStep < 1 ? 1 : g_nFrameStep; }
 extern std::int32_t g_nServiceOffCount;  // vertical blanks seen while the service was off
 extern std::uint8_t g_bFlipAlways;       // the vertical blank always shows the newest picture
 extern std::uint8_t g_bBusy;             // a long blocking load: never hold the previous picture

@@ -218,7 +218,7 @@ void CGameMain::TellCourseTheBall() {
   if (m_pBall && m_pCourse) m_pCourse->SetBallPosition(m_pBall->m_vPosition);
 }
 
-int CGameMain::GetFrameStep() { return g_nFrameStep < 1 ? 1 : g_nFrameStep; }
+int CGameMain::GetFrameStep() { return CurrentFrameStep(); }
 
 void CGameMain::Update() {
   ApplyStepRequest();

@@ -35,8 +35,6 @@ float Floor(float v) { return std::fabs(v) < CShotInput::kStickFloor ? 0.0f : v;
 
 CRoundState& ShotInputRound() { return g_pGameState->m_Round; }
 
-int ShotInputFrameStep() { return g_nFrameStep < 1 ? 1 : g_nFrameStep; }
-
 int ShotInputPoint(float v) { return static_cast<std::int8_t>(static_cast<int>(v * 127.0f)); }
 
 CShotInput::CShotInput() { ResetState(); }
@@ -147,7 +145,7 @@ void CShotInput::EndFrame() {
 void CShotInput::UpdatePower() {
   if (m_bDone) return;
   CRoundState& round = ShotInputRound();
-  const float step = static_cast<float>(ShotInputFrameStep()) * round.GetGaugeSpeed();
+  const float step = static_cast<float>(CurrentFrameStep()) * round.GetGaugeSpeed();
   round.m_Shot.m_fGaugeStepInv = 1.0f / step;
   float vx = 0.0f, vy = 0.0f;
   ReadStick(&vx, &vy);

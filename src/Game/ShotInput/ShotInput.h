@@ -88,7 +88,5 @@ class CShotInput : public CPriorityNode {
 
 // The round record the inputs write.
 CRoundState& ShotInputRound();
-// Frames the current game frame stands for (at least 1).
-int ShotInputFrameStep();
 // A stick value to its point: truncate(v x 127).
 int ShotInputPoint(float v);

@@ -5,6 +5,7 @@
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/SaveData.h"
+#include "GameSystem/FrameHandshake.h"
 #include "Lib/Utillty/MathUtil.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -60,13 +61,13 @@ void CShotInputVtr::UpdateShotKind() {
 
 void CShotInputVtr::UpdateAim() {
   if (!m_bHaveShot || IsAimAtTarget()) return;
-  TurnAim(m_Shot.aimAngle, static_cast<float>(ShotInputFrameStep()) * kOneDegree);
+  TurnAim(m_Shot.aimAngle, static_cast<float>(CurrentFrameStep()) * kOneDegree);
 }
 
 void CShotInputVtr::UpdatePower() {
   if (m_bDone || !m_bHaveShot) return;
   CRoundState& round = ShotInputRound();
-  const float step = static_cast<float>(ShotInputFrameStep()) * round.GetGaugeSpeed();
+  const float step = static_cast<float>(CurrentFrameStep()) * round.GetGaugeSpeed();
   round.m_Shot.m_fGaugeStepInv = 1.0f / step;
   if (m_bCancelled) return;
   // A recorded A that is not held back could never run the gauge: the power is taken as reached.
@@ -100,7 +101,7 @@ void CShotInputVtr::UpdatePower() {
 
 int CShotInputVtr::GetGaugeSteps() {
   if (!m_bHaveShot) return 0;
-  const float step = static_cast<float>(ShotInputFrameStep()) * ShotInputRound().GetGaugeSpeed();
+  const float step = static_cast<float>(CurrentFrameStep()) * ShotInputRound().GetGaugeSpeed();
   int steps = 0;
   while (m_fPower < m_Shot.power) {
     m_fPower += step;
