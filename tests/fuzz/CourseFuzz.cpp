@@ -90,5 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     course.m_nLayout = 0;
     course.Load();
   }
+  // The course loads its intro path into the round's camera, which outlives the input: let it go here.
+  if (CCamera* intro = GetCourseRound()->GetGameCamera(12)) intro->ReleasePlug();
   return 0;
 }
