@@ -7,6 +7,7 @@
 // load is pressed again only where the test sees that nothing happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -144,9 +145,19 @@ TEST_F(RoundFromMenu, KeysLeadFromTheTitleThroughTheSelectsIntoAStrokeRoundOfThr
   // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
-  ASSERT_TRUE(PressUntil(
-      window, "Right", [&] { return Sees(EighteenGone, 3000); }, 60000, 120))
-      << Log();
+  // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
+  // shorter than that which a slow frame may miss grows a little at each try.
+  unsigned hold = 120;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Sees(EighteenGone, 3000)) return true;
+        Press(window, "Right", hold);
+        hold = std::min(hold + 60, 360u);
+        return Sees(EighteenGone, 6000);
+      },
+      90000))
+      << Log() << " digit dots: " << (Capture(&image) ? HoleDigitDots(image, 164, 176) : -1) << ", "
+      << HoleDigitDots(image, 176, 186);
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); })) << Log();
 
   // The round: its scene and its first steps.
