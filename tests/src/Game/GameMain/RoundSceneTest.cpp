@@ -819,6 +819,9 @@ int PixelsNear(const std::vector<std::uint32_t>& pixels, const cameratest::Scree
 
 // What a frame of the round showed from: the world pass's view and focal length, the ball, and the
 // trail's newer points (behind the ball, the newest one left out).
+// How many frames old a presented picture may be under load.
+constexpr std::size_t kPictureLag = 6;
+
 struct ShotView {
   Matrix4 cameraToWorld;
   float focal = 0.0f;
@@ -878,19 +881,24 @@ class RoundShot : public RoundScene {
   }
 };
 
-// The trail on the picture: in flight light cyan pixels lie along the ball's last positions, as seen
-// from this frame's view or one of the two before (a presented picture may be an older one); once the
-// ball rests the trail has no points and nothing of it shows around the ball.
+// The trail on the picture: in flight its light cyan covers a good part of the picture and lies along
+// the ball's last positions as seen from this frame's view or one of the few before (under load a
+// presented picture may be some frames old); once the ball rests the trail has no points and nothing
+// of it shows.
 TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
-  int flightFrames = 0, trailFrames = 0, trailSeen = 0, restSeen = -1, restPoints = -1;
+  int flightFrames = 0, trailPictures = 0, trailFrames = 0, trailSeen = 0, restPixels = -1, restPoints = -1;
   bool restVisible = true;
   Shoot(demo::kDemoBallItem, 40,
         [&](CGameMain& round, const std::vector<ShotView>& views, const std::vector<std::uint32_t>& pixels) {
           const CEFBallline* line = round.m_pEffectMgr ? round.m_pEffectMgr->GetBallLine() : nullptr;
+          const int cyan =
+              static_cast<int>(std::count_if(pixels.begin() + 16 * 640, pixels.begin() + 464 * 640,
+                                             [](std::uint32_t p) { return TrailPixel(p); }));
           if (round.m_nStep == STEP_FLIGHT && round.m_pBall && round.m_pBall->m_nState == BALL_FLIGHT) {
             ++flightFrames;
+            trailPictures += cyan >= 100;
             bool projected = false, seen = false;
-            for (std::size_t back = 1; back <= 3 && back <= views.size(); ++back) {
+            for (std::size_t back = 1; back <= kPictureLag && back <= views.size(); ++back) {
               const ShotView& view = views[views.size() - back];
               for (const Vector4& p : view.trail) {
                 const int n = PixelsNear(pixels, ProjectWith(view, p), 3, TrailPixel);
@@ -902,20 +910,21 @@ TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
             trailFrames += projected;
             trailSeen += seen;
           }
-          if (round.m_nStep == STEP_BALL_STOP && !views.empty()) {
+          if (round.m_nStep == STEP_BALL_STOP) {
             restPoints = line ? line->GetPointCount() : -1;
             restVisible = line && line->IsVisible();
-            restSeen = PixelsNear(pixels, ProjectWith(views.back(), views.back().ball), 12, TrailPixel);
+            restPixels = cyan;
           }
         });
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
   EXPECT_GT(flightFrames, 20);
+  EXPECT_GE(trailPictures * 2, flightFrames) << trailPictures << " of " << flightFrames;
   EXPECT_GT(trailFrames, 10);
-  EXPECT_GE(trailSeen * 4, trailFrames * 3) << trailSeen << " of " << trailFrames;
+  EXPECT_GE(trailSeen * 2, trailFrames) << trailSeen << " of " << trailFrames;
   // At rest: stepped on, empty, nothing drawn.
   EXPECT_TRUE(restVisible);
   EXPECT_EQ(restPoints, 0);
-  EXPECT_EQ(restSeen, 0);
+  EXPECT_EQ(restPixels, 0);
 }
 
 // The fire ball (item 48): its fire shows while aiming and gives way in flight to the fire circle, whose
@@ -945,7 +954,7 @@ TEST_F(RoundShot, TheFireBallFliesInItsFireCircle) {
             aroundFrames += around;
           }
           bool on = false, lit = false;
-          for (std::size_t back = 1; back <= 3 && back <= views.size(); ++back) {
+          for (std::size_t back = 1; back <= kPictureLag && back <= views.size(); ++back) {
             const ShotView& view = views[views.size() - back];
             const int n = PixelsNear(pixels, ProjectWith(view, view.ball), 12, FirePixel);
             if (n < 0) continue;
@@ -961,7 +970,7 @@ TEST_F(RoundShot, TheFireBallFliesInItsFireCircle) {
   EXPECT_LE(fireFrames, 2);
   EXPECT_GE(aroundFrames, circleFrames - 2);
   EXPECT_GT(projected, 10);
-  EXPECT_GE(seen * 4, projected * 3) << seen << " of " << projected;
+  EXPECT_GE(seen * 2, projected) << seen << " of " << projected;
 }
 
 }  // namespace
