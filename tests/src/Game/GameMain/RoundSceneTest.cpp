@@ -19,16 +19,20 @@
 #include "DemoFolder.h"
 #include "Game/Ball/Ball.h"
 #include "Game/Camera/CamFlyover.h"
+#include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/Effect/BallLine.h"
 #include "Game/Effect/ClassEffects.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "GameDrawingEnv.h"
 #include "GameSystem/GameSystem.h"
+#include "Game/Effect/EffectRound.h"
 #include "Lib/Effect/EFBaseCore.h"
+#include "Lib/Effect/EffectMain.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Form/TaskList.h"
@@ -781,6 +785,192 @@ TEST_F(RoundScene, AimingInTheRainShowsTheRainsLayers) {
   EXPECT_TRUE(classes);
   // Stepped by the round while shown.
   EXPECT_LT(scrolled, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The additive trail over the ground or sky: light cyan, which nothing else on the hole is (the club's
+// shaft and the pins are grey or white).
+bool TrailPixel(std::uint32_t p) {
+  const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+  return g >= 170 && g - r >= 40 && b - r >= 20;
+}
+// The fire circle's orange over the ground: red and green up, blue low (the ball, the golfer's shirt
+// and the flag have no green).
+bool FirePixel(std::uint32_t p) {
+  return (p >> 16 & 0xFF) >= 200 && (p >> 8 & 0xFF) >= 90 && (p & 0xFF) < 120;
+}
+
+// Pixels of a kind within r pixels of a screen point, inside the drawn lines 16-463; -1 when the
+// point is behind the eye or off the drawn picture.
+int PixelsNear(const std::vector<std::uint32_t>& pixels, const cameratest::Screen& s, int r,
+               bool (*kind)(std::uint32_t)) {
+  const int x0 = static_cast<int>(std::lround(320.0f + s.x)),
+            y0 = static_cast<int>(std::lround(240.0f + s.y));
+  if (s.depth <= 1.0f || x0 < 0 || x0 >= 640 || y0 < 16 || y0 >= 464) return -1;
+  int n = 0;
+  for (int y = std::max(y0 - r, 16); y <= std::min(y0 + r, 463); ++y)
+    for (int x = std::max(x0 - r, 0); x <= std::min(x0 + r, 639); ++x)
+      n += kind(pixels[static_cast<std::size_t>(y) * 640 + x]);
+  return n;
+}
+
+// What a frame of the round showed from: the world pass's view and focal length, the ball, and the
+// trail's newer points (behind the ball, the newest one left out).
+// How many frames old a presented picture may be under load.
+constexpr std::size_t kPictureLag = 6;
+
+struct ShotView {
+  Matrix4 cameraToWorld;
+  float focal = 0.0f;
+  Vector4 ball{};
+  std::vector<Vector4> trail;
+};
+
+cameratest::Screen ProjectWith(const ShotView& view, const Vector4& p) {
+  return Project(view.cameraToWorld, p, view.focal);
+}
+
+// A tee shot swung from aiming on the demo hole (the real swing hands over to the shot at its impact);
+// `frame` runs on each frame from the swing on with the round, its view and those of the frames before
+// (newest last) and the picture on show, until the ball has rested for `restFrames` frames.
+class RoundShot : public RoundScene {
+ protected:
+  void Shoot(int ballItem, int restFrames,
+             const std::function<void(CGameMain&, const std::vector<ShotView>&,
+                                      const std::vector<std::uint32_t>&)>& frame) {
+    bool swung = false;
+    int rest = 0;
+    std::vector<ShotView> views;
+    Run(
+        nullptr,
+        [&](CGameState& state) {
+          SetUpStrokePlay(state);
+          state.m_aPlayer[0].m_asItem[1] = static_cast<std::int16_t>(ballItem);
+        },
+        3000,
+        [&](int) {
+          if (!g_pGameMain) return !swung;
+          CGameMain& round = *g_pGameMain;
+          if (!swung) {
+            if (round.m_nStep != STEP_AIM || round.m_nStepFrame < 20) return true;
+            g_pGameState->m_Round.m_ucShotInputFlag = 1;  // as the shot input sets it when the swing is over
+            swung = true;
+            return true;
+          }
+          ShotView view;
+          const auto* camera =
+              round.m_pCameraMgr ? dynamic_cast<const CGameCamera*>(round.m_pCameraMgr->m_pCamera) : nullptr;
+          if (camera != nullptr && round.m_pBall != nullptr) {
+            view.cameraToWorld = camera->m_mCameraToWorld;
+            view.focal = camera->Focal();
+            view.ball = *round.m_pBall->GetPositionPtr();
+            if (const CEFBallline* line = round.m_pEffectMgr ? round.m_pEffectMgr->GetBallLine() : nullptr)
+              for (int i = 1; i < 8 && i < line->GetPointCount(); ++i)
+                view.trail.push_back(line->GetPoint(i)->m_vPosition);
+            views.push_back(view);
+            frame(round, views, Pixels());
+          }
+          if (round.m_nStep == STEP_BALL_STOP) ++rest;
+          return rest < restFrames;
+        });
+    ASSERT_TRUE(swung) << log_;
+    EXPECT_GE(rest, restFrames) << log_;
+  }
+};
+
+// The trail on the picture: in flight its light cyan covers a good part of the picture and lies along
+// the ball's last positions as seen from this frame's view or one of the few before (under load a
+// presented picture may be some frames old); once the ball rests the trail has no points and nothing
+// of it shows.
+TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
+  int flightFrames = 0, trailPictures = 0, trailFrames = 0, trailSeen = 0, restPixels = -1, restPoints = -1;
+  bool restVisible = true;
+  Shoot(demo::kDemoBallItem, 40,
+        [&](CGameMain& round, const std::vector<ShotView>& views, const std::vector<std::uint32_t>& pixels) {
+          const CEFBallline* line = round.m_pEffectMgr ? round.m_pEffectMgr->GetBallLine() : nullptr;
+          const int cyan =
+              static_cast<int>(std::count_if(pixels.begin() + 16 * 640, pixels.begin() + 464 * 640,
+                                             [](std::uint32_t p) { return TrailPixel(p); }));
+          if (round.m_nStep == STEP_FLIGHT && round.m_pBall && round.m_pBall->m_nState == BALL_FLIGHT) {
+            ++flightFrames;
+            trailPictures += cyan >= 100;
+            bool projected = false, seen = false;
+            for (std::size_t back = 1; back <= kPictureLag && back <= views.size(); ++back) {
+              const ShotView& view = views[views.size() - back];
+              for (const Vector4& p : view.trail) {
+                const int n = PixelsNear(pixels, ProjectWith(view, p), 3, TrailPixel);
+                if (n < 0) continue;
+                projected = true;
+                seen = seen || n > 0;
+              }
+            }
+            trailFrames += projected;
+            trailSeen += seen;
+          }
+          if (round.m_nStep == STEP_BALL_STOP) {
+            restPoints = line ? line->GetPointCount() : -1;
+            restVisible = line && line->IsVisible();
+            restPixels = cyan;
+          }
+        });
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+  EXPECT_GT(flightFrames, 20);
+  EXPECT_GE(trailPictures * 2, flightFrames) << trailPictures << " of " << flightFrames;
+  EXPECT_GT(trailFrames, 10);
+  EXPECT_GE(trailSeen * 2, trailFrames) << trailSeen << " of " << trailFrames;
+  // At rest: stepped on, empty, nothing drawn.
+  EXPECT_TRUE(restVisible);
+  EXPECT_EQ(restPoints, 0);
+  EXPECT_EQ(restPixels, 0);
+}
+
+// The fire ball (item 48): its fire shows while aiming and gives way in flight to the fire circle, whose
+// four quads stand around the ball and show orange on the picture around it.
+TEST_F(RoundShot, TheFireBallFliesInItsFireCircle) {
+  int flightFrames = 0, circleFrames = 0, fireFrames = 0, aroundFrames = 0, projected = 0, seen = 0;
+  Shoot(48, 10,
+        [&](CGameMain& round, const std::vector<ShotView>& views, const std::vector<std::uint32_t>& pixels) {
+          CEffectMgr* effects = round.m_pEffectMgr;
+          if (!effects || round.m_nStep != STEP_FLIGHT || !round.m_pBall ||
+              round.m_pBall->m_nState != BALL_FLIGHT)
+            return;
+          ++flightFrames;
+          auto* circle = dynamic_cast<CEffectMain*>(effects->GetSlot(EFSLOT_FIRE_CIRCLE));
+          const CEFBaseCore* fire = effects->GetSlot(EFSLOT_BALL);
+          if (circle && circle->m_nTypeId == 38 && circle->IsVisible()) ++circleFrames;
+          if (fire && fire->m_nTypeId == 16 && fire->IsVisible()) ++fireFrames;
+          // The quads ride the ball (each at the effect's origin, which follows the ball).
+          if (circle && circle->IsVisible() && circle->GetInstanceCount() == 4) {
+            const Vector4 ball = *round.m_pBall->GetPositionPtr();
+            bool around = true;
+            for (int i = 0; i < 4; ++i) {
+              const Vector4& q = circle->GetInstance(i)->m_vPosition;
+              around = around && std::fabs(q.x - ball.x) < 1.0f && std::fabs(q.y - ball.y) < 1.0f &&
+                       std::fabs(q.z - ball.z) < 1.0f;
+            }
+            aroundFrames += around;
+          }
+          bool on = false, lit = false;
+          for (std::size_t back = 1; back <= kPictureLag && back <= views.size(); ++back) {
+            const ShotView& view = views[views.size() - back];
+            const int n = PixelsNear(pixels, ProjectWith(view, view.ball), 12, FirePixel);
+            if (n < 0) continue;
+            on = true;
+            lit = lit || n > 0;
+          }
+          projected += on;
+          seen += lit;
+        });
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+  EXPECT_GT(flightFrames, 20);
+  EXPECT_GE(circleFrames, flightFrames - 2);
+  EXPECT_LE(fireFrames, 2);
+  EXPECT_GE(aroundFrames, circleFrames - 2);
+  EXPECT_GT(projected, 10);
+  EXPECT_GE(seen * 2, projected) << seen << " of " << projected;
 }
 
 }  // namespace
