@@ -49,6 +49,8 @@ float ComPlan_SwingError(int level, int u1, int u2);
 float ComPlan_PowerError(int level, int u1, int u2, int clubKind, float pinDistance, bool par3, int course);
 // A putt within this share of strokes keeps: the modulus, 0 when every draw keeps.
 int ComPlan_PuttKeepModulus(int strokes, int par, int level);
+// Whether a putt planned into the hole is kept with the draw u: every draw keeps when the modulus is 0.
+inline bool ComPlan_PuttKept(int u, int modulus) { return modulus == 0 || u % modulus == 0; }
 // A planned hole-out with a club over distance b is kept when the draw divides by this.
 int ComPlan_HoleOutModulus(float b, int level);
 // The curve tried next when a tree is in the way: 0 -> right, right -> left; left stays (the shot is
@@ -62,6 +64,11 @@ enum ComVerdict { COMSHOT_OPEN = 0, COMSHOT_GOOD = 1, COMSHOT_BAD = 2, COMSHOT_H
 template <class Draw>
 int ComPlan_JudgeSurface(int surface, int clubKind, float b, float m, int level, Draw next);
 bool ComPlan_GoodEnough(int clubKind, float b, float m);
+// A simulation counts as bad on a bad surface or out of bounds or in water, but never in the first
+// three tries of a plan nor on a par 3.
+inline bool ComPlan_CountsBad(int verdict, bool outOrWater, int tries, bool par3) {
+  return (verdict == COMSHOT_BAD || outOrWater) && tries >= 3 && !par3;
+}
 
 template <class Draw>
 int ComPlan_JudgeSurface(int surface, int clubKind, float b, float m, int level, Draw next) {

@@ -86,3 +86,5 @@ bool ComTargetList::Jitter(ComWorld& world, float r, int n, int par, Vector4* ta
 
 // The round's list, as the last hole set-up built it and the last plan chose from it.
 const ComTargetList& GameMain_ComTargetList();
+// The round's list built on another world (a hole's test ground).
+void GameMain_BuildComTargets(ComWorld& world, const Vector4& cup, const Vector4* points, int pointCount);

@@ -145,6 +145,10 @@ IComTargets* GameMain_ComTargets() {
 
 const ComTargetList& GameMain_ComTargetList() { return Targets().m_List; }
 
+void GameMain_BuildComTargets(ComWorld& world, const Vector4& cup, const Vector4* points, int pointCount) {
+  Targets().m_List.Build(world, cup, points, pointCount);
+}
+
 Vector4 CGameMain::ComShotStart() const {
   if (m_pBall) return m_pBall->m_Info.m_vStart;
   return g_pGameState->m_Round.GetCurrentPlayer().m_vBallPos;
@@ -345,10 +349,8 @@ void CGameMain::RefineComShot() {
     const int verdict = ComPlan_JudgeSurface(surface, round.m_nClubKind, b, miss, plan.m_nLevel, ComDraw);
     holedPutter = verdict == COMSHOT_HOLED && round.m_nClubKind == 3;
     holedOther = verdict == COMSHOT_HOLED && round.m_nClubKind != 3;
-    bool bad = verdict == COMSHOT_BAD;
-    if (info && (info->m_usResultFlags & (BALLRESULT_OB | BALLRESULT_WATER))) bad = true;
-    // The first simulations and a par 3's are never bad.
-    if (plan.m_nTries < 3 || par3) bad = false;
+    const bool bad = ComPlan_CountsBad(
+        verdict, info && (info->m_usResultFlags & (BALLRESULT_OB | BALLRESULT_WATER)), plan.m_nTries, par3);
     if (plan.m_nTries >= plan.m_nTryLimit || verdict == COMSHOT_GOOD) break;
 
     // A tree in the way: curve right, then left, before the shot counts as bad.
@@ -445,8 +447,7 @@ void CGameMain::RefineComShot() {
     const int strokes = player.GetCurrentHoleStrokes();
     const int par = state.m_aHole[round.m_ucHole].GetPar();
     const int m = ComPlan_PuttKeepModulus(strokes, par, plan.m_nLevel);
-    const int u = ComDraw();
-    if (m != 0 && u % m != 0) {
+    if (!ComPlan_PuttKept(ComDraw(), m)) {
       const bool under = strokes - par <= -2;
       if (ComDraw() % 3 == 0)
         plan.m_fPower = plan.m_fPower * (under ? 1.15f : 1.1f);
