@@ -88,3 +88,5 @@ bool ComTargetList::Jitter(ComWorld& world, float r, int n, int par, Vector4* ta
 const ComTargetList& GameMain_ComTargetList();
 // The round's list built on another world (a hole's test ground).
 void GameMain_BuildComTargets(ComWorld& world, const Vector4& cup, const Vector4* points, int pointCount);
+// The ground the round's planner asks instead of the loaded course's (null: the course's).
+void GameMain_SetComWorld(ComWorld* world);

@@ -74,6 +74,16 @@ class CourseWorld : public ComWorld {
   Course* m_pCourse;
 };
 
+// A ground the planner is given instead of the loaded course's (a test's or a benchmark's), or null.
+ComWorld* g_pComWorld = nullptr;
+
+// Runs `query` on the given ground or on the course's.
+template <class Query>
+auto WithWorld(Course* course, Query query) {
+  CourseWorld world(course);
+  return query(g_pComWorld ? *g_pComWorld : static_cast<ComWorld&>(world));
+}
+
 // The round's target list and the plan's per-hole flags behind the round's seam.
 class ComTargets : public IComTargets {
  public:
@@ -83,11 +93,13 @@ class ComTargets : public IComTargets {
   }
   void BuildComTargets() override {
     Course* course = g_pGameMain ? g_pGameMain->m_pCourse : nullptr;
-    CourseWorld world(course);
-    if (course)
-      m_List.Build(world, course->GetPinPosition(), course->m_CourseData.m_aPoints, course->GetPointCount());
-    else
-      m_List.Build(world, Vector4{0, 0, 0, 1}, nullptr, 0);
+    WithWorld(course, [&](ComWorld& world) {
+      if (course)
+        m_List.Build(world, course->GetPinPosition(), course->m_CourseData.m_aPoints,
+                     course->GetPointCount());
+      else
+        m_List.Build(world, Vector4{0, 0, 0, 1}, nullptr, 0);
+    });
   }
   ComTargetList m_List;
 };
@@ -145,6 +157,8 @@ IComTargets* GameMain_ComTargets() {
 
 const ComTargetList& GameMain_ComTargetList() { return Targets().m_List; }
 
+void GameMain_SetComWorld(ComWorld* world) { g_pComWorld = world; }
+
 void GameMain_BuildComTargets(ComWorld& world, const Vector4& cup, const Vector4* points, int pointCount) {
   Targets().m_List.Build(world, cup, points, pointCount);
 }
@@ -191,16 +205,16 @@ float CGameMain::ChooseComTarget(float clubDistance, Vector4* target) {
   shot.lastShotFlag = plan.HasLastShotFlag(plan.m_nPlayer);
   shot.clubKind = round.m_nClubKind;
   shot.par = g_pGameState->GetCurrentHoleInfo()->GetPar();
-  CourseWorld world(m_pCourse);
-  Targets().m_List.Choose(world, shot, target);
+  WithWorld(m_pCourse, [&](ComWorld& world) { return Targets().m_List.Choose(world, shot, target); });
   round.m_nClub = ClubFor(Distance(*target, shot.start));
   return HeadingTo(shot.start, *target);
 }
 
 bool CGameMain::JitterComTarget(float radius, int tries, Vector4* target) {
-  CourseWorld world(m_pCourse);
-  return Targets().m_List.Jitter(world, radius, tries, g_pGameState->GetCurrentHoleInfo()->GetPar(), target,
-                                 ComDraw);
+  const int par = g_pGameState->GetCurrentHoleInfo()->GetPar();
+  return WithWorld(m_pCourse, [&](ComWorld& world) {
+    return Targets().m_List.Jitter(world, radius, tries, par, target, ComDraw);
+  });
 }
 
 void CGameMain::DrawComSwing() {
