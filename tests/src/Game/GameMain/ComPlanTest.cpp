@@ -446,3 +446,41 @@ TEST_F(ComRound, OnePlannedShotOnAFixedWorldFollowsItsGoldenTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seed slot 0 after n draws from `seed`.
+std::uint32_t After(std::uint32_t seed, int n) {
+  for (int i = 0; i < n; ++i) seed = seed * 1103515245u + 12345u;
+  return seed;
+}
+
+// On an all-fairway world every simulation draws once: swing (2), lie, direction, one per simulation
+// (tries + 1), and the power error (2) unless the golfer's last shot went out of bounds or into water.
+TEST_F(ComRound, AfterAnOutOfBoundsShotNoPowerErrorIsDrawn) {
+  Hole(150.0f);
+  for (bool out : {false, true}) {
+    round_->ClearComFlags();
+    round_->m_pComPlan->m_abLastShot[0][0] = out ? 1 : 0;
+    g_RandomSeedSlots[kShotErrorSlot] = 99;
+    round_->PlanComShot();
+    round_->RefineComShot();
+    const int tries = round_->m_pComPlan->m_nTries;
+    EXPECT_EQ(g_RandomSeedSlots[kShotErrorSlot], After(99, 4 + tries + 1 + (out ? 0 : 2))) << out;
+  }
+}
+
+// On the edit course a plan is made ready even when no facing keeps the golfer's legs in their limits
+// (here: no golfer at all), so the computer's aiming does not wait for ever.
+TEST_F(ComRound, OnTheEditCourseThePlanIsReadyWithItsFirstAim) {
+  Hole(150.0f);
+  state_->m_Round.m_ucCourse = 7;
+  round_->m_bComPlanReady = 0;
+  round_->PlanComShot();
+  EXPECT_TRUE(round_->IsComPlanReady());
+  EXPECT_NEAR(round_->m_pComPlan->m_fAim, 0.0f, 1e-6f);
+  round_->RefineComShot();
+  EXPECT_TRUE(round_->IsComPlanReady());
+}
+
+}  // namespace
