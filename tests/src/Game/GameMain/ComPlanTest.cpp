@@ -235,6 +235,13 @@ TEST_F(ComChoice, TheEntryAfterTheAcceptedOneIsTakenAndAWetLandingIsRefused) {
     return z > 84.0f && z < 87.0f ? std::vector<Layer>{{0, 24}} : std::vector<Layer>{{0, 3}};
   };
   EXPECT_EQ(Choose(Driver()), 6);
+  // Thin water and sea likewise.
+  for (int wet : {35, 45}) {
+    world.layers = [wet](float, float z) {
+      return z > 84.0f && z < 87.0f ? std::vector<Layer>{{0, wet}} : std::vector<Layer>{{0, 3}};
+    };
+    EXPECT_EQ(Choose(Driver()), 6) << wet;
+  }
   // Nothing under the landing: refused as well.
   world.layers = [](float, float z) {
     return z > 84.0f && z < 87.0f ? std::vector<Layer>{} : std::vector<Layer>{{0, 3}};
