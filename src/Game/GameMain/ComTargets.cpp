@@ -60,7 +60,7 @@ void ComTargetList::Build(ComWorld& world, const Vector4& cup, const Vector4* po
   m_nChosen = 0;
   for (int i = 0; i < pointCount; ++i) {
     if (m_nCount >= kCapacity) {
-      DebugPrintf("com targets: %d route points left out\n", pointCount - i);
+      AppLog("round: %d route points left out of the computer's targets\n", pointCount - i);
       break;
     }
     const Vector4& p = points[i];

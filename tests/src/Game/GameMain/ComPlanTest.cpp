@@ -477,6 +477,16 @@ TEST_F(ComRound, AfterAnOutOfBoundsShotNoPowerErrorIsDrawn) {
   }
 }
 
+// A course with more route points than the list has room for: the cup and 1,023 points, the rest
+// left out with one line in the log.
+TEST_F(ComRound, RoutePointsBeyondTheListsRoomAreLeftOutWithOneLogLine) {
+  FakeWorld flat;
+  std::vector<Vector4> points(1030, P(0, 0, 50));
+  GameMain_BuildComTargets(flat, P(0, 0, 100), points.data(), static_cast<int>(points.size()));
+  EXPECT_EQ(GameMain_ComTargetList().Count(), ComTargetList::kCapacity);
+  EXPECT_EQ(CountLines("round: 7 route points left out of the computer's targets\n"), 1) << Log();
+}
+
 // On the edit course a plan is made ready even when no facing keeps the golfer's legs in their limits
 // (here: no golfer at all), so the computer's aiming does not wait for ever.
 TEST_F(ComRound, OnTheEditCourseThePlanIsReadyWithItsFirstAim) {
