@@ -55,6 +55,7 @@ void CGameMainJob::Exec() { m_pOwner->JobExec(); }
 CGameMain::CGameMain() : m_LoadJob(this) {
   g_pGameMain = this;
   SetCharacterRound(this);
+  SetComTargets(GameMain_ComTargets());
   // Made here, at start-up: its first construction clears the job thread's current job.
   GetPictureLoader();
   Reset();

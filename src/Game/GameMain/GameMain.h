@@ -12,6 +12,7 @@
 #include "Lib/Scene/CameraNode.h"
 #include "Game/Character/Character.h"
 #include "Game/Character/CharacterRound.h"
+#include "Game/GameMain/ComShotPlan.h"
 #include "Lib/Collision/Map/HeightMap.h"
 #include "Lib/File/PackDir.h"
 #include "Lib/Form/Form.h"
@@ -417,6 +418,23 @@ class CGameMain : public CForm,
   void PlaceGolferAtBall(bool withGround);
   void SettleGolferFeet(const Vector4& position);
 
+  // The computer golfer's plan of the shot (GameMainComPlan.cpp); PlanComputerShot plans, refines
+  // and sets the round's aim from the plan.
+  void PlanComputerShot();
+  void PlanComShot();
+  void RefineComShot();
+  void DrawComSwing();
+  void DrawComPowerError();
+  float ChooseComTarget(float clubDistance, Vector4* target);
+  bool JitterComTarget(float radius, int tries, Vector4* target);
+  void LaunchPlannedShot();
+  void SimulatePlannedShot();
+  ComShotPlan* GetComPlan() { return m_pComPlan; }
+  Vector4 ComShotStart() const;
+  void PutBallAtLie();
+  // The golfer's legs stand within their limits facing this aim.
+  bool TryComStance(float aim);
+
   // Swing, flight and ball at rest (GameMainSwing.cpp, GameMainShot.cpp).
   void StepSwing();
   void StepFlight();
@@ -600,6 +618,8 @@ class CGameMain : public CForm,
   Vector4 m_vAimPoint{0, 0, 0, 1};  // the aim point kept when the swing is committed
   DropPoint m_DropPoint;
   DropPoint* m_pDropPoint = &m_DropPoint;
+  ComShotPlan m_ComPlan;
+  ComShotPlan* m_pComPlan = &m_ComPlan;
   float m_fAddressAngle = -1.57f;
   float m_fGridSpacing = 0.0f;
   bool m_bHandingOver = false;  // the swing hand-over's frames are running

@@ -232,6 +232,7 @@ void CGameMain::StepAimSetup() {
     }
     RequestStep(STEP_AIM);
   } else {
+    PlanComputerShot();
     m_nSubStep = 0;
     EnableInput(m_pShotInputMgr, false);
     RequestStep(STEP_AIM_COM);
@@ -349,6 +350,7 @@ void CGameMain::StepAimCom() {
   }
   if (!m_bComReleased) {
     m_bComReleased = 1;
+    m_pComPlan->m_bReleased = 1;
     EnableInput(m_pShotInputMgr, true);
   }
   if (round.m_ucShotInputFlag != 0) HandOverSwing(true);

@@ -158,6 +158,7 @@ void CGameMain::StepShotSetup() {
       m_pChara->Update();
     }
     ClearShotFlags();
+    if (round.GetCurrentPlayer().m_sPad < 0) PlanComputerShot();
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(GameMain_PreShotCamera(round.m_ucCourse));
     SetFreezeFlags(false);
   }

@@ -974,3 +974,82 @@ TEST_F(RoundShot, TheFireBallFliesInItsFireCircle) {
 }
 
 }  // namespace
+
+// Computer golfers in a stroke round of two players on the demo hole, no key pressed: each plans its
+// shot at the set-up, the computer input turns the aim, runs the gauge to the plan and swings, the ball
+// flies and rests on the hole's ground in the picture, and the turns go on until the hole ends. The
+// demo hole's cup has no bottom to drop into, so both start one stroke short of giving up.
+TEST_F(RoundScene, ComputerGolfersPlayTheHoleToItsEndWithNoInput) {
+  struct Rest {
+    int player;
+    Vector4 at;
+    int groundSamples;
+  };
+  std::vector<Rest> rests;
+  int lastStep = -1;
+  bool strokesSet = false, holeEnded = false;
+  Run(
+      nullptr,
+      [](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nPlayStyle = 1;
+        state.m_Round.m_ucPlayerCount = 2;
+        for (int p = 0; p < 2; ++p) {
+          state.m_aPlayer[p].m_sPad = -1;
+          state.m_aPlayer[p].m_sMinusOne = static_cast<std::int16_t>(p == 0 ? 9 : 4);
+        }
+      },
+      6000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        // The pin in its middle place, before the hole loads, whatever the round drew: the tree
+        // does not stand in the line to it.
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          for (int p = 0; p < 2; ++p)
+            g_pGameState->m_aPlayer[p].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          strokesSet = true;
+        }
+        if (round.m_nStep == STEP_BALL_STOP && lastStep != STEP_BALL_STOP && round.m_pBall) {
+          int ground = 0;
+          const std::vector<std::uint32_t> pixels = Pixels();
+          for (int y = 240; y < 464; y += 4)
+            for (int x = 0; x < 640; x += 4)
+              ground +=
+                  support::ChannelLeads(pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF, 1, 30);
+          rests.push_back(Rest{g_pGameState->m_Round.m_cCurPlayer, round.m_pBall->m_vPosition, ground});
+        }
+        lastStep = round.m_nStep;
+        if (round.m_nStep == STEP_HOLE_END) holeEnded = true;
+        return !holeEnded;
+      });
+  ASSERT_TRUE(holeEnded) << log_;
+  // Each player's shot on the log, from the computer's aiming to the ball at rest.
+  std::size_t at = log_.find("scene 3: round of game mode 0, course 0, hole 0, 2 player(s)\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int shot = 0; shot < 2; ++shot)
+    for (int step : {11, 12, 13, 14, 15}) {
+      at = log_.find("round: step " + std::to_string(step) + "\n", at);
+      ASSERT_NE(at, std::string::npos) << shot << " " << step << "\n" << log_;
+    }
+  EXPECT_NE(log_.find("round: step 23\n", at), std::string::npos) << log_;
+  // No key was pressed: the aiming of a player's own was never entered.
+  EXPECT_EQ(log_.find("round: step 10\n"), std::string::npos) << log_;
+  ASSERT_EQ(rests.size(), 2u);
+  EXPECT_EQ(rests[0].player, 0);
+  EXPECT_EQ(rests[1].player, 1);
+  for (const Rest& rest : rests) {
+    // Down the hole toward the pin (the wind drawn may carry it some way), on its ground, which the
+    // picture shows.
+    EXPECT_GT(rest.at.z, 80.0f) << rest.player;
+    EXPECT_LT(rest.at.z, L::kGroundMaxZ) << rest.player;
+    EXPECT_LT(std::fabs(rest.at.x), 30.0f) << rest.player;
+    EXPECT_GT(rest.groundSamples, 56 * 160 / 2) << rest.player;
+  }
+  // Both gave up: three times par.
+  const int par = g_pGameState->m_aHole[0].GetPar();
+  for (int p = 0; p < 2; ++p) EXPECT_EQ(g_pGameState->m_aPlayer[p].m_asStrokes[0], 3 * par) << p;
+}
