@@ -21,6 +21,8 @@ class CCamCourseView : public CGameCamera {
   static void ReadStick(int* x, int* y);
   // The aim's turn in degrees for a stick x: x^2 x 0.125 x 0.0002, against the stick.
   static float AimTurn(int x);
+  // This frame's target pitch in degrees for the ball and the ground below the view point.
+  float TargetPitch(const Vector4& ball, float ground) const;
 
   std::int32_t m_nMode = 0;     // 0 set up, 1 run
   Vector4 m_vLook{0, 0, 0, 1};  // look-around degrees: vertical, horizontal, roll
@@ -45,5 +47,4 @@ class CCamCourseView : public CGameCamera {
   void Run();
   // Moves the view point from start toward where it is now as a sphere kept inside the walls.
   void Sweep(Vector4 start, int limit, bool stickStop, int stickX);
-  float TargetPitch(const Vector4& ball, float ground) const;
 };
