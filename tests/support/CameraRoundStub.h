@@ -2,8 +2,9 @@
 // A round for the game cameras and the grids: a world camera node, a step, a ball, a golfer matrix,
 // ground given by a height function (flat at 0 by default, FLT_MAX for none) or by a loaded course,
 // a cup, a tee, route points, see-through boxes whose alphas it records, a golfer box, the
-// golfer's near-camera hiding and the pass-by distances it records, and optional effects; registered while it
-// lives.
+// golfer's near-camera hiding and the pass-by distances it records, optional effects, boundary
+// walls, a course box, the edit-course and equipment answers and the lens flare and overhead
+// lighting switches it records; registered while it lives.
 #include <cfloat>
 #include <functional>
 #include <memory>
@@ -86,6 +87,19 @@ class CameraRoundStub : public ICameraRound {
   void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
   CEffectMgr* GetEffects() override { return effects; }
   void TrackApproach(float distance) override { approach.push_back(distance); }
+  bool HitWalls(const Vector4& from, const Vector4& to, float radius, CameraWallHit* hit) override {
+    return walls ? walls(from, to, radius, hit) : false;
+  }
+  bool GetCourseBox(Vector4* min, Vector4* max) override {
+    if (!hasBox) return false;
+    *min = box[0];
+    *max = box[1];
+    return true;
+  }
+  bool IsEditCourse() override { return editCourse; }
+  bool IsEquipmentChanged() override { return equipmentChanged; }
+  void SetLensFlareShown(bool shown) override { lensFlare.push_back(shown); }
+  void SetOverheadLighting(bool on) override { overheadLighting.push_back(on); }
 
   struct Occluder {
     Vector4 min, max;
@@ -110,6 +124,14 @@ class CameraRoundStub : public ICameraRound {
   std::vector<Vector4> route;
   std::vector<Occluder> occluders;
   int hitTests = 0;
+  // The boundary walls: a sphere's move from -> to answered when set.
+  std::function<bool(const Vector4&, const Vector4&, float, CameraWallHit*)> walls;
+  bool hasBox = false;
+  Vector4 box[2] = {Vector4{-100.0f, 0.0f, -100.0f, 1.0f}, Vector4{100.0f, 10.0f, 100.0f, 1.0f}};
+  bool editCourse = false;
+  bool equipmentChanged = false;
+  std::vector<bool> lensFlare;         // each show (true) or hide of the lens flare
+  std::vector<bool> overheadLighting;  // each switch of the overhead view's lighting
 
  private:
   CCameraNode* m_world;

@@ -18,6 +18,6 @@ class CCamPassBy : public CGameCamera {
   float m_fSide = 1.0f;  // +1 or -1
   std::int32_t m_nCountdown = -1;
 
- private:
-  void SpeedLines(const Vector4& ball, const Vector4& eye);
+  // The streaks round the ball of this camera, also drawn by the apex camera (21).
+  static void SpeedLines(const Vector4& ball, const Vector4& eye);
 };

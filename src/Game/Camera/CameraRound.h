@@ -2,8 +2,9 @@
 // What the round's game cameras, their manager and the aiming grids ask of the round that owns them:
 // the 3D world pass's camera node, the round's step, the ball in play, the current golfer's world
 // matrix, box and near-camera hiding, the hole's course (ground, collision, cup, tee, route and the
-// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round registers itself while it runs; with none registered the
-// cameras keep the view they have and the grids stay empty.
+// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round
+// registers itself while it runs; with none registered the cameras keep the view they have and the grids stay
+// empty.
 #include "qmk/console/VuMath.h"
 
 class CBall;
@@ -14,6 +15,13 @@ class CEffectMgr;
 struct CameraHit {
   Vector4 point;
   int attribute;  // surface kind 0-51 of the part hit
+};
+
+// A sphere's first contact with the course's boundary walls.
+struct CameraWallHit {
+  Vector4 centre;  // the sphere's centre at the contact
+  Vector4 normal;
+  float fraction;  // of the move done, 0..1
 };
 
 class ICameraRound {
@@ -54,6 +62,21 @@ class ICameraRound {
   virtual CEffectMgr* GetEffects() { return nullptr; }
   // The distance from a flight camera to the ball, for the pass-by sound of the shot.
   virtual void TrackApproach(float /*distance*/) {}
+
+  // The boundary walls against a sphere moving from -> to; false without a contact or a course.
+  virtual bool HitWalls(const Vector4& /*from*/, const Vector4& /*to*/, float /*radius*/,
+                        CameraWallHit* /*hit*/) {
+    return false;
+  }
+  // The box of the course's collision; false while there is none.
+  virtual bool GetCourseBox(Vector4* /*min*/, Vector4* /*max*/) { return false; }
+  // The round is played on an edit course.
+  virtual bool IsEditCourse() { return false; }
+  // The player is changing equipment: the aiming views leave the aim alone.
+  virtual bool IsEquipmentChanged() { return false; }
+  // The lens flare shown or hidden, the overhead view's lighting on or off.
+  virtual void SetLensFlareShown(bool /*shown*/) {}
+  virtual void SetOverheadLighting(bool /*on*/) {}
 };
 
 ICameraRound* GetCameraRound();

@@ -3,6 +3,6 @@
 
 class CGameCamera;
 
-// A new camera of slot id's class (game heap); null for the empty slots 17, 31 and 32. The slots
-// whose cameras are not built yet hold camera 0's class, which keeps the view it takes over.
+// A new camera of slot id's class (game heap); null for the empty slots 17, 31 and 32; camera 0's
+// class for id 0 (and any id outside 0-37).
 CGameCamera* CreateGameCamera(int id);

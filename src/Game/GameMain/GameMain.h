@@ -319,6 +319,12 @@ class CGameMain : public CForm,
   bool GetGolferBox(Vector4* min, Vector4* max) override;
   void SetGolferNearHiding(bool on) override;
   CEffectMgr* GetEffects() override { return m_pEffectMgr; }
+  bool HitWalls(const Vector4& from, const Vector4& to, float radius, CameraWallHit* hit) override;
+  bool GetCourseBox(Vector4* min, Vector4* max) override;
+  bool IsEditCourse() override;
+  bool IsEquipmentChanged() override { return static_cast<const CGameMain*>(this)->IsEquipmentChanged(); }
+  void SetLensFlareShown(bool shown) override;
+  void SetOverheadLighting(bool on) override { SetupLighting(on); }
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();

@@ -74,3 +74,31 @@ void CGameMain::SetOccluderAlpha(int i, float alpha) {
   if (CCourseModelHolder* tree = TreeAt(m_pCourse, i))
     tree->m_Model.SetAttachA(m_pLightNodes[alpha < 1.0f ? 9 : 4]);
 }
+
+bool CGameMain::HitWalls(const Vector4& from, const Vector4& to, float radius, CameraWallHit* hit) {
+  if (!m_pCourse) return false;
+  Vector4 centre = from, start = from, end = to;
+  float r = radius;
+  CSphere sphere{&centre, &r};
+  CSegmentPtrs move{&start, &end};
+  CCollisionResult result;
+  CollisionResult_Prepare(result);
+  if (!m_pCourse->HitTest(sphere, move, result)) return false;
+  hit->centre = result.m_position;
+  hit->normal = result.m_normal;
+  hit->fraction = result.m_distance;
+  return true;
+}
+
+bool CGameMain::GetCourseBox(Vector4* min, Vector4* max) {
+  return m_pCourse && m_pCourse->GetModelBox(*min, *max);
+}
+
+bool CGameMain::IsEditCourse() { return m_pCourse && m_pCourse->m_bEdit; }
+
+void CGameMain::SetLensFlareShown(bool shown) {
+  if (shown)
+    ShowLensFlare();
+  else
+    HideLensFlare();
+}

@@ -454,3 +454,47 @@ TEST_F(CameraDraw, TheGroundTakesItsTextureDetailFromTheAddressView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraDraw, APuttThatDropsIsSeenUpFromTheCup) {
+  LoadHole({.course = 0, .lies = true});
+  const Vector4 pin = course->GetPinPosition();
+  const Vector4 start = V(pin.x, pin.y, pin.z - 3.0f);
+  support::ShotRecord shot(*ball);
+  shot.Path(90, [&](int i) {
+    const float u = static_cast<float>(i) / 90.0f;
+    return V(pin.x, pin.y - (i == 90 ? 0.05f : 0.0f), start.z + 3.0f * u);
+  });
+  shot.Cursor(0);
+  state->m_Round.m_nClub = 13;
+  state->m_Round.GetCurrentPlayer().m_nLie = 2;
+  state->m_Round.m_Shot.m_fAimAngle = 0.0f;
+  mgr->SetCamera(2);
+  Frame(10);
+  mgr->SetCamera(28);  // riding in front of the ball over the green
+  int green[3];
+  for (int tick = 0; tick <= 90; ++tick) {
+    shot.Cursor(tick);
+    ball->m_nState = tick == 90 ? BALL_STOPPED : BALL_ROLLING;
+    Frame(13);
+    if (tick == 20) {
+      ASSERT_TRUE(mgr->IsCurrent(28));
+      Count(300, 460, green);
+    }
+  }
+  // Within 0.3 of the cup the cup camera has taken over: from the cup's floor straight up, the
+  // green no longer fills the lower half of the picture.
+  ASSERT_TRUE(mgr->IsCurrent(26));
+  const CGameCamera& cup = *mgr->GetCamera(26);
+  EXPECT_GT(cup.m_mCameraToWorld.m[2][1], 0.99f);
+  EXPECT_NEAR(cup.m_mCameraToWorld.m[3][1], pin.y - 0.045f, 0.02f);
+  EXPECT_NEAR(cup.m_Projection.m_fFov, 80.0f, 1e-4f);
+  int up[3];
+  Count(300, 460, up);
+  EXPECT_GT(green[1], env.kWidth * 160 / 2);
+  EXPECT_LT(up[1], green[1] / 10);
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+}
+
+}  // namespace

@@ -41,11 +41,9 @@ TEST_F(CameraMgrTest, ConstructionBuildsEveryCameraWithItsProjectionAndCameraOne
     EXPECT_EQ(camera->m_Projection.m_fFar, 5000.0f) << id;
     EXPECT_NEAR(camera->m_Projection.m_fFocal, cameratest::Focal(fov), 1e-2f) << id;
   }
-  // The cameras built by their class numbers; the later ones hold camera 0's class.
-  const std::pair<int, int> classes[] = {{0, 0},   {1, 1},   {2, 2},   {4, 4},   {11, 11}, {12, 12},
-                                         {14, 14}, {15, 15}, {16, 16}, {18, 18}, {19, 19}, {20, 20},
-                                         {22, 22}, {34, 34}, {35, 35}, {37, 37}, {21, 0}};
-  for (const auto& [id, number] : classes) EXPECT_EQ(m.GetCamera(id)->GetId(), number) << id;
+  // Every camera is of its own class: its class number is its slot.
+  for (int id = 0; id < GAME_CAMERA_SLOTS; ++id)
+    if (CGameCamera* camera = m.GetCamera(id)) EXPECT_EQ(camera->GetId(), id) << id;
   EXPECT_EQ(m.GetCamera(-1), nullptr);
   EXPECT_EQ(m.GetCamera(38), nullptr);
 }

@@ -269,7 +269,8 @@ TEST_F(CourseDraw, TheLieAreasAnswerTheirAttributes) {
   for (const L::LieArea& area : L::kLies)
     EXPECT_EQ(lieAt((area.x0 + area.x1) / 2, (area.z0 + area.z1) / 2), area.attribute) << area.name;
   EXPECT_EQ(lieAt(0, L::kTeeZ), L::kFieldAttribute);
-  EXPECT_EQ(lieAt(L::kPinX[0], L::kPinZ - 3), L::kFieldAttribute);
+  EXPECT_EQ(lieAt(L::kPinX[0], L::kPinZ - 3), L::kLies[4].attribute);  // the green round the cups
+  EXPECT_EQ(lieAt(30, L::kPinZ), L::kFieldAttribute);
   EXPECT_FLOAT_EQ(course->GetGroundHeight(15, 120), 0.0f);
 }
 

@@ -1053,3 +1053,55 @@ TEST_F(RoundScene, ComputerGolfersPlayTheHoleToItsEndWithNoInput) {
   const int par = g_pGameState->m_aHole[0].GetPar();
   for (int p = 0; p < 2; ++p) EXPECT_EQ(g_pGameState->m_aPlayer[p].m_asStrokes[0], 3 * par) << p;
 }
+
+namespace {
+
+// The aiming views on the real round and the demo hole: the course view stands behind and above
+// the ball along the aim, the overhead view high above the aim line, and the view behind the ball
+// comes back after them.
+TEST_F(RoundScene, TheAimingViewsStandOverTheDemoHoleAndGiveBackTheViewBehindTheBall) {
+  int phase = 0, frames = 0;
+  Vector4 courseEye{}, overheadEye{}, ballAt{};
+  float aim = 0.0f;
+  Run(nullptr, SetUpStrokePlay, 900, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    if (round.m_nStep != STEP_AIM || round.m_nStepFrame < 20 || !round.m_pCameraMgr || !round.m_pBall)
+      return true;
+    GameCameraMgr& mgr = *round.m_pCameraMgr;
+    ++frames;
+    if (phase == 0) {
+      mgr.SetCamera(7);
+      phase = 1;
+      frames = 0;
+    } else if (phase == 1 && frames == 10) {
+      EXPECT_TRUE(mgr.IsCurrent(7));
+      courseEye = Eye(mgr.m_pCamera->m_mCameraToWorld);
+      ballAt = *round.m_pBall->GetPositionPtr();
+      aim = g_pGameState->m_Round.m_Shot.m_fAimAngle;
+      mgr.SetCamera(8);
+      phase = 2;
+      frames = 0;
+    } else if (phase == 2 && frames == 10) {
+      EXPECT_TRUE(mgr.IsCurrent(8));
+      overheadEye = Eye(mgr.m_pCamera->m_mCameraToWorld);
+      mgr.SetCamera(2);
+      phase = 3;
+      frames = 0;
+    } else if (phase == 3 && frames == 10) {
+      EXPECT_TRUE(mgr.IsCurrent(2));
+      return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(phase, 3) << log_;
+  // 5.25 m behind the ball along the aim and 1.0625 m up (the tee is no green).
+  EXPECT_NEAR(courseEye.y - ballAt.y, 1.0625f, 0.05f);
+  EXPECT_NEAR(courseEye.x, ballAt.x - 5.25f * std::sin(aim), 0.05f);
+  EXPECT_NEAR(courseEye.z, ballAt.z - 5.25f * std::cos(aim), 0.05f);
+  // Far above the aim line, half the club's reach ahead.
+  EXPECT_GT(overheadEye.y - ballAt.y, 50.0f);
+  EXPECT_GT((overheadEye.x - ballAt.x) * std::sin(aim) + (overheadEye.z - ballAt.z) * std::cos(aim), 10.0f);
+  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+}
+
+}  // namespace
