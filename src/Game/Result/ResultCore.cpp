@@ -155,6 +155,7 @@ void CResultCore::AllocItems(const Layout& layout) {
 }
 
 void CResultCore::StandardHide() {
+  m_bAttached = 0;
   m_LayerBegin.Detach();
   m_LayerEnd.Detach();
   for (int i = 0; i < m_Layout.spriteCount; ++i) m_pSprite[i].Detach();
@@ -177,6 +178,7 @@ void CResultCore::StandardShow() {
     m_pText[i].ClearEntries();
   }
   for (int i = 0; i < m_Layout.polyCount; ++i) m_LayerBegin.AddChild(&m_pPoly[i]);
+  m_bAttached = 1;
 }
 
 float CResultCore::SpriteX(int i) const { return m_Layout.sprites ? m_Layout.sprites[i].x : 0.0f; }
@@ -197,8 +199,8 @@ void CResultCore::StandardOpen() {
     m_pSprite[i].SetTiming(entry.inStart, entry.outStart, entry.frames);
     m_pSprite[i].SetPos(entry.x, entry.y);
     MenuItem_SetDepth(&m_pSprite[i], entry.depth);
-    m_pSprite[i].SetColor(CColor(static_cast<int>(entry.color[0]), entry.color[1], entry.color[2],
-                                 entry.color[3]));
+    m_pSprite[i].SetColor(
+        CColor(static_cast<int>(entry.color[0]), entry.color[1], entry.color[2], entry.color[3]));
   }
   for (int i = 0; i < m_Layout.textCount; ++i) {
     const ResultTextEntry& entry = m_Layout.texts[i];

@@ -119,6 +119,7 @@ class CResultCore : public CPriorityNode {
   std::uint8_t m_bClosed;
   std::uint8_t m_bFirstShow;
   std::int32_t m_nNextScreen;
+  std::uint8_t m_bAttached = 0;  // the items hang under the 2D pass (shown and not hidden since)
   CDepthStateNode m_LayerBegin;
   CDepthStateNode m_LayerEnd;
   CColor m_Color[kColors];
