@@ -28,6 +28,12 @@ void Report(const char* line) {
   AppLog("%s", line);
 }
 
+// One line per screen the results move to.
+void LogScreen(int id) {
+  const char* name = ResultMgr_ScreenName(id);
+  AppLog("result: screen %d (%s)\n", id, name ? name : "finished");
+}
+
 void Add(ResultScreenSet& set, int id) { set.ids[set.count++] = id; }
 
 }  // namespace
@@ -114,7 +120,10 @@ void CResultMgr::Init() {
 void CResultMgr::MakeCurrent(int id) {
   m_nCurrent = id;
   m_pCurrent = GetScreen(id);
-  if (id == RESULT_FINISHED) return;
+  if (id == RESULT_FINISHED) {
+    LogScreen(id);
+    return;
+  }
   if (!m_pCurrent) {
     // A screen this mode has no screen for: the results end rather than wait for ever.
     char line[96];
@@ -126,6 +135,7 @@ void CResultMgr::MakeCurrent(int id) {
     m_nCurrent = RESULT_FINISHED;
     return;
   }
+  LogScreen(id);
   g_TaskList.Insert(m_pCurrent, kTaskPriority);
   m_pCurrent->Show();
 }
@@ -175,6 +185,7 @@ void CResultMgr::ApplyScreen() {
   const int requested = ResultRequestedScreen;
   if (requested == RESULT_FINISHED) {
     // The last screen stays linked, refreshing its items, until the manager goes.
+    if (m_nCurrent != RESULT_FINISHED) LogScreen(RESULT_FINISHED);
     m_nCurrent = RESULT_FINISHED;
     return;
   }

@@ -202,7 +202,9 @@ void CResultSurvival::Open() {
   SetStrip();
   for (int p = 0; p < 2; ++p) {
     m_pSprite[1 + p].SetColor(CColor(GetPlayerColor(p)));
+    // The texture first: colours under a texture are stored at half strength.
     m_pSprite[3 + p].SetTexture(m_pPlayerFace[p]);
+    m_pSprite[3 + p].SetColor(CColor(255, 255, 255, 255));
     m_pSprite[3 + p].SetVisible(p < PlayerCount() ? 1 : 0);
     FaceUV(m_pSprite[3 + p]);
   }

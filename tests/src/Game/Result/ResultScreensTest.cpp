@@ -268,8 +268,9 @@ TEST_F(ResultScreens, ManagerRunsTheScreensToFinished) {
   mgr->Init();
   // The damaged archive is refused with its line; the missing one silently; both screens still run.
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "This File isn't SLZ.\n");
+  EXPECT_EQ(lines[1], "result: screen 13 (Mission)\n");
   EXPECT_EQ(mgr->GetCurrentIndex(), RESULT_MISSION);
   CResultCore* mission = mgr->GetScreen(RESULT_MISSION);
   ASSERT_NE(mission, nullptr);
