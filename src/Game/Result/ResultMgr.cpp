@@ -106,6 +106,8 @@ CResultCore* CResultMgr::GetScreen(int id) const {
 
 void CResultMgr::Init() {
   const std::int32_t tag = SetAllocID(ID_GAME_INPANE);
+  // A second set-up (a round ending again with its manager) starts from fresh screens.
+  Release();
   const CRoundState& round = g_pGameState->m_Round;
   const ResultScreenSet set =
       ResultMgr_ScreensForMode(round.m_nGameMode, round.m_ucCourse, round.m_nPlayStyle);

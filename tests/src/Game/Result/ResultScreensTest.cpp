@@ -142,8 +142,8 @@ TEST_F(ResultScreens, SlideEasesByDuration) {
     EXPECT_EQ(s.m_nState, CResultCore::STATE_OPEN);
     s.Update();  // open: asks to close
     const std::vector<float> out = Offsets(s, 10);
-    for (int i = 0; i < 10; ++i)
-      EXPECT_FLOAT_EQ(out[i], want[8 - i < 0 ? 0 : 8 - i] * (i == 9 ? 0 : 1) + (i == 9 ? -600 : 0)) << i;
+    // Back out the same way: -6, -24 ... -600.
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(out[i], -6.0f * (i + 1) * (i + 1)) << i;
     EXPECT_TRUE(s.m_bClosed);
     EXPECT_FALSE(s.m_bFirstShow);
     EXPECT_EQ(ResultRequestedScreen, RESULT_GET);
