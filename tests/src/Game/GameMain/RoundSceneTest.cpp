@@ -863,8 +863,9 @@ TEST_F(RoundScene, ASurvivalMatchEndsThroughItsResultsToTheNextOpponent) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << log_;
   }
   ASSERT_EQ(survivalFrame.size(), 640u * 480u);
-  if (const char* dump = std::getenv("PELMO_TEST_FRAME_DUMP")) {
-    FILE* f = std::fopen(dump, "wb");
+  // PELMO_TEST_FRAME_DUMP=FILE keeps the frame as a PPM picture to look at.
+  if (FILE* f = std::getenv("PELMO_TEST_FRAME_DUMP") ? std::fopen(std::getenv("PELMO_TEST_FRAME_DUMP"), "wb")
+                                                     : nullptr) {
     std::fprintf(f, "P6 640 480 255\n");
     for (std::uint32_t p : survivalFrame) {
       const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
