@@ -31,6 +31,7 @@
 #include "fixtures/PackDir.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
+#include "fixtures/ResultPacks.h"
 #include "fixtures/ShadowData.h"
 #include "fixtures/ShapeData.h"
 #include "fixtures/SkinData.h"
@@ -335,6 +336,28 @@ int main(int argc, char** argv) {
     Bytes anime = look;
     anime.insert(anime.end(), files[4].second.begin(), files[4].second.end());
     Seed("charalook", "animation-as-pack", anime);
+  }
+  {
+    // Result archives behind a round record header: a survival match won after 12 opponents, a
+    // mission of stage 10, and an archive cut short.
+    auto header = [](std::uint8_t mode, std::int32_t log, std::int32_t mission) {
+      Bytes h = {mode, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 2, 0};
+      std::memcpy(h.data() + 4, &log, 4);
+      std::memcpy(h.data() + 8, &mission, 4);
+      return h;
+    };
+    Bytes survival = header(0, 12, 0);
+    const Bytes survivalPack = fixtures::ResultScreenLza("Survival");
+    survival.insert(survival.end(), survivalPack.begin(), survivalPack.end());
+    Seed("resultarchive", "survival", survival);
+    Bytes mission = header(1, 0, 95);
+    const Bytes missionPack = fixtures::ResultScreenLza("Mission");
+    mission.insert(mission.end(), missionPack.begin(), missionPack.end());
+    Seed("resultarchive", "mission", mission);
+    Bytes cut = header(0, 1000, 0);
+    const Bytes getPack = fixtures::ResultScreenLza("Get");
+    cut.insert(cut.end(), getPack.begin(), getPack.begin() + static_cast<std::ptrdiff_t>(getPack.size() / 2));
+    Seed("resultarchive", "get-cut", cut);
   }
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   Seed("glyphdata", "percent", fixtures::McPercentGlyphData());

@@ -38,6 +38,7 @@ const DataSet kDataSets[] = {
     {"course select: its packs and fonts", AddCourseSelect},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
+    {"the result screens' archives and font, faces and icons", AddResultData},
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
 };
 

@@ -38,6 +38,8 @@ void AddEffects(
 void AddCharaPreview(DemoFolder& folder);
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
+// The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
+void AddResultData(DemoFolder& folder);
 
 // The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
 // prints them: its demo font is drawn for them.

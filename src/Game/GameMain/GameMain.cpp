@@ -16,6 +16,7 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/Result/ResultMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"

@@ -497,6 +497,8 @@ class CGameMain : public CForm,
   bool AddAcqItem(int item);
   bool AddAcqBit(int bit);
   void CommitAcquisitions();
+  // The result screens' lists filled from what the round won.
+  void HandAcquisitionsToResults();
   void CheckTournamentCourse();
   void AddMissionReward();
   void UpdateCourseRecord();

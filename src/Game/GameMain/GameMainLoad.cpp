@@ -17,6 +17,7 @@
 #include "Game/GameMain/ShadowData.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/Result/ResultMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
 #include "Lib/File/File.h"

@@ -12,11 +12,11 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
-#include "Game/GameMain/StandIn/ResultScreen.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Pin/Pin.h"
+#include "Game/Result/ResultGet.h"
+#include "Game/Result/ResultMgr.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/HiG/FrameCounter.h"
 #include "Lib/Scene/PlugNode.h"
@@ -30,6 +30,11 @@ constexpr int kResultCamera = 36;
 constexpr int kPlatformCamera = 35;
 
 CSaveData& Save() { return g_pGameState->m_SaveData; }
+
+// Modes whose round ends in result screens.
+bool HasResults(int mode) {
+  return (mode >= GAMEMODE_STROKE && mode <= GAMEMODE_SURVIVAL) || mode == GAMEMODE_FINAL_TOURNAMENT;
+}
 
 bool IsSingle(int mode) {
   const CRoundState& round = g_pGameState->m_Round;
@@ -152,6 +157,18 @@ void CGameMain::UpdateCourseRecord() {
   for (int k = 0; k < 12; ++k) record.m_anStatSum[k] += stats.m_anStatSum[k];
 }
 
+void CGameMain::HandAcquisitionsToResults() {
+  ResultGet_ClearItems();
+  ResultGet_ClearChars();
+  ResultGet_ClearCourses();
+  if (m_nAcqCourse >= 0) ResultGet_AddCourse(m_nAcqCourse);
+  for (int i = 0; i < m_nAcqItems && i < 4; ++i)
+    if (m_AcqItems[i] != 0) ResultGet_AddItem(m_AcqItems[i]);
+  // The golfer bits are the golfers' ids.
+  for (int i = 0; i < m_nAcqBits && i < 4; ++i)
+    if (m_AcqBits[i] != -1) ResultGet_AddChar(m_AcqBits[i]);
+}
+
 void CGameMain::StepRoundEnd() {
   if (m_pFade && !m_pFade->IsFinished()) return;
   if (m_LoadJob.m_nState != JOB_IDLE && m_LoadJob.m_nState != JOB_FINISHED) return;
@@ -174,6 +191,8 @@ void CGameMain::StepRoundEnd() {
     }
     UpdateCourseRecord();
   }
+  HandAcquisitionsToResults();
+  if (!m_pResultMgr && HasResults(round.m_nGameMode)) m_pResultMgr = new CResultMgr;
   for (int p = 0; p < kPlayers; ++p) {
     if (CCharacter* golfer = m_pCharas[p]) {
       golfer->m_bVisible = 0;
@@ -215,9 +234,9 @@ void CGameMain::StepResultLoad() {
 
 void CGameMain::StepResults() {
   if (m_nStepFrame < 15 || (m_pFade && !m_pFade->IsFinished())) return;
-  const int screen = StandIn_ResultScreen(m_pResultMgr);
+  const int screen = ResultMgr_CurrentScreen(m_pResultMgr);
   CRoundState& round = g_pGameState->m_Round;
-  if (screen == kResultScreenPlatform) {
+  if (screen == RESULT_WINNER) {
     if (m_pChara) {
       m_pChara->m_bVisible = 1;
       m_pChara->CModelNode::SetMode(3);
@@ -239,7 +258,7 @@ void CGameMain::StepResults() {
     RequestStep(STEP_CHARA_SHOW);
     return;
   }
-  if (screen != kResultScreensDone) return;
+  if (screen != RESULT_FINISHED) return;
   CommitAcquisitions();
   const int mode = round.m_nGameMode;
   if (round.m_nPlayStyle == 0 && (mode == GAMEMODE_TOURNAMENT || mode == GAMEMODE_FINAL_TOURNAMENT)) {
@@ -270,7 +289,7 @@ void CGameMain::StepCharaShow() {
     Matrix4& m = *m_pChara->GetMatrix();
     MatUnit(m);
   }
-  if (m_nStepFrame < 15 || StandIn_ResultScreen(m_pResultMgr) != kResultScreensDone) return;
+  if (m_nStepFrame < 15 || ResultMgr_CurrentScreen(m_pResultMgr) != RESULT_FINISHED) return;
   for (CCharacter* golfer : m_pCharas)
     if (golfer) golfer->CCharaIK::SetMode(7);
   RequestStep(STEP_TOURNAMENT_NEXT);

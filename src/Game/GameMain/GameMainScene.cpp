@@ -14,6 +14,7 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/Result/ResultMgr.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/DrawNodeVec.h"
 #include "Game/Overlay/ScreenFade.h"

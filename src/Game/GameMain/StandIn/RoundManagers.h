@@ -1,5 +1,5 @@
 #pragma once
-// The round's managers whose libraries are not built yet: the in-play menu and the result screens.
+// The round's manager whose library is not built yet: the in-play menu.
 // The round never makes them until those land; it keeps the pointers null and every call it makes is
 // behind the "when it exists" checks the round has for each. The declarations name what the round calls.
 #include <cstdint>
@@ -12,10 +12,4 @@ class CPlayMenuMgr : public CPriorityNode {
   void LoadAll() {}
   void Draw() {}
   void Open(int page) { (void)page; }
-};
-
-class CResultMgr {
- public:
-  void Init() {}
-  void Draw() {}
 };

@@ -28,6 +28,7 @@
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "Game/Result/ResultMgr.h"
 #include "GameDrawingEnv.h"
 #include "GameSystem/GameSystem.h"
 #include "Game/Effect/EffectRound.h"
@@ -43,6 +44,7 @@
 #include "fixtures/CourseHole.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
+#include "fixtures/ResultPacks.h"
 #include "fixtures/RoundPack.h"
 #include "qmk/console/Pad.h"
 
@@ -1105,3 +1107,109 @@ TEST_F(RoundScene, TheAimingViewsStandOverTheDemoHoleAndGiveBackTheViewBehindThe
 }
 
 }  // namespace
+
+// Port 0 as a game pad whose circle button the test holds.
+std::atomic<bool> g_circle{false};
+const PadSource kCircle = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = 0xFF;
+      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
+      report[4] = report[5] = report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+// The end of a survival match on the demo hole: from the aim the round is told the match was won
+// against golfer 5 after three opponents, with an item won; the round ends into the survival result
+// (faces, "VS", the outcome words), the acquired item, and leads on to the next opponent.
+TEST_F(RoundScene, ASurvivalMatchEndsThroughItsResultsToTheNextOpponent) {
+  PadSetSource(&kCircle);
+  g_circle = false;
+  int aimFrames = 0, openFrames = 0, pressFrames = 0;
+  bool ended = false;
+  int lastScreen = -1;
+  std::vector<std::uint32_t> survivalFrame;
+  std::vector<int> screens;
+  Run(nullptr, SetUpStrokePlay, 3000, [&](int) {
+    if (!g_pGameMain) return !ended;
+    CGameMain& round = *g_pGameMain;
+    CRoundState& state = g_pGameState->m_Round;
+    if (!ended) {
+      if (round.m_nStep != STEP_AIM || ++aimFrames < 20) return true;
+      // The match as the survival round leaves it: won against golfer 5, three opponents met.
+      state.m_nGameMode = GAMEMODE_SURVIVAL;
+      state.m_ucPlayerCount = 2;
+      g_pGameState->m_aPlayer[1].m_sCharaId = 5;
+      g_pGameState->m_aPlayer[1].m_sPad = -1;
+      g_pGameState->m_aPlayer[0].m_asResult[state.m_ucHole] = 1;
+      state.m_nStrokeLogCount = 3;
+      for (int i = 0; i < 3; ++i) state.SetStrokeLog(i, static_cast<std::uint8_t>(i + 2));
+      round.m_AcqItems[0] = 15;
+      round.m_nAcqItems = 1;
+      round.RequestStep(STEP_ROUND_END);
+      ended = true;
+      return true;
+    }
+    const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+    if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+        screen != lastScreen) {
+      screens.push_back(screen);
+      lastScreen = screen;
+      openFrames = 0;
+    }
+    if (round.m_nStep == STEP_SURVIVAL_NEXT || round.m_nStep == STEP_EXIT) return false;
+    CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+    if (!current || current->m_nState != CResultCore::STATE_OPEN || screen == RESULT_FINISHED) return true;
+    if (++openFrames == 20 && screen == RESULT_SURVIVAL) survivalFrame = Pixels();
+    // Confirm once the screen has stood open a while: held for three frames, then let go.
+    if (openFrames >= 30) g_circle = ++pressFrames % 40 < 3;
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_circle = false;
+  ASSERT_TRUE(ended) << log_;
+  const std::vector<int> want = {RESULT_SURVIVAL, RESULT_GET, RESULT_FINISHED};
+  EXPECT_EQ(screens, want) << log_;
+  std::size_t at = log_.find("round: step 34\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (const char* line : {"result: screen 12 (Survival)\n", "result: screen 3 (Get)\n",
+                           "result: screen 15 (finished)\n", "round: step 40\n"}) {
+    at = log_.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log_;
+  }
+  ASSERT_EQ(survivalFrame.size(), 640u * 480u);
+  // PELMO_TEST_FRAME_DUMP=FILE keeps the frame as a PPM picture to look at.
+  if (FILE* f = std::getenv("PELMO_TEST_FRAME_DUMP") ? std::fopen(std::getenv("PELMO_TEST_FRAME_DUMP"), "wb")
+                                                     : nullptr) {
+    std::fprintf(f, "P6 640 480 255\n");
+    for (std::uint32_t p : survivalFrame) {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+  auto near = [&](int x, int y, std::uint32_t rgb) {
+    return ColourNear(survivalFrame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+  };
+  // The two golfers' faces on their plates.
+  EXPECT_TRUE(near(80, 196, fixtures::ResultFaceColour(0)));
+  EXPECT_TRUE(near(440, 196, fixtures::ResultFaceColour(5)));
+  // "VS" in red between them, "WIN" and "LOSE" over the plates.
+  int vs = 0, words = 0;
+  for (int y = 160; y < 220; ++y)
+    for (int x = 270; x < 370; ++x) vs += near(x, y, 0xED4020);
+  for (int y = 76; y < 120; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = survivalFrame[static_cast<std::size_t>(y + 16) * 640 + x] & 0xFFFFFF;
+      words += (p >> 16 & 0xFF) > 90 || (p >> 8 & 0xFF) > 90;
+    }
+  EXPECT_GT(vs, 100);
+  EXPECT_GT(words, 300);
+}

@@ -1,0 +1,62 @@
+// The result screens' data: the archives of the acquired-items, survival and mission screens, the
+// result font, the stock golfers' faces and the icons of what the demo can win.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DataSets.h"
+#include "Game/GameData/MasterData.h"
+#include "fixtures/ResultPacks.h"
+#include "fixtures/Tim2File.h"
+
+namespace demo {
+
+namespace {
+
+// Rewards of survival, of the course scores, of the mission stages and of dead-centre impacts.
+constexpr int kWinnable[] = {15, 58, 74, 28, 65, 27, 62, 93, 13, 47, 78, 88, 98,
+                             23, 29, 85, 32, 20, 36, 99, 16, 60, 51, 49, 39, 70};
+constexpr int kStockGolfers = 13;
+constexpr int kCourses = 7;
+
+const char* ItemName(int id) {
+  return id < 40   ? MasterData::GetClubSetName(id - 1)
+         : id < 71 ? MasterData::GetBallName(id - 40)
+                   : MasterData::GetAccessoryName(id - 71);
+}
+
+void Keep(std::vector<std::string>& texts, const char* text) {
+  if (text) texts.emplace_back(text);
+}
+
+}  // namespace
+
+void AddResultData(DemoFolder& folder) {
+  auto& result = folder.Archive("DIMG0/RESULT");
+  for (const char* name : {"Get", "Survival", "Mission"})
+    result.File(std::string("result/Result") + name + ".lza", fixtures::ResultScreenLza(name));
+  std::vector<std::string> texts = {"を", "が", "入手しました。", "使用可能になりました。"};
+  for (int g = 0; g < kStockGolfers; ++g) {
+    Keep(texts, MasterData::GetCharacterName(g));
+    Keep(texts, MasterData::GetCharacterShortName(g));
+  }
+  for (int c = 0; c < kCourses; ++c) Keep(texts, MasterData::GetCourseName(c));
+  for (int item : kWinnable) Keep(texts, ItemName(item));
+  result.File("result/ResultFont.lza", fixtures::ResultFontLza(texts));
+  auto& inpane = folder.Archive("DIMG0/INPANE");
+  char path[64];
+  for (int g = 0; g < kStockGolfers; ++g) {
+    std::snprintf(path, sizeof path, "inpane/face/tm2/face_%02d_01.tm2", g + 1);
+    inpane.File(path, fixtures::Tim2File(fixtures::ResultFacePicture(g)));
+  }
+  for (int c = 0; c < kCourses; ++c) {
+    std::snprintf(path, sizeof path, "inpane/course/get_course_mark%02d.tm2", c + 1);
+    inpane.File(path, fixtures::Tim2File(fixtures::ResultCourseMark(c)));
+  }
+  for (int item : kWinnable) {
+    std::snprintf(path, sizeof path, "item/sprite/item%03d.tm2", MasterData::GetItemCode(item) & 0xFFFF);
+    inpane.File(path, fixtures::Tim2File(fixtures::ResultItemIcon(item)));
+  }
+}
+
+}  // namespace demo
