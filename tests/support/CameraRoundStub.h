@@ -86,6 +86,7 @@ class CameraRoundStub : public ICameraRound {
   void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
   CEffectMgr* GetEffects() override { return effects; }
   void TrackApproach(float distance) override { approach.push_back(distance); }
+  CCamera* GetCurrentCamera() override { return camera; }
 
   struct Occluder {
     Vector4 min, max;
@@ -100,6 +101,7 @@ class CameraRoundStub : public ICameraRound {
   std::vector<bool> nearHiding;  // each switch of the golfer's near-camera hiding
   CEffectMgr* effects = nullptr;
   std::vector<float> approach;
+  CCamera* camera = nullptr;
   // Answers every segment test when set.
   std::function<bool(const Vector4&, const Vector4&, CameraHit*)> segment;
   Course* course = nullptr;

@@ -2,11 +2,13 @@
 // What the round's game cameras, their manager and the aiming grids ask of the round that owns them:
 // the 3D world pass's camera node, the round's step, the ball in play, the current golfer's world
 // matrix, box and near-camera hiding, the hole's course (ground, collision, cup, tee, route and the
-// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round registers itself while it runs; with none registered the
-// cameras keep the view they have and the grids stay empty.
+// objects that turn see-through around a camera), the round's effects and the pass-by sound. The round
+// registers itself while it runs; with none registered the cameras keep the view they have and the grids stay
+// empty.
 #include "qmk/console/VuMath.h"
 
 class CBall;
+class CCamera;
 class CCameraNode;
 class CEffectMgr;
 
@@ -54,6 +56,8 @@ class ICameraRound {
   virtual CEffectMgr* GetEffects() { return nullptr; }
   // The distance from a flight camera to the ball, for the pass-by sound of the shot.
   virtual void TrackApproach(float /*distance*/) {}
+  // The game camera the round's camera manager drives now; null while there is none.
+  virtual CCamera* GetCurrentCamera() { return nullptr; }
 };
 
 ICameraRound* GetCameraRound();

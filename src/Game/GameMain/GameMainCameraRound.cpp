@@ -3,6 +3,7 @@
 // golfer's box and near-camera hiding, and the round's effects.
 #include <cfloat>
 
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Character/Character.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/GameMain.h"
@@ -74,3 +75,5 @@ void CGameMain::SetOccluderAlpha(int i, float alpha) {
   if (CCourseModelHolder* tree = TreeAt(m_pCourse, i))
     tree->m_Model.SetAttachA(m_pLightNodes[alpha < 1.0f ? 9 : 4]);
 }
+
+CCamera* CGameMain::GetCurrentCamera() { return m_pCameraMgr ? m_pCameraMgr->m_pCamera : nullptr; }
