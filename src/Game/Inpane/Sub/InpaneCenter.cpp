@@ -13,6 +13,7 @@
 #include "GameSystem/PadQuery.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -191,7 +192,8 @@ void CInpaneCenter::OpenTick() {
   const int T = m_nHoldEnd;
   if (t > T + 180) m_nMessage = -1;
   if (t >= T && t < T + 120)
-    for (int b = 0; b < 24; ++b)
+    // Only the buttons a pad has: the query answers 0 (as if held) for any other number.
+    for (int b = 0; b < PAD_BUTTON_COUNT; ++b)
       if (GetPadButtonFrames(b) >= 0) {
         t = T + 120;
         break;
