@@ -411,6 +411,11 @@ TEST_F(RoundScene, TheViewBehindTheBallShowsTheGolferAtItsBallAndItsIdleMotion) 
     lastAction = action;
     const GameCameraMgr& mgr = *round.m_pCameraMgr;
     if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS)) return true;
+    // The pre-shot messages and the total lie over the golfer and the ball: off for these pictures.
+    if (round.m_pInpaneMgr) {
+      round.m_pInpaneMgr->SetCenterMessage(-1);
+      round.m_pInpaneMgr->ShowTotal(false);
+    }
     // Camera 2 has come to rest behind the ball.
     if (++addressFrames < 40) return true;
     const Matrix4 view = mgr.m_pCamera->m_mCameraToWorld;
