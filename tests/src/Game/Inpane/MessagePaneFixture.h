@@ -13,6 +13,12 @@
 #include "Game/Camera/GameCamera.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "Game/Inpane/InpanePanes.h"
+#include "Game/Inpane/Sub/InpaneCenter.h"
+#include "Game/Inpane/Sub/InpaneEasyDisp.h"
+#include "Game/Inpane/Sub/InpaneRemain.h"
+#include "Game/Inpane/Sub/InpaneResult.h"
+#include "Game/Inpane/Sub/InpaneTotal.h"
 #include "Lib/Form/TaskList.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
@@ -56,6 +62,12 @@ class MessagePanes : public ::testing::Test {
     ball_ = std::make_unique<CBall>();
     world_.ball = ball_.get();
     world_.camera = &camera_;
+    // The real makers, whatever an earlier test in the process left in the table.
+    InpaneMakers_Set(PANE_REMAIN, InpaneRemain_Make);
+    InpaneMakers_Set(PANE_CENTER, InpaneCenter_Make);
+    InpaneMakers_Set(PANE_RESULT, InpaneResult_Make);
+    InpaneMakers_Set(PANE_TOTAL, InpaneTotal_Make);
+    InpaneMakers_Set(PANE_EASY_DISP, InpaneEasyDisp_Make);
     mgr_ = std::make_unique<CInpaneMgr>();
     mgr_->Load();
     g_TaskList.Clear();
