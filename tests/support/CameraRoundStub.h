@@ -100,6 +100,7 @@ class CameraRoundStub : public ICameraRound {
   bool IsEquipmentChanged() override { return equipmentChanged; }
   void SetLensFlareShown(bool shown) override { lensFlare.push_back(shown); }
   void SetOverheadLighting(bool on) override { overheadLighting.push_back(on); }
+  CCamera* GetCurrentCamera() override { return camera; }
 
   struct Occluder {
     Vector4 min, max;
@@ -114,6 +115,7 @@ class CameraRoundStub : public ICameraRound {
   std::vector<bool> nearHiding;  // each switch of the golfer's near-camera hiding
   CEffectMgr* effects = nullptr;
   std::vector<float> approach;
+  CCamera* camera = nullptr;
   // Answers every segment test when set.
   std::function<bool(const Vector4&, const Vector4&, CameraHit*)> segment;
   Course* course = nullptr;

@@ -8,6 +8,7 @@
 #include "qmk/console/VuMath.h"
 
 class CBall;
+class CCamera;
 class CCameraNode;
 class CEffectMgr;
 
@@ -77,6 +78,8 @@ class ICameraRound {
   // The lens flare shown or hidden, the overhead view's lighting on or off.
   virtual void SetLensFlareShown(bool /*shown*/) {}
   virtual void SetOverheadLighting(bool /*on*/) {}
+  // The game camera the round's camera manager drives now; null while there is none.
+  virtual CCamera* GetCurrentCamera() { return nullptr; }
 };
 
 ICameraRound* GetCameraRound();

@@ -325,6 +325,7 @@ class CGameMain : public CForm,
   bool IsEquipmentChanged() override { return static_cast<const CGameMain*>(this)->IsEquipmentChanged(); }
   void SetLensFlareShown(bool shown) override;
   void SetOverheadLighting(bool on) override { SetupLighting(on); }
+  CCamera* GetCurrentCamera() override;
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();

@@ -3,6 +3,7 @@
 // golfer's box and near-camera hiding, and the round's effects.
 #include <cfloat>
 
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/Character/Character.h"
 #include "Game/Course/Course.h"
 #include "Game/GameMain/GameMain.h"
@@ -102,3 +103,5 @@ void CGameMain::SetLensFlareShown(bool shown) {
   else
     HideLensFlare();
 }
+
+CCamera* CGameMain::GetCurrentCamera() { return m_pCameraMgr ? m_pCameraMgr->m_pCamera : nullptr; }

@@ -2,12 +2,21 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Sub/InpaneCenter.h"
+#include "Game/Inpane/Sub/InpaneEasyDisp.h"
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
+#include "Game/Inpane/Sub/InpaneRemain.h"
+#include "Game/Inpane/Sub/InpaneResult.h"
+#include "Game/Inpane/Sub/InpaneTotal.h"
 
 namespace {
 
 InpaneMaker g_Makers[PANE_KINDS] = {
-    /* the manager's thirteen */ nullptr,
+    /* the manager's thirteen */ InpaneRemain_Make,
+    nullptr,
+    InpaneCenter_Make,
+    InpaneResult_Make,
+    InpaneTotal_Make,
     nullptr,
     nullptr,
     nullptr,
@@ -15,11 +24,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    InpaneEasyDisp_Make,
     /* hole, golfer, club */ nullptr,
     nullptr,
     nullptr,

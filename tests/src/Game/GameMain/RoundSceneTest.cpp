@@ -27,6 +27,7 @@
 #include "Game/Effect/ClassEffects.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultMgr.h"
 #include "GameDrawingEnv.h"
@@ -39,6 +40,8 @@
 #include "Lib/Form/TaskList.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
+#include "Menu/Main/MenuPoly.h"
+#include "Menu/Main/MenuSprite.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
@@ -414,6 +417,11 @@ TEST_F(RoundScene, TheViewBehindTheBallShowsTheGolferAtItsBallAndItsIdleMotion) 
     lastAction = action;
     const GameCameraMgr& mgr = *round.m_pCameraMgr;
     if (round.m_nStep != STEP_AIM || !mgr.IsCurrent(CAMERA_ADDRESS)) return true;
+    // The pre-shot messages and the total lie over the golfer and the ball: off for these pictures.
+    if (round.m_pInpaneMgr) {
+      round.m_pInpaneMgr->SetCenterMessage(-1);
+      round.m_pInpaneMgr->ShowTotal(false);
+    }
     // Camera 2 has come to rest behind the ball.
     if (++addressFrames < 40) return true;
     const Matrix4 view = mgr.m_pCamera->m_mCameraToWorld;
@@ -633,8 +641,8 @@ TEST_F(RoundScene, ASwingDoneWhileAimingIsHandedOverToTheSwingStep) {
 // A shot to the end of the round on its own path: at aiming the shot is committed as the launch leaves
 // it (the launch values, the flight simulated, a stroke that reaches the hole's limit), and the golfer
 // reaches its impact. The ball flies along its record, comes to rest, the stroke ends the hole as given
-// up, the hole-out and the score board pass, and single-play stroke play ends after that one hole for
-// the company logo.
+// up, the hole-out spells its outcome and raises the total, the score board passes, and single-play
+// stroke play ends after that one hole for the company logo.
 TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   const Vector4 launch{0.0f, 0.15f, 0.45f, 1.0f};  // metres per tick
   int aimFrames = 0;
@@ -643,7 +651,16 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   float flightRun = 0.0f;
   int flightFrames = 0;
   bool logoShown = false;
+  int resultLetters = 0, totalFrames = 0;
   Run(nullptr, SetUpStrokePlay, 2600, [&](int) {
+    // The hole-out's message letters and the running total on their panes.
+    if (g_pGameMain && g_pGameMain->m_pInpaneMgr) {
+      const CInpaneMgr& hud = *g_pGameMain->m_pInpaneMgr;
+      if (hud.m_pResult && hud.m_pResult->m_nMessage != -1 && hud.m_pResult->m_pPoly[0].m_nDrawCount > 0)
+        ++resultLetters;
+      if (hud.m_pTotal && hud.m_pTotal->m_nMessage == 0 && hud.m_pTotal->m_pSprite[0].IsVisible())
+        ++totalFrames;
+    }
     if (system_ && committed) {
       const CForm* form = system_->m_pForm;
       if (form == system_->GetScene(SCENE_CORP_LOGO)) logoShown = true;
@@ -696,6 +713,9 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   // Given up: three times par on the hole.
   const int par = g_pGameState->m_aHole[0].GetPar();
   EXPECT_EQ(g_pGameState->m_aPlayer[0].m_asStrokes[0], 3 * par);
+  // The hole-out spelt its outcome in letters and raised the total.
+  EXPECT_GT(resultLetters, 30);
+  EXPECT_GT(totalFrames, 30);
   ASSERT_NE(system_, nullptr);
   EXPECT_NE(system_->m_pForm, system_->GetScene(SCENE_GAME_MAIN));
 }
