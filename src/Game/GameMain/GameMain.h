@@ -318,6 +318,7 @@ class CGameMain : public CForm,
   bool GetGolferBox(Vector4* min, Vector4* max) override;
   void SetGolferNearHiding(bool on) override;
   CEffectMgr* GetEffects() override { return m_pEffectMgr; }
+  void TrackApproach(float distance) override;
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();
