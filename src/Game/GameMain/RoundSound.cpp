@@ -70,7 +70,7 @@ void RoundSound::BindRequestedBanks() {
     BankRequest& request = m_BankRequests[slot];
     if (slot == 1 || !request.requested) continue;
     GameSe_UnsetBank(slot);
-    if (seq && !seq->IsBankLoaded(slot)) {
+    if (!seq || !seq->IsBankLoaded(slot)) {
       GameSe_FreeBank(slot);
       GameSe_LoadBank(slot, request.argument);
     }

@@ -25,3 +25,12 @@ void GameVoice_Random();
 void GameVoice_TournamentResult(int tournament, int place);
 // A following camera's distance to the ball's goal; 0.0 forces the approach sound.
 void GameSe_TrackApproach(float value);
+
+// What reaches the sequencer, told to a listener (the round's tests hear the round through it).
+class IRoundSoundListener {
+ public:
+  virtual ~IRoundSoundListener() = default;
+  virtual void Played(int slot, int id, int mode) = 0;
+  virtual void BankRead(int slot, const char* path) = 0;
+};
+void SetRoundSoundListener(IRoundSoundListener* listener);

@@ -1,0 +1,99 @@
+// The real program's sound recorded by the disk audio driver while it is played by keys into the demo
+// round: after the keyed swing the recording holds the round's impact, a tone of a pitch no menu sound
+// has, and the log names no missing bank or track.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KeyedRound.h"
+
+namespace {
+
+using namespace window_play;
+
+constexpr double kImpactHertz = 1500.0;  // the demo impact sound's pitch
+constexpr int kRate = 48000;             // the mixer's stereo 16-bit output
+constexpr int kWindow = 2400;
+
+// The recording as mono samples from byte `from` on.
+std::vector<double> Mono(const std::string& path, std::uintmax_t from) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t(3)));
+  std::vector<double> mono;
+  std::int16_t frame[2];
+  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) mono.push_back((frame[0] + frame[1]) / 2.0);
+  return mono;
+}
+
+// Windows in which one tone of the pitch holds most of a clearly heard sound.
+int ToneWindows(const std::vector<double>& s, double hertz) {
+  int n = 0;
+  const double w = 2 * 3.14159265358979323846 * hertz / kRate;
+  for (std::size_t at = 0; at + kWindow <= s.size(); at += kWindow / 2) {
+    double re = 0, im = 0, energy = 0;
+    for (int i = 0; i < kWindow; ++i) {
+      const double x = s[at + i];
+      re += x * std::cos(w * i);
+      im -= x * std::sin(w * i);
+      energy += x * x;
+    }
+    const double rms = std::sqrt(energy / kWindow);
+    const double share = 2 * (re * re + im * im) / (kWindow * energy + 1e-9);
+    n += rms > 300 && share > 0.5;
+  }
+  return n;
+}
+
+std::uintmax_t SizeOf(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+class RoundSoundFromMenu : public KeyedRound {};
+
+TEST_F(RoundSoundFromMenu, TheKeyedSwingsImpactIsInTheRecordingAndNoBankOrTrackIsMissing) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  const std::string recording = home_.root() + "/sound.raw";
+  const std::unique_ptr<ChildProcess> game =
+      StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording});
+  ASSERT_TRUE(game && game->started());
+  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game->ErrorText();
+  const unsigned long window = GameWindow(display_);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(KeyIntoRound(window)) << Log();
+  const std::size_t scene = Log().find("scene 3: ");
+
+  // Everything heard so far: the menus and the round up to aiming.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::uintmax_t beforeSwing = SizeOf(recording);
+  ASSERT_GT(beforeSwing, 0u);
+  // The swing, keyed again only while the round has not taken it.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        KeySwing(window);
+        return WaitForLog("round: step 12\n", scene, 15000);
+      },
+      90000))
+      << Log();
+  ASSERT_TRUE(WaitForLog("round: step 14\n", scene, 60000)) << Log();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(game->Running()) << game->ErrorText();
+
+  EXPECT_EQ(ToneWindows(Mono(recording, 0), kImpactHertz),
+            ToneWindows(Mono(recording, beforeSwing), kImpactHertz))
+      << "the impact's pitch was heard before the swing";
+  EXPECT_GE(ToneWindows(Mono(recording, beforeSwing), kImpactHertz), 2) << Log();
+  const std::string log = Log();
+  EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+}
+
+}  // namespace
