@@ -4,7 +4,6 @@
 // that shows its screen ready; a key the game missed under load is pressed again only where nothing
 // happened.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>

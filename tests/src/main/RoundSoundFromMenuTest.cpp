@@ -3,7 +3,6 @@
 // has, and the log names no missing bank or track.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

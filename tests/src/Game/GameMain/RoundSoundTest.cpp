@@ -222,16 +222,20 @@ TEST(RoundSoundRules, WindWeatherBouncesHoleOutsReactionsHecklesAndImpacts) {
   in.par = 4;
   const struct {
     int strokes, r8, event;
-  } holes[] = {{0, 0, 32}, {0, 1, 33}, {1, 0, 34}, {2, 0, 37}, {3, 0, 38}, {4, 0, 39}, {5, 0, 40}};
+  } holes[] = {{0, 0, 32}, {0, 1, 33}, {1, 0, 36}, {2, 0, 37}, {3, 0, 38}, {4, 0, 39}, {5, 0, 40}};
   for (const auto& h : holes) {
     in.strokesBefore = h.strokes;
     in.r8 = h.r8;
     EXPECT_EQ(round_sound::HoleOutComment(in), h.event) << h.strokes;
   }
+  in.par = 5;
+  in.strokesBefore = 1;
+  in.r8 = 1;
+  EXPECT_EQ(round_sound::HoleOutComment(in), 35);  // an albatross
   in.inCup = false;
   EXPECT_EQ(round_sound::HoleOutComment(in), -1);
   in.standing = 1;
-  EXPECT_EQ(round_sound::HoleOutComment(in), 41);
+  EXPECT_EQ(round_sound::HoleOutComment(in), 42);
   const struct {
     int event, first, second;
   } crowds[] = {{33, 19, 17}, {37, 19, 16}, {39, -1, 15}, {40, -1, 15}, {43, -1, -1}, {42, 19, 16}};
