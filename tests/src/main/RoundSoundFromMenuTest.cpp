@@ -22,13 +22,15 @@ constexpr double kImpactHertz = 1500.0;  // the demo impact sound's pitch
 constexpr int kRate = 48000;             // the mixer's stereo 16-bit output
 constexpr int kWindow = 2400;
 
-// The recording as mono samples from byte `from` on.
-std::vector<double> Mono(const std::string& path, std::uintmax_t from) {
+// The recording as mono samples from byte `from` up to byte `to`.
+std::vector<double> Mono(const std::string& path, std::uintmax_t from, std::uintmax_t to = UINTMAX_MAX) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t(3)));
   std::vector<double> mono;
   std::int16_t frame[2];
-  while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) mono.push_back((frame[0] + frame[1]) / 2.0);
+  for (std::uintmax_t at = from & ~std::uintmax_t(3);
+       at + 4 <= to && in.read(reinterpret_cast<char*>(frame), sizeof frame); at += 4)
+    mono.push_back((frame[0] + frame[1]) / 2.0);
   return mono;
 }
 
@@ -87,8 +89,7 @@ TEST_F(RoundSoundFromMenu, TheKeyedSwingsImpactIsInTheRecordingAndNoBankOrTrackI
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_TRUE(game->Running()) << game->ErrorText();
 
-  EXPECT_EQ(ToneWindows(Mono(recording, 0), kImpactHertz),
-            ToneWindows(Mono(recording, beforeSwing), kImpactHertz))
+  EXPECT_EQ(ToneWindows(Mono(recording, 0, beforeSwing), kImpactHertz), 0)
       << "the impact's pitch was heard before the swing";
   EXPECT_GE(ToneWindows(Mono(recording, beforeSwing), kImpactHertz), 2) << Log();
   const std::string log = Log();
