@@ -136,6 +136,21 @@ TEST_F(RoundSoundTest, MissingLinesAreSilentAndStillSetTheirOnceFlag) {
   EXPECT_EQ(heard_.played, (std::vector<Sound>{{4, 4}}));
 }
 
+TEST_F(RoundSoundTest, TheWindCommentIs51FromSpeed4And52From7) {
+  round_->m_anVoiceSet[0] = round_->m_anVoiceSet[1] = 0;  // lines 51 and 52 are sounds 47 and 48
+  const std::pair<int, int> winds[] = {{3, -1}, {4, 47}, {6, 47}, {7, 48}, {9, 48}};
+  for (const auto& [speed, id] : winds) {
+    g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed = static_cast<std::uint8_t>(speed);
+    sound_->m_anCommentFlags[0] = sound_->m_anCommentFlags[1] = 0;
+    heard_.played.clear();
+    Frame(STEP_PRE_SHOT, true);
+    std::vector<int> comments;
+    for (const auto& [slot, played] : heard_.played)
+      if (slot == 4 || slot == 5) comments.push_back(played);
+    EXPECT_EQ(comments, id < 0 ? std::vector<int>{} : std::vector<int>{id}) << speed;
+  }
+}
+
 TEST(RoundSoundMusic, TheCourseTrackFollowsModeCourseVariantAndGreen) {
   using round_sound::CourseTrackInput;
   const struct {
