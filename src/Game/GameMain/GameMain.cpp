@@ -65,6 +65,7 @@ CGameMain::~CGameMain() {
   for (auto& records : m_LegRecords)
     for (CHeightMap& record : records) record.Clear();
   if (GetCharacterRound() == this) SetCharacterRound(nullptr);
+  GameMain_UnregisterSound(this);
   if (g_pGameMain == this) g_pGameMain = nullptr;
 }
 
