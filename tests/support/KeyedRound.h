@@ -29,7 +29,13 @@ class KeyedRound : public WindowPlay {
     return CaptureUntil(check, &image, ms);
   }
 
-  // From the first menu line to the round's aiming step; false (with the log to tell) where it stops.
+  // The walk's step that did not come, for the failure's message.
+  int stopped_ = -1;
+  bool Stop(int stage) {
+    stopped_ = stage;
+    return false;
+  }
+  // From the first menu line to the round's aiming step; false where it stops (stopped_ tells where).
   bool KeyIntoRound(unsigned long window) {
     const auto modePage = [](const Image& i) {
       const std::uint32_t p = i.At(134, kTop + 80);
@@ -60,10 +66,10 @@ class KeyedRound : public WindowPlay {
 
     if (!PressUntil(
             window, "Return", [&] { return Logged("title: start\n"); }, 90000))
-      return false;
-    if (!WaitForLog("top menu: ready\n")) return false;
+      return Stop(0);
+    if (!WaitForLog("top menu: ready\n")) return Stop(1);
     Image image;
-    if (!PressUntil(window, "Return", [&] { return Capture(&image) && modePage(image); })) return false;
+    if (!PressUntil(window, "Return", [&] { return Capture(&image) && modePage(image); })) return Stop(2);
     const bool row = WaitUntil(
         [&] {
           if (!Capture(&image)) return false;
@@ -75,16 +81,16 @@ class KeyedRound : public WindowPlay {
           return false;
         },
         60000);
-    if (!row || !PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) return false;
-    if (!WaitForLog("golfer select: ready\n")) return false;
-    if (!Sees([](const Image& i) { return Near(i, 20, 380, fixtures::kSelectBoard); }, 60000)) return false;
+    if (!row || !PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) return Stop(3);
+    if (!WaitForLog("golfer select: ready\n")) return Stop(4);
+    if (!Sees([](const Image& i) { return Near(i, 20, 380, fixtures::kSelectBoard); }, 60000)) return Stop(5);
     if (!PressUntil(window, "Return", [&] { return Logged("golfer select: mode 2, next menu id 21\n"); }))
-      return false;
-    if (!WaitForLog("menu: id 21\n")) return false;
+      return Stop(6);
+    if (!WaitForLog("menu: id 21\n")) return Stop(7);
     if (!Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
-      return false;
-    if (!PressUntil(window, "Return", [&] { return Sees(variantGlows, 3000); })) return false;
-    if (!PressUntil(window, "Return", [&] { return Sees(holeRowGlows, 3000); })) return false;
+      return Stop(8);
+    if (!PressUntil(window, "Return", [&] { return Sees(variantGlows, 3000); })) return Stop(9);
+    if (!PressUntil(window, "Return", [&] { return Sees(holeRowGlows, 3000); })) return Stop(10);
     unsigned hold = 120;
     const bool three = WaitUntil(
         [&] {
@@ -95,9 +101,9 @@ class KeyedRound : public WindowPlay {
         },
         90000);
     if (!three || !PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); }))
-      return false;
-    if (!WaitForLog("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n")) return false;
-    return WaitForLog("round: step 10\n", Log().find("scene 3: "), 180000);
+      return Stop(11);
+    if (!WaitForLog("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n")) return Stop(12);
+    return WaitForLog("round: step 10\n", Log().find("scene 3: "), 180000) || Stop(13);
   }
 
   // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward.

@@ -70,7 +70,7 @@ TEST_F(RoundSoundFromMenu, TheKeyedSwingsImpactIsInTheRecordingAndNoBankOrTrackI
   ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game->ErrorText();
   const unsigned long window = GameWindow(display_);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(KeyIntoRound(window)) << Log();
+  ASSERT_TRUE(KeyIntoRound(window)) << "stopped at step " << stopped_ << " of the walk\n" << Log();
   const std::size_t scene = Log().find("scene 3: ");
 
   // Everything heard so far: the menus and the round up to aiming.
