@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
@@ -85,11 +86,12 @@ class KeyedRound : public WindowPlay {
     Image image;
     return CaptureUntil(check, &image, ms);
   }
-  // Starts the program and keys it into the round until its step 3; the caller checks
-  // HasFatalFailure().
-  void KeyIntoRound(const std::string& program, const std::string& demo) {
+  // Starts the program (with extra environment entries) and keys it into the round until its step 3;
+  // the caller checks HasFatalFailure().
+  void KeyIntoRound(const std::string& program, const std::string& demo,
+                    const std::vector<std::string>& environment = {}) {
     ASSERT_TRUE(display_.ok()) << display_.error();
-    game_ = StartGame(program, demo);
+    game_ = StartGame(program, demo, environment);
     ASSERT_TRUE(game_ && game_->started());
 
     ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
@@ -173,6 +175,25 @@ class KeyedRound : public WindowPlay {
         },
         90000))
         << Log();
+  }
+
+  // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and
+  // let go. Y goes down before N comes up: a stick that passes the centre ramps up again from half
+  // its deflection, too slowly for a swing.
+  void KeySwing() {
+    display_.XdoTool("windowactivate --sync " + std::to_string(window_));
+    display_.XdoTool("keydown n sleep 0.8 keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
+  }
+
+  // Keys the swing until the round takes it (its step 12 after `from` in the log): a swing a slow
+  // frame cut short is keyed again.
+  bool SwingUntilTaken(std::size_t from) {
+    return WaitUntil(
+        [&] {
+          KeySwing();
+          return WaitForLog("round: step 12\n", from, 15000);
+        },
+        90000);
   }
 
   std::unique_ptr<ChildProcess> game_;

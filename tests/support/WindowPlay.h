@@ -53,7 +53,14 @@ class WindowPlay : public testing::Test {
     std::filesystem::remove_all(datat);
     std::filesystem::copy(demo, datat, std::filesystem::copy_options::recursive);
     if (!ScratchHome::WriteSetting("windowed", 1)) return nullptr;
-    std::vector<std::string> all = {"SDL_AUDIODRIVER=dummy", "HOME=" + home_.root()};
+    // The extra environment wins over these defaults (an audio driver of its own, say).
+    std::vector<std::string> all;
+    for (std::string entry : {std::string("SDL_AUDIODRIVER=dummy"), "HOME=" + home_.root()}) {
+      const std::string name = entry.substr(0, entry.find('='));
+      bool given = false;
+      for (const std::string& e : env) given = given || e.substr(0, e.find('=')) == name;
+      if (!given) all.push_back(entry);
+    }
     all.insert(all.end(), env.begin(), env.end());
     return std::make_unique<ChildProcess>(program, std::vector<std::string>{"-O"}, all,
                                           home_.root() + "/work", home_.root() + "/errors.txt");

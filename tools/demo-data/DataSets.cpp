@@ -27,6 +27,7 @@ const DataSet kDataSets[] = {
     {"archives the game system mounts", AddMountedArchives},
     {"system sound bank and its WAV files", AddSystemSoundBank},
     {"the club house's message sound bank", AddMessageSoundBank},
+    {"the round's sound banks and music tracks", AddRoundSound},
     {"vertex shaders", AddVertexShaders},
     {"company logo pack", AddLogoPack},
     {"memory-card panel packs and message font", AddMemoryCardPanel},

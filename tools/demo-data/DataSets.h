@@ -36,6 +36,10 @@ void AddEffects(
     DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
 void AddCharaPreview(DemoFolder& folder);
+// The round's sound banks (in DIMG0/SE), their WAV files and the round's music tracks under VAG/.
+void AddRoundSound(DemoFolder& folder);
+// The pitch of the round's impact sound, which no other sound of the demo uses.
+extern const double kRoundImpactHertz;
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font, the golfers' faces and the icons of what the demo can win.

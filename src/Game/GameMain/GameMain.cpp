@@ -12,6 +12,7 @@
 #include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/PictureLoader.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "Game/GameMain/RoundSound.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
@@ -66,6 +67,7 @@ CGameMain::~CGameMain() {
   for (auto& records : m_LegRecords)
     for (CHeightMap& record : records) record.Clear();
   if (GetCharacterRound() == this) SetCharacterRound(nullptr);
+  GameMain_UnregisterSound(this);
   if (g_pGameMain == this) g_pGameMain = nullptr;
 }
 
@@ -148,6 +150,7 @@ int CGameMain::Init(CForm* previous) {
     g_HiG.SetBgColor(255, 255, 255, 255);
   else
     g_HiG.SetBgColor(0, 0, 0, 0);
+  GameMain_RegisterSound(this);
   g_JobThread.SetJob(&m_LoadJob);
   m_LoadJob.m_nState = JOB_IDLE;
   std::uint8_t clock[8];
@@ -213,6 +216,7 @@ void CGameMain::Term(CForm* next) {
   if (GetCourseRound() == this) SetCourseRound(nullptr);
   if (GetCameraRound() == this) SetCameraRound(nullptr);
   GameMain_UnregisterEffects(this);
+  GameMain_UnregisterSound(this);
   SetRoundCourse(nullptr);
 }
 

@@ -326,6 +326,7 @@ class CGameMain : public CForm,
   void SetLensFlareShown(bool shown) override;
   void SetOverheadLighting(bool on) override { SetupLighting(on); }
   CCamera* GetCurrentCamera() override;
+  void TrackApproach(float distance) override;
 
   // Step machine (GameMainStep.cpp).
   void ApplyStepRequest();

@@ -11,6 +11,7 @@
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
 #include "Game/ShotInput/ShotInputCpu.h"
@@ -256,6 +257,7 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (IsSingle(round, GAMEMODE_MISSION) && m_pInpaneMgr) m_pInpaneMgr->SetDispMode(13);
   m_vAimPoint = round.m_vTarget;
   SimulateShot();
+  if (IRoundSound* sound = GetRoundSound()) sound->ShotCommitted();
   if (m_pChara) {
     m_pChara->m_nAction = 6;
     m_pChara->m_nFrame = 0;

@@ -9,6 +9,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShotOutcomeRules.h"
 #include "Lib/Collision/CollisionResult.h"
 #include "Lib/Thread/JobThread.h"
@@ -245,6 +246,7 @@ void CGameMain::PredictShotOutcome() {
   }
   if (!change) m_nNextPlayer = -1;
 
+  if (IRoundSound* sound = GetRoundSound()) sound->ShotPredicted();
   // The reaction voice comes with the round's sound; the job is told to load it either way.
   g_JobThread.SetJob(&m_LoadJob);
   if (change && m_nNextPlayer >= 0) {

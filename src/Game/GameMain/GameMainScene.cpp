@@ -11,6 +11,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/RoundSeams.h"
+#include "Game/GameMain/RoundSoundServices.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/StandIn/RoundManagers.h"
@@ -154,6 +155,8 @@ float CGameMain::GetImpactFrame() { return m_pChara ? m_pChara->GetImpactFrame(-
 void CGameMain::BallState(CBall& ball) {
   if (IRoundSound* sound = GetRoundSound()) sound->BallState(ball);
 }
+
+void CGameMain::TrackApproach(float distance) { GameSe_TrackApproach(distance); }
 
 void CGameMain::DeleteChara(int player) {
   CCharacter*& chara = m_pCharas[player];

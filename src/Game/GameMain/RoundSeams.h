@@ -33,6 +33,10 @@ class IRoundSound {
   virtual void StopMusic() = 0;
   // The ball's sounds of one replayed state of its flight.
   virtual void BallState(CBall& ball) = 0;
+  // The shot is committed and simulated (the hole-out comment is chosen).
+  virtual void ShotCommitted() {}
+  // The shot's outcome is known (the reaction voice is chosen before the load job reads it).
+  virtual void ShotPredicted() {}
 };
 
 class IComTargets {

@@ -51,9 +51,7 @@ TEST_F(MessagePanesRound, TheFirstStrokesHeaderThenTheRemainingBoxAfterAKeyedSho
       << Log() << " caption " << CountIn(image, 210, 166, 360, 186, PlayerRed) << ", tee "
       << CountIn(image, 248, 230, 312, 250, PlayerRed) << ", digit "
       << CountIn(image, 370, 162, 392, 190, PlayerRed);
-  // A swing on stick 0 as the keyed round does it.
-  display_.XdoTool("windowactivate --sync " + std::to_string(window_));
-  display_.XdoTool("keydown n sleep 0.8 keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
+  ASSERT_TRUE(SwingUntilTaken(scene)) << Log();
   ASSERT_TRUE(WaitForLog("round: step 14\n", scene, 60000)) << Log();
   EXPECT_TRUE(CaptureUntil(RemainBox, &image, 120000))
       << Log() << " magenta " << CountIn(image, 0, 0, 640, 448, Magenta);
