@@ -27,8 +27,12 @@ constexpr MenuLayoutEntry Row(const char* name, int x, int y, int w, int h, floa
           0,
           {255, 255, 255, 255}};
 }
-constexpr MenuLayoutEntry Tab(int k) { return Row(k == 0 ? "02_004_parts_a02" : "same", 30 + 35 * k, 74, 32, 30, 1.5f, 0); }
-constexpr MenuLayoutEntry TabLabel(int k) { return Row(k == 0 ? "00_076_font" : "same", 38 + 35 * k, 80, 16, 18, 2.0f, 0); }
+constexpr MenuLayoutEntry Tab(int k) {
+  return Row(k == 0 ? "02_004_parts_a02" : "same", 30 + 35 * k, 74, 32, 30, 1.5f, 0);
+}
+constexpr MenuLayoutEntry TabLabel(int k) {
+  return Row(k == 0 ? "00_076_font" : "same", 38 + 35 * k, 80, 16, 18, 2.0f, 0);
+}
 constexpr MenuLayoutEntry Name(const char* name) { return Row(name, 250, 76, 256, 28, 2.0f, 0); }
 
 constexpr int kTabFirst = 2, kLabelFirst = 11, kNameFirst = 18, kTotalName = 25, kLetterT = 26, kBar = 29,
@@ -88,11 +92,11 @@ const MenuLayoutEntry CourseRecordLayout[CCourseRecord::kRows] = {
 };
 
 const MenuGlyph CourseRecordGlyphs[20] = {
-    {'0', 0, 0, 14, 18},    {'1', 14, 0, 14, 18},   {'2', 28, 0, 14, 18},   {'3', 42, 0, 14, 18},
-    {'4', 56, 0, 14, 18},   {'5', 70, 0, 14, 18},   {'6', 84, 0, 14, 18},   {'7', 98, 0, 14, 18},
-    {'8', 112, 0, 14, 18},  {'9', 126, 0, 14, 18},  {'@', 140, 0, 14, 18},  {'+', 140, 0, 14, 13},
-    {'-', 154, 0, 14, 18},  {'.', 167, 0, 14, 18},  {'y', 179, 0, 16, 18},  {'m', 192, 0, 16, 18},
-    {'f', 208, 0, 16, 18},  {'_', 224, 0, 16, 18},  {'[', 239, 0, 16, 18},  {'s', 0, 20, 16, 4},
+    {'0', 0, 0, 14, 18},   {'1', 14, 0, 14, 18},  {'2', 28, 0, 14, 18},  {'3', 42, 0, 14, 18},
+    {'4', 56, 0, 14, 18},  {'5', 70, 0, 14, 18},  {'6', 84, 0, 14, 18},  {'7', 98, 0, 14, 18},
+    {'8', 112, 0, 14, 18}, {'9', 126, 0, 14, 18}, {'@', 140, 0, 14, 18}, {'+', 140, 0, 14, 13},
+    {'-', 154, 0, 14, 18}, {'.', 167, 0, 14, 18}, {'y', 179, 0, 16, 18}, {'m', 192, 0, 16, 18},
+    {'f', 208, 0, 16, 18}, {'_', 224, 0, 16, 18}, {'[', 239, 0, 16, 18}, {'s', 0, 20, 16, 4},
 };
 
 CCourseRecord::CCourseRecord() {
@@ -100,7 +104,8 @@ CCourseRecord::CCourseRecord() {
   m_aSprite[kBar].SetDrawMode(10, 0);
   for (int i : {6, 7, 8, 9, 15, 16, 17, kLetterT, kFont}) m_aSprite[i].SetVisible(0);
   // Tab 3 lends the picture of the letter T.
-  if (m_aSprite[kLetterT].GetTexture()) m_aSprite[kLabelFirst + 3].SetTexture(m_aSprite[kLetterT].GetTexture());
+  if (m_aSprite[kLetterT].GetTexture())
+    m_aSprite[kLabelFirst + 3].SetTexture(m_aSprite[kLetterT].GetTexture());
   for (int k = 0; k < 3; ++k) {
     if (!m_aSprite[kLabelFirst + k].GetTexture()) continue;
     const float offset[2] = {16.0f * (k + 1), 0.0f}, size[2] = {16.0f, 18.0f};
@@ -209,7 +214,7 @@ void CCourseRecord::ReadPads() {
 
 void CCourseRecord::MainStep() {
   ReadPads();
-  PadRepeatTick(1);
+  PadRepeatTick(0);
   ++m_nFrame;
   if (m_nPhase == 2) StartLeaving();
 }
@@ -235,8 +240,9 @@ void CCourseRecord::PlaceItems() {
   const bool leaving = m_nPhase >= 2;
   for (int i = 0; i < kRows; ++i) {
     const MenuLayoutEntry& e = CourseRecordLayout[i];
-    float dx = m_nPhase == 1 ? 0.0f
-                             : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
+    float dx = m_nPhase == 1
+                   ? 0.0f
+                   : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
     float x = e.x + dx;
     if (i == kBar) {
       const int tab = m_nCurrent == kTotal ? 3 : MasterData::GetCourseSlot(m_nCurrent);
@@ -250,7 +256,8 @@ void CCourseRecord::PlaceItems() {
   // Tab labels: dimmed for courses not open.
   for (int c = 0; c < 7; ++c) {
     const int tab = MasterData::GetCourseSlot(c);
-    if (tab >= 0 && tab < 3) m_aSprite[kLabelFirst + tab].SetColor(m_abOpen[c] ? CColor(255, 255, 255, 255) : kDimmed);
+    if (tab >= 0 && tab < 3)
+      m_aSprite[kLabelFirst + tab].SetColor(m_abOpen[c] ? CColor(255, 255, 255, 255) : kDimmed);
   }
   for (int n = 0; n < 7; ++n) m_aSprite[kNameFirst + n].SetVisible(n == m_nCurrent && m_abOpen[n]);
   m_aSprite[kTotalName].SetVisible(m_nCurrent == kTotal);

@@ -26,7 +26,8 @@ bool HasOwnClass(std::int32_t id) {
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
 bool HasStandIn(std::int32_t id) {
   char name[64];
-  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && !HasOwnClass(id) && MenuGetArchiveName(id, name, sizeof name);
+  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && !HasOwnClass(id) &&
+         MenuGetArchiveName(id, name, sizeof name);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ const CColor kShadow(0, 0, 0, 153), kPanelRow(255, 255, 255, 153), kDark(38, 38,
     kLight(217, 217, 217, 255), kGrey(102, 102, 102, 255), kWhite(255, 255, 255, 255);
 
 const char* const kCaption[4][3] = {
-    {"ＢＧＭのオンオフを切り替えます。\n", "効果音のオンオフを切り替えます。\n", "ＢＧＭのテストができます。\n"},
+    {"ＢＧＭのオンオフを切り替えます。\n", "効果音のオンオフを切り替えます。\n",
+     "ＢＧＭのテストができます。\n"},
     {"ショット単位をヤード/メートルから設定します。\n", "パット単位をフィート/メートルから設定します。\n",
      "スクリーンの明るさを設定します。\n"},
     {"システムデータをセーブします。\n", "システムデータをロードします。\n",
@@ -419,7 +420,7 @@ void COption::MainStep() {
       ReadPanel(c);
     if (m_nConfirm != confirm || m_nLevel != level || m_nPhase != 1) break;
   }
-  PadRepeatTick(1);
+  PadRepeatTick(0);
   if (m_nConfirm) m_nPulse = (m_nPulse + 1) % 60;
   if (m_nCurrent != before || m_nLevel != levelBefore ||
       (m_nCurrent < 3 && m_asItem[m_nCurrent] != itemBefore)) {
@@ -429,7 +430,8 @@ void COption::MainStep() {
     if (CMenuGuideState* st = g_pMenuGuideState) {
       static const std::int32_t kList[4] = {3, 13, 0, 12}, kAction[4] = {3, 13, 0, 14}, kValue[2] = {3, 13};
       const int item = m_nCurrent < 3 ? m_asItem[m_nCurrent] : 0;
-      const bool action = m_nLevel == kLevelPanel && ((m_nCurrent == 0 && item == 2) || (m_nCurrent == 2 && item < 2));
+      const bool action =
+          m_nLevel == kLevelPanel && ((m_nCurrent == 0 && item == 2) || (m_nCurrent == 2 && item < 2));
       if (m_nLevel == kLevelList)
         st->SetRow(m_nCurrent == 3 ? kAction : kList, 4);
       else if (action)
@@ -533,9 +535,11 @@ void COption::Draw() {
       m_Glyphs.End();
       CMenuTextEx& caption = m_aText[0];
       caption.SetColor(kDark);
-      const char* line = m_nLevel == kLevelPanel && m_nCurrent < 3 ? kCaption[m_nCurrent][m_asItem[m_nCurrent]]
-                                                                   : kListCaption[m_nCurrent & 3];
-      if (m_nPhase == 1 && line) caption.PrintShadowEx(m_aColor[4], 26.0f, 78.0f, 374.0f, 64.0f, 0, "%s", line);
+      const char* line = m_nLevel == kLevelPanel && m_nCurrent < 3
+                             ? kCaption[m_nCurrent][m_asItem[m_nCurrent]]
+                             : kListCaption[m_nCurrent & 3];
+      if (m_nPhase == 1 && line)
+        caption.PrintShadowEx(m_aColor[4], 26.0f, 78.0f, 374.0f, 64.0f, 0, "%s", line);
       if (m_nConfirm && m_nKind >= 0) {
         m_aText[1].SetColor(kWhite);
         m_aText[1].PrintShadowEx(m_aColor[4], 160.0f, 200.0f, 320.0f, 48.0f, 1, "%s", kQuestion[m_nKind]);

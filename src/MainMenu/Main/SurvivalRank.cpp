@@ -68,8 +68,8 @@ const MenuLayoutEntry SurvivalRankLayout[CSurvivalRank::kRows] = {
     Row("14_089_kasan", 180, 103, 198, 25, 3.5f, 0),
 };
 
-const MenuLayoutEntry SurvivalRankScoreLayout[CSurvivalRank::kEntries] = {Score(0), Score(1), Score(2), Score(3),
-                                                                           Score(4)};
+const MenuLayoutEntry SurvivalRankScoreLayout[CSurvivalRank::kEntries] = {Score(0), Score(1), Score(2),
+                                                                          Score(3), Score(4)};
 
 CSurvivalRank::CSurvivalRank() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, SurvivalRankLayout, "CSurvivalRank", 0, kRows);
@@ -78,8 +78,8 @@ CSurvivalRank::CSurvivalRank() {
     m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
   }
   m_aSprite[kBar].SetDrawMode(10, 0);
-  MenuLayout_BuildFontOuts(m_aScore, m_apScoreTexture, kScoreGlyphs, SurvivalRankScoreLayout, m_apScoreData, 0,
-                           kEntries);
+  MenuLayout_BuildFontOuts(m_aScore, m_apScoreTexture, kScoreGlyphs, SurvivalRankScoreLayout, m_apScoreData,
+                           0, kEntries);
   m_Names.Load("menu/font/", "CharFont", false);
   m_Names.SetDepth(2.5f);
 }
@@ -184,13 +184,14 @@ void CSurvivalRank::ReadPads() {
 void CSurvivalRank::MainStep() {
   const std::int16_t before = m_nCurrent;
   ReadPads();
-  PadRepeatTick(1);
+  PadRepeatTick(0);
   if (m_nCurrent != before) {
     m_fBarAlpha = 0.0f;
     m_nBarDirection = 0;
   }
   // No entry to point at on an empty row.
-  if (CMenuGuideState* st = g_pMenuGuideState) st->m_nEquipCursorRow = static_cast<std::int16_t>(m_asScore[m_nCurrent] == -1 ? -1 : m_nSavedSelected);
+  if (CMenuGuideState* st = g_pMenuGuideState)
+    st->m_nEquipCursorRow = static_cast<std::int16_t>(m_asScore[m_nCurrent] == -1 ? -1 : m_nSavedSelected);
   ++m_nFrame;
   if (m_nPhase == 2) StartLeaving();
 }
@@ -215,7 +216,8 @@ void CSurvivalRank::EndStep() {
 void CSurvivalRank::PlaceItems() {
   const bool leaving = m_nPhase >= 2;
   auto slide = [&](int i, float inStart) {
-    return m_nPhase == 1 ? 0.0f : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : inStart, 10.0f, leaving);
+    return m_nPhase == 1 ? 0.0f
+                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : inStart, 10.0f, leaving);
   };
   for (int i = 0; i < kRows; ++i) {
     const MenuLayoutEntry& e = SurvivalRankLayout[i];
