@@ -11,6 +11,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ void CCourseRecord::StartStep() {
   if (m_nFrame >= 30 && BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
+    AppLog("course records: ready\n");
   }
 }
 

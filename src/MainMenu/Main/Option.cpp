@@ -15,6 +15,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
 #include "qmk/Graphic/Graphic.h"
 
 namespace {
@@ -332,6 +333,7 @@ void COption::StartStep() {
   if (m_nFrame >= 30 && BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
+    AppLog("options: ready\n");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void CSurvivalRank::StartStep() {
   if (m_nFrame >= 30 && BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
+    AppLog("survival ranking: ready\n");
   }
 }
 
