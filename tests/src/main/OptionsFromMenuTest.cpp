@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
+#include "Game/GameData/SaveData.h"
 #include "Lib/Utillty/Crc32.h"
 #include "WindowPlay.h"
 
@@ -18,6 +22,17 @@ namespace {
 using namespace window_play;
 
 constexpr std::size_t kBrightnessOffset = 187343;
+
+// Dark (record ink) pixels in the box of the screen: the record lines print dark on the light frame.
+int DarkIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = kTop + y0; y < kTop + y1 && y < image.height; ++y)
+    for (int x = x0; x < x1 && x < image.width; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += (p & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p >> 16 & 0xFF) < 90;
+    }
+  return n;
+}
 
 // The summed red, green and blue of the window's 2D screen, every fourth pixel.
 std::uint64_t Lightness(const Image& image) {
@@ -90,6 +105,13 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   from = Log().size();
   Press(window, "Return");
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
+  // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
+  Image records;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return DarkIn(i, 560, 130, 617, 149) > 20 && DarkIn(i, 200, 198, 233, 217) > 10; },
+      &records))
+      << "no record lines: " << DarkIn(records, 560, 130, 617, 149) << " "
+      << DarkIn(records, 200, 198, 233, 217);
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "q", [&] { return Logged("survival ranking: ready\n", from); })) << Log();
   from = Log().size();
