@@ -119,4 +119,40 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   EXPECT_TRUE(game.Running()) << game.ErrorText();
 }
 
+TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  // A save holding 12 rounds of course 0 (best +3), written where the game keeps it.
+  auto save = std::make_unique<CSaveData>();
+  save->m_aRecord[0].m_nRounds = 12;
+  save->m_aRecord[0].m_nHoles = 18;
+  save->m_aRecord[0].m_nBestTotal = 3;
+  CCrc32 crc;
+  const std::uint64_t check = crc.Calc(&save->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
+  std::memcpy(save->m_aucCheck, &check, 8);
+  const std::string dir = home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/DOZIDI-61094", std::ios::binary)
+      .write(reinterpret_cast<const char*>(save.get()), SAVE_DATA_SIZE);
+
+  const std::unique_ptr<ChildProcess> started = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  ASSERT_TRUE(started && started->started());
+  ChildProcess& game = *started;
+  ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
+  const unsigned long window = GameWindow(display_);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(ToTopMenu(window)) << Log();
+  for (int i = 0; i < 2; ++i) Press(window, "Down");
+  const std::size_t from = Log().size();
+  Press(window, "Return");
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
+  // "12[" on the first line and "+3s" on the second: both wider than the "0s" of an empty record.
+  Image records;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return DarkIn(i, 566, 130, 584, 149) > 5 && DarkIn(i, 566, 153, 584, 172) > 5; },
+      &records))
+      << DarkIn(records, 566, 130, 584, 149) << " " << DarkIn(records, 566, 153, 584, 172) << "\n"
+      << Log();
+  EXPECT_TRUE(game.Running()) << game.ErrorText();
+}
+
 }  // namespace
