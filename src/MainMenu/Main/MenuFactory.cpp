@@ -3,9 +3,12 @@
 
 #include "Lib/Memory/GameNew.h"
 #include "MainMenu/Main/CharSelect.h"
+#include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/Option.h"
+#include "MainMenu/Main/SurvivalRank.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
@@ -14,18 +17,24 @@
 namespace {
 
 constexpr std::int32_t kMenuCharSelect = 13;
+constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
+
+bool HasOwnClass(std::int32_t id) {
+  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank;
+}
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
 bool HasStandIn(std::int32_t id) {
   char name[64];
-  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && MenuGetArchiveName(id, name, sizeof name);
+  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && !HasOwnClass(id) &&
+         MenuGetArchiveName(id, name, sizeof name);
 }
 
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
   return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
-         id == kMenuCharSelect || id == MENU_COURSE_SELECT || HasStandIn(id);
+         id == kMenuCharSelect || id == MENU_COURSE_SELECT || HasOwnClass(id) || HasStandIn(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -42,6 +51,12 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CCharSelect;
     case MENU_COURSE_SELECT:
       return GAME_NEW CCourseSelect;
+    case kMenuOption:
+      return GAME_NEW COption;
+    case kMenuCourseRecord:
+      return GAME_NEW CCourseRecord;
+    case kMenuSurvivalRank:
+      return GAME_NEW CSurvivalRank;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

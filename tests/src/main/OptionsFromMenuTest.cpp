@@ -1,0 +1,158 @@
+// The real program in a window under an X server on the demo folder, played by keys: the top menu's
+// options raise the brightness to 5 (the window's pixels brighten at once) and leaving with auto-save
+// on has the memory-card screen save the changed block before the top menu comes back; the save
+// file then holds brightness 5 under a valid check value. The data group leads to the course
+// records, a shoulder button to the survival ranking and back to the top menu.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Game/GameData/SaveData.h"
+#include "Lib/Utillty/Crc32.h"
+#include "WindowPlay.h"
+
+namespace {
+
+using namespace window_play;
+
+constexpr std::size_t kBrightnessOffset = 187343;
+
+// Dark (record ink) pixels in the box of the screen: the record lines print dark on the light frame.
+int DarkIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = kTop + y0; y < kTop + y1 && y < image.height; ++y)
+    for (int x = x0; x < x1 && x < image.width; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += (p & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p >> 16 & 0xFF) < 90;
+    }
+  return n;
+}
+
+// The summed red, green and blue of the window's 2D screen, every fourth pixel.
+std::uint64_t Lightness(const Image& image) {
+  std::uint64_t sum = 0;
+  for (int y = kTop; y < kTop + 448 && y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      const std::uint32_t p = image.At(x, y);
+      sum += (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF);
+    }
+  return sum;
+}
+
+class OptionsFromMenu : public WindowPlay {
+ protected:
+  // Title -> top menu.
+  bool ToTopMenu(unsigned long window) {
+    if (!PressUntil(
+            window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      return false;
+    return WaitForLog("top menu: ready\n", 0);
+  }
+};
+
+TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnAndBack) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  const std::unique_ptr<ChildProcess> started = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  ASSERT_TRUE(started && started->started());
+  ChildProcess& game = *started;
+  ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
+  const unsigned long window = GameWindow(display_);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(ToTopMenu(window)) << Log();
+
+  // Options: the sixth entry of the first page.
+  for (int i = 0; i < 5; ++i) Press(window, "Down");
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("options: ready\n", from); })) << Log();
+  // Play category, its panel, the brightness item.
+  Press(window, "Down");
+  Press(window, "Return");
+  Press(window, "Down");
+  Press(window, "Down");
+  Image before;
+  ASSERT_TRUE(CaptureUntil([](const Image&) { return true; }, &before));
+  const std::uint64_t dark = Lightness(before);
+  for (int i = 0; i < 5; ++i) Press(window, "Right");
+  Image after;
+  EXPECT_TRUE(CaptureUntil([&](const Image& i) { return Lightness(i) > dark + dark / 20; }, &after))
+      << "the window did not brighten: " << dark << " -> " << Lightness(after);
+
+  // Back to the list, back out: the memory-card screen saves, then the top menu.
+  from = Log().size();
+  Press(window, "m");
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("menu: id 39\n", from); })) << Log();
+  ASSERT_TRUE(WaitForLog("menu: memory card, mask 8, then menu id 2\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", from)) << Log();
+
+  const std::string saved = home_.Read(home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094");
+  ASSERT_GT(saved.size(), kBrightnessOffset);
+  EXPECT_EQ(static_cast<std::int8_t>(saved[kBrightnessOffset]), 5);
+  CCrc32 crc;
+  const std::uint64_t now = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
+  std::uint64_t stored = 0;
+  std::memcpy(&stored, saved.data(), 8);
+  EXPECT_EQ(now, stored);
+
+  // The data group's first entry: the course records; a shoulder button on to the ranking, cancel back.
+  for (int i = 0; i < 3; ++i) Press(window, "Down");  // from options (entry 5) round to data (entry 2)
+  from = Log().size();
+  Press(window, "Return");
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
+  // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
+  Image records;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return DarkIn(i, 560, 130, 617, 149) > 20 && DarkIn(i, 200, 198, 233, 217) > 10; },
+      &records))
+      << "no record lines: " << DarkIn(records, 560, 130, 617, 149) << " "
+      << DarkIn(records, 200, 198, 233, 217);
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "q", [&] { return Logged("survival ranking: ready\n", from); })) << Log();
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("top menu: ready\n", from); })) << Log();
+  EXPECT_TRUE(game.Running()) << game.ErrorText();
+}
+
+TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  // A save holding 12 rounds of course 0 (best +3), written where the game keeps it.
+  auto save = std::make_unique<CSaveData>();
+  save->m_aRecord[0].m_nRounds = 12;
+  save->m_aRecord[0].m_nHoles = 18;
+  save->m_aRecord[0].m_nBestTotal = 3;
+  CCrc32 crc;
+  const std::uint64_t check = crc.Calc(&save->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
+  std::memcpy(save->m_aucCheck, &check, 8);
+  const std::string dir = home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/DOZIDI-61094", std::ios::binary)
+      .write(reinterpret_cast<const char*>(save.get()), SAVE_DATA_SIZE);
+
+  const std::unique_ptr<ChildProcess> started = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  ASSERT_TRUE(started && started->started());
+  ChildProcess& game = *started;
+  ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << game.ErrorText();
+  const unsigned long window = GameWindow(display_);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(ToTopMenu(window)) << Log();
+  for (int i = 0; i < 2; ++i) Press(window, "Down");
+  const std::size_t from = Log().size();
+  Press(window, "Return");
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
+  // "12[" on the first line and "+3s" on the second: both wider than the "0s" of an empty record.
+  Image records;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return DarkIn(i, 566, 130, 584, 149) > 5 && DarkIn(i, 566, 153, 584, 172) > 5; },
+      &records))
+      << DarkIn(records, 566, 130, 584, 149) << " " << DarkIn(records, 566, 153, 584, 172) << "\n"
+      << Log();
+  EXPECT_TRUE(game.Running()) << game.ErrorText();
+}
+
+}  // namespace
