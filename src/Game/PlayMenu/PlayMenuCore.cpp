@@ -2,6 +2,8 @@
 // opening and closing bodies, the slide, and hanging the items under the round's 2D pass.
 #include "Game/PlayMenu/PlayMenuCore.h"
 
+#include <initializer_list>
+
 #include "Game/Camera/CameraRound.h"
 #include "Game/GameData/GameState.h"
 #include "Game/PlayMenu/StandIn/GameSound.h"

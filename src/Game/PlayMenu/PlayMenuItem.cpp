@@ -101,7 +101,7 @@ CPlayerState* CurrentPlayer() { return g_pGameState ? &g_pGameState->m_Round.Get
 int CurrentPlayerIndex() {
   if (!g_pGameState) return 0;
   const CPlayerState* p = CurrentPlayer();
-  const int i = static_cast<int>(p - g_pGameState->m_Round.m_aPlayer);
+  const int i = static_cast<int>(p - g_pGameState->m_aPlayer);
   return i >= 0 && i < 4 ? i : 0;
 }
 
@@ -256,7 +256,7 @@ void CPlayMenuItem::LoadIcons() {
   g_FileDevice.m_pCurPack = nullptr;
   for (int p = 0; p < 4; ++p)
     for (int k = 0; k < kSlots; ++k) {
-      const int code = MasterData::GetItemCode(g_pGameState->m_Round.m_aPlayer[p].m_asItem[k]);
+      const int code = MasterData::GetItemCode(g_pGameState->m_aPlayer[p].m_asItem[k]);
       char file[48], key[48];
       std::snprintf(file, sizeof file, "item/sprite/item%03d.tm2", code);
       std::snprintf(key, sizeof key, "ItemIcon%02d_Kind%d_Item%03d", p, k, code);

@@ -1,6 +1,8 @@
 // The top page of the in-play menu.
 #include "Game/PlayMenu/PlayMenuMain.h"
 
+#include <initializer_list>
+
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
