@@ -35,7 +35,8 @@ void AddInpaneData(DemoFolder& folder) {
     std::snprintf(name, sizeof name, "item/sprite/item%03d.tm2", code);
     inpane.File(name, fixtures::PlayMenuItemIcon(code));
   }
-  inpane.File("Inpane/itemarc.arc", fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
+  inpane.File("Inpane/itemarc.arc",
+              fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
   auto& result = folder.Archive("DIMG0/RESULT");
   result.File("result/ResultScoreCard.lza", fixtures::InpaneArchiveLza(2));
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));

@@ -44,7 +44,9 @@ void CPlayMenuCore::LoadCommon() {
       file.Close();
       SetHeapAllocMode(mode);
       PlayMenuCommonPack = data;
-      g_nPackSize = got < 0 ? 0 : static_cast<std::uint32_t>(got) < capacity ? static_cast<std::uint32_t>(got) : capacity;
+      g_nPackSize = got < 0                                      ? 0
+                    : static_cast<std::uint32_t>(got) < capacity ? static_cast<std::uint32_t>(got)
+                                                                 : capacity;
     }
     m_pPack = PlayMenuCommonPack;
   }
@@ -91,8 +93,8 @@ void CPlayMenuCore::DetachCommonPack(CPackDir* previous, void* unpacked) {
   }
 }
 
-void CPlayMenuCore::LoadPolyTexture(CMenuPoly* polys, TexRecord** textures, const PolyLayoutEntry* table, int i,
-                                    const char* name) {
+void CPlayMenuCore::LoadPolyTexture(CMenuPoly* polys, TexRecord** textures, const PolyLayoutEntry* table,
+                                    int i, const char* name) {
   char file[64];
   std::snprintf(file, sizeof file, "%s.tm2", name);
   TexRecord* texture = Texture_Load(file, name);

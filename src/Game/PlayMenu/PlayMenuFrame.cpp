@@ -44,15 +44,17 @@ const PolyLayoutEntry kPolyTable[kPolys] = {
 };
 constexpr float kTitleHomeX = -300.0f;
 
-constexpr const char* kModeName[13] = {"Stroke",   "Match",    "BestBall", "FourSome", "SuddenDeath",
-                                       "Skins",    "Tournament", "Mission", "Survival", "Training",
-                                       "Vtr",      "Tournament", "CourseEdit"};
+constexpr const char* kModeName[13] = {"Stroke", "Match",      "BestBall",  "FourSome", "SuddenDeath",
+                                       "Skins",  "Tournament", "Mission",   "Survival", "Training",
+                                       "Vtr",    "Tournament", "CourseEdit"};
 constexpr int kTitleWidth[13] = {112, 176, 248, 248, 208, 192, 200, 119, 144, 224, 56, 200, 224};
 
 constexpr std::int32_t kTopGuide[4] = {0, 11, 3, 10};
 constexpr float kDepth = kInpaneDepth;
 
-float TexWidth(const TexRecord* t) { return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f; }
+float TexWidth(const TexRecord* t) {
+  return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f;
+}
 float TexHeight(const TexRecord* t) {
   return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
 }
@@ -230,7 +232,8 @@ void CPlayMenuFrame::TickGuide() {
 
 int CPlayMenuFrame::GetGuideWidth() const {
   int total = 0;
-  for (int k = 0; k < m_nShownCount; ++k) total += PlayMenuGuideIconWidth(m_anShown[k]) + (k % 2 == 0 ? 5 : 10);
+  for (int k = 0; k < m_nShownCount; ++k)
+    total += PlayMenuGuideIconWidth(m_anShown[k]) + (k % 2 == 0 ? 5 : 10);
   return total;
 }
 
@@ -283,6 +286,7 @@ void CPlayMenuFrame::Refresh() {
   const PolyLayoutEntry& t = kPolyTable[kPolyTitle];
   const float tx = t.x + m_pOffset[GROUP_POLY][kPolyTitle].x - 320.0f;
   const float ty = t.y + m_pOffset[GROUP_POLY][kPolyTitle].y - 224.0f;
-  PutQuad(m_pPoly[kPolyTitle], 0, tx, ty, tx + static_cast<float>(PlayMenuTitleWidth(PlayMenu_GameMode())), ty + 24.0f);
+  PutQuad(m_pPoly[kPolyTitle], 0, tx, ty, tx + static_cast<float>(PlayMenuTitleWidth(PlayMenu_GameMode())),
+          ty + 24.0f);
   DrawGuide();
 }

@@ -38,7 +38,10 @@ enum {
   kPolys = 7,
 };
 
-#define PLAYMENU_ROW(name, x, y, w, h) {name, x, y, w, h, 3.0f, 10, 10, 10, 0, {255, 255, 255, 255}}
+#define PLAYMENU_ROW(name, x, y, w, h)                            \
+  {                                                               \
+    name, x, y, w, h, 3.0f, 10, 10, 10, 0, { 255, 255, 255, 255 } \
+  }
 const MenuLayoutEntry kSpriteTable[kSprites] = {
     PLAYMENU_ROW("Item_Back", 48, 106, 216, 28),
     PLAYMENU_ROW("same", 48, 134, 216, 28),
@@ -106,7 +109,9 @@ int CurrentPlayerIndex() {
 }
 
 float TexW(const TexRecord* t) { return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f; }
-float TexH(const TexRecord* t) { return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f; }
+float TexH(const TexRecord* t) {
+  return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
+}
 
 void BindIcon(CMenuSprite& sprite, TexRecord* texture) {
   sprite.SetTexture(texture);
@@ -156,12 +161,16 @@ int PlayMenuItem_Next(int slot, int id, bool right, int other) {
   for (int step = 0; step < 101; ++step) {
     if (right) {
       ++n;
-      if (n >= 100) n = 0;
-      else if (n >= 1 && n <= 70) n = 71;
+      if (n >= 100)
+        n = 0;
+      else if (n >= 1 && n <= 70)
+        n = 71;
     } else {
       --n;
-      if (n < 0) n = 99;
-      else if (n >= 1 && n <= 70) n = 0;
+      if (n < 0)
+        n = 99;
+      else if (n >= 1 && n <= 70)
+        n = 0;
     }
     if (n == 0 || n == id || (CSaveData::IsItemOwned(n) && n != other)) return n;
   }
@@ -415,7 +424,7 @@ void CPlayMenuItem::Refresh() {
       const int id = player->m_asItem[k];
       const char* name = "なし";
       if (id != 0) {
-        name = k == 0 ? MasterData::GetClubSetName(id - 1)
+        name = k == 0   ? MasterData::GetClubSetName(id - 1)
                : k == 1 ? MasterData::GetBallName(id - 40)
                         : MasterData::GetAccessoryName(id - 71);
       }
@@ -426,7 +435,8 @@ void CPlayMenuItem::Refresh() {
   DrawInfo();
 }
 
-int CPlayMenuItem::DrawNumber(int poly, float x, float y, const char* text, int first, int align, float scale) {
+int CPlayMenuItem::DrawNumber(int poly, float x, float y, const char* text, int first, int align,
+                              float scale) {
   CMenuPoly& strip = m_pPoly[poly];
   const TexRecord* t = m_pPolyTex[poly];
   const int room = static_cast<int>(kPolyTable[poly].count);
@@ -468,7 +478,8 @@ void CPlayMenuItem::DrawInfo() {
   CMenuPoly& gauge = m_pPoly[kPolyGauge];
   for (int i = 0; i < 10; ++i) {
     const float x = pos[kPolyGauge].x + 42.0f + 16.0f * i, y = pos[kPolyGauge].y + 4.0f;
-    const float p0[3] = {x - 320.0f, y - 224.0f, kDepth}, p1[3] = {x + 16.0f - 320.0f, y + 16.0f - 224.0f, kDepth};
+    const float p0[3] = {x - 320.0f, y - 224.0f, kDepth},
+                p1[3] = {x + 16.0f - 320.0f, y + 16.0f - 224.0f, kDepth};
     gauge.SetXYZ(2 * i, p0);
     gauge.SetXYZ(2 * i + 1, p1);
     const std::uint32_t color = PlayMenuItem_SegmentColor(i, n, m, m_fRamp);

@@ -115,7 +115,8 @@ void CPlayMenuMain::Refresh() {
   CMenuPoly& rows = m_pPoly[0];
   for (int i = 0; i < 4; ++i) {
     const float x = kRowX + r.x, y = kRowY + r.y + kRowH * static_cast<float>(i);
-    const float p0[3] = {x - 320.0f, y - 224.0f, kDepth}, p1[3] = {x + kRowW - 320.0f, y + kRowH - 224.0f, kDepth};
+    const float p0[3] = {x - 320.0f, y - 224.0f, kDepth},
+                p1[3] = {x + kRowW - 320.0f, y + kRowH - 224.0f, kDepth};
     rows.SetXYZ(2 * i, p0);
     rows.SetXYZ(2 * i + 1, p1);
     const std::uint32_t color = i == m_nSelection ? kRowSelected : kRow;

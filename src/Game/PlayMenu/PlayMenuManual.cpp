@@ -34,13 +34,14 @@ constexpr float kLabelW = 170.0f, kLabelH = 24.0f;
 constexpr float kDepth = kInpaneDepth;
 constexpr std::int32_t kTopGuide[4] = {0, 11, 3, 10};
 
-const char* const kCaption[17] = {"ホールマップ表示", "ショット分析", "ポーズメニュー", "ホール設定", "スコア表",
-                                  "ミッション説明", "リーダーズボード", "打点の変更", "ボールを打つ",
-                                  "パワーショット切替", "モード切替", "クラブ選択", "クラブ選択", "カメラ移動",
-                                  "カメラアップ", "カメラダウン", "首ふりカメラ"};
+const char* const kCaption[17] = {
+    "ホールマップ表示", "ショット分析",     "ポーズメニュー", "ホール設定",   "スコア表",
+    "ミッション説明",   "リーダーズボード", "打点の変更",     "ボールを打つ", "パワーショット切替",
+    "モード切替",       "クラブ選択",       "クラブ選択",     "カメラ移動",   "カメラアップ",
+    "カメラダウン",     "首ふりカメラ"};
 
-constexpr PlayMenuCallout Row(int label, int side, int y, int start, int end, int x0, int y0, int x1, int y1, int x2,
-                              int y2) {
+constexpr PlayMenuCallout Row(int label, int side, int y, int start, int end, int x0, int y0, int x1, int y1,
+                              int x2, int y2) {
   return {static_cast<std::uint8_t>(label),
           static_cast<std::uint8_t>(side),
           static_cast<std::int16_t>(y),
@@ -52,21 +53,22 @@ constexpr PlayMenuCallout Row(int label, int side, int y, int start, int end, in
 }
 
 // The tables of the mode groups differ only in the fourth label.
-#define PLAYMENU_CALLOUTS(fourth)                                                     \
-  {Row(0, 0, 100, 5, 10, 160, 112, 182, 112, 232, 132),                               \
-   Row(11, 0, 130, 7, 12, 160, 142, 182, 150, 232, 150),                              \
-   Row(7, 0, 160, 9, 14, 160, 172, 182, 172, 228, 224),                               \
-   Row(fourth, 0, 220, 11, 16, 160, 232, 235, 232, 290, 228),                         \
-   Row(13, 0, 250, 13, 18, 160, 262, 230, 262, 277, 278),                             \
-   Row(8, 0, 280, 15, 20, 160, 292, 320, 292, 360, 278),                              \
-   Row(16, 1, 100, 5, 10, 480, 112, 460, 112, 408, 132),                              \
-   Row(12, 1, 130, 7, 12, 480, 142, 460, 150, 408, 150),                              \
-   Row(14, 1, 160, 9, 14, 480, 172, 460, 172, 408, 200),                              \
-   Row(9, 1, 220, 11, 16, 480, 232, 460, 212, 382, 228),                              \
-   Row(10, 1, 250, 13, 18, 480, 262, 460, 262, 436, 232),                             \
-   Row(15, 1, 280, 15, 20, 480, 292, 460, 292, 408, 254),                             \
-   Row(2, 1, 310, 17, 22, 480, 322, 460, 322, 352, 230),                              \
-   Row(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)}
+#define PLAYMENU_CALLOUTS(fourth)                                                                    \
+  {                                                                                                  \
+    Row(0, 0, 100, 5, 10, 160, 112, 182, 112, 232, 132),                                             \
+        Row(11, 0, 130, 7, 12, 160, 142, 182, 150, 232, 150),                                        \
+        Row(7, 0, 160, 9, 14, 160, 172, 182, 172, 228, 224),                                         \
+        Row(fourth, 0, 220, 11, 16, 160, 232, 235, 232, 290, 228),                                   \
+        Row(13, 0, 250, 13, 18, 160, 262, 230, 262, 277, 278),                                       \
+        Row(8, 0, 280, 15, 20, 160, 292, 320, 292, 360, 278),                                        \
+        Row(16, 1, 100, 5, 10, 480, 112, 460, 112, 408, 132),                                        \
+        Row(12, 1, 130, 7, 12, 480, 142, 460, 150, 408, 150),                                        \
+        Row(14, 1, 160, 9, 14, 480, 172, 460, 172, 408, 200),                                        \
+        Row(9, 1, 220, 11, 16, 480, 232, 460, 212, 382, 228),                                        \
+        Row(10, 1, 250, 13, 18, 480, 262, 460, 262, 436, 232),                                       \
+        Row(15, 1, 280, 15, 20, 480, 292, 460, 292, 408, 254),                                       \
+        Row(2, 1, 310, 17, 22, 480, 322, 460, 322, 352, 230), Row(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) \
+  }
 
 const PlayMenuCallout kScore[] = PLAYMENU_CALLOUTS(4);
 const PlayMenuCallout kMission[] = PLAYMENU_CALLOUTS(5);
@@ -76,7 +78,9 @@ const PlayMenuCallout kNone[] = PLAYMENU_CALLOUTS(17);
 #undef PLAYMENU_CALLOUTS
 
 float TexW(const TexRecord* t) { return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f; }
-float TexH(const TexRecord* t) { return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f; }
+float TexH(const TexRecord* t) {
+  return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
+}
 
 // Corners of a quad as two triangles, vertices v..v+5.
 void PutQuadTriangles(CMenuPoly& poly, int v, float x0, float y0, float x1, float y1, std::uint32_t color) {

@@ -148,9 +148,11 @@ void CPlayMenuReturn::DrawTexts() {
   if (!PlayMenuText) return;
   PlayMenuText->SetAlignH(1);
   PlayMenuText->SetColor(m_Color[2]);
-  for (const Label& label : kLabels) PlayMenuText->DrawString(sx + label.x, sy + label.y, 0.0f, label.text, nullptr);
+  for (const Label& label : kLabels)
+    PlayMenuText->DrawString(sx + label.x, sy + label.y, 0.0f, label.text, nullptr);
   PlayMenuText->SetColor(CColor(0x00000000u | (pulse.ToPacked() & 0xFFu)));
   PlayMenuText->DrawString(sx + chosen.x, sy + chosen.y, 0.0f, chosen.text, nullptr);
   PlayMenuText->SetColor(m_Color[2]);
-  PlayMenuText->DrawString(320.0f + s.x, 204.0f + s.y, 0.0f, PlayMenuReturnQuestion(PlayMenu_GameMode()), nullptr);
+  PlayMenuText->DrawString(320.0f + s.x, 204.0f + s.y, 0.0f, PlayMenuReturnQuestion(PlayMenu_GameMode()),
+                           nullptr);
 }

@@ -175,7 +175,8 @@ void CPlayMenuSystem::Refresh() {
     m_pSprite[i].SetPos(e.x + d.x, y + d.y);
   }
   m_pSprite[kSpriteAdd].SetColor(m_Pulse.GetColor());
-  for (int row = 0; row < kRows; ++row) m_pSprite[row].SetColor(Packed(row == m_nSelection ? kRowSelected : kRow));
+  for (int row = 0; row < kRows; ++row)
+    m_pSprite[row].SetColor(Packed(row == m_nSelection ? kRowSelected : kRow));
   if (!PlayMenuText || !g_pGameState) return;
   const SaveOptions& options = g_pGameState->m_SaveData.m_Options;
   PlayMenuText->SetScale(16.0f);

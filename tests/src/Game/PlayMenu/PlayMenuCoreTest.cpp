@@ -87,8 +87,8 @@ TEST(PlayMenuFrame, TitleKeysAndWidthsByMode) {
     const char* key;
     int width;
   };
-  const Case cases[] = {{0, "Stroke", 112},      {2, "BestBall", 248},  {6, "Tournament", 200},
-                        {7, "Mission", 119},     {10, "Vtr", 56},       {11, "Tournament", 200},
+  const Case cases[] = {{0, "Stroke", 112},      {2, "BestBall", 248},   {6, "Tournament", 200},
+                        {7, "Mission", 119},     {10, "Vtr", 56},        {11, "Tournament", 200},
                         {12, "CourseEdit", 224}, {4, "SuddenDeath", 208}};
   for (const Case& c : cases) {
     EXPECT_STREQ(PlayMenuModeName(c.mode), c.key) << c.mode;

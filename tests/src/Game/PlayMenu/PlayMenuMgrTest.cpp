@@ -43,11 +43,12 @@ class PlayMenuMgrTest : public ::testing::Test {
     g_pGameState = nullptr;
   }
 
-  // One frame of the round: the task list, then the draw hook; `buttons` are pressed this frame
-  // (held-frame count 1, and 0 for the repeating keys).
-  void Frame(std::initializer_list<int> buttons = {}) {
+  // One frame of the round: the task list, then the draw hook; `buttons` read as pressed (held-frame
+  // count 1), `repeats` as just going down (count 0, which the key repeat answers).
+  void Frame(std::initializer_list<int> buttons = {}, std::initializer_list<int> repeats = {}) {
     pads_.ReleaseAll();
-    for (int b : buttons) pads_.Set(b, b == 0 || b == 1 || b == 2 || b == 3 ? 0 : 1);
+    for (int b : buttons) pads_.Set(b, 1);
+    for (int b : repeats) pads_.Set(b, 0);
     g_TaskList.CallAll();
     mgr_->Draw();
     pads_.ReleaseAll();
@@ -100,16 +101,16 @@ TEST_F(PlayMenuMgrTest, TopCursorSurvivesSubPagesAndEverySelectionIsClearedWhenT
   mgr_->Open(PLAYMENU_MAIN);
   UntilOpen();
   CPlayMenuCore* top = mgr_->m_apPage[PLAYMENU_MAIN];
-  Frame({0});
+  Frame({}, {0});
   EXPECT_EQ(top->m_nSelection, 3);  // up from the first entry wraps to the last
-  Frame({1});
-  Frame({1});
-  Frame({1});
+  Frame({}, {1});
+  Frame({}, {1});
+  Frame({}, {1});
   EXPECT_EQ(top->m_nSelection, 2);
   Frame({7});
   UntilPage(PLAYMENU_SYSTEM);
   UntilOpen();
-  Frame({1});
+  Frame({}, {1});
   EXPECT_EQ(mgr_->m_apPage[PLAYMENU_SYSTEM]->m_nSelection, 1);
   Frame({5});
   UntilPage(PLAYMENU_MAIN);
@@ -144,7 +145,7 @@ TEST_F(PlayMenuMgrTest, BackOnTheTopPageClosesTheMenuWithTheFrame) {
 TEST_F(PlayMenuMgrTest, QuitQuestionOpensOnNoAndOneConfirmGoesBack) {
   mgr_->Open(PLAYMENU_MAIN);
   UntilOpen();
-  Frame({0});
+  Frame({}, {0});
   Frame({7});
   UntilPage(PLAYMENU_RETURN);
   auto* quit = static_cast<CPlayMenuReturn*>(mgr_->m_pCurrent);

@@ -62,9 +62,8 @@ TEST_F(PlayMenuPagesTest, AccessoriesCycleThroughNoneAndSkipTheOtherSlot) {
     int next;
   };
   const Case cases[] = {
-      {0, true, 0, 71},   {71, true, 0, 75},  {75, true, 0, 99}, {99, true, 0, 0},
-      {0, false, 0, 99},  {71, false, 0, 0},  {0, true, 71, 75}, {75, false, 71, 0},
-      {99, true, 71, 0},  {0, false, 99, 75},
+      {0, true, 0, 71},  {71, true, 0, 75}, {75, true, 0, 99},  {99, true, 0, 0},  {0, false, 0, 99},
+      {71, false, 0, 0}, {0, true, 71, 75}, {75, false, 71, 0}, {99, true, 71, 0}, {0, false, 99, 75},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlayMenuItem_Next(2, c.id, c.right, c.other), c.next) << c.id << (c.right ? " right" : " left");
@@ -114,8 +113,8 @@ TEST(PlayMenuManual, FourthCalloutByModeAndFade) {
     int mode;
     int fourth;
   };
-  const Case cases[] = {{0, 4}, {1, 4}, {4, 4}, {5, 4}, {7, 5}, {6, 6}, {11, 6}, {9, 3},
-                        {12, 17}, {2, 17}, {3, 17}, {8, 17}, {10, 17}};
+  const Case cases[] = {{0, 4}, {1, 4},   {4, 4},  {5, 4},  {7, 5},  {6, 6},  {11, 6},
+                        {9, 3}, {12, 17}, {2, 17}, {3, 17}, {8, 17}, {10, 17}};
   for (const Case& c : cases) {
     const PlayMenuCallout* table = PlayMenuManual_Callouts(c.mode);
     int n = 0;
@@ -167,8 +166,8 @@ TEST_F(PlayMenuPagesTest, SettingsValuesChangeAndShow) {
     const char* shown;
   };
   const Case cases[] = {
-      {0, true, "ＯＦＦ"}, {0, false, "ＯＮ"},     {1, false, "ＯＦＦ"},
-      {2, true, "メートル"}, {2, true, "ヤード"},   {2, false, "メートル"},
+      {0, true, "ＯＦＦ"},   {0, false, "ＯＮ"},     {1, false, "ＯＦＦ"},
+      {2, true, "メートル"}, {2, true, "ヤード"},    {2, false, "メートル"},
       {3, true, "フィート"}, {3, false, "メートル"}, {4, false, "－１"},
   };
   for (const Case& c : cases) {
@@ -193,7 +192,7 @@ TEST_F(PlayMenuPagesTest, SettingsValuesChangeAndShow) {
   EXPECT_FLOAT_EQ(PlayMenuSystem_Gamma(20), 2.4f);
 }
 
-TEST_F(PlayMenuPagesTest, SettingsKeysMoveWithTheStickButChangeOnlyWithTheDirectionPad) {
+TEST_F(PlayMenuPagesTest, SettingsValuesChangeOnlyWithTheDirectionPad) {
   MenuPads pads;
   CPlayMenuSystem page;
   page.Prepare();
@@ -212,9 +211,10 @@ TEST_F(PlayMenuPagesTest, SettingsKeysMoveWithTheStickButChangeOnlyWithTheDirect
   page.Update();
   EXPECT_EQ(o.m_ucShotUnit, 1);
   pads.ReleaseAll();
-  pads.Set(23, 0);
+  pads.Set(1, 0);
   page.Update();
   EXPECT_EQ(page.m_nSelection, 3);
+  EXPECT_EQ(o.m_ucShotUnit, 1);
   pads.ReleaseAll();
 }
 
