@@ -26,7 +26,8 @@ void AddInpaneData(DemoFolder& folder) {
               fixtures::BallModelFile("stick_gradation4.tm2", 8.0f));
   inpane.File(std::string(stick) + "stick_gradation4.anm", fixtures::BallModelAnimation(0.0f));
   inpane.File(std::string(stick) + "stick_gradation4.tm2", fixtures::BallSolidTexture(0x80C0C0C0u));
-  inpane.File("Inpane/PlayMenu.lza", fixtures::PlayMenuPackLza());
+  // Under the one "inpane" folder: the archive's names are found whatever their case.
+  inpane.File("inpane/PlayMenu.lza", fixtures::PlayMenuPackLza());
   // Every item's icon, so whatever the golfers carry shows on the equipment page.
   std::set<int> codes;
   for (int item = 0; item < 100; ++item) codes.insert(MasterData::GetItemCode(item));
@@ -35,7 +36,7 @@ void AddInpaneData(DemoFolder& folder) {
     std::snprintf(name, sizeof name, "item/sprite/item%03d.tm2", code);
     inpane.File(name, fixtures::PlayMenuItemIcon(code));
   }
-  inpane.File("Inpane/itemarc.arc",
+  inpane.File("inpane/itemarc.arc",
               fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
   auto& result = folder.Archive("DIMG0/RESULT");
   result.File("result/ResultScoreCard.lza", fixtures::InpaneArchiveLza(2));
