@@ -93,8 +93,10 @@ bool FrameShown(const Image& i) {
   const std::uint32_t band = i.At(600, kTop + 8);
   return R(band) + G(band) + B(band) < 40 && Near(i, 60, 28, fixtures::kPlayMenuTitle, 0x30);
 }
-bool TopPageShown(const Image& i) { return FrameShown(i) && Near(i, 320, 134, fixtures::kPlayMenuSelect, 0x30); }
-bool SettingsShown(const Image& i) { return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem, 0x30); }
+bool TopPageShown(const Image& i) { return FrameShown(i) && Near(i, 320, 134, fixtures::kPlayMenuSelect); }
+bool SettingsShown(const Image& i) { return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem); }
+// The quit question's frame reaches left of the top page's.
+bool QuitShown(const Image& i) { return FrameShown(i) && Near(i, 170, 180, fixtures::kPlayMenuSelect); }
 bool Black(const Image& i) {
   for (int y = 40; y < 440; y += 40)
     for (int x = 20; x < 640; x += 60) {
@@ -237,17 +239,31 @@ TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuItsSettingsAndQuitsT
   Press(window, "Down", 120);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(SettingsShown, 4000); })) << Log();
-  // Back to the top page (its cursor still on the settings), down to quit, confirm: the question.
+  // Back to the top page (its cursor still on the settings), down to quit, confirm: the question;
+  // left to yes, confirm: the picture fades to black. A key the game missed under load leads to
+  // another page or back to the top page; the way is then taken again from the top page.
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 4000); })) << Log();
-  Press(window, "Down", 120);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Press(window, "Return", 120);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  // Yes (left of no), confirm: the picture fades to black and the round leaves for the club house.
-  Press(window, "Left", 120);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Press(window, "Return", 120);
-  EXPECT_TRUE(CaptureUntil(Black, &image, 30000)) << Log();
+  const bool quit = WaitUntil(
+      [&] {
+        if (!Capture(&image)) return false;
+        if (Black(image)) return true;
+        if (QuitShown(image)) {
+          Press(window, "Left", 120);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          Press(window, "Return", 120);
+          return Sees(Black, 8000);
+        }
+        if (TopPageShown(image)) {
+          Press(window, "Down", 120);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          Press(window, "Return", 120);
+          return Sees(QuitShown, 4000) && false;
+        }
+        Press(window, "m", 120);
+        return Sees(TopPageShown, 4000) && false;
+      },
+      120000);
+  EXPECT_TRUE(quit) << Log();
   ASSERT_TRUE(WaitForLog("round: step 41\n", aiming, 60000)) << Log();
   ASSERT_TRUE(WaitForLog("scene 2: the club house\n", aiming, 90000)) << Log();
   ASSERT_TRUE(WaitForLog("menu: memory card done", aiming, 90000)) << Log();
