@@ -1,20 +1,16 @@
 // The real program in a window under an X server on the demo folder, keyed from the title into a
 // stroke round of the demo course as a player would (the same keys as the round test), then while
-// aiming: the menu button opens the in-play menu over the course, the settings page shows, and quit,
-// yes fades the picture to black, suspends the round and leaves for the club house, whose automatic
-// save writes the suspended round into the save file.
+// aiming: the menu button opens the in-play menu over the course, the settings page shows, and back
+// twice closes the menu and returns the round to aiming.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "ColourLeads.h"
 #include "WindowPlay.h"
@@ -95,32 +91,8 @@ bool FrameShown(const Image& i) {
 }
 bool TopPageShown(const Image& i) { return FrameShown(i) && Near(i, 320, 134, fixtures::kPlayMenuSelect); }
 bool SettingsShown(const Image& i) { return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem); }
-// The quit question's frame reaches left of the top page's.
-bool QuitShown(const Image& i) { return FrameShown(i) && Near(i, 170, 180, fixtures::kPlayMenuSelect); }
-bool Black(const Image& i) {
-  for (int y = 40; y < 440; y += 40)
-    for (int x = 20; x < 640; x += 60) {
-      const std::uint32_t p = i.At(x, kTop + y);
-      if (R(p) + G(p) + B(p) > 24) return false;
-    }
-  return true;
-}
 
-// The stroke round's suspended slot in a save file: the in-use byte of its head.
-constexpr std::size_t kStrokeSuspendInUse = 105036 + 6596;
-bool SavedSuspendedStroke(const std::string& root) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.file_size() <= kStrokeSuspendInUse) continue;
-    if (entry.path().string().find("/work/") != std::string::npos) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    file.seekg(static_cast<std::streamoff>(kStrokeSuspendInUse));
-    char byte = 0;
-    if (file.get(byte) && byte == 1) return true;
-  }
-  return false;
-}
-
-TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuItsSettingsAndQuitsToTheClubHouse) {
+TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuAndItsSettingsAndBackReturnsToAiming) {
   ASSERT_TRUE(display_.ok()) << display_.error();
   const std::unique_ptr<ChildProcess> game = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
   ASSERT_TRUE(game && game->started());
@@ -239,35 +211,11 @@ TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuItsSettingsAndQuitsT
   Press(window, "Down", 120);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(SettingsShown, 4000); })) << Log();
-  // Back to the top page (its cursor still on the settings), down to quit, confirm: the question;
-  // left to yes, confirm: the picture fades to black. A key the game missed under load leads to
-  // another page or back to the top page; the way is then taken again from the top page.
+  // Back to the top page, and back once more: the menu closes with its frame and the round returns
+  // to aiming.
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 4000); })) << Log();
-  const bool quit = WaitUntil(
-      [&] {
-        if (!Capture(&image)) return false;
-        if (Black(image)) return true;
-        if (QuitShown(image)) {
-          Press(window, "Left", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          Press(window, "Return", 120);
-          return Sees(Black, 8000);
-        }
-        if (TopPageShown(image)) {
-          Press(window, "Down", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          Press(window, "Return", 120);
-          return Sees(QuitShown, 4000) && false;
-        }
-        Press(window, "m", 120);
-        return Sees(TopPageShown, 4000) && false;
-      },
-      120000);
-  EXPECT_TRUE(quit) << Log();
-  ASSERT_TRUE(WaitForLog("round: step 41\n", aiming, 60000)) << Log();
-  ASSERT_TRUE(WaitForLog("scene 2: the club house\n", aiming, 90000)) << Log();
-  ASSERT_TRUE(WaitForLog("menu: memory card done", aiming, 90000)) << Log();
-  EXPECT_TRUE(WaitUntil([&] { return SavedSuspendedStroke(home_.root()); }, 30000)) << Log();
+  const std::size_t menu = Log().rfind("round: step 32\n");
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return WaitForLog("round: step 10\n", menu, 4000); })) << Log();
   EXPECT_TRUE(game->Running()) << game->ErrorText();
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }

@@ -71,7 +71,8 @@ TEST_F(PlayMenuLoad, PagesAndFrameTakeTheirPicturesAndFontFromThePack) {
 TEST_F(PlayMenuLoad, DamagedOrMissingFilesLoadNothing) {
   fixtures::Bytes pack = fixtures::PlayMenuPackLza();
   pack.resize(pack.size() / 3);
-  for (const fixtures::Bytes& bytes : {pack, fixtures::Bytes{}, fixtures::Bytes{'S', 'L', 'Z', 0, 0xFF, 0xFF}}) {
+  for (const fixtures::Bytes& bytes :
+       {pack, fixtures::Bytes{}, fixtures::Bytes{'S', 'L', 'Z', 0, 0xFF, 0xFF}}) {
     Write("Inpane/PlayMenu.lza", bytes);
     Write("Inpane/itemarc.arc", bytes);
     for (int mode : {0, 9}) {
