@@ -15,6 +15,7 @@
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/EditCourse.h"
+#include "fixtures/PlayMenuPack.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/McPanelPack.h"
 #include "fixtures/MenuPacks.h"
@@ -308,6 +309,8 @@ int main(int argc, char** argv) {
 
   {
     // The demo holes' shadow data, and a small tree of two leaves with packets.
+    Seed("playmenu", "pack", fixtures::PlayMenuPackLza());
+    Seed("playmenu", "item-archive", fixtures::PlayMenuItemArchive({0, 1, 40}));
     Seed("shadowdata", "course-hole", fixtures::CourseShadowData());
     Seed("shadowdata", "two-quads",
          fixtures::ShadowDataImage({{0, 0, 0},

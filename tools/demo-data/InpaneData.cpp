@@ -1,10 +1,15 @@
 // The head-up display's data: the round's loading-screen pictures, the five texture archives and the
-// power gauge's stick model.
+// power gauge's stick model; the in-play menu's pack, item icons and training icon archive.
+#include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "DataSets.h"
 #include "fixtures/BallPack.h"
 #include "fixtures/InpanePictures.h"
+#include "fixtures/PlayMenuPack.h"
+#include "Game/GameData/MasterData.h"
 
 namespace demo {
 
@@ -21,6 +26,18 @@ void AddInpaneData(DemoFolder& folder) {
               fixtures::BallModelFile("stick_gradation4.tm2", 8.0f));
   inpane.File(std::string(stick) + "stick_gradation4.anm", fixtures::BallModelAnimation(0.0f));
   inpane.File(std::string(stick) + "stick_gradation4.tm2", fixtures::BallSolidTexture(0x80C0C0C0u));
+  // Under the one "inpane" folder: the archive's names are found whatever their case.
+  inpane.File("inpane/PlayMenu.lza", fixtures::PlayMenuPackLza());
+  // Every item's icon, so whatever the golfers carry shows on the equipment page.
+  std::set<int> codes;
+  for (int item = 0; item < 100; ++item) codes.insert(MasterData::GetItemCode(item));
+  for (int code : codes) {
+    char name[48];
+    std::snprintf(name, sizeof name, "item/sprite/item%03d.tm2", code);
+    inpane.File(name, fixtures::PlayMenuItemIcon(code));
+  }
+  inpane.File("inpane/itemarc.arc",
+              fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
   auto& result = folder.Archive("DIMG0/RESULT");
   result.File("result/ResultScoreCard.lza", fixtures::InpaneArchiveLza(2));
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));

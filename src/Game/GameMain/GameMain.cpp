@@ -16,7 +16,7 @@
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Inpane/InpaneMgr.h"

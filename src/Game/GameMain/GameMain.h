@@ -354,6 +354,10 @@ class CGameMain : public CForm,
   void StepAimSetup();
   void StepAim();
   void StepAimCom();
+  // The in-play menu: opened from aiming on the menu button (false when it is not), step 32 waits
+  // until it has closed.
+  bool OpenPlayMenu();
+  void StepPlayMenu();
   void SetupHoleShadow();
   void RequestHoleBanks();
 

@@ -13,7 +13,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/ShotInput/ShotInputCpu.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
@@ -326,12 +326,17 @@ void CGameMain::StepAim() {
   }
   UpdateGridB();
   if (SetGridSpacing() && m_pGridA) m_pGridA->Rebuild();
-  // The in-play menu (step 32) and the score boards (step 33) come with their screens.
-  if (GameMain_AimViewsReady() && !replay && (Pressed(kButtonMenu) || Pressed(kButtonBoards))) {
+  if (!replay && Pressed(kButtonMenu) && OpenPlayMenu()) {
+    if (CShotInput* input = ActiveInput(m_pShotInputMgr)) input->Reset();
+    if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
+    return;
+  }
+  // The score boards (step 33) come with their screens.
+  if (GameMain_AimViewsReady() && !replay && Pressed(kButtonBoards)) {
     if (CShotInput* input = ActiveInput(m_pShotInputMgr)) input->Reset();
     EnableInput(m_pShotInputMgr, false);
     if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
-    RequestStep(Pressed(kButtonMenu) ? STEP_PLAY_MENU : STEP_BOARD_VIEW);
+    RequestStep(STEP_BOARD_VIEW);
     return;
   }
   m_fAimAngle = round.m_Shot.m_fAimAngle;
@@ -339,6 +344,7 @@ void CGameMain::StepAim() {
 
 void CGameMain::StepAimCom() {
   CRoundState& round = g_pGameState->m_Round;
+  if (OpenPlayMenu()) return;
   if (m_nSubStep < kInputDelay) {
     m_nSubStep += GetFrameStep();
     return;

@@ -10,7 +10,7 @@
 #include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/Effect/EffectMgr.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"

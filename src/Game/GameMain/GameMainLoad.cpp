@@ -16,7 +16,7 @@
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShadowData.h"
 #include "Game/Effect/EffectMgr.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"

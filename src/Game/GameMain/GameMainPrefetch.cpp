@@ -7,7 +7,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/Effect/EffectMgr.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Lib/Memory/MainHeap.h"
 
 bool CGameMain::PrefetchEntry(int id, bool background) {

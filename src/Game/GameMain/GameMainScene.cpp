@@ -14,7 +14,8 @@
 #include "Game/GameMain/RoundSoundServices.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/GameMain/GameMainPlayMenu.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/DrawNodeVec.h"
@@ -114,7 +115,8 @@ void CGameMain::CreateScene() {
   // Its own priority (0): it is stepped before the panes (4).
   g_TaskList.Insert(m_pInpaneMgr, -1);
   m_pShotInputMgr = GAME_NEW CShotInputMgr;
-  // The in-play menu comes with its library.
+  m_pPlayMenuMgr = GAME_NEW CPlayMenuMgr;
+  GameMain_RegisterPlayMenu(this);
 
   SetAllocID(ID_GAME_MAIN);
   m_pCharaModelBuf = static_cast<std::uint8_t*>(MemAlloc(kCharaModelBufSize, __FILE__, __LINE__, 64));
@@ -233,6 +235,7 @@ void CGameMain::ReleasePlayObjects() {
   DeleteAndClear(m_pResultMgr);
   if (m_pPlayMenuMgr) CPriorityList::Unlink(m_pPlayMenuMgr);
   DeleteAndClear(m_pPlayMenuMgr);
+  GameMain_RegisterPlayMenu(nullptr);
   FreePrefetch();
   if (IRoundSound* sound = GetRoundSound()) {
     for (int bank = 0; bank <= 13; ++bank)

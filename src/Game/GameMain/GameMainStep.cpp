@@ -10,7 +10,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
 #include "Game/Effect/EffectMgr.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
@@ -52,9 +52,9 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                         // 24-33
+    nullptr,                         // 24-31
+    &CGameMain::StepPlayMenu,        // 32
+    nullptr,                         // 33
     &CGameMain::StepRoundEnd,        // 34
     &CGameMain::StepResultLoad,      // 35
     &CGameMain::StepResults,         // 36

@@ -6,7 +6,7 @@
 #include "Game/GameData/RandSlot.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
-#include "Game/GameMain/StandIn/RoundManagers.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
