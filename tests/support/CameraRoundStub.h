@@ -54,7 +54,7 @@ class CameraRoundStub : public ICameraRound {
       CollisionHits_Clear(r);
       CollisionResult_Prepare(r);
       if (!course->TestFaces(CSegment{from, to}, r)) return false;
-      *hit = CameraHit{r.m_contact, static_cast<int>(r.m_attribute)};
+      *hit = CameraHit{r.m_contact, static_cast<int>(r.m_attribute), r.m_normal};
       return true;
     }
     if (!ground) return false;
@@ -84,6 +84,7 @@ class CameraRoundStub : public ICameraRound {
     return true;
   }
   void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
+  CCamera* GetViewCamera() override { return camera; }
   CEffectMgr* GetEffects() override { return effects; }
   void TrackApproach(float distance) override { approach.push_back(distance); }
 
@@ -99,6 +100,7 @@ class CameraRoundStub : public ICameraRound {
   Vector4 golferBox[2] = {Vector4{-0.5f, 0.0f, -0.5f, 1.0f}, Vector4{0.5f, 1.8f, 0.5f, 1.0f}};
   std::vector<bool> nearHiding;  // each switch of the golfer's near-camera hiding
   CEffectMgr* effects = nullptr;
+  CCamera* camera = nullptr;  // the current game camera
   std::vector<float> approach;
   // Answers every segment test when set.
   std::function<bool(const Vector4&, const Vector4&, CameraHit*)> segment;

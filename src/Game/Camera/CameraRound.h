@@ -7,6 +7,7 @@
 #include "qmk/console/VuMath.h"
 
 class CBall;
+class CCamera;
 class CCameraNode;
 class CEffectMgr;
 
@@ -14,6 +15,7 @@ class CEffectMgr;
 struct CameraHit {
   Vector4 point;
   int attribute;  // surface kind 0-51 of the part hit
+  Vector4 normal{0.0f, 1.0f, 0.0f, 0.0f};  // the face's unit normal
 };
 
 class ICameraRound {
@@ -50,6 +52,8 @@ class ICameraRound {
   virtual bool GetGolferBox(Vector4* /*min*/, Vector4* /*max*/) { return false; }
   // The golfer's hiding of itself and its club when a camera comes near: on or off.
   virtual void SetGolferNearHiding(bool /*on*/) {}
+  // The current game camera (its view-projection and id); null while there is none.
+  virtual CCamera* GetViewCamera() { return nullptr; }
   // The round's effects (trail and flight lines); null while there are none.
   virtual CEffectMgr* GetEffects() { return nullptr; }
   // The distance from a flight camera to the ball, for the pass-by sound of the shot.

@@ -2,7 +2,10 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneCup.h"
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
+#include "Game/Inpane/Sub/InpaneTarget.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     nullptr,
     nullptr,
     /* power gauge */ InpanePowerGauge_Make,
+    /* ball */ InpaneBall_Make,
+    /* items */ nullptr,
+    /* cup */ InpaneCup_Make,
+    /* target marker */ InpaneTarget_Make,
 };
 
 }  // namespace
