@@ -55,7 +55,7 @@ class CameraRoundStub : public ICameraRound {
       CollisionHits_Clear(r);
       CollisionResult_Prepare(r);
       if (!course->TestFaces(CSegment{from, to}, r)) return false;
-      *hit = CameraHit{r.m_contact, static_cast<int>(r.m_attribute)};
+      *hit = CameraHit{r.m_contact, static_cast<int>(r.m_attribute), r.m_normal};
       return true;
     }
     if (!ground) return false;
@@ -85,6 +85,7 @@ class CameraRoundStub : public ICameraRound {
     return true;
   }
   void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
+  CCamera* GetViewCamera() override { return camera; }
   CEffectMgr* GetEffects() override { return effects; }
   void TrackApproach(float distance) override { approach.push_back(distance); }
   bool HitWalls(const Vector4& from, const Vector4& to, float radius, CameraWallHit* hit) override {
@@ -114,6 +115,7 @@ class CameraRoundStub : public ICameraRound {
   Vector4 golferBox[2] = {Vector4{-0.5f, 0.0f, -0.5f, 1.0f}, Vector4{0.5f, 1.8f, 0.5f, 1.0f}};
   std::vector<bool> nearHiding;  // each switch of the golfer's near-camera hiding
   CEffectMgr* effects = nullptr;
+  CCamera* camera = nullptr;  // the current game camera
   std::vector<float> approach;
   CCamera* camera = nullptr;
   // Answers every segment test when set.

@@ -1,15 +1,16 @@
 // The head-up display's data: the round's loading-screen pictures, the five texture archives and the
-// power gauge's stick model; the in-play menu's pack, item icons and training icon archive.
+// power gauge's stick model; the in-play menu's pack, item icons and training icon archive; the
+// aiming panes' lie, tee, ball and target models.
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DataSets.h"
+#include "Game/GameData/MasterData.h"
 #include "fixtures/BallPack.h"
 #include "fixtures/InpanePictures.h"
 #include "fixtures/PlayMenuPack.h"
-#include "Game/GameData/MasterData.h"
 
 namespace demo {
 
@@ -38,6 +39,26 @@ void AddInpaneData(DemoFolder& folder) {
   }
   inpane.File("inpane/itemarc.arc",
               fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
+  // The lie pane's models: each ground kind a lit square in the ground's colour, the tee and the demo
+  // balls small white squares.
+  const char* lies[] = {"green_01",   "green_02",   "fairway_01", "fairway_02", "fairway_03",
+                        "fairway_04", "fairway_05", "rough_01",   "rough_02",   "rough_03",
+                        "rough_04",   "bunker_01",  "bunker_02",  "bunker_03",  "bunker_04",
+                        "board_01",   "etc_01",     "etc_02",     "ice_01",     "snow_01"};
+  for (const char* lie : lies)
+    inpane.File(std::string("inpane/model/lai/") + lie + ".gom", fixtures::BallModelFile("lai.tm2", 6.0f));
+  inpane.File("inpane/model/lai/lai.tm2", fixtures::BallSolidTexture(0x8030A030u));
+  inpane.File("inpane/model/tee/tee.gom", fixtures::BallModelFile("tee.tm2", 1.0f));
+  inpane.File("inpane/model/tee/tee.tm2", fixtures::BallSolidTexture(0x8000C0F0u));
+  for (int item : {kDemoBallItem, kDemoFireBallItem}) {
+    char path[64];
+    std::snprintf(path, sizeof path, "item/ball_lai/%03d_1500.gom", MasterData::GetItemCode(item));
+    inpane.File(path, fixtures::BallModelFile("ball_lai.tm2", 1.0f));
+  }
+  inpane.File("item/ball_lai/ball_lai.tm2", fixtures::BallSolidTexture(0x80F0F0F0u));
+  // The target marker: an orange square standing on the ground.
+  inpane.File("inpane/model/target/target.gom", fixtures::BallModelFile("target.tm2", 1.0f));
+  inpane.File("inpane/model/target/target.tm2", fixtures::BallSolidTexture(0x800060FFu));
   auto& result = folder.Archive("DIMG0/RESULT");
   result.File("result/ResultScoreCard.lza", fixtures::InpaneArchiveLza(2));
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));

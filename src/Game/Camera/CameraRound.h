@@ -16,6 +16,7 @@ class CEffectMgr;
 struct CameraHit {
   Vector4 point;
   int attribute;  // surface kind 0-51 of the part hit
+  Vector4 normal{0.0f, 1.0f, 0.0f, 0.0f};  // the face's unit normal
 };
 
 // A sphere's first contact with the course's boundary walls.
@@ -59,6 +60,8 @@ class ICameraRound {
   virtual bool GetGolferBox(Vector4* /*min*/, Vector4* /*max*/) { return false; }
   // The golfer's hiding of itself and its club when a camera comes near: on or off.
   virtual void SetGolferNearHiding(bool /*on*/) {}
+  // The current game camera (its view-projection and id); null while there is none.
+  virtual CCamera* GetViewCamera() { return nullptr; }
   // The round's effects (trail and flight lines); null while there are none.
   virtual CEffectMgr* GetEffects() { return nullptr; }
   // The distance from a flight camera to the ball, for the pass-by sound of the shot.

@@ -53,8 +53,11 @@ bool CGameMain::HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) 
   if (!m_pCourse->TestFaces(segment, result)) return false;
   hit->point = result.m_contact;
   hit->attribute = static_cast<int>(result.m_attribute);
+  hit->normal = result.m_normal;
   return true;
 }
+
+CCamera* CGameMain::GetViewCamera() { return m_pCameraMgr ? m_pCameraMgr->m_pCamera : nullptr; }
 
 Vector4 CGameMain::GetCupPoint() { return m_pCourse ? m_pCourse->GetPinPosition() : Vector4{0, 0, 0, 1}; }
 Vector4 CGameMain::GetTeePoint() { return m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1}; }

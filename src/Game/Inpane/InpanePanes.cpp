@@ -8,6 +8,9 @@
 #include "Game/Inpane/Sub/InpaneRemain.h"
 #include "Game/Inpane/Sub/InpaneResult.h"
 #include "Game/Inpane/Sub/InpaneTotal.h"
+#include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneCup.h"
+#include "Game/Inpane/Sub/InpaneTarget.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     nullptr,
     nullptr,
     /* power gauge */ InpanePowerGauge_Make,
+    /* ball */ InpaneBall_Make,
+    /* items */ nullptr,
+    /* cup */ InpaneCup_Make,
+    /* target marker */ InpaneTarget_Make,
 };
 
 }  // namespace

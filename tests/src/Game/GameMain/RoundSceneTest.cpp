@@ -30,6 +30,11 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultMgr.h"
+#include "Game/Inpane/InpaneMain.h"
+#include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneCup.h"
+#include "Menu/Main/MenuSprite.h"
+#include "Game/Inpane/Sub/InpaneTarget.h"
 #include "GameDrawingEnv.h"
 #include "GameSystem/GameSystem.h"
 #include "Game/Effect/EffectRound.h"
@@ -41,7 +46,6 @@
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
 #include "Menu/Main/MenuPoly.h"
-#include "Menu/Main/MenuSprite.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
@@ -1233,3 +1237,60 @@ TEST_F(RoundScene, ASurvivalMatchEndsThroughItsResultsToTheNextOpponent) {
   EXPECT_GT(vs, 100);
   EXPECT_GT(words, 300);
 }
+
+namespace {
+
+// The aiming screen's own marks: the lie pane's models, the cup icon along the top and the target
+// marker standing on the course ahead of the ball.
+TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
+  int aimFrames = 0, frame = 0, orangePixels = 0;
+  bool lieShown = false, markerShown = false, cupShown = false;
+  float cupY = 0.0f;
+  Vector4 ball{}, marker{};
+  Run(nullptr, SetUpStrokePlay, 900, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    if (round.m_nStep != STEP_AIM) return true;
+    ++aimFrames;
+    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
+    if (aimFrames < 60) return true;
+    const std::vector<std::uint32_t> pixels = Pixels();
+    frame = 0;
+    orangePixels = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
+        frame += ColourNear(p, 0x204060) && x >= 496 && y >= 400;
+        const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
+                  b = static_cast<int>(p & 0xFF);
+        orangePixels += r > 120 && r > g + 50 && g > b + 20;
+      }
+    if (CInpaneMain* c = round.m_pInpaneMgr ? round.m_pInpaneMgr->GetContainer() : nullptr) {
+      auto* lie = static_cast<CInpaneBall*>(c->m_pSub[CInpaneMain::SUB_BALL]);
+      auto* target = static_cast<CInpaneTarget*>(c->m_pSub[CInpaneMain::SUB_TARGET]);
+      lieShown = lie && lie->m_pCurLieModel && lie->m_pCurLieModel->m_bVisible && lie->m_pCurBallModel &&
+                 lie->m_pCurBallModel->m_bVisible;
+      markerShown = target && target->m_TargetModel.m_bVisible;
+      if (auto* cup = static_cast<CInpaneCup*>(c->m_pSub[CInpaneMain::SUB_CUP])) {
+        cupShown = cup->m_pSprite[CInpaneCup::SPRITE_CUP].IsVisible();
+        cupY = cup->m_pSprite[CInpaneCup::SPRITE_CUP].m_Matrix.m[3][1];
+      }
+      if (target) marker = target->m_TargetPos;
+    }
+    if (round.m_pBall) ball = round.m_pBall->m_vPosition;
+    return aimFrames < 70;
+  });
+  ASSERT_GE(aimFrames, 60) << log_;
+  EXPECT_TRUE(lieShown);
+  EXPECT_TRUE(markerShown);
+  // The marker stands ahead of the ball, on the ground.
+  EXPECT_GT(std::hypot(marker.x - ball.x, marker.z - ball.z), 20.0f);
+  // The lie pane's frame on the picture at the lower right; the cup icon placed along the top.
+  EXPECT_GT(frame, 100);
+  EXPECT_TRUE(cupShown);
+  EXPECT_NEAR(cupY, 46.0f - 224.0f, 0.01f);
+  EXPECT_GT(orangePixels, 4);
+  EXPECT_EQ(log_.find("lai/"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("target.gom"), std::string::npos) << log_;
+}
+
+}  // namespace
