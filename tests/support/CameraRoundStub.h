@@ -85,7 +85,6 @@ class CameraRoundStub : public ICameraRound {
     return true;
   }
   void SetGolferNearHiding(bool on) override { nearHiding.push_back(on); }
-  CCamera* GetViewCamera() override { return camera; }
   CEffectMgr* GetEffects() override { return effects; }
   void TrackApproach(float distance) override { approach.push_back(distance); }
   bool HitWalls(const Vector4& from, const Vector4& to, float radius, CameraWallHit* hit) override {
@@ -117,7 +116,6 @@ class CameraRoundStub : public ICameraRound {
   CEffectMgr* effects = nullptr;
   CCamera* camera = nullptr;  // the current game camera
   std::vector<float> approach;
-  CCamera* camera = nullptr;
   // Answers every segment test when set.
   std::function<bool(const Vector4&, const Vector4&, CameraHit*)> segment;
   Course* course = nullptr;

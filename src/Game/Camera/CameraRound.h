@@ -60,8 +60,6 @@ class ICameraRound {
   virtual bool GetGolferBox(Vector4* /*min*/, Vector4* /*max*/) { return false; }
   // The golfer's hiding of itself and its club when a camera comes near: on or off.
   virtual void SetGolferNearHiding(bool /*on*/) {}
-  // The current game camera (its view-projection and id); null while there is none.
-  virtual CCamera* GetViewCamera() { return nullptr; }
   // The round's effects (trail and flight lines); null while there are none.
   virtual CEffectMgr* GetEffects() { return nullptr; }
   // The distance from a flight camera to the ball, for the pass-by sound of the shot.

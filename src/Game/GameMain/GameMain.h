@@ -309,7 +309,6 @@ class CGameMain : public CForm,
   bool GetGolferMatrix(Matrix4* matrix) override;
   float GetGroundHeight(float x, float z) override;
   bool HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) override;
-  CCamera* GetViewCamera() override;
   Vector4 GetCupPoint() override;
   Vector4 GetTeePoint() override;
   int GetRoutePointCount() override;

@@ -57,7 +57,6 @@ bool CGameMain::HitTest(const Vector4& from, const Vector4& to, CameraHit* hit) 
   return true;
 }
 
-CCamera* CGameMain::GetViewCamera() { return m_pCameraMgr ? m_pCameraMgr->m_pCamera : nullptr; }
 
 Vector4 CGameMain::GetCupPoint() { return m_pCourse ? m_pCourse->GetPinPosition() : Vector4{0, 0, 0, 1}; }
 Vector4 CGameMain::GetTeePoint() { return m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1}; }

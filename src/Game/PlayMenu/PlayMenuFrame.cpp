@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Game/Inpane/InpaneCore.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
@@ -116,7 +116,7 @@ CPlayMenuFrame::~CPlayMenuFrame() {
 void CPlayMenuFrame::Load() {
   LoadCommon();
   WithCommonPack([this] {
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, kPolys);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, kPolys);
     char name[48];
     std::snprintf(name, sizeof name, "Title_%s", PlayMenuModeName(PlayMenu_GameMode()));
     LoadPolyTexture(m_pPoly, m_pPolyTex, kPolyTable, kPolyTitle, name);

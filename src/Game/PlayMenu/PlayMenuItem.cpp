@@ -12,7 +12,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
 #include "Game/PlayMenu/PlayMenuRound.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
@@ -226,7 +226,7 @@ void CPlayMenuItem::Load() {
   WithCommonPack([this] {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, kSpriteTable, 0, kSprites);
     CInpaneCore::SetupTexts(m_pText, kTextTable, 0, 1);
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, kPolys);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, kPolys);
   });
   m_pSprite[kSpriteAdd].SetDrawMode(10, 0);
   CMenuPoly& gauge = m_pPoly[kPolyGauge];

@@ -7,7 +7,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -64,7 +64,7 @@ void CPlayMenuMain::Load() {
   LoadCommon();
   WithCommonPack([this] {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, kSprites, 0, 1);
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
     const TexRecord* t = m_pPolyTex[0];
     const float w = t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f;
     const float h = t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;

@@ -6,7 +6,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -175,7 +175,7 @@ void CPlayMenuManual::Load() {
   table[kSpriteMode].name = m_pszModePicture;
   WithCommonPack([this, &table] {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, table, 0, kSprites);
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, 2);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, 2);
   });
 }
 

@@ -6,7 +6,7 @@
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
 #include "Game/PlayMenu/PlayMenuRound.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Thread/JobThread.h"
 #include "Menu/Main/MenuLayout.h"
@@ -63,7 +63,7 @@ void CPlayMenuReturn::Load() {
   LoadCommon();
   WithCommonPack([this] {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, kSprites, 0, 1);
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
   });
 }
 

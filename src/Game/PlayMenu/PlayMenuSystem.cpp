@@ -8,7 +8,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/PlayMenu/PlayMenuFrame.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -125,7 +125,7 @@ void CPlayMenuSystem::Load() {
   LoadCommon();
   WithCommonPack([this] {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, kSpriteTable, 0, kSprites);
-    CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, 1);
+    CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyTable, 0, 1);
     m_pSprite[kSpriteAdd].SetDrawMode(10, 0);
   });
 }

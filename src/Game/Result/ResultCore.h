@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/Inpane/InpaneCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Scene/StateNodes.h"
 #include "Lib/Utillty/Color.h"
 #include "qmk/Thread/PriorityList.h"
@@ -61,7 +62,7 @@ struct ResultTextEntry {
 // above 0; 0 when there is none. 1 is the frame after the press.
 std::int32_t AnyPadPressed(int button);
 
-class CResultCore : public CPriorityNode {
+class CResultCore : public CPriorityNode, public CResultLayout {
  public:
   enum State : std::int32_t { STATE_OPENING = 0, STATE_OPEN = 1, STATE_CLOSING = 2 };
   static constexpr int kColors = 11;
@@ -93,22 +94,12 @@ class CResultCore : public CPriorityNode {
   // Colours 5-9 of the set for players -1..3, packed; 0xFFFFFFFF for any other index.
   std::uint32_t GetPlayerColor(int p) const;
 
-  // Primitive items [first, last): the entry's primitive count and kind, draw order depth x 1000,
-  // texture "%s.tm2" of the current pack ("same": the last named entry's, one more holder; none
-  // without a name) and the entry's colour on every vertex.
-  static void SetupPolys(CMenuPoly* polys, TexRecord** textures, const PolyLayoutEntry* table, int first,
-                         int last);
-  // Sprite i of a layout table with the texture `name` (".tm2" added) in place of the entry's own.
-  static void SetupSprite(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table, int i,
-                          const char* name);
   // Text items [first, last): each named entry's font (and each "same" entry's, the last named one
   // again) from "result/" of the mounted archives, with the entry's colour and depth.
   static void SetupTexts(CMenuText* texts, const TextLayoutEntry* table, int first, int last);
   // Formats (at most 127 characters), applies the entry's alignment and colour and prints at (x, y).
   static int PrintText(const void* owner, CMenuText* text, const ResultTextEntry* entry, float x, float y,
                        const char* format, ...) __attribute__((format(printf, 6, 7)));
-  // Entry p x 2 + v (p 0-6, v 0 dark, 1 light) of the player colour pairs, all with alpha 204.
-  static void GetPlayerColorTbl(CColor* out, int p, int v);
   // The big-letter glyph string without the glyphs' own spacing: only the extra comes off the
   // advance. Same arguments and answer as CInpaneCore::PutGlyphText.
   static int PutGlyphText2(CMenuPoly* prim, float x, float y, const char* text, int first, int align,

@@ -8,7 +8,7 @@
 #include "Game/Course/CourseRound.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/LightNode.h"
@@ -105,7 +105,7 @@ void CInpaneBall::LoadBall(int slot, int item) {
 
 void CInpaneBall::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
   // The fan is opaque at its tip and clear at its two upper corners.
   m_pPoly[POLY_FAN].SetColor32(0, 0x8E0B0700u);
   m_pPoly[POLY_FAN].SetColor32(1, 0x8E0B07FFu);

@@ -9,7 +9,7 @@
 #include "Game/Inpane/ColorFader.h"
 #include "Game/Inpane/InpaneGlyphs.h"
 #include "Game/Inpane/InpaneMgr.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
@@ -106,7 +106,7 @@ CInpaneCenter::~CInpaneCenter() {
 
 void CInpaneCenter::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
   for (int i = 0; i < 4; ++i) m_pSuffixTex[i] = LoadNamed(kSuffixNames[i]);
   for (int i = 0; i < 3; ++i) m_pPuttTex[i] = LoadNamed(kPuttNames[i]);
 }

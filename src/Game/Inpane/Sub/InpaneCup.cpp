@@ -12,7 +12,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/Sub/InpaneWorldView.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuItemState.h"
@@ -64,7 +64,7 @@ CInpaneCup::~CInpaneCup() {
 
 void CInpaneCup::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
 }
 
 void CInpaneCup::Show() {

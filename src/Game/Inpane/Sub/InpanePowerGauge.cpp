@@ -6,7 +6,7 @@
 #include "Game/Camera/CameraRound.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneMgr.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
@@ -86,7 +86,7 @@ CInpanePowerGauge::~CInpanePowerGauge() {
 
 void CInpanePowerGauge::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
   for (int i = 0; i < 4; ++i) m_pShotKindTex[i] = LoadNamed(kShotKindNames[i]);
   for (int i = 0; i < 5; ++i) m_pAccuracyTex[i] = LoadNamed(kAccuracyNames[i]);
   m_StickOffset.SetPos(0, 0);

@@ -11,7 +11,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/Sub/InpaneLetters.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
@@ -85,7 +85,7 @@ CInpaneRemain::~CInpaneRemain() {
 
 void CInpaneRemain::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
   char name[32];
   for (int i = 0; i < kLies; ++i) {
     std::snprintf(name, sizeof name, "Inpane_RemainTop%02d", i + 1);

@@ -9,7 +9,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/ColorFader.h"
 #include "Game/Inpane/InpaneGlyphs.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuItemState.h"
@@ -114,7 +114,7 @@ CInpaneResult::~CInpaneResult() {
 
 void CInpaneResult::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, 1);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
 }
 
 void CInpaneResult::Show() {

@@ -12,7 +12,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/Sub/InpaneWorldView.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/Memory/GameNew.h"
@@ -111,7 +111,7 @@ CInpaneTarget::~CInpaneTarget() {
 
 void CInpaneTarget::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, kSprites);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
   m_pGuideTex = Texture_Load("Inpane_Target.tm2", "Inpane_Target");
   m_GuideArray.SetTexture(m_pGuideTex);
   m_GuideArray.SetColorAll(16, 96, 128, 64);

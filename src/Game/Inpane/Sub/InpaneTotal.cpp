@@ -9,7 +9,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/Sub/InpaneLetters.h"
-#include "Game/Result/ResultCore.h"
+#include "Game/Layout/ResultLayout.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuItemState.h"
@@ -70,7 +70,7 @@ CInpaneTotal::~CInpaneTotal() {
 
 void CInpaneTotal::Load() {
   SetupSprites(m_pSprite, m_pSpriteTex, kSpriteRows, 0, 1);
-  CResultCore::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
+  CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, 1);
 }
 
 void CInpaneTotal::Show() {

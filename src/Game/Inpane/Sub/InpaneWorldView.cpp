@@ -7,7 +7,7 @@
 
 CCamera* InpaneGameCamera() {
   ICameraRound* round = GetCameraRound();
-  return round ? round->GetViewCamera() : nullptr;
+  return round ? round->GetCurrentCamera() : nullptr;
 }
 
 int InpaneGameCameraId() { return CGameCamera::IdOf(InpaneGameCamera()); }
