@@ -914,6 +914,7 @@ class RoundShot : public RoundScene {
 TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
   int flightFrames = 0, trailPictures = 0, trailFrames = 0, trailSeen = 0, restPixels = -1, restPoints = -1;
   bool restVisible = true;
+  std::vector<Vector4> lastTrail;
   Shoot(demo::kDemoBallItem, 40,
         [&](CGameMain& round, const std::vector<ShotView>& views, const std::vector<std::uint32_t>& pixels) {
           const CEFBallline* line = round.m_pEffectMgr ? round.m_pEffectMgr->GetBallLine() : nullptr;
@@ -922,6 +923,7 @@ TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
                                              [](std::uint32_t p) { return TrailPixel(p); }));
           if (round.m_nStep == STEP_FLIGHT && round.m_pBall && round.m_pBall->m_nState == BALL_FLIGHT) {
             ++flightFrames;
+            if (!views.empty() && !views.back().trail.empty()) lastTrail = views.back().trail;
             trailPictures += cyan >= 100;
             bool projected = false, seen = false;
             for (std::size_t back = 1; back <= kPictureLag && back <= views.size(); ++back) {
@@ -939,7 +941,12 @@ TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
           if (round.m_nStep == STEP_BALL_STOP) {
             restPoints = line ? line->GetPointCount() : -1;
             restVisible = line && line->IsVisible();
-            restPixels = cyan;
+            // Where the trail last lay, seen from this view (the panes of the rest have colours of
+            // their own elsewhere on the picture).
+            restPixels = 0;
+            for (const Vector4& p : lastTrail)
+              if (!views.empty())
+                restPixels += std::max(0, PixelsNear(pixels, ProjectWith(views.back(), p), 3, TrailPixel));
           }
         });
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
@@ -950,6 +957,7 @@ TEST_F(RoundShot, ATeeShotsTrailFollowsTheBallInFlightAndIsGoneAtRest) {
   // At rest: stepped on, empty, nothing drawn.
   EXPECT_TRUE(restVisible);
   EXPECT_EQ(restPoints, 0);
+  EXPECT_FALSE(lastTrail.empty());
   EXPECT_EQ(restPixels, 0);
 }
 
