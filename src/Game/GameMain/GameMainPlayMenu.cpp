@@ -9,7 +9,7 @@
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/PlayMenu/PlayMenuRound.h"
-#include "Game/PlayMenu/StandIn/GameSound.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "GameSystem/PadQuery.h"
 

@@ -11,7 +11,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/LoadingScreen.h"
 #include "Game/GameMain/RoundSeams.h"
-#include "Game/GameMain/RoundSoundServices.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/GameMain/GameMainPlayMenu.h"

@@ -5,8 +5,8 @@
 #include "Game/Character/Character.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/RoundSoundRules.h"
-#include "Game/GameMain/RoundSoundServices.h"
+#include "Game/Sound/RoundSoundRules.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"
 
@@ -35,11 +35,15 @@ void GameMain_RegisterSound(CGameMain* round) {
   g_RoundSound.SetRound(round);
   g_pCurrent = &g_RoundSound;
   SetRoundSound(&g_RoundSound);
+  SetTrackApproachHandler([](float value) {
+    if (RoundSound* sound = RoundSound::Current()) sound->TrackApproach(value);
+  });
 }
 
 void GameMain_UnregisterSound(CGameMain* round) {
   if (g_pCurrent == nullptr || g_pCurrent->Round() != round) return;
   g_pCurrent = nullptr;
+  SetTrackApproachHandler(nullptr);
   if (GetRoundSound() == &g_RoundSound) SetRoundSound(nullptr);
 }
 

@@ -5,8 +5,8 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSound.h"
-#include "Game/GameMain/RoundSoundRules.h"
-#include "Game/GameMain/RoundSoundServices.h"
+#include "Game/Sound/RoundSoundRules.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameRand.h"
 #include "Lib/Utillty/PadManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "Game/Camera/CameraRound.h"
 #include "Game/GameData/GameState.h"
-#include "Game/PlayMenu/StandIn/GameSound.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Menu/Main/MenuItemState.h"

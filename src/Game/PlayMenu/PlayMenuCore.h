@@ -7,7 +7,7 @@
 
 #include "Lib/Scene/StateNodes.h"
 #include "Lib/Utillty/Color.h"
-#include "Game/PlayMenu/StandIn/GameSound.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "qmk/Thread/PriorityList.h"
 
 class CMenuItemState;

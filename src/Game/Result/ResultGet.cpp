@@ -7,7 +7,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/ColorFader.h"
 #include "Game/Inpane/InpaneGlyphs.h"
-#include "Game/Result/StandIn/GameSeStandIn.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sprite/Texture.h"
@@ -186,7 +186,7 @@ void CResultGet::OpeningStep() {
   Animate(0);
   ++m_nFrame;
   if (m_nPop < 128) ++m_nPop;
-  if (m_nPop == 20) StandIn_GameSe_Play(1, 12);
+  if (m_nPop == 20) GameSe_Play(1, 12, 0);
   if (IsAnimDone()) m_nState = STATE_OPEN;
 }
 
@@ -196,7 +196,7 @@ void CResultGet::OpenTick() {
   m_nState = STATE_CLOSING;
   Close();
   m_nNextScreen = ResultGet_NextScreen(false);
-  StandIn_GameSe_Play(1, 3);
+  GameSe_Play(1, 3, 0);
 }
 
 void CResultGet::Close() {

@@ -7,7 +7,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/ColorFader.h"
 #include "Game/Inpane/InpaneGlyphs.h"
-#include "Game/Result/StandIn/GameSeStandIn.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
@@ -125,7 +125,7 @@ void CResultMission::OpenTick() {
   m_nState = STATE_CLOSING;
   Close();
   m_nNextScreen = RESULT_GET;
-  StandIn_GameSe_Play(1, 3);
+  GameSe_Play(1, 3, 0);
 }
 
 void CResultMission::Close() {

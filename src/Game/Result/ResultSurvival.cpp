@@ -8,7 +8,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/ColorFader.h"
-#include "Game/Result/StandIn/GameSeStandIn.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sprite/Texture.h"
@@ -222,17 +222,17 @@ void CResultSurvival::OpenTick() {
   const int count = LogCount();
   if (GetPadTrigger1(10) && m_nListStart > 0) {
     --m_nListStart;
-    StandIn_GameSe_Play(1, 0);
+    GameSe_Play(1, 0, 0);
   }
   if (GetPadTrigger1(12) && m_nListStart < count - 5 && m_nListStart < kListStartMax) {
     ++m_nListStart;
-    StandIn_GameSe_Play(1, 0);
+    GameSe_Play(1, 0, 0);
   }
   if (GetPadButtonFrames(7) == 1) {
     m_nState = STATE_CLOSING;
     Close();
     m_nNextScreen = RESULT_GET;
-    StandIn_GameSe_Play(1, 3);
+    GameSe_Play(1, 3, 0);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "Game/GameData/SaveData.h"
 #include "Lib/Utillty/Crc32.h"
+#include "KeyedRound.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -101,9 +102,19 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   EXPECT_EQ(now, stored);
 
   // The data group's first entry: the course records; a shoulder button on to the ranking, cancel back.
-  for (int i = 0; i < 3; ++i) Press(window, "Down");  // from options (entry 5) round to data (entry 2)
+  // From options (entry 5) round to data (entry 2), pressed again only while the cursor is elsewhere.
+  Image page;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (display_.CaptureTopWindow(&page) && page.width == 640 && keyed_round::CursorAt(page, 2))
+          return true;
+        Press(window, "Down", 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return false;
+      },
+      60000))
+      << Log();
   from = Log().size();
-  Press(window, "Return");
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
   // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
   Image records;

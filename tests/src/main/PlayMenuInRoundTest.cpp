@@ -1,7 +1,7 @@
 // The real program in a window under an X server on the demo folder, keyed from the title into a
 // stroke round of the demo course as a player would (the same keys as the round test), then while
-// aiming: the menu button opens the in-play menu over the course, the settings page shows, and back
-// twice closes the menu and returns the round to aiming.
+// aiming: the menu button opens the in-play menu over the course, and back closes the menu and
+// returns the round to aiming.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,9 +24,8 @@ bool FrameShown(const Image& i) {
   return R(band) + G(band) + B(band) < 40 && Near(i, 60, 28, fixtures::kPlayMenuTitle, 0x30);
 }
 bool TopPageShown(const Image& i) { return FrameShown(i) && Near(i, 320, 134, fixtures::kPlayMenuSelect); }
-bool SettingsShown(const Image& i) { return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem); }
 
-TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuAndItsSettingsAndBackReturnsToAiming) {
+TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuAndBackReturnsToAiming) {
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT);
   if (HasFatalFailure()) return;
   const unsigned long window = window_;
@@ -59,20 +58,8 @@ TEST_F(PlayMenuInRound, TheMenuButtonWhileAimingShowsTheMenuAndItsSettingsAndBac
       60000))
       << Log();
   ASSERT_TRUE(CaptureUntil(TopPageShown, &image, 20000)) << Log();
-  // Down to the settings (the third entry) and confirm: the settings page inside the frame. A press
-  // a slow frame missed opens another page: back to the top page, whose cursor stays, and one down more.
-  bool settings = false;
-  for (int attempt = 0; attempt < 10 && !settings; ++attempt) {
-    Press(window, "Down", 120);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return !Sees(TopPageShown, 1500); })) << Log();
-    settings = Sees(SettingsShown, 4000);
-    if (!settings) ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 4000); })) << Log();
-  }
-  ASSERT_TRUE(settings) << Log();
-  // Back to the top page, and back once more: the menu closes with its frame and the round returns
-  // to aiming.
-  ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 4000); })) << Log();
+  // Back: the menu closes with its frame and the round returns to aiming.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::size_t menu = Log().rfind("round: step 32\n");
   ASSERT_TRUE(PressUntil(window, "m", [&] { return WaitForLog("round: step 10\n", menu, 4000); })) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Game/GameMain/RoundSound.h"
-#include "Game/GameMain/RoundSoundRules.h"
-#include "Game/GameMain/RoundSoundServices.h"
+#include "Game/Sound/RoundSoundRules.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/VoiceQueue.h"
 #include "RoundTestEnv.h"
 

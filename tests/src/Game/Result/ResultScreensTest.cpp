@@ -17,7 +17,7 @@
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultMission.h"
 #include "Game/Result/ResultSurvival.h"
-#include "Game/Result/StandIn/GameSeStandIn.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "Lib/Form/TaskList.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
@@ -33,6 +33,17 @@
 
 namespace {
 
+// The effects the screens play, as the sequencer would be asked for them.
+struct SeRecord : IRoundSoundListener {
+  int bank = -1, id = -1, count = 0;
+  void Played(int slot, int played, int) override {
+    bank = slot;
+    id = played;
+    ++count;
+  }
+  void BankRead(int, const char*) override {}
+};
+
 class ResultScreens : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,12 +58,15 @@ class ResultScreens : public ::testing::Test {
     logPath_ = (device_->Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
     AppLogRestartForTest();
     ResetPads();
-    StandIn_GameSeRecord() = ResultSeRecord{};
+    state_->m_SaveData.m_Options.m_ucSoundEffects = 1;
+    heard_ = SeRecord{};
+    SetRoundSoundListener(&heard_);
     ResultGet_ClearItems();
     ResultGet_ClearChars();
     ResultGet_ClearCourses();
   }
   void TearDown() override {
+    SetRoundSoundListener(nullptr);
     g_TaskList.Clear();
     ResetPads();
     g_pGameState = nullptr;
@@ -89,6 +103,7 @@ class ResultScreens : public ::testing::Test {
 
   std::optional<support::FileDeviceScope> device_;
   std::unique_ptr<CGameState> state_;
+  SeRecord heard_;
   CameraRoundStub camera_;
   std::string logPath_;
 };
@@ -389,7 +404,7 @@ TEST_F(ResultScreens, AcquiredItemsAreAnnouncedInTurnAndConsumed) {
   Hold(7, 1);
   const int opening = RunUntil(get, CResultCore::STATE_OPEN);
   EXPECT_EQ(opening, 90);
-  EXPECT_EQ(StandIn_GameSeRecord().id, 12);
+  EXPECT_EQ(heard_.id, 12);
   EXPECT_FALSE(get.m_bClosed);
   Hold(7, -1);
   get.Update();
@@ -398,7 +413,7 @@ TEST_F(ResultScreens, AcquiredItemsAreAnnouncedInTurnAndConsumed) {
   get.Update();
   EXPECT_EQ(get.m_nState, CResultCore::STATE_CLOSING);
   EXPECT_EQ(get.m_nPop, 60);
-  EXPECT_EQ(StandIn_GameSeRecord().id, 3);
+  EXPECT_EQ(heard_.id, 3);
   Hold(7, -1);
   RunUntil(get, CResultCore::STATE_OPENING);
   // The first item is consumed; the second one opens.
@@ -477,12 +492,12 @@ TEST_F(ResultScreens, SurvivalStripArrowsAndWords) {
   g_PadManager.pads[0].buttons[12] = 0;
   s.Update();
   EXPECT_EQ(s.m_nListStart, 7);
-  EXPECT_EQ(StandIn_GameSeRecord().count, 0);
+  EXPECT_EQ(heard_.count, 0);
   g_PadManager.pads[0].buttons[12] = -1;
   g_PadManager.pads[0].buttons[10] = 0;
   s.Update();
   EXPECT_EQ(s.m_nListStart, 6);
-  EXPECT_EQ(StandIn_GameSeRecord().id, 0);
+  EXPECT_EQ(heard_.id, 0);
   EXPECT_TRUE(s.m_pSprite[6].IsVisible());
   s.m_pOpponentFace[2] = nullptr;
   s.m_pUnknownFace = nullptr;

@@ -1,13 +1,12 @@
 // The sound services of a round: thin wrappers on the sequencer and the voice queue that keep the
 // player's options.
-#include "Game/GameMain/RoundSoundServices.h"
+#include "Game/Sound/RoundSoundServices.h"
 
 #include <cstdio>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
-#include "Game/GameMain/RoundSound.h"
-#include "Game/GameMain/RoundSoundRules.h"
+#include "Game/Sound/RoundSoundRules.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"
 #include "GameSystem/VoiceQueue.h"
@@ -20,6 +19,7 @@ namespace {
 
 int g_nRememberedTrack = -1;
 IRoundSoundListener* g_pListener = nullptr;
+void (*g_pTrackApproach)(float) = nullptr;
 
 CSeq* Seq() { return g_pGameSystem ? &g_pGameSystem->m_Seq : nullptr; }
 
@@ -117,6 +117,8 @@ void GameVoice_TournamentResult(int tournament, int place) {
   if (base >= 0) GameSe_Play(13, base + (GameRand() & 1), 0);
 }
 
+void SetTrackApproachHandler(void (*handler)(float)) { g_pTrackApproach = handler; }
+
 void GameSe_TrackApproach(float value) {
-  if (RoundSound* sound = RoundSound::Current()) sound->TrackApproach(value);
+  if (g_pTrackApproach) g_pTrackApproach(value);
 }

@@ -1,5 +1,5 @@
 // The round's sound tables and the choices made from them.
-#include "Game/GameMain/RoundSoundRules.h"
+#include "Game/Sound/RoundSoundRules.h"
 
 #include <cstdio>
 

@@ -25,6 +25,8 @@ void GameVoice_Random();
 void GameVoice_TournamentResult(int tournament, int place);
 // A following camera's distance to the ball's goal; 0.0 forces the approach sound.
 void GameSe_TrackApproach(float value);
+// Who takes those distances: the round's sound while it runs, none otherwise.
+void SetTrackApproachHandler(void (*handler)(float));
 
 // What reaches the sequencer, told to a listener (the round's tests hear the round through it).
 class IRoundSoundListener {
