@@ -67,8 +67,21 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(ToTopMenu(window)) << Log();
 
+  // Puts the top menu's cursor on a row, pressing down again only while it stands elsewhere.
+  const auto toRow = [&](int row) {
+    Image page;
+    return WaitUntil(
+        [&] {
+          if (display_.CaptureTopWindow(&page) && page.width == 640 && keyed_round::CursorAt(page, row))
+            return true;
+          Press(window, "Down", 120);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          return false;
+        },
+        60000);
+  };
   // Options: the sixth entry of the first page.
-  for (int i = 0; i < 5; ++i) Press(window, "Down");
+  ASSERT_TRUE(toRow(5)) << Log();
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("options: ready\n", from); })) << Log();
   // Play category, its panel, the brightness item.
@@ -102,18 +115,8 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   EXPECT_EQ(now, stored);
 
   // The data group's first entry: the course records; a shoulder button on to the ranking, cancel back.
-  // From options (entry 5) round to data (entry 2), pressed again only while the cursor is elsewhere.
-  Image page;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (display_.CaptureTopWindow(&page) && page.width == 640 && keyed_round::CursorAt(page, 2))
-          return true;
-        Press(window, "Down", 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return false;
-      },
-      60000))
-      << Log();
+  // From options (entry 5) round to data (entry 2).
+  ASSERT_TRUE(toRow(2)) << Log();
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
   // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
