@@ -92,7 +92,11 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   Image before;
   ASSERT_TRUE(CaptureUntil([](const Image&) { return true; }, &before));
   const std::uint64_t dark = Lightness(before);
-  for (int i = 0; i < 5; ++i) Press(window, "Right");
+  // Short presses apart: a held key repeats after a few frames.
+  for (int i = 0; i < 5; ++i) {
+    Press(window, "Right", 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   Image after;
   EXPECT_TRUE(CaptureUntil([&](const Image& i) { return Lightness(i) > dark + dark / 20; }, &after))
       << "the window did not brighten: " << dark << " -> " << Lightness(after);
