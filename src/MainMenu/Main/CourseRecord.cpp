@@ -51,11 +51,6 @@ const CColor kShadow(0, 0, 0, 153), kDimmed(218, 218, 218, 76), kInk(38, 38, 38,
 
 CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
 
-bool BarsSettled() {
-  const CMenuGuideState* st = g_pMenuGuideState;
-  return !st || (!st->m_bFrameRequest && st->m_nFrameRemaining <= 0);
-}
-
 }  // namespace
 
 const MenuLayoutEntry CourseRecordLayout[CCourseRecord::kRows] = {
@@ -166,7 +161,7 @@ void CCourseRecord::StartStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
   ++m_nFrame;
-  if (m_nFrame >= 30 && BarsSettled()) {
+  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("course records: ready\n");
@@ -225,17 +220,13 @@ void CCourseRecord::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 1);
-    st->SetTiming(0, 30, 10);
-    st->SetSlide(10, 0, 10, 1);
-  }
+  MenuGuide_BeginLeave(30);
 }
 
 void CCourseRecord::EndStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   ++m_nFrame;
-  if (m_nFrame >= 20 && BarsSettled()) m_bEnd = 1;
+  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
 }
 
 void CCourseRecord::PlaceItems() {

@@ -73,11 +73,6 @@ const char* const kQuestion[2] = {"本ゲームのシステムデータを\nセ�
 
 CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
 
-bool BarsSettled() {
-  const CMenuGuideState* st = g_pMenuGuideState;
-  return !st || (!st->m_bFrameRequest && st->m_nFrameRemaining <= 0);
-}
-
 std::int16_t Wrap(int v, int count) { return static_cast<std::int16_t>(((v % count) + count) % count); }
 
 }  // namespace
@@ -330,7 +325,7 @@ void COption::StartStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
   ++m_nFrame;
-  if (m_nFrame >= 30 && BarsSettled()) {
+  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("options: ready\n");
@@ -450,17 +445,13 @@ void COption::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 1);
-    st->SetTiming(0, 30, 10);
-    st->SetSlide(10, 0, 10, 1);
-  }
+  MenuGuide_BeginLeave(30);
 }
 
 void COption::EndStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   ++m_nFrame;
-  if (m_nFrame >= 20 && BarsSettled()) m_bEnd = 1;
+  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
 }
 
 void COption::PlaceItems() {

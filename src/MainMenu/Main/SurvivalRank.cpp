@@ -51,11 +51,6 @@ const CColor kShadow(0, 0, 0, 153), kWhite(255, 255, 255, 255), kName(217, 217, 
 
 CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
 
-bool BarsSettled() {
-  const CMenuGuideState* st = g_pMenuGuideState;
-  return !st || (!st->m_bFrameRequest && st->m_nFrameRemaining <= 0);
-}
-
 }  // namespace
 
 const MenuLayoutEntry SurvivalRankLayout[CSurvivalRank::kRows] = {
@@ -144,7 +139,7 @@ void CSurvivalRank::StartStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
   ++m_nFrame;
-  if (m_nFrame >= 30 && BarsSettled()) {
+  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("survival ranking: ready\n");
@@ -202,17 +197,13 @@ void CSurvivalRank::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 1);
-    st->SetTiming(0, 40, 10);
-    st->SetSlide(10, 0, 10, 1);
-  }
+  MenuGuide_BeginLeave(40);
 }
 
 void CSurvivalRank::EndStep() {
   if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   ++m_nFrame;
-  if (m_nFrame >= 20 && BarsSettled()) m_bEnd = 1;
+  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
 }
 
 void CSurvivalRank::PlaceItems() {

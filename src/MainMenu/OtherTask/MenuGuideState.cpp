@@ -53,3 +53,16 @@ void CMenuGuideState::SetRow(const std::int32_t* ids, int count, bool detach) {
   m_nEntryCount = 0;
   for (int i = 0; i < count; ++i) AddEntry(ids[i]);
 }
+
+bool MenuGuide_BarsSettled() {
+  const CMenuGuideState* st = g_pMenuGuideState;
+  return !st || (!st->m_bFrameRequest && st->m_nFrameRemaining <= 0);
+}
+
+void MenuGuide_BeginLeave(std::int16_t outStart) {
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (!st) return;
+  st->SetMode(1, 2, 1);
+  st->SetTiming(0, outStart, 10);
+  st->SetSlide(10, 0, 10, 1);
+}

@@ -66,3 +66,8 @@ class CMenuGuideState {
 
 // The scene's one record (null outside the main-menu scene).
 extern CMenuGuideState* g_pMenuGuideState;
+
+// The frame bars have come to rest: no request pending and no frames left (true without the record).
+bool MenuGuide_BarsSettled();
+// A screen leaving for the top menu: the bars close after `outStart` frames and the guide slides out.
+void MenuGuide_BeginLeave(std::int16_t outStart);
