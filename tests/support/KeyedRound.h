@@ -43,6 +43,13 @@ bool CursorAt(const Image& image, int row) {
   return false;
 }
 
+// The top menu's row under the cursor dot, -1 while none shows one.
+int CursorRow(const Image& image) {
+  for (int row = 0; row < 6; ++row)
+    if (CursorAt(image, row)) return row;
+  return -1;
+}
+
 // Shirt-red pixels (golfer 0's colour 0, at any light) inside the golfer preview's part of the screen,
 // right of the grid and below the equipment label; the screens' own red lies outside it.
 int PreviewRed(const Image& image) {

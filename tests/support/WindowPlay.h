@@ -4,6 +4,7 @@
 // them, and the window's pictures captured until a check holds (the picture lags the log).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -97,6 +98,21 @@ class WindowPlay : public testing::Test {
               10000);
         },
         ms);
+  }
+  // Presses the key until a capture shows what it should do: each press waits for the picture (which
+  // lags the game) before the next, so a slow frame never turns one step into two, and a press the
+  // game missed is held a little longer next time, below the 24 frames (400 ms at full speed) after
+  // which a menu repeats a held key. False after tries.
+  bool PressUntilShown(unsigned long window, const std::string& key,
+                       const std::function<bool(const Image&)>& shown, int tries = 10, unsigned ms = 8000) {
+    unsigned hold = 120;
+    for (int t = 0; t < tries; ++t) {
+      Press(window, key, hold);
+      Image image;
+      if (CaptureUntil(shown, &image, ms)) return true;
+      hold = std::min(hold + 65, 380u);
+    }
+    return false;
   }
   bool Logged(const std::string& text, std::size_t from = 0) const {
     return Log().find(text, from) != std::string::npos;

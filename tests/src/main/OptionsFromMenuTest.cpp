@@ -5,8 +5,10 @@
 // records, a shoulder button to the survival ranking and back to the top menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,31 @@ std::uint64_t Lightness(const Image& image) {
   return sum;
 }
 
+// The options list's rows (sound, play, data, back) and a category panel's three items.
+bool Dark(std::uint32_t p) { return (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF) < 150; }
+// With a category's panel open its row on the list turns dark.
+bool PanelOpenFor(const Image& image, int row) { return Dark(image.At(150, kTop + 167 + 28 * row)); }
+int OpenPanel(const Image& image) {
+  for (int row = 0; row < 3; ++row)
+    if (PanelOpenFor(image, row)) return row;
+  return -1;
+}
+// The chosen item of the open panel is filled red.
+int ChosenItem(const Image& image) {
+  for (int item = 0; item < 3; ++item) {
+    const std::uint32_t p = image.At(580, kTop + 188 + 28 * item);
+    if ((p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) < 100) return item;
+  }
+  return -1;
+}
+// The mean grey of a patch of the plain frame bar at the window's top: it follows the brightness.
+int BarGrey(const Image& image) {
+  int sum = 0;
+  for (int y = 24; y < 36; ++y)
+    for (int x = 300; x < 340; ++x) sum += image.At(x, y) & 0xFF;
+  return sum / (12 * 40);
+}
+
 class OptionsFromMenu : public WindowPlay {
  protected:
   // Title -> top menu.
@@ -54,6 +81,38 @@ class OptionsFromMenu : public WindowPlay {
             window, "Return", [&] { return Logged("title: start\n"); }, 90000))
       return false;
     return WaitForLog("top menu: ready\n", 0);
+  }
+  // Moves the top menu's cursor to a row, one step at a time, each step seen before the next.
+  bool ToRow(unsigned long window, int row) {
+    Image page;
+    int now = -1;
+    if (!CaptureUntil([&](const Image& i) { return (now = keyed_round::CursorRow(i)) != -1; }, &page))
+      return false;
+    for (int steps = 0; steps < 12 && now != row; ++steps) {
+      const int from = now;
+      if (!PressUntilShown(window, now < row ? "Down" : "Up", [&](const Image& i) {
+            now = keyed_round::CursorRow(i);
+            return now != -1 && now != from;
+          }))
+        return false;
+    }
+    return now == row;
+  }
+  // Looks at the screen until the check gives an answer other than -1 twice alike; -1 after ms.
+  int Settled(const std::function<int(const Image&)>& read, unsigned ms = 5000) {
+    Image image;
+    int last = -2, value = -1;
+    WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(150));
+          if (!display_.CaptureTopWindow(&image) || image.width != 640 || image.height != 480) return false;
+          const int now = read(image);
+          if (now == last && now != -1) value = now;
+          last = now;
+          return value != -1;
+        },
+        ms);
+    return value;
   }
 };
 
@@ -67,35 +126,43 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(ToTopMenu(window)) << Log();
 
-  // Puts the top menu's cursor on a row, pressing down again only while it stands elsewhere.
-  const auto toRow = [&](int row) {
-    Image page;
-    return WaitUntil(
-        [&] {
-          if (display_.CaptureTopWindow(&page) && page.width == 640 && keyed_round::CursorAt(page, row))
-            return true;
-          Press(window, "Down", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          return false;
-        },
-        60000);
-  };
   // Options: the sixth entry of the first page.
-  ASSERT_TRUE(toRow(5)) << Log();
+  ASSERT_TRUE(ToRow(window, 5)) << Log();
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("options: ready\n", from); })) << Log();
-  // Play category, its panel, the brightness item.
-  Press(window, "Down");
-  Press(window, "Return");
-  Press(window, "Down");
-  Press(window, "Down");
+  // The play category's panel. Confirm opens the panel of the row under the cursor; a wrong one is
+  // closed and the cursor moved, held a little longer each time (the list's own cursor pulses).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  unsigned hold = 120;
+  for (int tries = 0;; ++tries) {
+    ASSERT_LT(tries, 10) << Log();
+    int open = -1;
+    ASSERT_TRUE(PressUntilShown(window, "Return", [&](const Image& i) {
+      return (open = OpenPanel(i)) != -1;
+    })) << Log();
+    if (open == 1) break;
+    ASSERT_TRUE(PressUntilShown(window, "m", [&](const Image& i) { return OpenPanel(i) == -1; })) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Press(window, open == 0 ? "Down" : "Up", hold);
+    hold = std::min(hold + 65, 380u);
+  }
+  // The brightness item, the third: up from the first wraps to it.
+  int item = Settled(ChosenItem);
+  while (item != 2) {
+    const int from = item;
+    ASSERT_TRUE(PressUntilShown(window, item == 1 ? "Down" : "Up", [&](const Image& i) {
+      item = ChosenItem(i);
+      return item != -1 && item != from;
+    })) << Log();
+  }
   Image before;
   ASSERT_TRUE(CaptureUntil([](const Image&) { return true; }, &before));
   const std::uint64_t dark = Lightness(before);
-  // Short presses apart: a held key repeats after a few frames.
-  for (int i = 0; i < 5; ++i) {
-    Press(window, "Right", 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Five steps up, each seen on the frame bar before the next.
+  for (int step = 0; step < 5; ++step) {
+    const int grey = Settled(BarGrey);
+    ASSERT_TRUE(PressUntilShown(window, "Right", [&](const Image& i) { return BarGrey(i) > grey; }))
+        << "step " << step << " not taken";
   }
   Image after;
   EXPECT_TRUE(CaptureUntil([&](const Image& i) { return Lightness(i) > dark + dark / 20; }, &after))
@@ -120,7 +187,7 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
 
   // The data group's first entry: the course records; a shoulder button on to the ranking, cancel back.
   // From options (entry 5) round to data (entry 2).
-  ASSERT_TRUE(toRow(2)) << Log();
+  ASSERT_TRUE(ToRow(window, 2)) << Log();
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
   // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
@@ -159,9 +226,8 @@ TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
   const unsigned long window = GameWindow(display_);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(ToTopMenu(window)) << Log();
-  for (int i = 0; i < 2; ++i) Press(window, "Down");
+  ASSERT_TRUE(ToRow(window, 2)) << Log();
   const std::size_t from = Log().size();
-  Press(window, "Return");
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("course records: ready\n", from); })) << Log();
   // "12[" on the first line and "+3s" on the second: both wider than the "0s" of an empty record.
   Image records;
