@@ -113,10 +113,12 @@ class InpaneMgrTest : public ::testing::Test {
     state_->m_Round.m_ucPlayerCount = 1;
     Log().clear();
     for (int& a : g_Archive) a = 0;
+    // The program's own makers go back after each test, for the pane tests in this binary.
+    for (int kind = 0; kind < PANE_KINDS; ++kind) own_[kind] = InpaneMakers_Get(kind);
   }
   void TearDown() override {
     mgr_.reset();
-    for (int kind = 0; kind < PANE_KINDS; ++kind) InpaneMakers_Set(kind, nullptr);
+    for (int kind = 0; kind < PANE_KINDS; ++kind) InpaneMakers_Set(kind, own_[kind]);
     g_TaskList.Clear();
     g_pGameState = nullptr;
   }
@@ -139,6 +141,7 @@ class InpaneMgrTest : public ::testing::Test {
 
   std::unique_ptr<CGameState> state_;
   std::unique_ptr<CInpaneMgr> mgr_;
+  InpaneMaker own_[PANE_KINDS] = {};
 };
 
 using Strings = std::vector<std::string>;
