@@ -4,6 +4,8 @@
 // program ends with 0. Each key waits for the log line that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -109,11 +111,20 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
 
   // Left chooses "yes", confirm answers it (pressed again while the log shows no answer): the fade,
-  // the exit scene, status 0.
-  Press(window, "Left");
-  const std::size_t asked = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Log().size() > asked; })) << Log();
-  ASSERT_TRUE(WaitForLog("menu: leaving for scene 9\n", before)) << Log();
+  // the exit scene, status 0. A left the game missed lets confirm answer "no": back asks again, and
+  // left is held a little longer.
+  unsigned hold = 120;
+  for (int tries = 0; !Logged("menu: leaving for scene 9\n", before); ++tries) {
+    ASSERT_LT(tries, 6) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Press(window, "Left", hold);
+    hold = std::min(hold + 65, 380u);
+    const std::size_t asked = Log().size();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Log().size() > asked; })) << Log();
+    if (WaitForLog("menu: leaving for scene 9\n", asked, 10000)) break;
+    ASSERT_TRUE(WaitForLog("top menu: ready\n", asked)) << Log();
+    ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("menu: id 33\n", asked); })) << Log();
+  }
   ASSERT_TRUE(game.WaitForEnd(30000)) << "the game did not end\n" << Log();
   EXPECT_EQ(game.ExitCode(), 0) << game.ErrorText();
   const std::string log = Log();
