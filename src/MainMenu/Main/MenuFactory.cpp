@@ -7,8 +7,11 @@
 #include "MainMenu/Main/CourseSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/MultiCharSelect.h"
 #include "MainMenu/Main/Option.h"
+#include "MainMenu/Main/PlayerSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
+#include "MainMenu/Main/TeamSelect.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
@@ -17,10 +20,12 @@
 namespace {
 
 constexpr std::int32_t kMenuCharSelect = 13;
-constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
+constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
+                       kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14;
 
 bool HasOwnClass(std::int32_t id) {
-  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank;
+  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
+         id == kMenuTeamSelect || id == kMenuMultiCharSelect;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -57,6 +62,12 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CCourseRecord;
     case kMenuSurvivalRank:
       return GAME_NEW CSurvivalRank;
+    case kMenuPlayerSelect:
+      return GAME_NEW CPlayerSelect;
+    case kMenuTeamSelect:
+      return GAME_NEW CTeamSelect;
+    case kMenuMultiCharSelect:
+      return GAME_NEW CMultiCharSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
