@@ -2,6 +2,7 @@
 #include "MainMenu/Main/MultiCharSelect.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"

@@ -2,6 +2,7 @@
 #include "MainMenu/Main/PlayerSelect.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"

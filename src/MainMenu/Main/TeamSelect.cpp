@@ -1,6 +1,8 @@
 // The team set-up screen.
 #include "MainMenu/Main/TeamSelect.h"
 
+#include <initializer_list>
+
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
 #include "Lib/Sprite/Texture.h"

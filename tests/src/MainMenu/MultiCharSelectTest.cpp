@@ -25,7 +25,7 @@ TEST(MultiCharSelectColour, TakesTheFirstFreeNumberAboveElseBelow) {
       {{7, 7, 7, 7}, {0, 1, 2, 0}, 3, 0, 3},  // four on one golfer use all four numbers
       {{7, 7, 0, 0}, {2, 0, 0, 0}, 1, 2, 3},  // taken: the next above
       {{7, 7, 7, 0}, {3, 2, 0, 0}, 2, 3, 1},  // nothing free above: the first below
-      {{7, 5, 0, 0}, {1, 1, 0, 0}, 1, 1, 1},  // another golfer takes nothing
+      {{5, 7, 0, 0}, {1, 1, 0, 0}, 1, 1, 1},  // another golfer takes nothing
       {{7, 7, 0, 0}, {0, 0, 0, 0}, 0, 0, 0},  // the first player is always free
       {{7, 7, 0, 0}, {1, 0, 0, 0}, 1, 5, 2},  // the search wraps its start
   };
@@ -77,6 +77,8 @@ class MultiGolferSelect : public ::testing::Test {
     state_->m_aPlayer[1].m_sPad = -1;
     for (CPlayerState& p : state_->m_aPlayer)
       for (std::int16_t& item : p.m_asItem) item = 0;
+    // The screens the selection leads to stand ready.
+    for (std::int32_t id : {5, 17, 21, 35, 36}) MenuScreenSlots[id] = &stub_;
     screen_ = std::make_unique<RecordingMulti>();
     screen_->m_nPhase = 1;
     screen_->Mode() = CCharSelect::kGolfer;
@@ -106,6 +108,7 @@ class MultiGolferSelect : public ::testing::Test {
   std::unique_ptr<MenuSharedState> shared_;
   std::unique_ptr<CMenuGuideState> guide_;
   std::unique_ptr<RecordingMulti> screen_;
+  CMenuScreen stub_;
 };
 
 TEST_F(MultiGolferSelect, APersonsTurnAnswersOnlyItsControllerAComputersAnyActiveOne) {
