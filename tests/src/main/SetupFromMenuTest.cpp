@@ -13,15 +13,17 @@ namespace {
 
 using namespace keyed_round;
 
-// Pixels of the box (x0, y0)-(x1, y1) of the 2D screen where one channel leads both others.
+// Pixels of the box (x0, y0)-(x1, y1) of the 2D screen in a player's colour: red leading both other
+// channels, or blue well over red and a little over green (the blue player's colour is half green).
 int Leading(const Image& image, int channel, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = kTop + y0; y < kTop + y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t p = image.At(x, y);
-      const int c[3] = {R(p), G(p), B(p)};
-      n +=
-          c[channel] > 90 && c[channel] > c[(channel + 1) % 3] + 50 && c[channel] > c[(channel + 2) % 3] + 50;
+      if (channel == 0)
+        n += R(p) > 90 && R(p) > G(p) + 50 && R(p) > B(p) + 50;
+      else
+        n += B(p) > 90 && B(p) > R(p) + 60 && B(p) > G(p) + 20;
     }
   return n;
 }
@@ -29,7 +31,10 @@ int Leading(const Image& image, int channel, int x0, int y0, int x1, int y1) {
 int BrightIn(const Image& image, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) n += Bright(image.At(x, y));
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > 245 && G(p) > 245 && B(p) > 245;
+    }
   return n;
 }
 
@@ -39,7 +44,7 @@ bool RedAndBlueSlots(const Image& i) {
 }
 // A computer golfer's mark stands on the first line of slot 2's lower box, above where a person's
 // mark for controller 0 begins.
-bool ComputerInSlotTwo(const Image& i) { return BrightIn(i, 220, 259, 292, 267) > 20; }
+bool ComputerInSlotTwo(const Image& i) { return BrightIn(i, 222, 262, 290, 268) > 20; }
 
 class SetupFromMenu : public KeyedRound {};
 
