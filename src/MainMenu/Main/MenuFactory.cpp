@@ -5,6 +5,7 @@
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
+#include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/MultiCharSelect.h"
@@ -21,11 +22,12 @@ namespace {
 
 constexpr std::int32_t kMenuCharSelect = 13;
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
-                       kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14;
+                       kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
+                       kMenuItemSelect = 17;
 
 bool HasOwnClass(std::int32_t id) {
   return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
-         id == kMenuTeamSelect || id == kMenuMultiCharSelect;
+         id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -68,6 +70,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CTeamSelect;
     case kMenuMultiCharSelect:
       return GAME_NEW CMultiCharSelect;
+    case kMenuItemSelect:
+      return GAME_NEW CItemSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
