@@ -305,6 +305,6 @@ void CMultiCharSelect::Finish() {
   }
   MenuCurrentId = next;
   if (!m_bFinished)
-    AppLog("multi golfer select: player %d, mode %d, next menu id %d\n", Current(), mode, next);
+    AppLog("multi golfer select: player %d, mode %d, next menu id %d\n", Current() + 1, mode, next);
   m_bFinished = true;
 }

@@ -1,13 +1,16 @@
 // The real program in a window under an X server on the demo folder, played by keys from the title
 // into a round of two players: the top menu's multi-player page (stroke play), the player set-up
 // (slot 1 a person in red, slot 2 first a person in blue, then a computer golfer), the golfer
-// selection of each player in turn, the course selection, and the round's scene with two players.
+// selection of each player in turn (the first player once into the item selection and back), the
+// course selection, and the round's scene with two players.
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "KeyedRound.h"
+#include "fixtures/ItemEquipPack.h"
 
 namespace {
 
@@ -45,6 +48,21 @@ bool RedAndBlueSlots(const Image& i) {
 // A computer golfer's mark stands on the first line of slot 2's lower box, above where a person's
 // mark for controller 0 begins.
 bool ComputerInSlotTwo(const Image& i) { return BrightIn(i, 222, 262, 290, 268) > 20; }
+
+// The item selection's grid: club set 1's icon (owned from the start) in its first cell, and the
+// dark covers of items not owned in the others.
+int DarkCells(const Image& i) {
+  int n = 0;
+  for (int y = kTop + 104; y < kTop + 190; ++y)
+    for (int x = 130; x < 330; ++x) {
+      const std::uint32_t p = i.At(x, y);
+      n += R(p) < 100 && std::abs(R(p) - G(p)) < 10 && std::abs(R(p) - B(p)) < 10;
+    }
+  return n;
+}
+bool ItemGrid(const Image& i) {
+  return Near(i, 60, 135, fixtures::ItemIconColour(1), 0x30) && DarkCells(i) > 3000;
+}
 
 class SetupFromMenu : public KeyedRound {};
 
@@ -101,10 +119,23 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   // The golfer selection: each player chooses the golfer under the cursor and keeps its equipment.
   ASSERT_TRUE(WaitForLog("menu: id 14\n")) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("multi golfer select: player 1 chose golfer ");
+  })) << Log();
+  // Once into the item selection of the club set (the triangle key, U) and back with the item kept.
+  ASSERT_TRUE(PressUntil(window, "u", [&] {
+    return Logged("multi golfer select: player 1, mode 1, next menu id 17\n");
+  })) << Log();
+  ASSERT_TRUE(WaitForLog("item select: ready, slot 0\n")) << Log();
+  const bool gridSeen = CaptureUntil(ItemGrid, &image, 30000);
+  ASSERT_TRUE(gridSeen) << Log() << " dark " << DarkCells(image);
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("item select: slot 0 holds item "); })) << Log();
+  const std::size_t back = Log().find("item select: slot 0 holds item ");
+  ASSERT_TRUE(WaitForLog("menu: id 14\n", back)) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n", back)) << Log();
   for (const char* line :
-       {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
-        "multi golfer select: player 2 chose golfer ",
-        "multi golfer select: player 1, mode 2, next menu id 21\n"})
+       {"multi golfer select: player 2's turn\n", "multi golfer select: player 2 chose golfer ",
+        "multi golfer select: player 2, mode 2, next menu id 21\n"})
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
   ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
 
@@ -130,8 +161,9 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
 
   const std::string log = Log();
   std::size_t at = 0;
-  for (const char* line : {"menu: id 35\n", "player set-up: ready\n", "menu: id 14\n", "menu: id 21\n",
-                           "scene 3: round of game mode 0, course 0, hole 0, 2 player(s)\n"}) {
+  for (const char* line :
+       {"menu: id 35\n", "player set-up: ready\n", "menu: id 14\n", "menu: id 17\n", "menu: id 14\n",
+        "menu: id 21\n", "scene 3: round of game mode 0, course 0, hole 0, 2 player(s)\n"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << log;
   }
