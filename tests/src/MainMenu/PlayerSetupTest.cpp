@@ -11,6 +11,7 @@
 #include "Game/GameData/GameState.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/PlayerSelect.h"
+#include "MainMenu/Main/TeamSelect.h"
 #include "MainMenu/Other/PlayerLineup.h"
 #include "MainMenu/OtherTask/MenuFrame.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -168,7 +169,9 @@ TEST_F(LineupWrite, FoursomeIsAlwaysOneAndTwoAgainstThreeAndFour) {
 
 enum Button { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kBack = 5, kConfirm = 7 };
 
-class RecordingPlayerSelect : public CPlayerSelect {
+// A set-up screen that records its sounds instead of playing them.
+template <class Base>
+class Recording : public Base {
  public:
   std::vector<std::pair<int, int>> sounds;
 
@@ -176,7 +179,8 @@ class RecordingPlayerSelect : public CPlayerSelect {
   void Sound(int bank, int id) override { sounds.emplace_back(bank, id); }
 };
 
-class PlayerSelectScreen : public testing::Test {
+template <class Base>
+class SetupScreen : public testing::Test {
  protected:
   void SetUp() override {
     state_ = std::make_unique<CGameState>();
@@ -184,7 +188,7 @@ class PlayerSelectScreen : public testing::Test {
     g_pMenuGuideState = &st_;
     g_pMenuSharedState = &shared_;
     frame_ = std::make_unique<CMenuFrame>();
-    screen_ = std::make_unique<RecordingPlayerSelect>();
+    screen_ = std::make_unique<Recording<Base>>();
     for (std::int32_t id : {2, 14}) MenuScreenSlots[id] = &stub_;
     for (std::uint8_t& b : MenuPadEnable) b = 1;
   }
@@ -202,10 +206,11 @@ class PlayerSelectScreen : public testing::Test {
     frame_->Update();
     screen_->Exec();
   }
-  void Enter(int variant) {
+  void Enter(std::int32_t id, int variant) {
     shared_.m_nPlayerSelectVariant = variant;
+    shared_.m_nTeamSelectVariant = static_cast<std::uint8_t>(variant);
     screen_->Reset();
-    MenuCurrentId = 35;
+    MenuCurrentId = id_ = id;
     for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
     ASSERT_EQ(screen_->m_nPhase, 1);
   }
@@ -216,7 +221,7 @@ class PlayerSelectScreen : public testing::Test {
     Frame();
   }
   std::int32_t Leave() {
-    for (int n = 0; n < 200 && MenuCurrentId == 35; ++n) Frame();
+    for (int n = 0; n < 200 && MenuCurrentId == id_; ++n) Frame();
     return MenuCurrentId;
   }
 
@@ -225,14 +230,18 @@ class PlayerSelectScreen : public testing::Test {
   CMenuGuideState st_;
   MenuSharedState shared_;
   std::unique_ptr<CMenuFrame> frame_;
-  std::unique_ptr<RecordingPlayerSelect> screen_;
+  std::unique_ptr<Recording<Base>> screen_;
   CMenuScreen stub_;
+  std::int32_t id_ = 0;
 };
+
+using PlayerSelectScreen = SetupScreen<CPlayerSelect>;
+using TeamSelectScreen = SetupScreen<CTeamSelect>;
 
 TEST_F(PlayerSelectScreen, PadsSetTheSlotsAndConfirmLeadsToTheGolferSelection) {
   pads_.Ready(2);
   state_->m_aPlayer[0].m_sPad = 6;  // not active: the set-up falls back on controller 0
-  Enter(0);
+  Enter(35, 0);
   EXPECT_EQ(state_->m_aPlayer[3].m_sPad, 0);
   Press(2, kRight);  // any active controller operates the screen
   Press(0, kDown);   // slot 2: person 0 -> person 2
@@ -254,7 +263,7 @@ TEST_F(PlayerSelectScreen, PadsSetTheSlotsAndConfirmLeadsToTheGolferSelection) {
 }
 
 TEST_F(PlayerSelectScreen, MatchPlayOffersTwoSlotsAndCancelGoesBackToTheTop) {
-  Enter(1);
+  Enter(35, 1);
   Press(0, kRight);
   Press(0, kRight);
   EXPECT_EQ(screen_->m_nCursor, 1);
@@ -262,6 +271,35 @@ TEST_F(PlayerSelectScreen, MatchPlayOffersTwoSlotsAndCancelGoesBackToTheTop) {
   EXPECT_EQ(Leave(), 2);
   EXPECT_EQ(shared_.m_bBarsShown, 1);
   EXPECT_EQ(state_->m_Round.m_ucPlayerCount, CGameState().m_Round.m_ucPlayerCount);
+}
+
+TEST_F(TeamSelectScreen, BestBallTeamsAreConfirmedInTwoStagesAndComputerGolfersDropTheirController) {
+  Enter(36, 0);
+  Press(0, kRight);  // the first team grows to two
+  Press(0, kConfirm);
+  EXPECT_EQ(screen_->m_Lineup.team, 1);
+  EXPECT_EQ(screen_->m_Lineup.secondSlots, 2);
+  Press(0, kDown);  // player 3: the only active controller is 0, so normal play
+  Press(0, kBack);  // back to the first team empties the second
+  EXPECT_EQ(screen_->m_Lineup.Participants(), 2);
+  Press(0, kConfirm);
+  Press(0, kDown);  // the slot kept its normal play: now strong
+  screen_->sounds.clear();
+  Press(0, kConfirm);
+  EXPECT_EQ(screen_->sounds, (std::vector<std::pair<int, int>>{{1, 3}}));
+  EXPECT_EQ(Leave(), 14);
+  EXPECT_EQ(state_->m_Round.m_ucPlayerCount, 3);
+  EXPECT_EQ(shared_.m_anPlayerSlot[2], 2);
+  EXPECT_EQ(shared_.m_aucTeam[2], 1);
+  EXPECT_EQ(state_->m_aPlayer[2].m_sMinusOne, 7);
+  EXPECT_EQ(state_->m_aPlayer[2].m_sPad, kLineupNoPad);
+}
+
+TEST_F(TeamSelectScreen, CancelOnTheFirstTeamGoesBackToTheTop) {
+  Enter(36, 1);
+  Press(0, kBack);
+  EXPECT_EQ(Leave(), 2);
+  EXPECT_EQ(shared_.m_bBarsShown, 1);
 }
 
 }  // namespace
