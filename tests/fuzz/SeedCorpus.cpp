@@ -29,7 +29,9 @@
 #include "fixtures/MicroData.h"
 #include "fixtures/MorphData.h"
 #include "fixtures/ModelImage.h"
+#include "fixtures/ItemEquipPack.h"
 #include "fixtures/PackDir.h"
+#include "fixtures/PlayerSetupPack.h"
 #include "fixtures/RegistryStore.h"
 #include "fixtures/SaveBlock.h"
 #include "fixtures/ResultPacks.h"
@@ -369,6 +371,10 @@ int main(int argc, char** argv) {
     Seed("menuarchive", "title", fixtures::TitlePackLza());
     Seed("menuarchive", "common", fixtures::MenuCommonPackLza());
     Seed("menuarchive", "club-house", fixtures::ClubHousePackLza());
+    Seed("menuarchive", "player-setup", fixtures::PlayerSetupPackLza());
+    Bytes items = fixtures::ItemEquipPackLza(std::vector<int>(99, 1));
+    items.resize(items.size() / 3);
+    Seed("menuarchive", "item-equip-cut", items);
     Bytes cut = fixtures::TitlePackLza();
     cut.resize(cut.size() / 2);
     Seed("menuarchive", "title-cut", cut);

@@ -32,6 +32,13 @@ fixtures::Bytes Arpeggio(const double (&hertz)[4]) {
   return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
 }
 
+// The other screens' texts printed in "SelectFont".
+std::vector<std::string> SelectFontTexts() {
+  std::vector<std::string> texts = GolferSelectTexts();
+  for (const std::string& t : PlayerSetupTexts()) texts.push_back(t);
+  return texts;
+}
+
 }  // namespace
 
 void AddClubHouse(DemoFolder& folder) {
@@ -42,7 +49,7 @@ void AddClubHouse(DemoFolder& folder) {
       .File("menu/Title.lza", fixtures::TitlePackLza())
       .File("menu/MenuTop.lza", fixtures::TopMenuPackLza());
   folder.Archive("DIMG0/FONT")
-      .File("menu/font/SelectFont.lza", fixtures::SelectFontPackLza(GolferSelectTexts()));
+      .File("menu/font/SelectFont.lza", fixtures::SelectFontPackLza(SelectFontTexts()));
   folder.File("VAG/03/039.wav", Arpeggio({523.25, 659.25, 783.99, 1046.5}));
   folder.File("VAG/03/038.wav", Arpeggio({392.0, 493.88, 587.33, 783.99}));
 }

@@ -31,7 +31,9 @@ void AddRound(DemoFolder& folder);  // course 0's first holes, the round's commo
 std::vector<std::string> GolferSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
-void AddCourseSelect(DemoFolder& folder);   // the course select's packs and its two fonts
+void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
+std::vector<std::string> PlayerSetupTexts();
+void AddPlayerSetup(DemoFolder& folder);    // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);  // the options, course records and survival ranking packs
 void AddEffects(
     DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack

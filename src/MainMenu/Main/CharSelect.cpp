@@ -108,6 +108,8 @@ constexpr int kGuideSetSize[5] = {6, 6, 2, 4, 4};
 
 // Menu ids whose screens go when the golfer select attaches its items.
 constexpr std::int32_t kReleased[15] = {1, 6, 7, 10, 12, 14, 18, 20, 22, 24, 25, 35, 36, 37, 39};
+// The multi-player golfer selection keeps itself and releases the tournament screen instead.
+constexpr std::int32_t kReleasedSeveral[15] = {1, 6, 7, 9, 10, 12, 18, 20, 22, 24, 25, 35, 36, 37, 39};
 
 // Slide distances: items slide in from these x offsets and out to them.
 float SlideDistance(int i) {
@@ -347,8 +349,10 @@ void CCharSelect::ResetItems() {
 void CCharSelect::Init() {
   CMenuGuideState* guide = Guide();
   MenuSharedState* shared = Shared();
-  if (CPlayerState* p1 = Player(0)) p1->m_sMinusOne = -1;
-  if (shared) shared->m_anPlayerControl[0] = -1;
+  if (!m_bSeveral) {
+    if (CPlayerState* p1 = Player(0)) p1->m_sMinusOne = -1;
+    if (shared) shared->m_anPlayerControl[0] = -1;
+  }
   if (guide) {
     guide->SetMode(1, shared ? shared->m_nCharSelectFrameMode : 2, 0);
     guide->SetSlide(10, 0, 10, 0);
@@ -360,13 +364,16 @@ void CCharSelect::Init() {
   m_nGlowDirection = 0;
   for (std::uint16_t& p : m_anEquipPos) p = 0;
   m_bLeave = 0;
-  if (shared && shared->m_bCharSelectRestore) {
+  std::uint8_t* restore =
+      shared ? (m_bSeveral ? &shared->m_bMultiSelectRestore : &shared->m_bCharSelectRestore) : nullptr;
+  if (restore && *restore) {
     m_nCurrent = static_cast<std::int16_t>(shared->m_anCharSelectCursor[0]);
     m_nCursor3 = static_cast<std::int16_t>(shared->m_anCharSelectCursor[1]);
     Mode() = shared->m_anCharSelectCursor[2] == kEditor ? kGolfer : shared->m_anCharSelectCursor[2];
-    shared->m_bCharSelectRestore = 0;
+    *restore = 0;
   } else {
-    const int c = Player(0) ? Player(0)->m_sCharaId : 0;
+    const int who = m_bSeveral ? CurrentPlayer() : 0;
+    const int c = Player(who) ? Player(who)->m_sCharaId : 0;
     m_nCurrent = 0;
     if (c >= 13 && c <= 16) {
       m_nCurrent = static_cast<std::int16_t>(c - 13);
@@ -382,9 +389,11 @@ void CCharSelect::Init() {
   PreviousMode() = Mode();
   ResetItems();
   if (guide) {
-    if (shared && shared->m_bCharSelectFromItem) {
+    std::uint8_t* fromItem =
+        shared ? (m_bSeveral ? &shared->m_bMultiSelectFromItem : &shared->m_bCharSelectFromItem) : nullptr;
+    if (fromItem && *fromItem) {
       guide->SetEnd(1, 2, 0);
-      shared->m_bCharSelectFromItem = 0;
+      *fromItem = 0;
     } else {
       guide->SetEnd(1, 0, 0);
     }
@@ -406,14 +415,16 @@ void CCharSelect::Init() {
   }
   PlaceColourMarker();
   ShowNamePlate();
-  m_aString[1].SetString("1");
+  char number[4];
+  std::snprintf(number, sizeof number, "%d", CurrentPlayer() + 1);
+  m_aString[1].SetString(number);
   if (guide) guide->m_nShownPlayer = static_cast<std::int16_t>(CurrentPlayer());
   ChooseGuideSet();
 }
 
 void CCharSelect::AttachItems() {
   CMainMenu* menu = CMainMenu::GetInstance();
-  if (menu) menu->ReleaseScreens(kReleased, 15);
+  if (menu) menu->ReleaseScreens(m_bSeveral ? kReleasedSeveral : kReleased, 15);
   CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
   if (layer) {
     for (CMenuSprite& s : m_aSprite) {

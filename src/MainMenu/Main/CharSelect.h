@@ -51,16 +51,16 @@ class CCharSelect : public CMenuScreen {
   int GetSelectedChara() const;
   bool IsSelectable() const;
   void SetGuideItem();
-  int GetNextMenu(int mode) const;
+  virtual int GetNextMenu(int mode) const;
 
   // Pad handling and the changes it makes (public for the screen's tests).
-  void HandleGolferPad();
-  void HandleItemPad();
+  virtual void HandleGolferPad();
+  virtual void HandleItemPad();
   // Steps the item of equipment slot s; false when nothing changed (nothing owned in the range).
   bool CycleItem(int slot, bool next);
   void ApplyInput();
   void CheckLeave();
-  void Finish();
+  virtual void Finish();
 
   std::int32_t& Mode() { return m_anCursorWord[0]; }
   std::int32_t& PreviousMode() { return m_anCursorWord[1]; }
@@ -82,17 +82,23 @@ class CCharSelect : public CMenuScreen {
   bool m_bAttached = false;
   bool m_bFinished = false;
 
- private:
+ protected:
+  // Several players take turns (the multi-player golfer selection): the one-player set-up is left out.
+  bool m_bSeveral = false;
   void Init();
+  void ShowNamePlate();
+  void PlaceColourMarker();
+  void ChooseGuideSet();
+  void SetCellColour(int position, const CColor& colour);
+  bool IsUnlocked(int position) const;
+
+ private:
   void AttachItems();
   void DetachItems();
   void BuildItems();
   void ResetItems();
   void ShowGridCells();
-  void ShowNamePlate();
-  void PlaceColourMarker();
   void SetGuideMode(int set, bool detach);
-  void ChooseGuideSet();
   void UpdateGlow(bool moved);
   void FadeHighlight();
   void FadeGlow();
@@ -101,10 +107,8 @@ class CCharSelect : public CMenuScreen {
   void UpdateItems();
   void DrawTexts();
   bool ItemsSettled() const;
-  void SetCellColour(int position, const CColor& colour);
   // The cover (locked or empty custom cell) or frame (custom in use) sprite of a cell, or -1.
   int CellCoverSprite(int position) const;
-  bool IsUnlocked(int position) const;
 };
 
 extern const MenuLayoutEntry CharSelectLayout[CCharSelect::kSprites];

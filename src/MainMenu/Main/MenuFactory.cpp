@@ -5,10 +5,14 @@
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
+#include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/MultiCharSelect.h"
 #include "MainMenu/Main/Option.h"
+#include "MainMenu/Main/PlayerSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
+#include "MainMenu/Main/TeamSelect.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
@@ -17,10 +21,13 @@
 namespace {
 
 constexpr std::int32_t kMenuCharSelect = 13;
-constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
+constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
+                       kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
+                       kMenuItemSelect = 17;
 
 bool HasOwnClass(std::int32_t id) {
-  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank;
+  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
+         id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -57,6 +64,14 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CCourseRecord;
     case kMenuSurvivalRank:
       return GAME_NEW CSurvivalRank;
+    case kMenuPlayerSelect:
+      return GAME_NEW CPlayerSelect;
+    case kMenuTeamSelect:
+      return GAME_NEW CTeamSelect;
+    case kMenuMultiCharSelect:
+      return GAME_NEW CMultiCharSelect;
+    case kMenuItemSelect:
+      return GAME_NEW CItemSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

@@ -1,0 +1,447 @@
+// The item selection screen.
+#include "MainMenu/Main/ItemSelect.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "GameSystem/PlaySe.h"
+#include "Lib/Sprite/Texture.h"
+#include "MainMenu/Main/MainMenu.h"
+#include "MainMenu/Main/MenuIds.h"
+#include "MainMenu/Other/ItemTable.h"
+#include "MainMenu/Other/MenuSlide.h"
+#include "MainMenu/OtherTask/MenuGuideState.h"
+#include "MainMenu/OtherTask/MenuSharedState.h"
+#include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
+
+namespace {
+
+constexpr int kCellBack = 7, kDark = 17, kPatch = 27, kNameBand = 28, kGauge = 29, kSegments = 30,
+              kCaption = 40, kNextMark = 41, kPrevMark = 42, kHighlight = 43, kLocked = 44;
+constexpr float kCellX = 30.0f, kCellY = 104.0f, kCellW = 48.0f, kCellH = 41.0f;
+
+MenuLayoutEntry Row(const char* name, int x, int y, int w, int h, float depth, std::uint8_t r = 255,
+                    std::uint8_t g = 255, std::uint8_t b = 255, std::uint8_t a = 255) {
+  return {name,
+          static_cast<std::int16_t>(x),
+          static_cast<std::int16_t>(y),
+          static_cast<std::int16_t>(w),
+          static_cast<std::int16_t>(h),
+          depth,
+          20,
+          10,
+          10,
+          0,
+          {r, g, b, a}};
+}
+
+// The screen position of a cell: six in the top row, four under cells 1-4.
+void CellPlace(int cell, float* x, float* y) {
+  const int c = cell > 5 ? cell + 1 : cell;
+  *x = kCellX + static_cast<float>(c % 6) * 50.0f;
+  *y = kCellY + static_cast<float>(c / 6) * 43.0f;
+}
+
+// An icon's texture name: the kind's running number counted from its first code, and the item's code.
+std::string IconName(int id) {
+  const int code = MasterData::GetItemCode(id);
+  char name[32];
+  if (id < kMenuFirstBall)
+    std::snprintf(name, sizeof name, "19_%03d_club_%03d", 2 + code - 1, code);
+  else if (id < kMenuFirstAccessory)
+    std::snprintf(name, sizeof name, "19_%03d_ball_%03d", 42 + code - 101, code);
+  else
+    std::snprintf(name, sizeof name, "19_%03d_item_%03d", 79 + code - 201, code);
+  return name;
+}
+
+float SlideStart(int i) {
+  if (i == 0) return -238.0f;
+  if (i == kNameBand) return -312.0f;
+  if (i == kGauge) return -219.0f;
+  if (i == kCaption) return 300.0f;
+  if (i == kHighlight) return 0.0f;
+  return -383.0f;
+}
+
+CGameState* State() { return g_pGameState; }
+MenuSharedState* Shared() { return g_pMenuSharedState; }
+
+int Current() {
+  const int p = Shared() ? Shared()->m_nCurrentPlayer : 0;
+  return p >= 0 && p < 4 ? p : 0;
+}
+
+}  // namespace
+
+const MenuLayoutEntry* ItemSelectLayout() {
+  static const std::vector<MenuLayoutEntry> rows = [] {
+    static std::vector<std::string> names;
+    std::vector<MenuLayoutEntry> r;
+    r.push_back(Row("01_033_itemselect", 14, 18, 256, 32, 3.0f));
+    r.push_back(Row("01_012_parts_f01", 24, 98, 310, 4, 1.0f));
+    r.push_back(Row("01_013_parts_f02", 24, 98, 4, 96, 1.0f));
+    r.push_back(Row("same", 330, 98, 4, 96, 1.0f));
+    r.push_back(Row("same", 24, 190, 4, 4, 1.0f));
+    r.push_back(Row("same", 330, 190, 4, 4, 1.0f));
+    r.push_back(Row("01_014_parts_f03", 24, 98, 310, 96, 0.5f, 38, 38, 38, 160));
+    for (int c = 0; c < 10; ++c) {
+      float x = 0, y = 0;
+      CellPlace(c, &x, &y);
+      r.push_back(Row("01_015_parts_f04", int(x), int(y), 48, 41, 1.0f, 255, 255, 255, 153));
+    }
+    for (int c = 0; c < 10; ++c) {
+      float x = 0, y = 0;
+      CellPlace(c, &x, &y);
+      r.push_back(Row(nullptr, int(x), int(y), 48, 41, 1.2f, 32, 32, 32, 255));
+    }
+    r.push_back(Row(nullptr, 304, 160, 24, 24, 1.2f, 32, 32, 32, 255));
+    r.push_back(Row("01_048_parts_h01", 24, 236, 310, 24, 1.0f));
+    r.push_back(Row("01_049_parts_i01", 44, 200, 176, 26, 1.0f));
+    for (int k = 0; k < 10; ++k) r.push_back(Row("01_050_parts_i02", 52 + 16 * k, 206, 14, 14, 1.2f));
+    r.push_back(Row("01_051_caption", 340, 71, 288, 200, 1.0f));
+    r.push_back(Row("01_052_r1", 304, 160, 24, 24, 1.5f));
+    r.push_back(Row("01_053_l1", 2, 160, 24, 24, 1.5f));
+    r.push_back(Row("01_055_kasan", int(kCellX) - 3, int(kCellY) - 4, 53, 48, 2.5f, 255, 255, 255, 0));
+    for (int c = 0; c < 10; ++c) {
+      float x = 0, y = 0;
+      CellPlace(c, &x, &y);
+      r.push_back(Row("01_018_parts_f07", int(x), int(y), 48, 41, 1.5f));
+    }
+    names.reserve(CItemSelect::kIcons);
+    for (int id = 1; id <= CItemSelect::kIcons; ++id) names.push_back(IconName(id));
+    for (const std::string& n : names) r.push_back(Row(n.c_str(), 0, 0, 48, 41, 2.0f));
+    r[0].inStart = 10;
+    r[0].outStart = 20;
+    return r;
+  }();
+  return rows.data();
+}
+
+CItemSelect::CItemSelect() {
+  const MenuLayoutEntry* layout = ItemSelectLayout();
+  MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CItemSelect", 0, kSprites);
+  for (int i = 0; i < kSprites; ++i) {
+    const std::uint8_t* c = layout[i].color;
+    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
+  }
+  m_aSprite[kHighlight].SetDrawMode(10, 0);
+  for (CMenuTextEx& t : m_aText) {
+    t.Load("menu/font/", "SelectFont", false);
+    t.SetDepth(3.0f);
+  }
+}
+
+CItemSelect::~CItemSelect() {
+  DetachAll();
+  for (TexRecord*& t : m_apTexture) {
+    if (t) Texture_Release(t);
+    t = nullptr;
+  }
+}
+
+void CItemSelect::Sound(int bank, int id) { PlaySe(bank, id); }
+
+std::int16_t& CItemSelect::SlotItem() {
+  static std::int16_t none = 0;
+  if (!State() || m_nSlot < 0 || m_nSlot > 3) return none;
+  return State()->m_aPlayer[Current()].m_asItem[m_nSlot];
+}
+
+void CItemSelect::SetGuideList(int list) {
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (!st) return;
+  static const std::int32_t kLists[3][6] = {{2, 36, 3, 13, 0, 14}, {3, 13}, {3, 13, 0, 14}};
+  static const int kSizes[3] = {6, 2, 4};
+  st->SetRow(kLists[list], kSizes[list]);
+  st->m_bRefresh = 1;
+}
+
+void CItemSelect::Equip() {
+  const int index = m_Grid.Index();
+  if (Owned(index)) {
+    if (CMenuGuideState* st = g_pMenuGuideState; st && State()) {
+      for (int i = 0; i < 4; ++i) st->m_anPreviewItem[i] = State()->m_aPlayer[Current()].m_asItem[i];
+      st->m_nPreviewChanged = 1;
+    }
+    SlotItem() = static_cast<std::int16_t>(m_Grid.Item());
+    SetGuideList(m_nSlot < 2 ? 2 : 0);
+  } else {
+    SlotItem() = 0;
+    SetGuideList(1);
+  }
+}
+
+void CItemSelect::Open() {
+  MenuSharedState* shared = Shared();
+  m_nSlot = shared ? shared->m_nItemSelectSlot : 0;
+  if (m_nSlot < 0 || m_nSlot > 3) m_nSlot = 0;
+  m_nReturnMenu = static_cast<std::int16_t>(shared && shared->m_nItemSelectReturn == 14 ? 14 : 13);
+  if (CMenuGuideState* st = g_pMenuGuideState) {
+    st->SetMode(1, 2, 0);
+    st->SetEnd(1, 2, 0);
+    st->SetSlide(10, 0, 10, 0);
+    st->m_nEquipCursorRow = static_cast<std::int16_t>(m_nSlot);
+  }
+  m_Grid = ItemGrid::ForSlot(m_nSlot, SlotItem());
+  for (int i = 0; i < m_Grid.count; ++i) m_bOwned[i] = CSaveData::IsItemOwned(m_Grid.first + i) != 0;
+  m_nShownPage = -1;
+  m_nTurnFrame = -1;
+  m_nDecision = 0;
+  m_fPulse = 0.0f;
+  m_nPulseDirection = 0;
+  m_bLeaveSetUp = false;
+  m_CursorColour = CColor(255, 255, 255, 153);
+  m_nOriginalItem = SlotItem();
+  for (CMenuSprite& s : m_aSprite) s.SetVisible(1);
+  ShowPage(m_Grid.page);
+  Equip();
+  Attach();
+  StartMenu(m_nReturnMenu);
+}
+
+void CItemSelect::ShowPage(int page) {
+  for (int i = kFirstIcon; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+  for (int c = 0; c < ItemGrid::kCells; ++c) {
+    const int index = page * ItemGrid::kCells + c;
+    const bool inList = index < m_Grid.count;
+    m_aSprite[kDark + c].SetVisible(!inList);
+    m_aSprite[kLocked + c].SetVisible(inList && !Owned(index));
+    if (inList && Owned(index)) m_aSprite[kFirstIcon + m_Grid.first - 1 + index].SetVisible(1);
+  }
+  m_aSprite[kNextMark].SetVisible(page < m_Grid.Pages() - 1);
+  m_aSprite[kPatch].SetVisible(page < m_Grid.Pages() - 1);
+  m_aSprite[kPrevMark].SetVisible(page > 0);
+  m_nShownPage = static_cast<std::int16_t>(page);
+}
+
+void CItemSelect::StartStep() {
+  if (m_nFrame == 0) Open();
+  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
+  // The cursor cell takes on the selecting player's colour as the screen opens.
+  if (m_nFrame >= 20 && m_nFrame < 30) {
+    const CColor& target = m_aColor[5 + Current()];
+    m_CursorColour.r += (target.r - 1.0f) * 0.1f;
+    m_CursorColour.g += (target.g - 1.0f) * 0.1f;
+    m_CursorColour.b += (target.b - 1.0f) * 0.1f;
+    m_CursorColour.a += (target.a - 0.65f) * 0.1f;
+  }
+  if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
+  ++m_nFrame;
+  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+    m_nPhase = 1;
+    m_nFrame = 0;
+    AppLog("item select: ready, slot %d\n", m_nSlot);
+  }
+}
+
+bool CItemSelect::ReadPad(int c) {
+  const int before = m_Grid.cursor;
+  if (PadRepeat(c, 2, 0, kFirstDelay, kRepeatDelay) && m_Grid.Left()) Sound(1, 4);
+  if (PadRepeat(c, 3, 0, kFirstDelay, kRepeatDelay) && m_Grid.Right()) Sound(1, 4);
+  if (PadRepeat(c, 0, 0, kFirstDelay, kRepeatDelay)) {
+    m_Grid.UpDown();
+    Sound(1, 4);
+  }
+  if (PadRepeat(c, 1, 0, kFirstDelay, kRepeatDelay) && m_Grid.UpDown()) Sound(1, 4);
+  for (int button : {12, 10}) {
+    if (!PadRepeat(c, button, 0, kFirstDelay, kRepeatDelay) || m_nTurnFrame >= 0) continue;
+    const int target = m_Grid.page + (button == 12 ? 1 : -1);
+    if (target < 0 || target >= m_Grid.Pages()) continue;
+    m_nTurnFrame = 0;
+    m_nTurnDirection = static_cast<std::int8_t>(button == 12 ? 1 : -1);
+    m_nTurnTarget = static_cast<std::int16_t>(target);
+    Sound(1, 3);
+  }
+  if (m_Grid.cursor != before) {
+    m_fPulse = 0.0f;
+    m_nPulseDirection = 0;
+    Equip();
+  }
+  if (PadRepeat(c, 7, 1, kFirstDelay, kRepeatDelay)) {
+    Equip();
+    if (!Owned(m_Grid.Index())) return false;
+    const int other = m_nSlot == 2 ? 3 : 2;
+    if (m_nSlot >= 2 && State() && State()->m_aPlayer[Current()].m_asItem[other] == SlotItem()) {
+      if (CMenuGuideState* st = g_pMenuGuideState) {
+        st->m_bWarningRequest = 1;
+        st->m_nWarningKind = 1;
+      }
+      Sound(1, 2);
+      return false;
+    }
+    m_nDecision = -1;
+    Sound(1, 1);
+    return false;
+  }
+  if (PadRepeat(c, 4, 1, kFirstDelay, kRepeatDelay) && m_nSlot >= 2 && Owned(m_Grid.Index())) {
+    SlotItem() = 0;
+    m_nDecision = -1;
+    Sound(1, 7);
+    return false;
+  }
+  if (PadRepeat(c, 5, 1, kFirstDelay, kRepeatDelay)) {
+    SlotItem() = m_nOriginalItem;
+    m_nDecision = -1;
+    Sound(1, 2);
+    return false;
+  }
+  return true;
+}
+
+void CItemSelect::MainStep() {
+  const CMenuGuideState* st = g_pMenuGuideState;
+  const bool only1 = Shared() && Shared()->m_nSinglePlay == 1;
+  if (!(st && st->m_bWarningRequest) && m_nDecision != -1 && m_nPhase < 2) {
+    for (int c = 0; c < 8; ++c) {
+      if (!MenuPad_IsActive(c)) continue;
+      // With the one-player flag only player 1's controller chooses.
+      if (only1 && State() && c != State()->m_aPlayer[0].m_sPad) continue;
+      if (!ReadPad(c)) break;
+    }
+  }
+  PadRepeatTick(0);
+  // A page turn: the page changes on its tenth frame, the turn ends when the last cell is over.
+  if (m_nTurnFrame >= 0) {
+    ++m_nTurnFrame;
+    if (m_nTurnFrame == 10) {
+      m_Grid.Turn(m_nTurnDirection);
+      ShowPage(m_Grid.page);
+      Equip();
+      AppLog("item select: page %d, cell %d\n", m_Grid.page, m_Grid.cursor);
+    }
+    if (m_nTurnFrame >= kTurnFrames) m_nTurnFrame = -1;
+  }
+  if (m_nDecision == -1 && m_nPhase < 2) {
+    StartMenu(m_nReturnMenu);
+    m_nPhase = 2;
+  }
+  ++m_nFrame;
+  if (m_nPhase == 2) StartLeaving();
+}
+
+void CItemSelect::StartLeaving() {
+  if (m_bLeaveSetUp) return;
+  m_bLeaveSetUp = true;
+  m_nFrame = 0;
+  if (CMenuGuideState* st = g_pMenuGuideState) {
+    st->SetMode(1, 2, 1);
+    st->SetEnd(1, 2, 1);
+    st->SetTiming(0, 30, 10);
+    st->SetSlide(10, 0, 10, 1);
+  }
+}
+
+void CItemSelect::EndStep() {
+  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
+  ++m_nFrame;
+  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+}
+
+void CItemSelect::PlaceItems() {
+  const MenuLayoutEntry* layout = ItemSelectLayout();
+  const bool leaving = m_nPhase >= 2;
+  // During a turn the cells fold about their upright axis: narrower, then wide again on the new page.
+  const float fold = m_nTurnFrame >= 0
+                         ? std::fabs(std::cos(3.14159265f * static_cast<float>(m_nTurnFrame) / kTurnFrames))
+                         : 1.0f;
+  for (int i = 0; i < kSprites; ++i) {
+    const MenuLayoutEntry& e = layout[i];
+    const float dx = m_nPhase == 1
+                         ? 0.0f
+                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? e.outStart - 10.0f : e.inStart,
+                                           e.frames, leaving);
+    float x = e.x + dx, y = e.y, w = e.width;
+    if (i >= kFirstIcon) {
+      const int index = i - kFirstIcon - (m_Grid.first - 1);
+      CellPlace(index - m_nShownPage * ItemGrid::kCells, &x, &y);
+      x += dx;
+    }
+    const bool cell = (i >= kCellBack && i < kPatch) || (i >= kLocked);
+    if (cell) {
+      x += w * (1.0f - fold) * 0.5f;
+      w *= fold;
+      m_aSprite[i].SetSize(w, e.height);
+    }
+    if (i == kHighlight) CellPlace(m_Grid.cursor, &x, &y), x -= 3.0f, y -= 4.0f;
+    m_aSprite[i].SetPos(x, y);
+  }
+  for (int c = 0; c < ItemGrid::kCells; ++c)
+    m_aSprite[kCellBack + c].SetColor(c == m_Grid.cursor ? m_CursorColour : CColor(255, 255, 255, 153));
+  m_fPulse += m_nPulseDirection ? -4.15f : 4.15f;
+  if (m_fPulse >= 166.0f) {
+    m_fPulse = 166.0f;
+    m_nPulseDirection = 1;
+  } else if (m_fPulse <= 0.0f) {
+    m_fPulse = 0.0f;
+    m_nPulseDirection = 0;
+  }
+  m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fPulse : 0.0f));
+  // The mastery gauge: gold up to the player's mastery of the equipped item.
+  const int index = m_Grid.Index();
+  const int mastery =
+      Owned(index) && State() ? State()->m_aPlayer[Current()].GetEquippedItemMastery(m_nSlot) : 0;
+  for (int k = 0; k < 10; ++k) {
+    m_aSprite[kSegments + k].SetVisible(Owned(index) ? 1 : 0);
+    m_aSprite[kSegments + k].SetColor(k < mastery ? CColor(217, 178, 62, 255) : CColor(255, 255, 255, 153));
+  }
+}
+
+void CItemSelect::Draw() {
+  if (!m_bEnd) {
+    if (!m_bAttached) return;
+    PlaceItems();
+    const int index = m_Grid.Index();
+    if (!Owned(index) || m_nPhase == 0) return;
+    const char* text = m_nSlot == 0   ? MenuItemText_ClubBox(index)
+                       : m_nSlot == 1 ? MenuItemText_BallBox(index)
+                                      : MenuItemText_AccessoryBox(index);
+    const char* name = m_nSlot == 0   ? MasterData::GetClubSetName(index)
+                       : m_nSlot == 1 ? MasterData::GetBallName(index)
+                                      : MasterData::GetAccessoryName(index);
+    m_aText[0].SetColor(m_aColor[16]);
+    if (text) m_aText[0].PrintShadowEx(m_aColor[4], 352.0f, 66.0f, 300.0f, 160.0f, 0, "%s", text);
+    m_aText[1].SetColor(CColor(217, 217, 217, 255));
+    if (name) m_aText[1].PrintShadow(m_aColor[4], 34.0f, 238.0f, "%s", name);
+    return;
+  }
+  DetachAll();
+  if (!IsMenuReady(m_nReturnMenu)) return;
+  if (MenuSharedState* shared = Shared()) {
+    if (m_nReturnMenu == 14)
+      shared->m_bMultiSelectFromItem = shared->m_bMultiSelectRestore = 1;
+    else
+      shared->m_bCharSelectFromItem = shared->m_bCharSelectRestore = 1;
+  }
+  AppLog("item select: slot %d holds item %d -> menu id %d\n", m_nSlot, SlotItem(), m_nReturnMenu);
+  MenuCurrentId = m_nReturnMenu;
+}
+
+void CItemSelect::Attach() {
+  CMainMenu* menu = CMainMenu::GetInstance();
+  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
+  if (!layer) return;
+  for (int i = 0; i < kSprites; ++i) {
+    const bool icon = i >= kFirstIcon;
+    const int id = i - kFirstIcon + 1;
+    m_aSprite[i].Detach();
+    // Only the slot's own icons join the screen.
+    if (!icon || (id >= m_Grid.first && id < m_Grid.first + m_Grid.count)) m_aSprite[i].SetParent(layer);
+  }
+  for (CMenuTextEx& t : m_aText) {
+    t.Detach();
+    t.SetParent(layer);
+  }
+  m_bAttached = true;
+}
+
+void CItemSelect::DetachAll() {
+  for (CMenuSprite& s : m_aSprite) s.Detach();
+  for (CMenuTextEx& t : m_aText) t.Detach();
+  m_bAttached = false;
+}
