@@ -127,8 +127,8 @@ bool HoleEditMakeGeom::BuildBlocks(const HoleEditData& hole, bool water) {
   return true;
 }
 
-void HoleEditMakeGeom::CollectTerrainCells(GeomBlock& block, std::int32_t c0, std::int32_t c1, std::int32_t r0,
-                                           std::int32_t r1) {
+void HoleEditMakeGeom::CollectTerrainCells(GeomBlock& block, std::int32_t c0, std::int32_t c1,
+                                           std::int32_t r0, std::int32_t r1) {
   const WorkCell* grid = m_pHole->GetWork();
   for (std::int32_t r = r0; r <= r1; ++r) {
     for (std::int32_t c = c0; c <= c1; ++c) {
@@ -204,8 +204,10 @@ bool HoleEditMakeGeom::MakeTriangles(GeomBlock& block) {
   for (const StripEntry& strip : m_Items) {
     for (const StripPoint& point : strip.m_Points) {
       const Vector4& p = block.m_Vertices[point.m_nVertex].m_vPos;
-      block.m_vMin = {std::min(block.m_vMin.x, p.x), std::min(block.m_vMin.y, p.y), std::min(block.m_vMin.z, p.z), 1};
-      block.m_vMax = {std::max(block.m_vMax.x, p.x), std::max(block.m_vMax.y, p.y), std::max(block.m_vMax.z, p.z), 1};
+      block.m_vMin = {std::min(block.m_vMin.x, p.x), std::min(block.m_vMin.y, p.y),
+                      std::min(block.m_vMin.z, p.z), 1};
+      block.m_vMax = {std::max(block.m_vMax.x, p.x), std::max(block.m_vMax.y, p.y),
+                      std::max(block.m_vMax.z, p.z), 1};
     }
   }
   return true;

@@ -17,7 +17,8 @@ void HoleEditMakeGeom::Release() {
   m_Fixups.clear();
 }
 
-ModelImage HoleEditMakeGeom::Build(const HoleEditData& hole, bool play, std::int32_t sky, const Vector4* light) {
+ModelImage HoleEditMakeGeom::Build(const HoleEditData& hole, bool play, std::int32_t sky,
+                                   const Vector4* light) {
   Prepare(play, sky, light);
   m_ucShapeTag = 128;
   ModelImage image;
@@ -48,16 +49,15 @@ ModelImage HoleEditMakeGeom::BuildWater(const HoleEditData& hole, bool play) {
 }
 
 ModelImage HoleEditMakeGeom::BuildUvAnime() {
-  return WriteImage(
-      {&HoleEditMakeGeom::WriteUvAnimeHead, &HoleEditMakeGeom::WriteUvAnimePlug, &HoleEditMakeGeom::WriteUvAnimData});
+  return WriteImage({&HoleEditMakeGeom::WriteUvAnimeHead, &HoleEditMakeGeom::WriteUvAnimePlug,
+                     &HoleEditMakeGeom::WriteUvAnimData});
 }
 
 ModelImage HoleEditMakeGeom::WriteModel() {
-  return WriteImage({&HoleEditMakeGeom::WriteHeadTop, &HoleEditMakeGeom::WriteFramePlug,
-                     &HoleEditMakeGeom::WriteMicroPlug, &HoleEditMakeGeom::WriteTim2Plug,
-                     &HoleEditMakeGeom::WriteShapePlug, &HoleEditMakeGeom::WriteHrchyPlug,
-                     &HoleEditMakeGeom::WriteTim2Data, &HoleEditMakeGeom::WriteTex2dEnv,
-                     &HoleEditMakeGeom::WriteShapeData, &HoleEditMakeGeom::WriteMicroData,
-                     &HoleEditMakeGeom::WriteBasematrix, &HoleEditMakeGeom::WriteHrchyData,
-                     &HoleEditMakeGeom::WritePivotData});
+  return WriteImage(
+      {&HoleEditMakeGeom::WriteHeadTop, &HoleEditMakeGeom::WriteFramePlug, &HoleEditMakeGeom::WriteMicroPlug,
+       &HoleEditMakeGeom::WriteTim2Plug, &HoleEditMakeGeom::WriteShapePlug, &HoleEditMakeGeom::WriteHrchyPlug,
+       &HoleEditMakeGeom::WriteTim2Data, &HoleEditMakeGeom::WriteTex2dEnv, &HoleEditMakeGeom::WriteShapeData,
+       &HoleEditMakeGeom::WriteMicroData, &HoleEditMakeGeom::WriteBasematrix,
+       &HoleEditMakeGeom::WriteHrchyData, &HoleEditMakeGeom::WritePivotData});
 }

@@ -40,8 +40,11 @@ void HoleEditMakeGeom::WriteHeadTop() {
   AddLabel("HeadTop");
   PutWords({1, 0, 0});
   AddFixup("HeadEnd", "HeadTop", 16);
-  static const char* const kEntries[5][2] = {
-      {"Frame", "FramePlug"}, {"Micro", "MicroPlug"}, {"Shape", "ShapePlug"}, {"Hrchy", "HrchyPlug"}, {"Tim2", "Tim2Plug"}};
+  static const char* const kEntries[5][2] = {{"Frame", "FramePlug"},
+                                             {"Micro", "MicroPlug"},
+                                             {"Shape", "ShapePlug"},
+                                             {"Hrchy", "HrchyPlug"},
+                                             {"Tim2", "Tim2Plug"}};
   for (const auto& entry : kEntries) {
     PutName12(entry[0]);
     AddFixup(entry[1], "HeadTop", 1);

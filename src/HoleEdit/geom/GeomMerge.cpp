@@ -20,7 +20,7 @@ struct Tint {
 
 // Flag fading towards unflagged neighbours in the 3 x 3 buckets around each.
 void Feather(std::vector<TerrainVertex>& vertices, const std::vector<std::int32_t> (&buckets)[8][8],
-             std::uint8_t TerrainVertex::* flag, float radius) {
+             std::uint8_t TerrainVertex::*flag, float radius) {
   for (int bz = 0; bz < 8; ++bz) {
     for (int bx = 0; bx < 8; ++bx) {
       for (const std::int32_t p : buckets[bz][bx]) {
@@ -30,7 +30,8 @@ void Feather(std::vector<TerrainVertex>& vertices, const std::vector<std::int32_
             for (const std::int32_t q : buckets[nz][nx]) {
               TerrainVertex& other = vertices[q];
               if (other.*flag == 0) continue;
-              const float dx = other.m_vPos.x - vertices[p].m_vPos.x, dz = other.m_vPos.z - vertices[p].m_vPos.z;
+              const float dx = other.m_vPos.x - vertices[p].m_vPos.x,
+                          dz = other.m_vPos.z - vertices[p].m_vPos.z;
               const float d = std::sqrt(dx * dx + dz * dz);
               if (!(d < radius)) continue;
               const int fade = std::clamp(static_cast<int>(d * 255.0f / radius), 1, 255);
@@ -96,7 +97,8 @@ void HoleEditMakeGeom::MergeVertices(GeomBlock& block) {
   }
   // The members of a run stay beside each other; their triangles are found through the run.
   m_RunLength.assign(count, 0);
-  for (std::size_t k = 0; k < count; ++k) m_RunLength[k] = vertices[k].m_cMembers > 0 ? runLength[vertices[k].m_nOriginal] : 0;
+  for (std::size_t k = 0; k < count; ++k)
+    m_RunLength[k] = vertices[k].m_cMembers > 0 ? runLength[vertices[k].m_nOriginal] : 0;
 }
 
 void HoleEditMakeGeom::ComputeColours(GeomBlock& block) {
@@ -106,8 +108,10 @@ void HoleEditMakeGeom::ComputeColours(GeomBlock& block) {
   std::vector<std::int32_t> buckets[8][8];
   for (std::size_t k = 0; k < vertices.size(); ++k) {
     if (vertices[k].m_cMembers <= 0) continue;
-    const int bx = std::clamp(static_cast<int>((vertices[k].m_vPos.x - block.m_vMin.x) * 8.0f / extentX), 0, 7);
-    const int bz = std::clamp(static_cast<int>((vertices[k].m_vPos.z - block.m_vMin.z) * 8.0f / extentZ), 0, 7);
+    const int bx =
+        std::clamp(static_cast<int>((vertices[k].m_vPos.x - block.m_vMin.x) * 8.0f / extentX), 0, 7);
+    const int bz =
+        std::clamp(static_cast<int>((vertices[k].m_vPos.z - block.m_vMin.z) * 8.0f / extentZ), 0, 7);
     if (buckets[bz][bx].size() < 64) buckets[bz][bx].push_back(static_cast<std::int32_t>(k));
   }
   Feather(vertices, buckets, &TerrainVertex::m_ucE, 4.0f);

@@ -158,7 +158,7 @@ void HoleEditMakeGeom::ComputeNormals(GeomBlock& block) {
 
 void HoleEditMakeGeom::AddCupCap() {
   static const std::int32_t kRim[] = {80, 103, 81, 102, 82, 101, 83, 100, 84, 99, 85, 98, 86,
-                                      97, 87, 96,  88, 95,  89, 94,  90, 94,  91, 93, 92};
+                                      97, 87,  96, 88,  95, 89,  94, 90,  94, 91, 93, 92};
   const WorkCell* grid = m_pHole->GetWork();
   const std::int32_t n = m_nCupCell;
   const float cx = 4.0f * static_cast<float>(n % GRID_COLUMNS - 31);

@@ -123,8 +123,10 @@ class HoleEditMakeGeom {
   ModelImage WriteModel();
 
   // Geometry steps.
-  void CollectTerrainCells(GeomBlock& block, std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1);
-  void CollectWaterCells(GeomBlock& block, std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1);
+  void CollectTerrainCells(GeomBlock& block, std::int32_t c0, std::int32_t c1, std::int32_t r0,
+                           std::int32_t r1);
+  void CollectWaterCells(GeomBlock& block, std::int32_t c0, std::int32_t c1, std::int32_t r0,
+                         std::int32_t r1);
   bool MakeTriangles(GeomBlock& block);
   void MakeCellItems(GeomBlock& block, std::int32_t material, std::int32_t cell, bool interior);
   void MergeVertices(GeomBlock& block);
@@ -169,7 +171,7 @@ class HoleEditMakeGeom {
   bool m_bCupCarved = false;
   std::int32_t m_nCupCell = -1;
   std::vector<TerrainTriangle> m_Triangles;
-  std::vector<StripEntry> m_Items;  // the block's strips before joining, in creation order
+  std::vector<StripEntry> m_Items;        // the block's strips before joining, in creation order
   std::vector<std::int32_t> m_RunLength;  // per sorted vertex: its run's length at the first, else 0
   bool m_bBlockHasCup = false;
   std::int32_t m_nFirstCupTriangle = -1;

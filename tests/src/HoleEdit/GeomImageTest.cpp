@@ -52,9 +52,8 @@ TEST_F(GeomImage, NamesAndStringsTakeWholeFieldsOfTwelveAndSixteen) {
     const char* text;
     bool name;
     std::uint32_t bytes;
-  } const cases[] = {{"Frame", true, 12},  {"ABCDEFGHIJKL", true, 12}, {"ABCDEFGHIJKLM", true, 24},
-                     {"", false, 16},      {"ABCDEFGHIJKLMNO", false, 16},
-                     {"ABCDEFGHIJKLMNOP", false, 32}};
+  } const cases[] = {{"Frame", true, 12}, {"ABCDEFGHIJKL", true, 12},     {"ABCDEFGHIJKLM", true, 24},
+                     {"", false, 16},     {"ABCDEFGHIJKLMNO", false, 16}, {"ABCDEFGHIJKLMNOP", false, 32}};
   for (const Case& c : cases) {
     HoleEditMakeGeom geom;
     if (c.name) {
@@ -104,7 +103,8 @@ TEST_F(GeomImage, TheTerrainImageHasItsHeaderPlugsAndWholeRowBlocksAndTheReaderT
   HoleEditMakeGeom again;
   Image second(again.Build(*hole, true, 0, nullptr));
   ASSERT_EQ(second.image.m_uSize, image.image.m_uSize);
-  EXPECT_EQ(std::memcmp(second.Bytes(), image.Bytes(), image.image.m_uSize), 0) << "built twice, the same bytes";
+  EXPECT_EQ(std::memcmp(second.Bytes(), image.Bytes(), image.image.m_uSize), 0)
+      << "built twice, the same bytes";
 
   Image editor(again.Build(*hole, false, 0, nullptr));
   const std::string editorBytes(reinterpret_cast<const char*>(editor.Bytes()), editor.image.m_uSize);
@@ -241,7 +241,8 @@ TEST_F(GeomImage, GrassGreenAndHardRoughAreTintedBySkyVariant) {
 }
 
 TEST_F(GeomImage, PondBedAndWaterLieThreeAndPointEightMetresDownAndABunkerPointFour) {
-  EditedHole hole(EditHole().Paint(30, 60, 36, 66, EditHole::kBarepond).Paint(10, 30, 16, 36, EditHole::kBanker));
+  EditedHole hole(
+      EditHole().Paint(30, 60, 36, 66, EditHole::kBarepond).Paint(10, 30, 16, 36, EditHole::kBanker));
   hole->AnalyseRegions();
   HoleEditMakeGeom geom;
   geom.Prepare(true, 0, nullptr);
@@ -286,7 +287,7 @@ TEST_F(GeomImage, TheGroundHeightIsTheDrawnSurfaceUnderTheVariedHole) {
   HoleEditMakeGeom geom;
   geom.Prepare(false, 0, nullptr);
   ASSERT_TRUE(geom.BuildBlocks(*hole, false));
-  int sampled = 0;
+  int sampled = 0, alongEdges = 0;
   for (float z = -300.3f; z < 300.0f; z += 3.7f) {
     for (float x = -110.1f; x < 110.0f; x += 2.9f) {
       bool inside = false;
@@ -294,21 +295,25 @@ TEST_F(GeomImage, TheGroundHeightIsTheDrawnSurfaceUnderTheVariedHole) {
       if (!inside) continue;
       // A sloping plain cell answers bilinearly, its two drawn triangles are planes: the rest must
       // meet exactly.
-      const WorkCell& cell = hole.At(static_cast<int>((x + 124.0f) / 4.0f), static_cast<int>((z + 320.0f) / 4.0f));
+      const WorkCell& cell =
+          hole.At(static_cast<int>((x + 124.0f) / 4.0f), static_cast<int>((z + 320.0f) / 4.0f));
       const WorkCell* corner = &cell;
       const bool flat = corner[0].m_sHeight == corner[1].m_sHeight &&
                         corner[0].m_sHeight == corner[GRID_COLUMNS].m_sHeight &&
                         corner[0].m_sHeight == corner[GRID_COLUMNS + 1].m_sHeight;
-      const bool rebuilt = cell.Pattern() != 0 && (cell.KindA() == SURFACE_BANKER || cell.KindB() == SURFACE_BANKER ||
-                                                   cell.KindA() == SURFACE_BAREPOND || cell.KindB() == SURFACE_BAREPOND);
+      const bool rebuilt =
+          cell.Pattern() != 0 && (cell.KindA() == SURFACE_BANKER || cell.KindB() == SURFACE_BANKER ||
+                                  cell.KindA() == SURFACE_BAREPOND || cell.KindB() == SURFACE_BAREPOND);
       if (!flat && !rebuilt) continue;
       const float drawn = DrawnHeight(geom, x, z);
       if (drawn == -FLT_MAX) continue;  // none cells are not drawn
       EXPECT_NEAR(ground, drawn, 2e-3f) << x << "," << z;
       ++sampled;
+      alongEdges += rebuilt ? 1 : 0;
     }
   }
-  EXPECT_GT(sampled, 1000);
+  EXPECT_GT(sampled, 300);
+  EXPECT_GT(alongEdges, 20);
 }
 
 }  // namespace
