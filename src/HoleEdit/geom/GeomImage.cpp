@@ -139,7 +139,6 @@ void HoleEditMakeGeom::WriteTex2dEnv() {
   WriteDataHeader("Tex2dEnv", 0x00020101u, kVersion2);
   std::uint32_t used = 0;
   for (const std::uint8_t u : m_bUsed) used += u ? 1 : 0;
-  PutWords({0, 0, 0, used});
   for (std::uint32_t k = 0; k < used; ++k) {
     PutWords({0x00008005u, 0x10000000u, 0x0000000Eu, 0});
     PutWords({0x0000013Cu, 0, 0x00000014u, 0});
@@ -155,53 +154,35 @@ void HoleEditMakeGeom::WriteShapeData() {
   WriteDataHeader("ShapeData", 0x00030101u, kVersion1);
   const std::int32_t count = static_cast<std::int32_t>(m_Blocks.size());
   PutWords({0, 7, 0, static_cast<std::uint32_t>(count)});
+  std::vector<std::vector<std::int32_t>> materials(count);
+  for (std::int32_t i = 0; i < count; ++i) materials[i] = BlockMaterials(m_Blocks[i]);
+  // The shapes and their geometries, each geometry naming its one vertex group.
   for (std::int32_t i = 0; i < count; ++i) {
-    const GeomBlock& block = m_Blocks[i];
-    const std::vector<std::int32_t> materials = BlockMaterials(block);
-    const std::int32_t used = static_cast<std::int32_t>(materials.size());
+    const auto used = static_cast<std::uint32_t>(materials[i].size());
     AddLabel(Format("ShapeDataHead_%d", i));
     AddFixup(Format("ShapeDataThisName_%d", i), "ShapeData", 1);
-    PutWord(0);
-    if (i + 1 < count) {
-      AddFixup(Format("ShapeDataHead_%d", i + 1), Format("ShapeDataHead_%d", i), 1);
-    } else {
-      PutWord(0);
-    }
-    PutWords({static_cast<std::uint32_t>(used), 0, 0, 0});
-    AddFixup(Format("ShapeDataExBaseName_%d", i), "ShapeData", 1);
+    PutWords({used, 128 + 100 * used, 0});
     PutBytes4(m_ucShapeTag, 1, 1, m_bLit ? 8 : 9);
-    PutBytes4(0, 0, 0, 0);
-    PutWords({0, m_bLit ? 13u : 15u});
-    PutBytes4(1, 0, 0xFF, 0xFF);
-    PutBytes4(4, m_bLit ? 0 : 4, 4, 4);
-    PutFloat(1.0f);
-    PutWord(0);
-    PutWords({kNone, kNone, kNone, kNone, kNone, 0, 0, 0});
-    PutWords({0, 0, 0, 0, 0, 0, 0, 0});
-    for (std::int32_t j = 0; j < used; ++j) {
-      const StripEntry& strip = *block.MaterialStrip(materials[j]);
-      AddLabel(Format("Material_%d_%d_Start", i, j));
-      AddLabel(Format("MaterialData_%d_%d", i, j));
-      AddFixup(Format("MatDataThisName_%d_%d", i, j), "ShapeData", 1);
-      if (j + 1 < used) {
-        AddFixup(Format("MaterialData_%d_%d", i, j + 1), Format("MaterialData_%d_%d", i, j), 1);
-      } else {
-        PutWord(0);
-      }
-      PutWords({0, 1, 1, 0});
+    PutBytes4(0, 0, m_bLit ? 13 : 15, 4);
+    PutBytes4(m_bLit ? 0 : 4, 4, 4, 0);
+    PutBytes4(0, 0, 0, 0);  // the engine's own depth test
+    for (int k = 0; k < 24; ++k) PutWord(0);
+    for (std::uint32_t j = 0; j < used; ++j) {
       AddFixup(Format("MatDataTexName_%d_%d", i, j), "ShapeData", 1);
-      PutWord(0);
-      AddFixup(Format("MatDataColTexName_%d_%d", i, j), "ShapeData", 1);
-      PutWords({0, 0, 0});
-      AddFixup(Format("MatDataLayerName_%d_%d", i, j), "ShapeData", 1);
-      AddFixup(Format("MatDataGeometry_%d_%d", i, j), "ShapeData", 1);
-      AddFixup(Format("Material_%d_%d_End", i, j), Format("Material_%d_%d_Start", i, j), 1);
-      PutWord(kNone);
+      PutWords({100, 0, 0, 1, 0, 0, 0});
       PutFloats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-      AddLabel(Format("Material_%d_%d_End", i, j));
-      AddLabel(Format("MatDataGeomGeometry_%d_%d", i, j));
+      AddFixup(Format("MatDataGeometry_%d_%d", i, j), "ShapeData", 1);
+    }
+  }
+  // The vertex groups: one joined strip each.
+  for (std::int32_t i = 0; i < count; ++i) {
+    const GeomBlock& block = m_Blocks[i];
+    for (std::size_t j = 0; j < materials[i].size(); ++j) {
+      const StripEntry& strip = *block.MaterialStrip(materials[i][j]);
+      Align(16);
+      AddLabel(Format("MatDataGeometry_%d_%d", i, static_cast<int>(j)));
       const std::uint32_t n = static_cast<std::uint32_t>(strip.m_Points.size());
-      AddFixup(Format("GeomDataThisName_%d_%d", i, j), "ShapeData", 1);
+      AddFixup(Format("GeomDataThisName_%d_%d", i, static_cast<int>(j)), "ShapeData", 1);
       PutWords({16 * n, 0x1814u, n});
       for (std::uint32_t k = 0; k < n; ++k) {
         const StripPoint& point = strip.m_Points[k];
@@ -234,28 +215,18 @@ void HoleEditMakeGeom::WriteShapeData() {
         PutFloats({r, g, b, static_cast<float>(v.m_ucAlpha)});
       }
     }
-    AddLabel(Format("ShapeDataThisName_%d", i));
-    PutString16("shape_" + block.m_Name);
-    AddLabel(Format("ShapeDataExBaseName_%d", i));
-    PutString16("hrchy_" + block.m_Name);
-    for (std::int32_t j = 0; j < used; ++j) {
-      AddLabel(Format("MatDataThisName_%d_%d", i, j));
-      PutString16(Format("material%02d", materials[j]));
-      AddLabel(Format("MatDataTexName_%d_%d", i, j));
-      PutString16(TexturePath(materials[j]));
-      AddLabel(Format("MatDataColTexName_%d_%d", i, j));
-      PutString16("");
-      AddLabel(Format("MatDataLayerName_%d_%d", i, j));
-      PutString16("");
-      AddLabel(Format("MatDataGeometry_%d_%d", i, j));
-      AddFixup(Format("MatDataGeomGeometry_%d_%d", i, j), "ShapeData", 1);
-    }
-    for (std::int32_t j = 0; j < used; ++j) {
-      AddLabel(Format("GeomDataThisName_%d_%d", i, j));
-      PutString16(Format("shape_%d_geom_%d", i, j));
-    }
-    Align(16);
   }
+  for (std::int32_t i = 0; i < count; ++i) {
+    AddLabel(Format("ShapeDataThisName_%d", i));
+    PutString16("shape_" + m_Blocks[i].m_Name);
+    for (std::size_t j = 0; j < materials[i].size(); ++j) {
+      AddLabel(Format("MatDataTexName_%d_%d", i, static_cast<int>(j)));
+      PutString16(TexturePath(materials[i][j]));
+      AddLabel(Format("GeomDataThisName_%d_%d", i, static_cast<int>(j)));
+      PutString16(Format("shape_%d_geom_%d", i, static_cast<int>(j)));
+    }
+  }
+  Align(16);
   AddLabel("ShapeDataEnd");
 }
 
@@ -272,7 +243,8 @@ void HoleEditMakeGeom::WriteBasematrix() {
   WriteDataHeader("Basematrix", 0x00030101u, kVersion2);
   const std::int32_t count = static_cast<std::int32_t>(m_Blocks.size());
   PutWords({0, 0});
-  PutBytes4(2, 0, 0xFF, 0xFF);
+  // The state byte stays 0: the engine marks the records relocated itself.
+  PutBytes4(0, 0, 0xFF, 0xFF);
   PutWord(static_cast<std::uint32_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     AddLabel(Format("BasematrixExNextData_%d", i));
@@ -290,7 +262,7 @@ void HoleEditMakeGeom::WriteBasematrix() {
   }
   for (std::int32_t i = 0; i < count; ++i) {
     AddLabel(Format("BasematrixExName_%d", i));
-    PutString16("hrchy_" + m_Blocks[i].m_Name);
+    PutString16("shape_" + m_Blocks[i].m_Name);
   }
   AddLabel("BasematrixEnd");
 }
@@ -317,7 +289,7 @@ void HoleEditMakeGeom::WriteHrchyData() {
     const Vector4& a = block.m_vMin;
     const Vector4& b = block.m_vMax;
     AddLabel(Format("HrchyDataExNameTop_%d", i));
-    PutString16("hrchy_" + block.m_Name);
+    PutString16("shape_" + block.m_Name);
     AddLabel(Format("HrchyDataExRefShapeTop_%d", i));
     PutString16("shape_" + block.m_Name);
     AddLabel(Format("HrchyDataExRefParentTop_%d", i));
@@ -370,7 +342,8 @@ void HoleEditMakeGeom::WriteUvAnimData() {
   AddLabel("UvAnimName0");
   PutString16("animation0");
   AddLabel("UvAnimMatName0");
-  PutString16(Format("material%02d", MATERIAL_WATER));
+  // The scroll finds the water geometry by its texture.
+  PutString16(TexturePath(MATERIAL_WATER));
   AddLabel("UvAnimKey0");
   PutWords({0, 300});
   AddLabel("UvAnimKeyVal0");

@@ -127,8 +127,9 @@ TEST_F(GeomImage, APondGivesAWaterImageAndItsTextureScroll) {
   ASSERT_NE(anime.Bytes(), nullptr);
   EXPECT_EQ(HiGCheckData(anime.Bytes(), anime.image.m_uSize), HIG_OK);
   const std::uint32_t data = anime.Word(32 + 32 + 8);
-  EXPECT_EQ(anime.Word(data + 12), 9u) << "the last key lies inside the block";
-  EXPECT_EQ(anime.image.m_uSize, data + 144);
+  const std::uint32_t rows = anime.Word(data + 12);
+  EXPECT_LE(anime.Word(data + 52) + 32, 16 * rows) << "the last key lies inside the block";
+  EXPECT_EQ(anime.image.m_uSize, data + 16 * rows);
 }
 
 // The cells a block lists, as grid columns and rows.
