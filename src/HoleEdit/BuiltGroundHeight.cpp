@@ -2,6 +2,7 @@
 #include "HoleEdit/BuiltGroundHeight.h"
 
 #include "HoleEdit/HoleEditData.h"
+#include "HoleEdit/geom/EditGroundHeight.h"
 
 namespace {
 BuiltGroundHeightQuery g_query = nullptr;
@@ -14,5 +15,7 @@ BuiltGroundHeightQuery SetBuiltGroundHeightQuery(BuiltGroundHeightQuery query) {
 }
 
 float GetBuiltGroundHeight(const HoleEditData& hole, const Vector4& point) {
-  return g_query ? g_query(hole, point) : hole.GetHeight(point);
+  if (g_query) return g_query(hole, point);
+  // The built shape follows the work grid; a record without one answers from its own cells.
+  return hole.GetWork() ? GetEditGroundHeight(hole, point, false, nullptr) : hole.GetHeight(point);
 }

@@ -1,8 +1,9 @@
 // Fuzz target: edit-course images taken as the memory-card load takes them (over course A, the
 // attachment words cleared, the header rebuilt), every hole's par and route asked for, and the holes
 // the input reaches loaded into the editor, expanded into the work grid, analysed, changed by the
-// commands, validated, turned into out-of-bounds areas and stored again. A refused hole is edited as
-// an empty one; nothing may read or write outside the grid or the lists.
+// commands, validated, turned into out-of-bounds areas, built into its model images (which the
+// engine's reader must take) and stored again. A refused hole is edited as an empty one; nothing may
+// read or write outside the grid or the lists.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,9 @@
 #include "Game/GameData/MasterData.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/command/HoleEditCommand.h"
+#include "HoleEdit/geom/EditGroundHeight.h"
+#include "HoleEdit/geom/HoleEditMakeGeom.h"
+#include "Lib/HiG/HiGData.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/DeferredDelete.h"
 
@@ -39,6 +43,25 @@ void CheckGrid(const HoleEditData& hole) {
     }
 }
 
+// The built images of the hole are whole model images; the ground height stays finite.
+void BuildModels(const HoleEditData& hole) {
+  const Vector4 light{0.3f, -1.0f, 0.2f, 1.0f};
+  HoleEditMakeGeom geom;
+  const ModelImage terrain = geom.Build(hole, true, hole.m_nPar & 3, &light);
+  const ModelImage water = geom.BuildWater(hole, true);
+  const ModelImage anime = water.m_pData ? geom.BuildUvAnime() : ModelImage{};
+  for (const ModelImage& image : {terrain, water, anime}) {
+    if (!image.m_pData) continue;
+    Check(HiGCheckData(image.m_pData, image.m_uSize) == HIG_OK);
+    MemFree(image.m_pData);
+  }
+  for (float z = -320.0f; z < 320.0f; z += 37.3f)
+    for (float x = -124.0f; x < 124.0f; x += 11.3f) {
+      const float y = GetEditGroundHeight(hole, {x, 0.0f, z, 1.0f}, z > 0.0f, nullptr);
+      Check(y == y);
+    }
+}
+
 void EditHole(EditCourseSet& set, int h) {
   set.m_nCourse = 0;
   set.m_nHole = h;
@@ -50,6 +73,7 @@ void EditHole(EditCourseSet& set, int h) {
   hole.AnalyseRegions();
   CheckGrid(hole);
   hole.Validate();
+  BuildModels(hole);
   {
     CHep hep;
     hole.BuildOBAreas(hep);
