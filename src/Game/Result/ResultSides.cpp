@@ -99,6 +99,8 @@ void CResultSides::Load() {
   const char* right = m_anTotal[1] < m_anTotal[0]    ? "Result_Win"
                       : m_anTotal[0] == m_anTotal[1] ? "Result_Draw"
                                                      : "Result_Lose";
+  m_szBanner[0] = left;
+  m_szBanner[1] = right;
   SetupSprite(m_pSprite, m_pSpriteTex, kSprites, kBanner, left);
   SetupSprite(m_pSprite, m_pSpriteTex, kSprites, kBanner + 1, right);
   m_anMembers[0] = m_anMembers[1] = 0;
@@ -136,6 +138,15 @@ void CResultSides::OpenTick() {
   GameSe_Play(1, 3, 0);
 }
 
+std::uint32_t CResultSides::BannerColor(int side) const {
+  const int s = side & 1;
+  if (m_anTotal[s] > m_anTotal[1 - s]) return 0x606060FFu;
+  if (m_anTotal[s] == m_anTotal[1 - s]) return 0xFFFFFFFFu;
+  CColor cycle;
+  GetCycleColor(&cycle, 1);
+  return cycle.ToPacked();
+}
+
 void CResultSides::Refresh() {
   if (!m_bAttached) return;
   for (int i = 0; i < kSpriteCount; ++i) PlaceSprite(i);
@@ -148,15 +159,7 @@ void CResultSides::Refresh() {
       m_pSprite[i].SetPos(SpriteX(i) + m_pSpriteOfs[i].x + offsets[k], SpriteY(i) + m_pSpriteOfs[i].y);
     }
   }
-  CColor cycle;
-  GetCycleColor(&cycle, 1);
-  for (int s = 0; s < 2; ++s) {
-    const int other = 1 - s;
-    CColor colour(255, 255, 255, 255);
-    if (m_anTotal[s] < m_anTotal[other]) colour = cycle;
-    if (m_anTotal[s] > m_anTotal[other]) colour = CColor(0x606060FFu);
-    m_pSprite[kBanner + s].SetColor(colour);
-  }
+  for (int s = 0; s < 2; ++s) m_pSprite[kBanner + s].SetColor(CColor(BannerColor(s)));
   CMenuPoly& glyphs = m_pPoly[0];
   int n = 0;
   char line[16];

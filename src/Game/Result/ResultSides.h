@@ -30,11 +30,14 @@ class CResultSides : public CResultCore {
   void Animate(int direction) override { StandardAnimate(direction); }
   bool IsAnimDone() override { return StandardIsAnimDone(); }
   void Refresh() override;
+  // The banner's colour: the winner's cycles, the loser's is dark, a draw leaves both white.
+  std::uint32_t BannerColor(int side) const;
 
   std::int32_t m_anTotal[2] = {};
   std::int32_t m_anMembers[2] = {};
   std::int32_t m_anMember[2][kMembers] = {};
   TexRecord* m_pFace[2][kMembers] = {};
+  const char* m_szBanner[2] = {};  // the banner pictures chosen at load
 
  protected:
   explicit CResultSides(const char* title);
