@@ -22,6 +22,9 @@
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
 #include "PrimVertex.h"
+#include "Game/Result/ResultMgr.h"
+#include "fixtures/DiskArchive.h"
+#include "fixtures/ResultPacks.h"
 #include "ResultScreenEnv.h"
 
 namespace {
@@ -506,4 +509,21 @@ TEST_F(MultiPlay, SkinsScoreTable) {
   }
   Confirm(s);
   EXPECT_EQ(ResultRequestedScreen, RESULT_SKINS);
+}
+
+TEST_F(MultiPlay, TheScreensTakeTheirPicturesFromTheirArchives) {
+  for (const std::string& name : fixtures::ResultMultiPlayScreens())
+    fixtures::WriteBytes(device_->Folder() / ("result/Result" + name + ".lza"), fixtures::ResultScreenLza(name));
+  state_->m_Round.m_nGameMode = GAMEMODE_STROKE;
+  SetPlayers(*state_, {0, 1});
+  CResultMgr mgr;
+  mgr.Init();
+  CResultCore* card = mgr.GetScreen(RESULT_SCORECARD);
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->m_pSpriteTex[0], nullptr);
+  EXPECT_NE(card->m_pPolyTex[CResultScoreCard::kFrame], nullptr);
+  EXPECT_NE(card->m_pPolyTex[CResultScoreCard::kMarkOut], nullptr);
+  CResultCore* stroke = mgr.GetScreen(RESULT_STROKE);
+  EXPECT_NE(stroke->m_pSpriteTex[0], nullptr);
+  EXPECT_NE(stroke->m_pSpriteTex[CResultRankPanels::kBadge], nullptr);
 }
