@@ -1350,7 +1350,8 @@ TEST_F(RoundScene, AStrokeRoundOfTwoEndsOnTheScoreCardAndTheStrokeResult) {
         }
         if (round.m_nExitScene == SCENE_MAIN_MENU || round.m_nStep == STEP_EXIT) return false;
         CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
-        if (!current || current->m_nState != CResultCore::STATE_OPEN || screen == RESULT_FINISHED) return true;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN || screen == RESULT_FINISHED)
+          return true;
         if (++openFrames == 60 && screen == RESULT_SCORECARD) cardFrame = Pixels();
         if (openFrames == 60 && screen == RESULT_STROKE) {
           strokeFrame = Pixels();
@@ -1374,7 +1375,8 @@ TEST_F(RoundScene, AStrokeRoundOfTwoEndsOnTheScoreCardAndTheStrokeResult) {
   EXPECT_EQ(log_.find("is not there"), std::string::npos) << log_;
   ASSERT_EQ(cardFrame.size(), 640u * 480u);
   ASSERT_EQ(strokeFrame.size(), 640u * 480u);
-  auto count = [](const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  auto count = [](const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1,
+                  std::uint32_t rgb) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);

@@ -513,7 +513,8 @@ TEST_F(MultiPlay, SkinsScoreTable) {
 
 TEST_F(MultiPlay, TheScreensTakeTheirPicturesFromTheirArchives) {
   for (const std::string& name : fixtures::ResultMultiPlayScreens())
-    fixtures::WriteBytes(device_->Folder() / ("result/Result" + name + ".lza"), fixtures::ResultScreenLza(name));
+    fixtures::WriteBytes(device_->Folder() / ("result/Result" + name + ".lza"),
+                         fixtures::ResultScreenLza(name));
   state_->m_Round.m_nGameMode = GAMEMODE_STROKE;
   SetPlayers(*state_, {0, 1});
   CResultMgr mgr;
