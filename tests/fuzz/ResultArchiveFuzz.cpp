@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     player.m_sTotal = static_cast<std::int16_t>(Word(data + 4) >> (8 * p));
     player.m_sAfterTotal = static_cast<std::int16_t>(Word(data + 8) >> (4 * p));
     player.m_nSkins = Word(data + 4) ^ (p * 0x01010101);
-    player.m_nPlayoffHoles = Word(data + 8) - p;
+    player.m_nPlayoffHoles =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(Word(data + 8)) - static_cast<std::uint32_t>(p));
     player.m_aucByte328[0] = static_cast<std::uint8_t>(data[14] >> p);
     if (p > 1) player.m_sCharaId = static_cast<std::int8_t>(data[12 + (p & 1)] + p);
     for (int h = 0; h < 18; ++h) {
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   round.m_adwTeamScore[1] = static_cast<std::uint32_t>(Word(data + 8));
   for (int h = 0; h < 18; ++h) {
     round.m_adwTeamHoleResult[0][h] = static_cast<std::uint32_t>(result * h);
-    round.m_adwTeamHoleResult[1][h] = static_cast<std::uint32_t>(Word(data + 8) + h);
+    round.m_adwTeamHoleResult[1][h] =
+        static_cast<std::uint32_t>(Word(data + 8)) + static_cast<std::uint32_t>(h);
   }
   round.m_ucHoleScored = data[15] & 1;
   round.m_ucCourse = data[15] >> 5;

@@ -286,17 +286,20 @@ void CResultScoreCard::DrawRows(const Half& half, char layout) {
       const float rowY = y + 2 * kRow + centre;
       CMenuPoly& cells = m_pPoly[(half.h == 0 ? kMarkOut : kMarkIn) + s];
       cells.CMenuItemState::m_bVisible = marks ? 1 : 0;
-      int sum = 0;
+      long long sum = 0;  // damaged side scores may be as large as their 32 bits
       for (int c = 0; c < 9; ++c) {
         const int hole = half.h * 9 + c;
         const auto score = static_cast<std::int32_t>(round.m_adwTeamHoleResult[s][hole]);
         const bool played = hole < last;
         if (played) sum += score;
         const int par = MasterData::GetHolePar(course, hole);
-        PutMark(half, s, c, rowY + 4, ResultScoreCard_Mark(score - par), marks && played && score > 0);
+        PutMark(half, s, c, rowY + 4,
+                ResultScoreCard_Mark(
+                    static_cast<int>(std::clamp<long long>(static_cast<long long>(score) - par, -2, 2))),
+                marks && played && score > 0);
         if (!marks && played && score > 0) Print(x + 124 + 40 * c, rowY + 10, 1, kBlack, "%d", score);
       }
-      Print(x + 494, rowY + 10, 1, kGrey, "%d", sum);
+      Print(x + 494, rowY + 10, 1, kGrey, "%lld", sum);
     }
     return;
   }

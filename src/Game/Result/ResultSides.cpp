@@ -52,7 +52,7 @@ void ResultSides_TotalText(int total, char* out, std::size_t size) {
   if (total > 0)
     std::snprintf(out, size, "+%d", total);
   else if (total < 0)
-    std::snprintf(out, size, "-%d", std::abs(total));
+    std::snprintf(out, size, "-%u", 0u - static_cast<unsigned>(total));  // the lowest total too
   else
     std::snprintf(out, size, "@%d", 0);
 }
