@@ -1,7 +1,8 @@
 // Fuzz target: the result screens' archives and the round records they lay out. The input is a
-// round record header (mode, hole and its result, the survival log's count, the mission id, the
-// golfers) followed by the archive, which stands as the survival, mission and acquired-items
-// screens' archive alike; the survival log repeats the archive's bytes. The manager loads the
+// round record header (mode, hole and its result, the survival log's count or the totals, the
+// mission id or the counters, the golfers) followed by the archive, which stands as every result
+// screen's archive alike; the survival log repeats the archive's bytes. Custom golfers carry names
+// of a full 32 bytes. The manager loads the
 // screens and runs them through their frames with confirm pressed now and then: a damaged archive
 // or record must leave the screens running, never reading outside their tables.
 #include <cstdint>
@@ -25,6 +26,12 @@
 namespace {
 
 constexpr std::size_t kHeader = 16;
+// The modes by the header's first byte: survival and mission first, then the head-to-head modes.
+constexpr int kModes[] = {GAMEMODE_SURVIVAL,         GAMEMODE_MISSION,   GAMEMODE_STROKE,      GAMEMODE_MATCH,
+                          GAMEMODE_BESTBALL,         GAMEMODE_FOURSOME,  GAMEMODE_SUDDENDEATH, GAMEMODE_SKINS,
+                          GAMEMODE_FINAL_TOURNAMENT, GAMEMODE_TOURNAMENT};
+constexpr const char* kArchives[] = {"Survival", "Mission",  "Get",   "ScoreCard",  "Stroke",     "Match",
+                                     "BestBall", "ForeSome", "Skins", "SkinsScore", "SuddenDeath"};
 
 std::int32_t Word(const std::uint8_t* p) {
   std::int32_t v;
@@ -55,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   *state = CGameState();
   g_pGameState = state;
   CRoundState& round = state->m_Round;
-  round.m_nGameMode = data[0] & 1 ? GAMEMODE_MISSION : GAMEMODE_SURVIVAL;
+  round.m_nGameMode = kModes[data[0] % (sizeof kModes / sizeof kModes[0])];
   round.m_ucHole = data[1];
   round.m_nStrokeLogCount = Word(data + 4);
   round.m_nMission = Word(data + 8);
@@ -67,12 +74,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t result;
   std::memcpy(&result, data + 2, 2);
   for (std::int16_t& r : state->m_aPlayer[0].m_asResult) r = result;
+  // The head-to-head records at their limits: totals, handicaps, counters and strokes from the
+  // header's words, each player on the side of one bit of the player count byte.
+  for (int p = 0; p < 4; ++p) {
+    CPlayerState& player = state->m_aPlayer[p];
+    player.m_sTotal = static_cast<std::int16_t>(Word(data + 4) >> (8 * p));
+    player.m_sAfterTotal = static_cast<std::int16_t>(Word(data + 8) >> (4 * p));
+    player.m_nSkins = Word(data + 4) ^ (p * 0x01010101);
+    player.m_nPlayoffHoles =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(Word(data + 8)) - static_cast<std::uint32_t>(p));
+    player.m_aucByte328[0] = static_cast<std::uint8_t>(data[14] >> p);
+    if (p > 1) player.m_sCharaId = static_cast<std::int8_t>(data[12 + (p & 1)] + p);
+    for (int h = 0; h < 18; ++h) {
+      player.m_asStrokes[h] = static_cast<std::int16_t>(result + h * p);
+      player.m_asPutts[h] = static_cast<std::int16_t>(result >> p);
+      if (p > 0) player.m_asResult[h] = static_cast<std::int16_t>(-result);
+    }
+  }
+  round.m_adwTeamScore[0] = static_cast<std::uint32_t>(Word(data + 4));
+  round.m_adwTeamScore[1] = static_cast<std::uint32_t>(Word(data + 8));
+  for (int h = 0; h < 18; ++h) {
+    round.m_adwTeamHoleResult[0][h] = static_cast<std::uint32_t>(result * h);
+    round.m_adwTeamHoleResult[1][h] =
+        static_cast<std::uint32_t>(Word(data + 8)) + static_cast<std::uint32_t>(h);
+  }
+  round.m_ucHoleScored = data[15] & 1;
+  round.m_ucCourse = data[15] >> 5;
+  for (int slot = 0; slot < 4; ++slot) {
+    CustomCharacter* c = state->m_SaveData.GetCustomSlotOfId(SAVE_CUSTOM_FIRST_ID + slot);
+    if (!c) continue;
+    std::memset(c->m_szName, 'A' + slot, sizeof c->m_szName);
+    c->m_ucInUse = 1;
+  }
   const std::uint8_t* archive = data + kHeader;
   const std::size_t archiveSize = size - kHeader;
   for (int i = 0; i < 1000 && archiveSize; ++i) round.SetStrokeLog(i, archive[i % archiveSize]);
-  WriteArchive("Survival", archive, archiveSize);
-  WriteArchive("Mission", archive, archiveSize);
-  WriteArchive("Get", archive, archiveSize);
+  for (const char* name : kArchives) WriteArchive(name, archive, archiveSize);
   // What a round can have won: items 1-99, golfers 0-12, courses 0-6.
   ResultGet_ClearItems();
   ResultGet_ClearChars();

@@ -363,6 +363,30 @@ int main(int argc, char** argv) {
     const Bytes getPack = fixtures::ResultScreenLza("Get");
     cut.insert(cut.end(), getPack.begin(), getPack.begin() + static_cast<std::ptrdiff_t>(getPack.size() / 2));
     Seed("resultarchive", "get-cut", cut);
+    // The head-to-head screens: a stroke round of four with large totals, a match with its
+    // results, best ball with negative side totals, skins with a negative amount, sudden death,
+    // each with its own archive.
+    struct Multi {
+      const char* name;
+      std::uint8_t mode;
+      std::int32_t a, b;
+      std::uint8_t players, chara;
+    } multi[] = {{"ScoreCard", 2, 0x7FFF7FFF, 9, 4, 13},  {"Match", 3, 1, 2, 2, 0},
+                 {"BestBall", 4, -300, -2, 0x0C, 14},     {"ForeSome", 5, 123456, -456, 0x0A, 1},
+                 {"SuddenDeath", 6, 0, 0x7FFFFFFF, 3, 2}, {"SkinsScore", 7, -5, 11, 2, 15},
+                 {"Skins", 7, 0x7FFFFFFF, 3, 4, 16},      {"Stroke", 2, -32768, 9, 3, 3}};
+    for (const Multi& m : multi) {
+      Bytes h = header(m.mode, m.a, m.b);
+      h[1] = 17;
+      h[2] = 0xFF;
+      h[3] = 0xFF;
+      h[12] = m.chara;
+      h[14] = m.players;
+      h[15] = 0xE1;
+      const Bytes pack = fixtures::ResultScreenLza(m.name);
+      h.insert(h.end(), pack.begin(), pack.end());
+      Seed("resultarchive", std::string("multi-") + m.name, h);
+    }
   }
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   Seed("glyphdata", "percent", fixtures::McPercentGlyphData());

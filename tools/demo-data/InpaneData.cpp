@@ -60,7 +60,7 @@ void AddInpaneData(DemoFolder& folder) {
   inpane.File("inpane/model/target/target.gom", fixtures::BallModelFile("target.tm2", 1.0f));
   inpane.File("inpane/model/target/target.tm2", fixtures::BallSolidTexture(0x800060FFu));
   auto& result = folder.Archive("DIMG0/RESULT");
-  result.File("result/ResultScoreCard.lza", fixtures::InpaneArchiveLza(2));
+  // Archive 2, the score card's, comes with the result screens' data (ResultData.cpp).
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));
   result.File("result/ResultSkinsScore2.lza", fixtures::InpaneArchiveLza(4));
 }

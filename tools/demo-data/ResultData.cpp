@@ -1,5 +1,5 @@
-// The result screens' data: the archives of the acquired-items, survival and mission screens, the
-// result font, the stock golfers' faces and the icons of what the demo can win.
+// The result screens' data: the archives of the acquired-items, survival, mission and head-to-head
+// screens, the result fonts, the stock golfers' faces and the icons of what the demo can win.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,7 +35,10 @@ void AddResultData(DemoFolder& folder) {
   auto& result = folder.Archive("DIMG0/RESULT");
   for (const char* name : {"Get", "Survival", "Mission"})
     result.File(std::string("result/Result") + name + ".lza", fixtures::ResultScreenLza(name));
-  std::vector<std::string> texts = {"を", "が", "入手しました。", "使用可能になりました。"};
+  for (const std::string& name : fixtures::ResultMultiPlayScreens())
+    result.File("result/Result" + name + ".lza", fixtures::ResultScreenLza(name));
+  std::vector<std::string> texts = {"を", "が", "入手しました。", "使用可能になりました。",
+                                    "－＋±0123456789Pts."};
   for (int g = 0; g < kStockGolfers; ++g) {
     Keep(texts, MasterData::GetCharacterName(g));
     Keep(texts, MasterData::GetCharacterShortName(g));
@@ -43,6 +46,7 @@ void AddResultData(DemoFolder& folder) {
   for (int c = 0; c < kCourses; ++c) Keep(texts, MasterData::GetCourseName(c));
   for (int item : kWinnable) Keep(texts, ItemName(item));
   result.File("result/ResultFont.lza", fixtures::ResultFontLza(texts));
+  result.File("result/ResultFontScore.lza", fixtures::ResultFontScoreLza(texts));
   auto& inpane = folder.Archive("DIMG0/INPANE");
   char path[64];
   for (int g = 0; g < kStockGolfers; ++g) {

@@ -35,6 +35,12 @@ int CResultCore::PrintText(const void* owner, CMenuText* text, const ResultTextE
   va_end(args);
   if (entry->align >= 0 && entry->align <= 2) text->SetAlignH(entry->align);
   if (entry->color != 0) text->SetColor(CColor(entry->color));
+  // The text item queues its prints at their left edge: a centred or right-aligned entry is moved
+  // by its measured width here.
+  if (entry->align == 1 || entry->align == 2) {
+    const FontBox box = text->MeasureString(buffer, nullptr, true);
+    x -= entry->align == 1 ? box.width * 0.5f : box.width;
+  }
   return text->DrawString(x, y, 0.0f, buffer, nullptr);
 }
 

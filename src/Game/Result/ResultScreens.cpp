@@ -2,6 +2,13 @@
 #include "Game/Result/ResultGet.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultMission.h"
+#include "Game/Result/ResultMatch.h"
+#include "Game/Result/ResultScoreCard.h"
+#include "Game/Result/ResultSides.h"
+#include "Game/Result/ResultSkinsScore.h"
+#include "Game/Result/ResultSkins.h"
+#include "Game/Result/ResultStroke.h"
+#include "Game/Result/ResultSuddenDeath.h"
 #include "Game/Result/ResultSurvival.h"
 
 CResultCore* ResultMgr_CreateScreen(int id) {
@@ -12,6 +19,22 @@ CResultCore* ResultMgr_CreateScreen(int id) {
       return new CResultSurvival;
     case RESULT_MISSION:
       return new CResultMission;
+    case RESULT_SCORECARD:
+      return new CResultScoreCard;
+    case RESULT_STROKE:
+      return new CResultStroke;
+    case RESULT_SKINS:
+      return new CResultSkins;
+    case RESULT_SUDDENDEATH:
+      return new CResultSuddenDeath;
+    case RESULT_MATCH:
+      return new CResultMatch;
+    case RESULT_BESTBALL:
+      return new CResultBestBall;
+    case RESULT_FORESOME:
+      return new CResultForeSome;
+    case RESULT_SKINSSCORE:
+      return new CResultSkinsScore;
     default:
       return nullptr;
   }

@@ -30,6 +30,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultMgr.h"
+#include "Game/Result/ResultStroke.h"
 #include "Game/Inpane/InpaneMain.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
 #include "Game/Inpane/Sub/InpaneCup.h"
@@ -1302,3 +1303,105 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
 }
 
 }  // namespace
+
+// A stroke round of two computer golfers on the demo hole played to its end: the results open on
+// the score card, then rank the players on the stroke screen (the second player ahead on
+// handicap), lead to the acquired items and back to the club house.
+TEST_F(RoundScene, AStrokeRoundOfTwoEndsOnTheScoreCardAndTheStrokeResult) {
+  PadSetSource(&kCircle);
+  g_circle = false;
+  bool strokesSet = false;
+  int lastScreen = -1, openFrames = 0, pressFrames = 0;
+  std::vector<int> screens;
+  std::vector<std::uint32_t> cardFrame, strokeFrame;
+  int rowOfSecond = -1;
+  Run(
+      nullptr,
+      [](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nPlayStyle = 1;
+        state.m_Round.m_ucPlayerCount = 2;
+        state.m_Round.m_ucHoleCount = 1;
+        for (int p = 0; p < 2; ++p) {
+          state.m_aPlayer[p].m_sPad = -1;
+          state.m_aPlayer[p].m_sMinusOne = static_cast<std::int16_t>(p == 0 ? 9 : 4);
+        }
+      },
+      12000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          // One stroke from giving up, each; the second player plays off two.
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          for (int p = 0; p < 2; ++p)
+            g_pGameState->m_aPlayer[p].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          g_pGameState->m_aPlayer[1].m_sAfterTotal = 2;
+          strokesSet = true;
+        }
+        const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+        if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+            screen != lastScreen) {
+          screens.push_back(screen);
+          lastScreen = screen;
+          openFrames = 0;
+        }
+        if (round.m_nExitScene == SCENE_MAIN_MENU || round.m_nStep == STEP_EXIT) return false;
+        CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN || screen == RESULT_FINISHED)
+          return true;
+        if (++openFrames == 60 && screen == RESULT_SCORECARD) cardFrame = Pixels();
+        if (openFrames == 60 && screen == RESULT_STROKE) {
+          strokeFrame = Pixels();
+          const auto* stroke = static_cast<const CResultStroke*>(current);
+          rowOfSecond = stroke->m_Order.row[1];
+        }
+        if (openFrames >= 70) g_circle = ++pressFrames % 40 < 3;
+        return true;
+      });
+  PadSetSource(nullptr);
+  g_circle = false;
+  const std::vector<int> want = {RESULT_SCORECARD, RESULT_STROKE, RESULT_GET, RESULT_FINISHED};
+  ASSERT_EQ(screens, want) << log_;
+  std::size_t at = log_.find("round: step 34\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (const char* line : {"result: screen 0 (ScoreCard)\n", "result: screen 5 (Stroke)\n",
+                           "result: screen 3 (Get)\n", "result: screen 15 (finished)\n"}) {
+    at = log_.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log_;
+  }
+  EXPECT_EQ(log_.find("is not there"), std::string::npos) << log_;
+  ASSERT_EQ(cardFrame.size(), 640u * 480u);
+  ASSERT_EQ(strokeFrame.size(), 640u * 480u);
+  auto count = [](const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1,
+                  std::uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+    return n;
+  };
+  if (const char* dump = std::getenv("PELMO_TEST_CARD_DUMP")) {
+    for (int k = 0; k < 2; ++k) {
+      FILE* f = std::fopen((std::string(dump) + (k ? "stroke.ppm" : "card.ppm")).c_str(), "wb");
+      std::fprintf(f, "P6 640 480 255\n");
+      for (std::uint32_t p : k ? strokeFrame : cardFrame) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+      }
+      std::fclose(f);
+    }
+  }
+  // The card's header bands across both halves (OUT from line 56, IN from 216).
+  EXPECT_GT(count(cardFrame, 40, 58, 600, 102, fixtures::kResultScoreBand), 10000) << log_;
+  EXPECT_GT(count(cardFrame, 40, 218, 600, 262, fixtures::kResultScoreBand), 10000);
+  // The stroke screen: its title, the second player ranked first on handicap, both faces.
+  EXPECT_EQ(rowOfSecond, 0);
+  EXPECT_GT(count(strokeFrame, 4, 20, 150, 44, fixtures::kResultStrokeTitle), 2000);
+  EXPECT_GT(count(strokeFrame, 236, 88, 284, 136, fixtures::ResultFaceColour(0)), 1500);
+  EXPECT_GT(count(strokeFrame, 236, 176, 284, 224, fixtures::ResultFaceColour(0)), 1500);
+  // Rows 2 and 3 stay empty.
+  EXPECT_EQ(count(strokeFrame, 236, 264, 284, 312, fixtures::ResultFaceColour(0)), 0);
+}

@@ -31,82 +31,9 @@
 #include "fixtures/DiskArchive.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
+#include "ResultScreenEnv.h"
+
 namespace {
-
-// The effects the screens play, as the sequencer would be asked for them.
-struct SeRecord : IRoundSoundListener {
-  int bank = -1, id = -1, count = 0;
-  void Played(int slot, int played, int) override {
-    bank = slot;
-    id = played;
-    ++count;
-  }
-  void BankRead(int, const char*) override {}
-};
-
-class ResultScreens : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!GetMainHeap()) InitMemory();
-    device_.emplace();
-    Texture_CreateTable(64);
-    state_ = std::make_unique<CGameState>();
-    g_pGameState = state_.get();
-    state_->m_Round.m_ucPlayerCount = 1;
-    state_->m_Round.m_cCurPlayer = 0;
-    state_->m_aPlayer[0].m_sPad = 0;
-    logPath_ = (device_->Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
-    AppLogRestartForTest();
-    ResetPads();
-    state_->m_SaveData.m_Options.m_ucSoundEffects = 1;
-    heard_ = SeRecord{};
-    SetRoundSoundListener(&heard_);
-    ResultGet_ClearItems();
-    ResultGet_ClearChars();
-    ResultGet_ClearCourses();
-  }
-  void TearDown() override {
-    SetRoundSoundListener(nullptr);
-    g_TaskList.Clear();
-    ResetPads();
-    g_pGameState = nullptr;
-    Texture_CreateTable(0);
-    device_.reset();
-  }
-  static void ResetPads() {
-    for (CPad& pad : g_PadManager.pads) {
-      pad.state = 0;
-      for (std::int32_t& b : pad.buttons) b = -1;
-    }
-  }
-  // Button held for `frames` on pad 0, which is ready.
-  static void Hold(int button, int frames) {
-    g_PadManager.pads[0].state = 64;
-    g_PadManager.pads[0].buttons[button] = frames;
-  }
-  // Frames of a screen until its state is `state` (at most `limit`).
-  static int RunUntil(CResultCore& screen, int state, int limit = 400) {
-    int n = 0;
-    while (screen.m_nState != state && n < limit) {
-      screen.Update();
-      ++n;
-    }
-    return n;
-  }
-  // Presses confirm on an open screen and runs its closing to the end.
-  static void Confirm(CResultCore& screen) {
-    Hold(7, 1);
-    screen.Update();
-    Hold(7, -1);
-    for (int n = 0; n < 400 && !screen.m_bClosed; ++n) screen.Update();
-  }
-
-  std::optional<support::FileDeviceScope> device_;
-  std::unique_ptr<CGameState> state_;
-  SeRecord heard_;
-  CameraRoundStub camera_;
-  std::string logPath_;
-};
 
 // A screen of one sprite and the standard bodies, for the slide.
 class SlideScreen : public CResultCore {
@@ -315,15 +242,19 @@ TEST_F(ResultScreens, ManagerRunsTheScreensToFinished) {
 }
 
 TEST_F(ResultScreens, AScreenTheModeDidNotCreateEndsTheResults) {
-  LogTail log(logPath_);
   state_->m_Round.m_nGameMode = GAMEMODE_STROKE;
   CResultMgr mgr;
   mgr.Init();
+  EXPECT_EQ(mgr.GetCurrentIndex(), RESULT_SCORECARD);
+  LogTail log(logPath_);
+  // The records screen is not made yet.
+  ResultRequestedScreen = RESULT_RECORD;
+  mgr.Draw();
   EXPECT_EQ(mgr.GetCurrentIndex(), RESULT_FINISHED);
   EXPECT_EQ(ResultRequestedScreen, RESULT_FINISHED);
   const std::vector<std::string> lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "Result screen 0 (ScoreCard) is not there: the results end.\n");
+  EXPECT_EQ(lines[0], "Result screen 4 (Record) is not there: the results end.\n");
 }
 
 TEST_F(ResultScreens, AcquisitionListsIgnoreDuplicatesAndKeepAFullList) {
