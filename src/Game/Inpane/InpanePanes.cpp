@@ -2,6 +2,7 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Ex/InpaneScoreCard.h"
 #include "Game/Inpane/Sub/InpaneCenter.h"
 #include "Game/Inpane/Sub/InpaneEasyDisp.h"
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
@@ -20,7 +21,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     InpaneCenter_Make,
     InpaneResult_Make,
     InpaneTotal_Make,
-    nullptr,
+    InpaneScoreCard_Make,
     nullptr,
     nullptr,
     nullptr,
