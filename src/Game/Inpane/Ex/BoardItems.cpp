@@ -39,7 +39,7 @@ void Board_Print(CMenuText& text, float x, float y, int align, std::uint32_t rgb
   va_end(args);
   text.SetAlignH(align);
   text.SetColor(CColor(rgba));
-  text.DrawString(x, y, kInpaneDepth, buffer, nullptr);
+  text.Print(x, y, kInpaneDepth, "%s", buffer);
 }
 
 void Board_GolferName(int id, char* out, int size) {
