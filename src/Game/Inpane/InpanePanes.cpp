@@ -2,6 +2,7 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Ex/InpaneRanking.h"
 #include "Game/Inpane/Ex/InpaneScoreCard.h"
 #include "Game/Inpane/Sub/InpaneCenter.h"
 #include "Game/Inpane/Sub/InpaneEasyDisp.h"
@@ -22,7 +23,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     InpaneResult_Make,
     InpaneTotal_Make,
     InpaneScoreCard_Make,
-    nullptr,
+    InpaneRanking_Make,
     nullptr,
     nullptr,
     nullptr,
