@@ -4,6 +4,7 @@
 
 #include "Game/Inpane/Ex/InpaneRanking.h"
 #include "Game/Inpane/Ex/InpaneScoreCard.h"
+#include "Game/Inpane/Ex/InpaneSkinsScore.h"
 #include "Game/Inpane/Sub/InpaneCenter.h"
 #include "Game/Inpane/Sub/InpaneEasyDisp.h"
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
@@ -24,7 +25,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     InpaneTotal_Make,
     InpaneScoreCard_Make,
     InpaneRanking_Make,
-    nullptr,
+    InpaneSkinsScore_Make,
     nullptr,
     nullptr,
     nullptr,
