@@ -2,6 +2,7 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Ex/InpanePlayerList.h"
 #include "Game/Inpane/Ex/InpaneRanking.h"
 #include "Game/Inpane/Ex/InpaneScoreCard.h"
 #include "Game/Inpane/Ex/InpaneSkinsScore.h"
@@ -19,7 +20,7 @@ namespace {
 
 InpaneMaker g_Makers[PANE_KINDS] = {
     /* the manager's thirteen */ InpaneRemain_Make,
-    nullptr,
+    InpanePlayerList_Make,
     InpaneCenter_Make,
     InpaneResult_Make,
     InpaneTotal_Make,
