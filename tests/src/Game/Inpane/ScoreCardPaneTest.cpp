@@ -4,6 +4,7 @@
 
 #include "Game/Inpane/Ex/InpaneScoreCard.h"
 #include "Game/Inpane/Ex/ScoreBoardRules.h"
+#include "Game/Inpane/Ex/ScoreBoards.h"
 #include "ScoreBoardFixture.h"
 
 namespace {
@@ -228,6 +229,29 @@ TEST_F(ScoreCardPane, TheStarJinglePlaysOnTheFirstOpenFrameOnly) {
   EXPECT_EQ(heard_.played.size(), 1u);
   EXPECT_EQ(card_->m_bStarJingle, 0);
   EXPECT_EQ(card_->m_bNewStar, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The boards as a round step opens them: the card shows on the manager's next step, and the step
+// reports it closed once circle has closed it, the display mode back at 0.
+TEST_F(ScoreBoards, TheRoundStepsEntryOpensTheCardAndSeesItClosed) {
+  ASSERT_NE(mgr_->m_pScoreCard, nullptr);
+  CInpaneCore& card = *mgr_->m_pScoreCard;
+  ScoreBoards_Open(*mgr_);
+  EXPECT_FALSE(ScoreBoards_Step(*mgr_));
+  mgr_->Update();
+  EXPECT_FALSE(card.m_bClosed);
+  for (int i = 0; i < 80 && card.m_nState != CInpaneCore::STATE_OPEN; ++i) Step(&card);
+  EXPECT_FALSE(ScoreBoards_Step(*mgr_));
+  Press(7);
+  Step(&card);
+  Release(7);
+  for (int i = 0; i < 80 && !card.m_bClosed; ++i) Step(&card);
+  EXPECT_TRUE(ScoreBoards_Step(*mgr_));
+  EXPECT_EQ(mgr_->m_nDispMode, 0);
 }
 
 }  // namespace
