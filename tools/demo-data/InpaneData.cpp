@@ -11,6 +11,7 @@
 #include "fixtures/BallPack.h"
 #include "fixtures/InpanePictures.h"
 #include "fixtures/PlayMenuPack.h"
+#include "fixtures/ScoreBoardPictures.h"
 
 namespace demo {
 
@@ -63,6 +64,12 @@ void AddInpaneData(DemoFolder& folder) {
   // Archive 2, the score card's, comes with the result screens' data (ResultData.cpp).
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));
   result.File("result/ResultSkinsScore2.lza", fixtures::InpaneArchiveLza(4));
+  // The boards' fonts, with every stock golfer's name.
+  std::vector<std::string> names;
+  for (int g = 0; g < 13; ++g)
+    if (const char* name = MasterData::GetCharacterName(g)) names.emplace_back(name);
+  result.File("result/ResultFontScore.lza", fixtures::ResultFontScoreLza(names));
+  inpane.File("inpane/NameFont.lza", fixtures::NameFontLza(names));
 }
 
 }  // namespace demo

@@ -2,6 +2,10 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Ex/InpanePlayerList.h"
+#include "Game/Inpane/Ex/InpaneRanking.h"
+#include "Game/Inpane/Ex/InpaneScoreCard.h"
+#include "Game/Inpane/Ex/InpaneSkinsScore.h"
 #include "Game/Inpane/Sub/InpaneCenter.h"
 #include "Game/Inpane/Sub/InpaneEasyDisp.h"
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
@@ -16,13 +20,13 @@ namespace {
 
 InpaneMaker g_Makers[PANE_KINDS] = {
     /* the manager's thirteen */ InpaneRemain_Make,
-    nullptr,
+    InpanePlayerList_Make,
     InpaneCenter_Make,
     InpaneResult_Make,
     InpaneTotal_Make,
-    nullptr,
-    nullptr,
-    nullptr,
+    InpaneScoreCard_Make,
+    InpaneRanking_Make,
+    InpaneSkinsScore_Make,
     nullptr,
     nullptr,
     nullptr,

@@ -54,6 +54,7 @@
 #include "fixtures/GolferMotion.h"
 #include "fixtures/ResultPacks.h"
 #include "fixtures/RoundPack.h"
+#include "fixtures/ScoreBoardPictures.h"
 #include "qmk/console/Pad.h"
 
 namespace {
@@ -106,6 +107,23 @@ const PadSource kStick = {
       report[4] = static_cast<std::uint8_t>(g_stickX.load());
       report[5] = static_cast<std::uint8_t>(g_stickY.load());
       report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+// Port 0 as a game pad whose circle button the test holds.
+std::atomic<bool> g_circle{false};
+const PadSource kCircle = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = 0xFF;
+      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
+      report[4] = report[5] = report[6] = report[7] = 128;
       return 32;
     },
     [] { return 7; },
@@ -646,7 +664,8 @@ TEST_F(RoundScene, ASwingDoneWhileAimingIsHandedOverToTheSwingStep) {
 // A shot to the end of the round on its own path: at aiming the shot is committed as the launch leaves
 // it (the launch values, the flight simulated, a stroke that reaches the hole's limit), and the golfer
 // reaches its impact. The ball flies along its record, comes to rest, the stroke ends the hole as given
-// up, the hole-out spells its outcome and raises the total, the score board passes, and single-play
+// up, the hole-out spells its outcome and raises the total, the score card shows the hole and closes on
+// circle, and single-play
 // stroke play ends after that one hole for the company logo.
 TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   const Vector4 launch{0.0f, 0.15f, 0.45f, 1.0f};  // metres per tick
@@ -657,7 +676,12 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
   int flightFrames = 0;
   bool logoShown = false;
   int resultLetters = 0, totalFrames = 0;
-  Run(nullptr, SetUpStrokePlay, 2600, [&](int) {
+  // The score card at the hole end: a frame of it once it stands open, then circle closes it.
+  int cardFrames = 0;
+  std::vector<std::uint32_t> cardFrame;
+  PadSetSource(&kCircle);
+  g_circle = false;
+  Run(nullptr, SetUpStrokePlay, 3000, [&](int) {
     // The hole-out's message letters and the running total on their panes.
     if (g_pGameMain && g_pGameMain->m_pInpaneMgr) {
       const CInpaneMgr& hud = *g_pGameMain->m_pInpaneMgr;
@@ -673,6 +697,14 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
     }
     if (!g_pGameMain) return !committed;
     CGameMain& round = *g_pGameMain;
+    if (round.m_nStep == STEP_SCORE_BOARD && round.m_pInpaneMgr && round.m_pInpaneMgr->m_pScoreCard) {
+      const CInpaneCore& card = *round.m_pInpaneMgr->m_pScoreCard;
+      if (card.m_nState == CInpaneCore::STATE_OPEN && !card.m_bClosed && ++cardFrames == 10)
+        cardFrame = Pixels();
+      g_circle = cardFrames >= 12 && cardFrames < 15;
+    } else {
+      g_circle = false;
+    }
     if (!committed) {
       if (round.m_nStep != STEP_AIM || !round.m_pBall || !round.m_pChara || ++aimFrames < 30) return true;
       CPlayerState& player = g_pGameState->m_Round.GetCurrentPlayer();
@@ -701,7 +733,23 @@ TEST_F(RoundScene, AShotGivenUpEndsTheHoleAndTheTrialRoundForTheLogo) {
     }
     return true;
   });
+  PadSetSource(nullptr);
+  g_circle = false;
   ASSERT_TRUE(committed) << log_;
+  // The score card stood open over both nines: each block's frame in the frame page's fill, hole 1's
+  // par (black on the frame) and its strokes (black on the player's stripe).
+  ASSERT_EQ(cardFrame.size(), 640u * 480u) << log_;
+  auto count = [&](int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        n += ColourNear(cardFrame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+    return n;
+  };
+  EXPECT_GT(count(24, 70, 40, 80, fixtures::kScoreFrameFill), 100);
+  EXPECT_GT(count(24, 222, 40, 232, fixtures::kScoreFrameFill), 100);
+  EXPECT_GT(count(140, 96, 166, 116, 0x000000), 3);
+  EXPECT_GT(count(132, 120, 152, 144, 0x000000), 3);
   std::size_t at = log_.find("round: step 12\n");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {13, 14, 15, 19, 20, 21, 22, 23, 41}) {
@@ -1140,23 +1188,6 @@ TEST_F(RoundScene, TheAimingViewsStandOverTheDemoHoleAndGiveBackTheViewBehindThe
 }
 
 }  // namespace
-
-// Port 0 as a game pad whose circle button the test holds.
-std::atomic<bool> g_circle{false};
-const PadSource kCircle = {
-    [](std::uint8_t* report) {
-      report[0] = 0;
-      report[1] = 0x73;
-      report[2] = 0xFF;
-      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
-      report[4] = report[5] = report[6] = report[7] = 128;
-      return 32;
-    },
-    [] { return 7; },
-    [] { return 6; },
-    [](const std::uint8_t*) { return 1; },
-    [](int) {},
-};
 
 // The end of a survival match on the demo hole: from the aim the round is told the match was won
 // against golfer 5 after three opponents, with an item won; the round ends into the survival result
