@@ -7,6 +7,7 @@
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
@@ -140,6 +141,9 @@ void CGameMain::StepShotSetup() {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
   } else if (next == STEP_MISSION_WINDOW) {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
+    // Every start of the mission, the first and each retry, gets the whole time limit.
+    round.SetGateFlag(0);
+    round.m_nGatedValue = MasterData::GetMissionTimeLimit(round.GetMissionId());
   } else {
     ClearShotFlags();
     if (m_pShotInputMgr) {

@@ -45,16 +45,16 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepHoleOutWait,   // 21
     &CGameMain::StepScoreBoard,    // 22
     &CGameMain::StepHoleEnd,       // 23
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                         // 24-31
+    nullptr,                         // 24
+    &CGameMain::StepMissionTry,      // 25
+    &CGameMain::StepMissionEnd,      // 26
+    &CGameMain::StepMissionResult,   // 27
+    &CGameMain::StepMissionRetry,    // 28
+    &CGameMain::StepAimViewA,        // 29
+    &CGameMain::StepAimViewB,        // 30
+    &CGameMain::StepSpareView,       // 31
     &CGameMain::StepPlayMenu,        // 32
-    nullptr,                         // 33
+    &CGameMain::StepBoardView,       // 33
     &CGameMain::StepRoundEnd,        // 34
     &CGameMain::StepResultLoad,      // 35
     &CGameMain::StepResults,         // 36
