@@ -40,7 +40,9 @@ bool InMission() {
   return round.m_nPlayStyle == 0 && round.m_nGameMode == GAMEMODE_MISSION;
 }
 
-const MissionRecord* CurrentMission() { return MasterData::EditMission(g_pGameState->m_Round.GetMissionId()); }
+const MissionRecord* CurrentMission() {
+  return MasterData::EditMission(g_pGameState->m_Round.GetMissionId());
+}
 
 // Once per shot: the reaction voice the reaction put into its bank.
 void PlayReactionVoiceOnce() {
@@ -97,7 +99,8 @@ void CGameMain::StepMissionTry() {
   if (CheckReplayButton() || m_nStepFrame < kFirstFrames) return;
   if (Pressed(kButtonSkip)) {
     if (m_nStepFrame < kSkipToFrame) m_nStepFrame = kSkipToFrame;
-    if (m_pCameraMgr && m_pCameraMgr->m_pCamera) static_cast<CGameCamera*>(m_pCameraMgr->m_pCamera)->SetDone(true);
+    if (m_pCameraMgr && m_pCameraMgr->m_pCamera)
+      static_cast<CGameCamera*>(m_pCameraMgr->m_pCamera)->SetDone(true);
     m_nWork = 0;
   }
   if (m_nStepFrame <= kJudgeAfter) return;

@@ -29,22 +29,22 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepShotSetup,     // 6
     &CGameMain::StepPreShot,       // 7
 
-    &CGameMain::StepMissionWindow,  // 8
-    &CGameMain::StepAimSetup,       // 9
-    &CGameMain::StepAim,            // 10
-    &CGameMain::StepAimCom,         // 11
-    &CGameMain::StepSwing,         // 12
-    &CGameMain::StepFlight,        // 13
-    &CGameMain::StepBallStop,      // 14
-    &CGameMain::StepShotEnd,       // 15
-    &CGameMain::StepReplaySetup,   // 16
-    &CGameMain::StepReplayShot,    // 17
-    &CGameMain::StepTrainingMenu,  // 18
-    &CGameMain::StepHoleOut,       // 19
-    &CGameMain::StepHoleOutShow,   // 20
-    &CGameMain::StepHoleOutWait,   // 21
-    &CGameMain::StepScoreBoard,    // 22
-    &CGameMain::StepHoleEnd,       // 23
+    &CGameMain::StepMissionWindow,   // 8
+    &CGameMain::StepAimSetup,        // 9
+    &CGameMain::StepAim,             // 10
+    &CGameMain::StepAimCom,          // 11
+    &CGameMain::StepSwing,           // 12
+    &CGameMain::StepFlight,          // 13
+    &CGameMain::StepBallStop,        // 14
+    &CGameMain::StepShotEnd,         // 15
+    &CGameMain::StepReplaySetup,     // 16
+    &CGameMain::StepReplayShot,      // 17
+    &CGameMain::StepTrainingMenu,    // 18
+    &CGameMain::StepHoleOut,         // 19
+    &CGameMain::StepHoleOutShow,     // 20
+    &CGameMain::StepHoleOutWait,     // 21
+    &CGameMain::StepScoreBoard,      // 22
+    &CGameMain::StepHoleEnd,         // 23
     nullptr,                         // 24
     &CGameMain::StepMissionTry,      // 25
     &CGameMain::StepMissionEnd,      // 26

@@ -89,7 +89,8 @@ void CGameMain::StepAimView(bool overhead) {
   CRoundState& round = g_pGameState->m_Round;
   const CPad* pad = GetCurrentPadRecord();
   const float deflection =
-      pad ? std::fmax(std::fabs(StickDeadZone(pad->analog[0])), std::fabs(StickDeadZone(pad->analog[1]))) : 0.0f;
+      pad ? std::fmax(std::fabs(StickDeadZone(pad->analog[0])), std::fabs(StickDeadZone(pad->analog[1])))
+          : 0.0f;
   if (Pressed(kButtonConfirm) || deflection > kLeaveDeflection) {
     EnableInput(m_pShotInputMgr, true);
     if (overhead) ShowLensFlare();

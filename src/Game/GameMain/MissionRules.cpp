@@ -12,9 +12,10 @@ bool StopsOnShortGrass(int surface) {
 bool IsHoled(int surface) { return surface == 16 || surface == 17; }
 
 const MissionReaction kClear[17][2] = {
-    {{0, 2}, {1, 8}}, {{0, 3}, {1, 5}}, {{0, 3}, {1, 4}}, {{0, 2}, {1, 4}}, {{0, 3}, {1, 7}}, {{0, 3}, {1, 7}},
-    {{0, 2}, {1, 4}}, {{0, 3}, {1, 5}}, {{0, 3}, {1, 4}}, {{0, 2}, {1, 4}}, {{0, 3}, {1, 6}}, {{0, 2}, {1, 9}},
-    {{0, 0}, {1, 6}}, {{0, 2}, {1, 5}}, {{0, 0}, {1, 4}}, {{0, 0}, {1, 4}}, {{0, 0}, {0, 0}},
+    {{0, 2}, {1, 8}}, {{0, 3}, {1, 5}}, {{0, 3}, {1, 4}}, {{0, 2}, {1, 4}}, {{0, 3}, {1, 7}},
+    {{0, 3}, {1, 7}}, {{0, 2}, {1, 4}}, {{0, 3}, {1, 5}}, {{0, 3}, {1, 4}}, {{0, 2}, {1, 4}},
+    {{0, 3}, {1, 6}}, {{0, 2}, {1, 9}}, {{0, 0}, {1, 6}}, {{0, 2}, {1, 5}}, {{0, 0}, {1, 4}},
+    {{0, 0}, {1, 4}}, {{0, 0}, {0, 0}},
 };
 const MissionReaction kFail[17][2] = {
     {{3, 12}, {3, 15}}, {{2, 11}, {3, 15}}, {{3, 12}, {3, 13}}, {{3, 13}, {3, 16}}, {{3, 13}, {3, 15}},
@@ -32,8 +33,8 @@ bool GameMain_MissionTrySucceeds(const MissionRecord& mission, const MissionTryF
     if (facts.grade != 0 || !StopsOnShortGrass(facts.stopSurface)) return false;
     return mission.m_nPower == 0 || !(facts.power * 100.0f < static_cast<float>(mission.m_nPower));
   }
-  const bool reached =
-      IsHoled(facts.stopSurface) || (mission.m_fNearPin != 0.0f && facts.distance < mission.m_fNearPin + 0.1f);
+  const bool reached = IsHoled(facts.stopSurface) ||
+                       (mission.m_fNearPin != 0.0f && facts.distance < mission.m_fNearPin + 0.1f);
   if (!reached) return false;
   if (mission.m_nSpin == 1) return facts.verticalSpin == 1.0f;
   if (mission.m_nSpin == -1) return facts.verticalSpin == -1.0f;

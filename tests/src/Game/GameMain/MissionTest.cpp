@@ -44,8 +44,8 @@ TEST(MissionRules, ARequiredSpinCountsOnlyAtExactlyItsFullInput) {
     int needed;
     float spin;
     bool ok;
-  } cases[] = {{1, 1.0f, true},   {1, 0.99f, false}, {1, -1.0f, false}, {-1, -1.0f, true},
-               {-1, -0.9f, false}, {0, 0.3f, true}};
+  } cases[] = {{1, 1.0f, true},   {1, 0.99f, false},  {1, -1.0f, false},
+               {-1, -1.0f, true}, {-1, -0.9f, false}, {0, 0.3f, true}};
   for (const auto& c : cases) {
     MissionRecord m = NearPin(5.0f);
     m.m_nSpin = c.needed;

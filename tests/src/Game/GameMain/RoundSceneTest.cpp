@@ -1140,6 +1140,71 @@ TEST_F(RoundScene, TheAimingViewsStandOverTheDemoHoleAndGiveBackTheViewBehindThe
 
 }  // namespace
 
+// Port 0 with the buttons' low byte (a cleared bit is a held button) and the second stick's x byte.
+std::atomic<int> g_viewButtons{0xFF}, g_viewStick{128};
+const PadSource kViewPad = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = 0xFF;
+      report[3] = static_cast<std::uint8_t>(g_viewButtons.load());
+      report[4] = report[5] = report[7] = 128;
+      report[6] = static_cast<std::uint8_t>(g_viewStick.load());
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+// The aiming views by the pad on the demo round: the second stick pushed opens the course view
+// (camera 7), button 11 there the overhead view (camera 8), and confirm brings back the view
+// behind the ball.
+TEST_F(RoundScene, ThePadSwitchesAimingToTheCourseAndOverheadViewsAndBack) {
+  PadSetSource(&kViewPad);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  int phase = 0, frames = 0;
+  std::vector<int> cameras;
+  Run(nullptr, SetUpStrokePlay, 1200, [&](int) {
+    if (!g_pGameMain || !g_pGameMain->m_pCameraMgr) return true;
+    CGameMain& round = *g_pGameMain;
+    GameCameraMgr& mgr = *round.m_pCameraMgr;
+    ++frames;
+    const int wanted[] = {STEP_AIM, STEP_AIM_VIEW_A, STEP_AIM_VIEW_B, STEP_AIM};
+    if (round.m_nStep != wanted[phase] || round.m_nNextStep != -1) {
+      frames = 0;
+      return true;
+    }
+    if (frames == 1 && phase > 0) {
+      const int id[] = {2, 7, 8, 2};
+      cameras.push_back(mgr.IsCurrent(id[phase]) ? id[phase] : -1);
+      g_viewButtons = 0xFF;
+      g_viewStick = 128;
+    }
+    if (frames < 20) return true;
+    if (phase == 3) return false;
+    // Held until the step changes: the push, button 11 (bit 0x01), confirm (bit 0x20).
+    if (phase == 0) g_viewStick = 255;
+    if (phase == 1) g_viewButtons = 0xFF & ~0x01;
+    if (phase == 2) g_viewButtons = 0xFF & ~0x20;
+    ++phase;
+    frames = 0;
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  const std::vector<int> want = {7, 8, 2};
+  EXPECT_EQ(cameras, want) << log_;
+  std::size_t at = log_.find("round: step 10\n");
+  for (int step : {29, 30, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+}
+
 // Port 0 as a game pad whose circle button the test holds.
 std::atomic<bool> g_circle{false};
 const PadSource kCircle = {

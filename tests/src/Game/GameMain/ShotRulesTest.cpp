@@ -96,7 +96,6 @@ TEST(AimRules, TheCentreMessageNamesThePuttOnTheGreen) {
         << c.strokes;
 }
 
-
 TEST(ShotLaunch, ThePutterKeepsThirteenPercentAndAnApproachNeverLaunchesBelowFlat) {
   EXPECT_FLOAT_EQ(ShotPowerFactor(true, 0.0f), 0.13f);
   EXPECT_FLOAT_EQ(ShotPowerFactor(true, 1.0f), 0.87f + 0.13f);
