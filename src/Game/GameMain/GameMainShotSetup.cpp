@@ -141,9 +141,11 @@ void CGameMain::StepShotSetup() {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
   } else if (next == STEP_MISSION_WINDOW) {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
-    // Every start of the mission, the first and each retry, gets the whole time limit.
-    round.SetGateFlag(0);
-    round.m_nGatedValue = MasterData::GetMissionTimeLimit(round.GetMissionId());
+    // Every start of the mission, the first and each retry, has no try made and the whole time limit.
+    round.SetMissionState(0);
+    round.ClearTryResults();
+    round.SetGateFlag(1);
+    round.SetGatedValue(MasterData::GetMissionTimeLimit(round.GetMissionId()));
   } else {
     ClearShotFlags();
     if (m_pShotInputMgr) {

@@ -21,6 +21,7 @@
 #include "Game/Camera/CamFlyover.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
+#include "Game/GameData/MasterData.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Effect/BallLine.h"
@@ -1203,6 +1204,65 @@ TEST_F(RoundScene, ThePadSwitchesAimingToTheCourseAndOverheadViewsAndBack) {
     at = log_.find("round: step " + std::to_string(step) + "\n", at);
     ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
   }
+}
+
+// A mission of one try on the demo hole, played from its set-up: the window before the try, aiming, a
+// swing, the flight cut short by button 5, the try judged where the ball stopped (too far for its
+// half metre), the retry question and the mission starting again with no try made.
+TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
+  PadSetSource(&kViewPad);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  int aimFrames = 0, tick = 0, triesAtRetry = -1, messageAtRetry = 0;
+  bool retried = false;
+  const auto setUp = [](CGameState& state) {
+    SetUpStrokePlay(state);
+    state.m_Round.m_nGameMode = GAMEMODE_MISSION;
+    state.m_Round.m_ucHoleCount = 1;
+    state.m_Round.SetMission(0);
+    MissionRecord& m = *MasterData::EditMission(0);
+    m.m_nCourse = 0;
+    m.m_nHole = 0;
+    m.m_nTryMax = 1;
+    m.m_nTryNum = 1;
+    m.m_nTimeLimit = 0;
+    m.m_fNearPin = 0.5f;
+    m.m_ucFairway = 0;
+    m.m_nSpin = 0;
+    m.m_nTeeChoice = 0;
+    m.m_anMinusOne[0] = 0;
+    m.m_anMinusOne[1] = 0;
+  };
+  Run(nullptr, setUp, 3000, [&](int) {
+    if (!g_pGameMain) return true;
+    CGameMain& round = *g_pGameMain;
+    CRoundState& record = g_pGameState->m_Round;
+    if (round.m_nStep == STEP_AIM && ++aimFrames == 20) record.m_ucShotInputFlag = 1;
+    // Button 5 tapped through the flight and the wait for the judgement.
+    const bool skipping = round.m_nStep == STEP_FLIGHT || round.m_nStep == STEP_MISSION_TRY;
+    g_viewButtons = skipping && ++tick % 8 < 2 ? 0xFF & ~0x40 : 0xFF;
+    if (round.m_nStep == STEP_MISSION_RETRY && triesAtRetry < 0) {
+      triesAtRetry = record.GetMissionState();
+      messageAtRetry = round.m_nShotMessage;
+    }
+    if (triesAtRetry >= 0 && round.m_nStep == STEP_MISSION_WINDOW) {
+      retried = record.GetMissionState() == 0;
+      return false;
+    }
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_viewButtons = 0xFF;
+  MasterData::ResetMissions();
+  std::size_t at = log_.find("scene 3: round of game mode 7");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {6, 8, 9, 10, 12, 13, 25, 28, 6, 8}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+  EXPECT_EQ(triesAtRetry, 1);
+  EXPECT_EQ(messageAtRetry, 28);
+  EXPECT_TRUE(retried);
 }
 
 // Port 0 as a game pad whose circle button the test holds.
