@@ -1,5 +1,7 @@
 #include "Game/GameData/MasterData.h"
 
+#include <cstring>
+
 #include "Game/GameData/EditCourseSeam.h"
 #include "Game/GameData/GameState.h"
 
@@ -193,20 +195,40 @@ int MasterData::GetOpponentSkillA(int n) { return g_aOpponent[n].m_sSkillA; }
 int MasterData::GetOpponentSkillB(int n) { return g_aOpponent[n].m_sSkillB; }
 int MasterData::GetStrengthStep(int row, int k) { return g_acStrengthStep[row][k]; }
 
-const MissionRecord* MasterData::GetMission(int m) { return &g_aMission[m]; }
-int MasterData::GetMissionCourse(int m) { return g_aMission[m].m_nCourse; }
-int MasterData::GetMissionHole(int m) { return g_aMission[m].m_nHole; }
-int MasterData::GetMissionTryMax(int m) { return g_aMission[m].m_nTryMax; }
-int MasterData::GetMissionTryNum(int m) { return g_aMission[m].m_nTryNum; }
-int MasterData::GetMissionTimeLimit(int m) { return g_aMission[m].m_nTimeLimit; }
+namespace {
+
+// The records the round reads: a copy of the read-only table, so that the development editor's
+// changes reach the next try and the table itself stays as built.
+MissionRecord* MissionCopy() {
+  static MissionRecord s_aCopy[MASTER_MISSIONS];
+  static const bool s_bFilled = [] {
+    std::memcpy(s_aCopy, g_aMission, sizeof s_aCopy);
+    return true;
+  }();
+  (void)s_bFilled;
+  return s_aCopy;
+}
+
+}  // namespace
+
+const MissionRecord* MasterData::GetMission(int m) { return &MissionCopy()[m]; }
+MissionRecord* MasterData::EditMission(int m) {
+  return m >= 0 && m < MASTER_MISSIONS ? &MissionCopy()[m] : nullptr;
+}
+void MasterData::ResetMissions() { std::memcpy(MissionCopy(), g_aMission, sizeof g_aMission); }
+int MasterData::GetMissionCourse(int m) { return MissionCopy()[m].m_nCourse; }
+int MasterData::GetMissionHole(int m) { return MissionCopy()[m].m_nHole; }
+int MasterData::GetMissionTryMax(int m) { return MissionCopy()[m].m_nTryMax; }
+int MasterData::GetMissionTryNum(int m) { return MissionCopy()[m].m_nTryNum; }
+int MasterData::GetMissionTimeLimit(int m) { return MissionCopy()[m].m_nTimeLimit; }
 
 Vector4 MasterData::GetMissionStartPos(int m) {
-  const float* s = g_aMission[m].m_afStart;
+  const float* s = MissionCopy()[m].m_afStart;
   return Vector4{s[0], s[1], s[2], 1.0f};
 }
 
 int MasterData::GetMissionParam(int m, MissionParam k) {
-  const MissionRecord& rec = g_aMission[m];
+  const MissionRecord& rec = MissionCopy()[m];
   switch (k) {
     case MISSION_CONSECUTIVE:
       return rec.m_ucConsecutive;

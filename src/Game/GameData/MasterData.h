@@ -110,6 +110,10 @@ class MasterData {
 
   // Missions.
   static const MissionRecord* GetMission(int m);
+  // The record the round reads, for the development editor; null out of range.
+  static MissionRecord* EditMission(int m);
+  // Every record back to the built table.
+  static void ResetMissions();
   static int GetMissionCourse(int m);
   static int GetMissionHole(int m);
   static int GetMissionTryMax(int m);

@@ -1,9 +1,11 @@
 #pragma once
 // The rules of the set-up and aiming steps, kept apart so that each can be checked on its own.
 
-// The aiming views (steps 29, 30), the in-play menu (32) and the score boards (33) come with their
-// own screens; until then aiming asks for none of them.
-bool GameMain_AimViewsReady();
+// The display mode of the board button by game mode: the ranking, the mission window, the hole
+// settings or the score card; -1 where the button opens nothing.
+int GameMain_BoardDispMode(int gameMode);
+// The display mode a board or menu gives back to the step it was opened from.
+int GameMain_ReturnDispMode(int fromStep);
 // The step after a hole's set-up: a replay goes straight to the aim set-up, a mission to its window,
 // every other round to the pre-shot view.
 int GameMain_StepAfterShotSetup(int playStyle, int gameMode);

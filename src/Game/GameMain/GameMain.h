@@ -74,9 +74,12 @@ enum GameStep : std::int32_t {
   STEP_SCORE_BOARD = 22,
   STEP_HOLE_END = 23,
   STEP_MISSION_TRY = 25,
+  STEP_MISSION_END = 26,
   STEP_MISSION_RESULT = 27,
+  STEP_MISSION_RETRY = 28,
   STEP_AIM_VIEW_A = 29,
   STEP_AIM_VIEW_B = 30,
+  STEP_SPARE_VIEW = 31,
   STEP_PLAY_MENU = 32,
   STEP_BOARD_VIEW = 33,
   STEP_ROUND_END = 34,
@@ -358,6 +361,27 @@ class CGameMain : public CForm,
   // until it has closed.
   bool OpenPlayMenu();
   void StepPlayMenu();
+  // The views and boards aiming switches to (GameMainViews.cpp): the board button by game mode
+  // (false when it opens nothing), and the way back to the step a board was opened from.
+  bool OpenBoard();
+  void StepAimViewA();
+  void StepAimViewB();
+  void StepAimView(bool overhead);
+  void StepSpareView();
+  void StepBoardView();
+  void ReturnFromBoard();
+
+  // Missions (GameMainMission.cpp): the try judged where the ball stopped, the steps after it, the
+  // golfer's reactions and the clock that runs while aiming (false once it has run out).
+  void JudgeMissionTry();
+  void StepMissionTry();
+  void StepMissionEnd();
+  void StepMissionResult();
+  void StepMissionRetry();
+  void PlayMissionClearReaction();
+  void PlayMissionFailReaction();
+  void PlayMissionReaction(bool cleared);
+  bool TickMissionTime();
   void SetupHoleShadow();
   void RequestHoleBanks();
 
@@ -616,7 +640,7 @@ class CGameMain : public CForm,
   bool m_bWaterHazard = false;
   bool m_bUnplayable = false;
   bool m_bGiveUp = false;
-  bool m_bResultBooked = false;  // the hole-out booking is done
+  bool m_bResultBooked = false;  // the hole-out booking (or the mission try's) is done
   bool m_bHoleDecided = false;
   bool m_bNewStar = false;
   float m_fAimAngle = 0.0f;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kButtonConfirm = 7;
-constexpr int kButtonBoards = 14;
 constexpr int kButtonMenu = 15;
 constexpr int kPutter = 13;
 // Frames the pre-shot view runs at the least before the button cuts it short.
@@ -47,8 +46,6 @@ bool IsSingle(const CRoundState& round, int mode) {
 }
 
 }  // namespace
-
-bool GameMain_AimViewsReady() { return false; }
 
 int GameMain_PreShotMessage(bool onGreen, int strokes, int par, bool match, int standing) {
   if (match && standing == 1) return 5;
@@ -205,6 +202,7 @@ void CGameMain::StepMissionWindow() {
   EnableInput(m_pShotInputMgr, false);
   if (!Pressed(kButtonConfirm) && !(m_pInpaneMgr == nullptr || m_pInpaneMgr->IsMissionWinIdle())) return;
   EnableInput(m_pShotInputMgr, true);
+  g_pGameState->m_Round.SetGateFlag(1);  // the mission clock runs from here
   RequestStep(STEP_AIM_SETUP);
 }
 
@@ -294,6 +292,11 @@ void CGameMain::StepAim() {
     HandOverSwing(false);
     return;
   }
+  if (!TickMissionTime()) {
+    EnableInput(m_pShotInputMgr, false);
+    RequestStep(STEP_MISSION_RETRY);
+    return;
+  }
   const bool replay = IsSingle(round, GAMEMODE_REPLAY);
   if (replay) {
     EnableInput(m_pShotInputMgr, false);
@@ -306,7 +309,7 @@ void CGameMain::StepAim() {
     const bool viewA = std::fabs(v3) > 0.3f || std::fabs(v2) > 0.3f || pad->analog[8] != 0.0f;
     const bool viewB = pad->analog[14] != 0.0f;
     CShotInput* input = ActiveInput(m_pShotInputMgr);
-    if (GameMain_AimViewsReady() && (viewA || viewB)) {
+    if (viewA || viewB) {
       if (input) input->Reset();
       if (!viewA) HideLensFlare();
       if (m_pCameraMgr) m_pCameraMgr->SetCamera(viewA ? 7 : 8);
@@ -331,12 +334,9 @@ void CGameMain::StepAim() {
     if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
     return;
   }
-  // The score boards (step 33) come with their screens.
-  if (GameMain_AimViewsReady() && !replay && Pressed(kButtonBoards)) {
+  if (OpenBoard()) {
     if (CShotInput* input = ActiveInput(m_pShotInputMgr)) input->Reset();
-    EnableInput(m_pShotInputMgr, false);
     if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
-    RequestStep(STEP_BOARD_VIEW);
     return;
   }
   m_fAimAngle = round.m_Shot.m_fAimAngle;
@@ -344,9 +344,9 @@ void CGameMain::StepAim() {
 
 void CGameMain::StepAimCom() {
   CRoundState& round = g_pGameState->m_Round;
-  if (OpenPlayMenu()) return;
   if (m_nSubStep < kInputDelay) {
     m_nSubStep += GetFrameStep();
+    if (OpenPlayMenu() || OpenBoard()) m_nSubStep = 0;
     return;
   }
   if (!GameMain_ComInputReady(m_nSubStep, IsComPlanReady())) return;

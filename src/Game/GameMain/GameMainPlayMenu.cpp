@@ -54,8 +54,5 @@ bool CGameMain::OpenPlayMenu() {
 
 void CGameMain::StepPlayMenu() {
   if (!m_pPlayMenuMgr || m_pPlayMenuMgr->m_nCurrentPage != 6) return;
-  const int from = m_nPrevStep >= 0 ? m_nPrevStep : STEP_AIM;
-  RequestStep(from);
-  if (from != STEP_AIM_COM) EnableShotInput(m_pShotInputMgr, true);
-  if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(from == STEP_AIM_VIEW_A || from == STEP_AIM_VIEW_B ? 4 : 1);
+  ReturnFromBoard();
 }

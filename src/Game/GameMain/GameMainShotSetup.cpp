@@ -7,6 +7,7 @@
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/StandIn/PadVibration.h"
@@ -140,6 +141,11 @@ void CGameMain::StepShotSetup() {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
   } else if (next == STEP_MISSION_WINDOW) {
     if (m_pCameraMgr) m_pCameraMgr->SetCamera(CAMERA_ADDRESS);
+    // Every start of the mission, the first and each retry, has no try made and the whole time limit.
+    round.SetMissionState(0);
+    round.ClearTryResults();
+    round.SetGateFlag(1);
+    round.SetGatedValue(MasterData::GetMissionTimeLimit(round.GetMissionId()));
   } else {
     ClearShotFlags();
     if (m_pShotInputMgr) {

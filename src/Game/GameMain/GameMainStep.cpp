@@ -29,32 +29,32 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepShotSetup,     // 6
     &CGameMain::StepPreShot,       // 7
 
-    &CGameMain::StepMissionWindow,  // 8
-    &CGameMain::StepAimSetup,       // 9
-    &CGameMain::StepAim,            // 10
-    &CGameMain::StepAimCom,         // 11
-    &CGameMain::StepSwing,         // 12
-    &CGameMain::StepFlight,        // 13
-    &CGameMain::StepBallStop,      // 14
-    &CGameMain::StepShotEnd,       // 15
-    &CGameMain::StepReplaySetup,   // 16
-    &CGameMain::StepReplayShot,    // 17
-    &CGameMain::StepTrainingMenu,  // 18
-    &CGameMain::StepHoleOut,       // 19
-    &CGameMain::StepHoleOutShow,   // 20
-    &CGameMain::StepHoleOutWait,   // 21
-    &CGameMain::StepScoreBoard,    // 22
-    &CGameMain::StepHoleEnd,       // 23
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,                         // 24-31
+    &CGameMain::StepMissionWindow,   // 8
+    &CGameMain::StepAimSetup,        // 9
+    &CGameMain::StepAim,             // 10
+    &CGameMain::StepAimCom,          // 11
+    &CGameMain::StepSwing,           // 12
+    &CGameMain::StepFlight,          // 13
+    &CGameMain::StepBallStop,        // 14
+    &CGameMain::StepShotEnd,         // 15
+    &CGameMain::StepReplaySetup,     // 16
+    &CGameMain::StepReplayShot,      // 17
+    &CGameMain::StepTrainingMenu,    // 18
+    &CGameMain::StepHoleOut,         // 19
+    &CGameMain::StepHoleOutShow,     // 20
+    &CGameMain::StepHoleOutWait,     // 21
+    &CGameMain::StepScoreBoard,      // 22
+    &CGameMain::StepHoleEnd,         // 23
+    nullptr,                         // 24
+    &CGameMain::StepMissionTry,      // 25
+    &CGameMain::StepMissionEnd,      // 26
+    &CGameMain::StepMissionResult,   // 27
+    &CGameMain::StepMissionRetry,    // 28
+    &CGameMain::StepAimViewA,        // 29
+    &CGameMain::StepAimViewB,        // 30
+    &CGameMain::StepSpareView,       // 31
     &CGameMain::StepPlayMenu,        // 32
-    nullptr,                         // 33
+    &CGameMain::StepBoardView,       // 33
     &CGameMain::StepRoundEnd,        // 34
     &CGameMain::StepResultLoad,      // 35
     &CGameMain::StepResults,         // 36

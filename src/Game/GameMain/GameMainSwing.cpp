@@ -193,7 +193,10 @@ void CGameMain::StepFlight() {
   if (round.m_nPlayStyle == 0 && round.m_nGameMode == GAMEMODE_MISSION) {
     // The mission try is judged by its own step.
     m_bReplayAllowed = true;
+    if (CShotInput* input = m_pShotInputMgr ? m_pShotInputMgr->GetActive() : nullptr)
+      input->SetEnabled(false);
     SetPadVibration(0);
+    JudgeMissionTry();
     RequestStep(STEP_MISSION_TRY);
     return;
   }

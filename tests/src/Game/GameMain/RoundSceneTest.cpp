@@ -21,6 +21,7 @@
 #include "Game/Camera/CamFlyover.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
+#include "Game/GameData/MasterData.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Effect/BallLine.h"
@@ -1188,6 +1189,147 @@ TEST_F(RoundScene, TheAimingViewsStandOverTheDemoHoleAndGiveBackTheViewBehindThe
 }
 
 }  // namespace
+
+// Port 0 with the buttons' low byte (a cleared bit is a held button) and the second stick's x byte.
+std::atomic<int> g_viewButtons{0xFF}, g_viewStick{128};
+const PadSource kViewPad = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = 0xFF;
+      report[3] = static_cast<std::uint8_t>(g_viewButtons.load());
+      report[4] = report[5] = report[7] = 128;
+      report[6] = static_cast<std::uint8_t>(g_viewStick.load());
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+// The aiming views by the pad on the demo round: the second stick pushed opens the course view
+// (camera 7), button 11 there the overhead view (camera 8), and confirm brings back the view
+// behind the ball.
+TEST_F(RoundScene, ThePadSwitchesAimingToTheCourseAndOverheadViewsAndBack) {
+  PadSetSource(&kViewPad);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  int phase = 0, frames = 0;
+  std::vector<int> cameras;
+  Run(nullptr, SetUpStrokePlay, 1200, [&](int) {
+    if (!g_pGameMain || !g_pGameMain->m_pCameraMgr) return true;
+    CGameMain& round = *g_pGameMain;
+    GameCameraMgr& mgr = *round.m_pCameraMgr;
+    ++frames;
+    const int wanted[] = {STEP_AIM, STEP_AIM_VIEW_A, STEP_AIM_VIEW_B, STEP_AIM};
+    if (round.m_nStep != wanted[phase] || round.m_nNextStep != -1) {
+      frames = 0;
+      return true;
+    }
+    if (frames == 1 && phase > 0) {
+      const int id[] = {2, 7, 8, 2};
+      cameras.push_back(mgr.IsCurrent(id[phase]) ? id[phase] : -1);
+      g_viewButtons = 0xFF;
+      g_viewStick = 128;
+    }
+    if (frames < 20) return true;
+    if (phase == 3) return false;
+    // Held until the step changes: the push, button 11 (bit 0x01), confirm (bit 0x20).
+    if (phase == 0) g_viewStick = 255;
+    if (phase == 1) g_viewButtons = 0xFF & ~0x01;
+    if (phase == 2) g_viewButtons = 0xFF & ~0x20;
+    ++phase;
+    frames = 0;
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  const std::vector<int> want = {7, 8, 2};
+  EXPECT_EQ(cameras, want) << log_;
+  std::size_t at = log_.find("round: step 10\n");
+  for (int step : {29, 30, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+}
+
+// A mission of one try on the demo hole, played from its set-up: the window before the try, aiming, a
+// swing, the flight cut short by button 5, the try judged where the ball stopped (too far for its
+// half metre), the retry question and the mission starting again with no try made.
+TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
+  PadSetSource(&kViewPad);
+  g_viewButtons = 0xFF;
+  g_viewStick = 128;
+  int aimFrames = 0, tick = 0, triesAtRetry = -1, messageAtRetry = 0;
+  bool retried = false;
+  const auto setUp = [](CGameState& state) {
+    SetUpStrokePlay(state);
+    state.m_Round.m_nGameMode = GAMEMODE_MISSION;
+    state.m_Round.m_ucHoleCount = 1;
+    state.m_Round.SetMission(0);
+    MissionRecord& m = *MasterData::EditMission(0);
+    m.m_nCourse = 0;
+    m.m_nHole = 0;
+    m.m_nTryMax = 1;
+    m.m_nTryNum = 1;
+    m.m_nTimeLimit = 0;
+    m.m_fNearPin = 0.5f;
+    m.m_ucFairway = 0;
+    m.m_nSpin = 0;
+    m.m_nTeeChoice = 0;
+    m.m_anMinusOne[0] = 0;
+    m.m_anMinusOne[1] = 0;
+  };
+  Run(nullptr, setUp, 3000, [&](int) {
+    if (!g_pGameMain) return true;
+    CGameMain& round = *g_pGameMain;
+    CRoundState& record = g_pGameState->m_Round;
+    if (round.m_nStep == STEP_AIM && ++aimFrames == 20) record.m_ucShotInputFlag = 1;
+    // Button 5 tapped through the flight and the wait for the judgement.
+    const bool skipping = round.m_nStep == STEP_FLIGHT || round.m_nStep == STEP_MISSION_TRY;
+    g_viewButtons = skipping && ++tick % 8 < 2 ? 0xFF & ~0x40 : 0xFF;
+    if (round.m_nStep == STEP_MISSION_RETRY && triesAtRetry < 0) {
+      triesAtRetry = record.GetMissionState();
+      messageAtRetry = round.m_nShotMessage;
+    }
+    if (triesAtRetry >= 0 && round.m_nStep == STEP_MISSION_WINDOW) {
+      retried = record.GetMissionState() == 0;
+      return false;
+    }
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_viewButtons = 0xFF;
+  MasterData::ResetMissions();
+  std::size_t at = log_.find("scene 3: round of game mode 7");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {6, 8, 9, 10, 12, 13, 25, 28, 6, 8}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+  EXPECT_EQ(triesAtRetry, 1);
+  EXPECT_EQ(messageAtRetry, 28);
+  EXPECT_TRUE(retried);
+}
+
+// Port 0 as a game pad whose circle button the test holds.
+std::atomic<bool> g_circle{false};
+const PadSource kCircle = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = 0xFF;
+      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
+      report[4] = report[5] = report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
 
 // The end of a survival match on the demo hole: from the aim the round is told the match was won
 // against golfer 5 after three opponents, with an item won; the round ends into the survival result

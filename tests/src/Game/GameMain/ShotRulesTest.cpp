@@ -96,8 +96,6 @@ TEST(AimRules, TheCentreMessageNamesThePuttOnTheGreen) {
         << c.strokes;
 }
 
-TEST(AimRules, AimingAsksForNoneOfTheLaterViewsYet) { EXPECT_FALSE(GameMain_AimViewsReady()); }
-
 TEST(ShotLaunch, ThePutterKeepsThirteenPercentAndAnApproachNeverLaunchesBelowFlat) {
   EXPECT_FLOAT_EQ(ShotPowerFactor(true, 0.0f), 0.13f);
   EXPECT_FLOAT_EQ(ShotPowerFactor(true, 1.0f), 0.87f + 0.13f);
@@ -345,12 +343,12 @@ TEST_F(ShotRound, AimingTurnsByTheStickAndRemembersTheAngle) {
   EXPECT_FLOAT_EQ(round.m_Shot.m_fAimAngle, 0.5f - v * v * v * 1.0f * 0.017453292f);
   EXPECT_FLOAT_EQ(r.m_fAimAngle, round.m_Shot.m_fAimAngle);
   EXPECT_EQ(r.m_nNextStep, -1);
-  // Beyond three tenths the aim stays: that deflection belongs to the aiming views.
+  // Beyond three tenths the aim stays: that deflection opens the course view.
   pad.analog[2] = 0.9f;
   const float before = round.m_Shot.m_fAimAngle;
   r.StepAim();
   EXPECT_FLOAT_EQ(round.m_Shot.m_fAimAngle, before);
-  EXPECT_EQ(r.m_nNextStep, -1);
+  EXPECT_EQ(r.m_nNextStep, STEP_AIM_VIEW_A);
   pad.analog[2] = 0.0f;
 }
 
