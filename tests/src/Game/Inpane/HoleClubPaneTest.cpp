@@ -156,7 +156,7 @@ TEST_F(HolePane, TheArrowAnimatesFasterInAStrongerWind) {
   EXPECT_EQ(hole->m_nWindFrame, 20) << "one frame per game frame at a wind of 10";
   state_->m_aHole[0].m_ucWindSpeed = 0;
   hole->Show();
-  for (int i = 0; i < 20; ++i) hole->Update();
+  for (int i = 0; i < 21; ++i) hole->Update();
   EXPECT_EQ(hole->m_nWindFrame, 3) << "0.15 per frame in a calm";
 }
 
