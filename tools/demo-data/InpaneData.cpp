@@ -56,10 +56,10 @@ void AddInpaneData(DemoFolder& folder) {
     inpane.File(path, fixtures::BallModelFile("ball_lai.tm2", 1.0f));
   }
   inpane.File("item/ball_lai/ball_lai.tm2", fixtures::BallSolidTexture(0x80F0F0F0u));
-  // The golfer faces of the aiming screen: the stock golfers in their four colour variants, the first
-  // also standing for empty slots.
+  // The golfer faces of the aiming screen in the stock golfers' other colour variants; the first
+  // variant's faces, which also stand for empty slots, are the result screens' (ResultData.cpp).
   for (int c = 1; c <= 13; ++c)
-    for (int v = 1; v <= 4; ++v) {
+    for (int v = 2; v <= 4; ++v) {
       char path[64];
       std::snprintf(path, sizeof path, "inpane/face/tm2/face_%02d_%02d.tm2", c, v);
       inpane.File(path, fixtures::Tim2File(fixtures::InpaneFacePicture(c, v)));

@@ -1314,7 +1314,7 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
   int holeGlyphs = -1, holeDataGlyphs = -1, windGlyphs = -1, clubGlyphs = -1;
   bool windShown = false, arrowShown = false, shown = false, faceLoaded = false, clubPictureSet = false;
   int windSpeed = -1;
-  const std::uint32_t faceColour = fixtures::InpaneFaceColour(1, 1);
+  const std::uint32_t faceColour = fixtures::ResultFaceColour(0);
   Run(nullptr, SetUpStrokePlay, 900, [&](int) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
