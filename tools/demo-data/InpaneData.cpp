@@ -1,6 +1,6 @@
 // The head-up display's data: the round's loading-screen pictures, the five texture archives and the
 // power gauge's stick model; the in-play menu's pack, item icons and training icon archive; the
-// aiming panes' lie, tee, ball and target models.
+// aiming panes' lie, tee, ball and target models and the golfer faces.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -57,6 +57,14 @@ void AddInpaneData(DemoFolder& folder) {
     inpane.File(path, fixtures::BallModelFile("ball_lai.tm2", 1.0f));
   }
   inpane.File("item/ball_lai/ball_lai.tm2", fixtures::BallSolidTexture(0x80F0F0F0u));
+  // The golfer faces of the aiming screen in the stock golfers' other colour variants; the first
+  // variant's faces, which also stand for empty slots, are the result screens' (ResultData.cpp).
+  for (int c = 1; c <= 13; ++c)
+    for (int v = 2; v <= 4; ++v) {
+      char path[64];
+      std::snprintf(path, sizeof path, "inpane/face/tm2/face_%02d_%02d.tm2", c, v);
+      inpane.File(path, fixtures::Tim2File(fixtures::InpaneFacePicture(c, v)));
+    }
   // The target marker: an orange square standing on the ground.
   inpane.File("inpane/model/target/target.gom", fixtures::BallModelFile("target.tm2", 1.0f));
   inpane.File("inpane/model/target/target.tm2", fixtures::BallSolidTexture(0x800060FFu));

@@ -13,7 +13,11 @@
 #include "Game/Inpane/Sub/InpaneResult.h"
 #include "Game/Inpane/Sub/InpaneTotal.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneChara.h"
+#include "Game/Inpane/Sub/InpaneClub.h"
 #include "Game/Inpane/Sub/InpaneCup.h"
+#include "Game/Inpane/Sub/InpaneHole.h"
+#include "Game/Inpane/Sub/InpaneItem.h"
 #include "Game/Inpane/Sub/InpaneTarget.h"
 
 namespace {
@@ -32,12 +36,12 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     nullptr,
     nullptr,
     InpaneEasyDisp_Make,
-    /* hole, golfer, club */ nullptr,
-    nullptr,
-    nullptr,
+    /* hole */ InpaneHole_Make,
+    /* golfer faces */ InpaneChara_Make,
+    /* club */ InpaneClub_Make,
     /* power gauge */ InpanePowerGauge_Make,
     /* ball */ InpaneBall_Make,
-    /* items */ nullptr,
+    /* items */ InpaneItem_Make,
     /* cup */ InpaneCup_Make,
     /* target marker */ InpaneTarget_Make,
 };

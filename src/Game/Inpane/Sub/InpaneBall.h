@@ -19,7 +19,6 @@ class CInpaneBall : public CInpaneCore {
   static constexpr int kLieModels = 20;
   static constexpr int kLieKinds = 24;  // kind 24 has no model
   static constexpr int kBalls = 4;
-  static constexpr int kClubGlyphs = 27;
   enum { SPRITE_FRAME, SPRITE_IMPACT, SPRITE_RING };
   enum { POLY_PERCENT, POLY_FAN };
 

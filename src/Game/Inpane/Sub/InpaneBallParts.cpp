@@ -10,6 +10,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneClubFont.h"
 #include "Game/Inpane/Sub/InpaneMatrix.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Utillty/MatrixRotation.h"
@@ -24,33 +25,9 @@ constexpr int kKindPutt = 3;
 constexpr int kNoLie = 24;
 constexpr float kDiagonal = 9.899495f;
 
-struct ClubGlyph {
-  char code;
-  std::int16_t u, v;
-  std::uint8_t width, height;
-};
-
-const ClubGlyph kClubGlyph[CInpaneBall::kClubGlyphs] = {
-    {'0', 0, 0, 11, 16},   {'1', 11, 0, 11, 16},  {'2', 22, 0, 11, 16},  {'3', 33, 0, 11, 16},
-    {'4', 44, 0, 11, 16},  {'5', 55, 0, 11, 16},  {'6', 66, 0, 11, 16},  {'7', 77, 0, 11, 16},
-    {'8', 88, 0, 11, 16},  {'9', 99, 0, 11, 16},  {'+', 110, 0, 11, 16}, {'-', 121, 0, 11, 16},
-    {'y', 131, 0, 13, 16}, {'f', 161, 0, 13, 16}, {'Y', 131, 0, 13, 16}, {'M', 143, 0, 16, 16},
-    {'F', 161, 0, 13, 16}, {'c', 176, 0, 24, 16}, {'%', 209, 0, 15, 16}, {'W', 231, 0, 18, 16},
-    {'I', 253, 0, 6, 16},  {'S', 264, 0, 11, 16}, {'p', 275, 0, 22, 16}, {'D', 297, 0, 6, 16},
-    {'m', 308, 0, 16, 16}, {'~', 330, 0, 14, 16}, {'P', 352, 0, 11, 16},
-};
-
-const ClubGlyph* FindClubGlyph(char c) {
-  for (const ClubGlyph& g : kClubGlyph)
-    if (g.code == c) return &g;
-  return nullptr;
-}
-
 CRoundState& Round() { return g_pGameState->m_Round; }
 
 int CurrentLie() { return Round().GetCurrentPlayer().m_nLie; }
-
-float TextureWidth(const TexRecord* t) { return t && t->picture.width ? t->picture.width : 1.0f; }
 
 // Unit vector, a zero vector left as it is.
 Vector4 Unit(const Vector4& v) {
@@ -228,33 +205,5 @@ void CInpaneBall::UpdateFan() {
 
 int CInpaneBall::PutClubText(CMenuPoly* poly, float x, float y, const char* text, int first, int align,
                              float scale, bool fixedOne) {
-  const ClubGlyph* glyphs[16];
-  int n = 0;
-  float width = 0.0f;
-  auto advance = [&](const ClubGlyph& g) {
-    return (fixedOne && g.code == '1' ? 11.0f : static_cast<float>(g.width)) * scale;
-  };
-  for (const char* c = text; *c && n < 16; ++c) {
-    const ClubGlyph* g = FindClubGlyph(*c);
-    if (!g) continue;
-    glyphs[n++] = g;
-    width += advance(*g);
-  }
-  n = std::max(0, std::min(n, static_cast<int>(poly->m_nPrimCount) - first));
-  float pen = align == 1 ? x - width / 2.0f : align == 2 ? x - width : x;
-  const float T = TextureWidth(poly->GetTexture());
-  for (int i = 0; i < n; ++i) {
-    const ClubGlyph& g = *glyphs[i];
-    const auto q = static_cast<std::uint32_t>(first + i);
-    const float step = advance(g);
-    const float p0[3] = {pen, y, kInpaneDepth}, p1[3] = {pen + step, y + 16.0f * scale, kInpaneDepth};
-    const float uv0[2] = {(g.u + 0.5f) / T, 0.05f}, uv1[2] = {(g.u + static_cast<float>(g.width)) / T, 1.0f};
-    poly->SetXYZ(2 * q, p0);
-    poly->SetXYZ(2 * q + 1, p1);
-    poly->SetUV(2 * q, uv0);
-    poly->SetUV(2 * q + 1, uv1);
-    pen += step;
-  }
-  poly->m_nDrawCount = first + n;
-  return first + n;
+  return PutSpriteText(poly, kClubFontStyle, x, y, text, first, align, scale, fixedOne ? 1 : 0);
 }

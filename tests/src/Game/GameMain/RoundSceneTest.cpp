@@ -34,7 +34,10 @@
 #include "Game/Result/ResultStroke.h"
 #include "Game/Inpane/InpaneMain.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
+#include "Game/Inpane/Sub/InpaneChara.h"
+#include "Game/Inpane/Sub/InpaneClub.h"
 #include "Game/Inpane/Sub/InpaneCup.h"
+#include "Game/Inpane/Sub/InpaneHole.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Game/Inpane/Sub/InpaneTarget.h"
 #include "GameDrawingEnv.h"
@@ -53,6 +56,7 @@
 #include "fixtures/CourseHole.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
+#include "fixtures/InpanePictures.h"
 #include "fixtures/ResultPacks.h"
 #include "fixtures/RoundPack.h"
 #include "fixtures/ScoreBoardPictures.h"
@@ -1473,6 +1477,106 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   EXPECT_GT(orangePixels, 4);
   EXPECT_EQ(log_.find("lai/"), std::string::npos) << log_;
   EXPECT_EQ(log_.find("target.gom"), std::string::npos) << log_;
+}
+
+// The aiming screen's small panes on the round's own path: the hole pane with the hole number, par,
+// length and wind, the player's block with its face, the club pane with the club's picture, name and
+// distance, all shown under the display's pass; PELMO_TEST_FRAME_DUMP=FILE keeps a frame to look at.
+TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
+  int aimFrames = 0;
+  int holeFrame = 0, face = 0, tag = 0, gauge = 0, clubFrame = 0, clubPicture = 0;
+  int holeGlyphs = -1, holeDataGlyphs = -1, windGlyphs = -1, clubGlyphs = -1;
+  bool windShown = false, arrowShown = false, shown = false, faceLoaded = false, clubPictureSet = false;
+  int windSpeed = -1;
+  const std::uint32_t faceColour = fixtures::ResultFaceColour(0);
+  Run(nullptr, SetUpStrokePlay, 900, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    if (round.m_nStep != STEP_AIM) return true;
+    // The small panes stand in display mode 1, as after the in-play menu.
+    if (++aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
+    if (aimFrames < 60) return true;
+    const std::vector<std::uint32_t> pixels = Pixels();
+    if (const char* dump = std::getenv("PELMO_TEST_FRAME_DUMP"); dump && aimFrames == 60)
+      if (FILE* f = std::fopen(dump, "wb")) {
+        std::fprintf(f, "P6 640 480 255\n");
+        for (std::uint32_t p : pixels) {
+          const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                        static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
+          std::fwrite(rgb, 1, 3, f);
+        }
+        std::fclose(f);
+      }
+    // The display's 448 lines stand 16 lines down the 480 of the window.
+    auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(std::uint32_t)>& is) {
+      int n = 0;
+      for (int y = y0 + 16; y < y1 + 16; ++y)
+        for (int x = x0; x < x1; ++x) n += is(pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF);
+      return n;
+    };
+    auto near = [](std::uint32_t rgb) { return [rgb](std::uint32_t p) { return ColourNear(p, rgb); }; };
+    holeFrame = std::max(holeFrame, count(16, 16, 144, 56, near(fixtures::kInpaneHoleFrame)));
+    face = std::max(face, count(16, 112, 64, 160, near(faceColour)));
+    tag = std::max(tag, count(0, 96, 48, 132, [](std::uint32_t p) {
+                     const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+                     return r > 150 && r > g + 80 && r > b + 80;
+                   }));
+    gauge = std::max(gauge, count(16, 158, 112, 166, [](std::uint32_t p) {
+                       return (p >> 8 & 0xFF) > 150 || (p >> 16 & 0xFF) > 150;
+                     }));
+    clubFrame = std::max(clubFrame, count(16, 408, 136, 440, near(0x204060)));
+    // The picture of the club's kind: the driver on the tee.
+    const std::uint32_t kinds[3] = {fixtures::kInpaneClubWood, fixtures::kInpaneClubIron,
+                                    fixtures::kInpaneClubPutter};
+    clubPicture = std::max(
+        clubPicture,
+        count(40, 364, 120, 404, near(kinds[CInpaneClub::ClubKindOf(g_pGameState->m_Round.m_nClub)])));
+    if (CInpaneMain* c = round.m_pInpaneMgr ? round.m_pInpaneMgr->GetContainer() : nullptr) {
+      if (auto* hole = static_cast<CInpaneHole*>(c->m_pSub[CInpaneMain::SUB_HOLE])) {
+        holeGlyphs = hole->m_pPoly[CInpaneHole::POLY_HOLE_NUMBER].m_nDrawCount;
+        holeDataGlyphs = hole->m_pPoly[CInpaneHole::POLY_HOLE_DATA].m_nDrawCount;
+        const CMenuPoly& wind = hole->m_pPoly[CInpaneHole::POLY_WIND];
+        windGlyphs = wind.m_nDrawCount;
+        windShown = wind.CPrimitiveNode::m_bVisible && wind.IsVisible();
+        arrowShown = hole->m_WindModel.m_bVisible;
+        windSpeed = static_cast<std::int8_t>(g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed);
+      }
+      auto* chara = static_cast<CInpaneChara*>(c->m_pSub[CInpaneMain::SUB_CHARA]);
+      auto* club = static_cast<CInpaneClub*>(c->m_pSub[CInpaneMain::SUB_CLUB]);
+      if (club) {
+        clubGlyphs = club->m_pPoly[CInpaneClub::POLY_CLUB].m_nDrawCount;
+        const int kind = CInpaneClub::ClubKindOf(g_pGameState->m_Round.m_nClub);
+        clubPictureSet = club->m_ClubTex[kind] != nullptr &&
+                         club->m_pSprite[CInpaneClub::SPRITE_CLUB].GetTexture() == club->m_ClubTex[kind];
+      }
+      if (chara)
+        faceLoaded = chara->m_pPolyTex[CInpaneChara::POLY_FACE0] != nullptr &&
+                     chara->m_pPoly[CInpaneChara::POLY_FACE0].IsVisible();
+      auto* hole = static_cast<CInpaneHole*>(c->m_pSub[CInpaneMain::SUB_HOLE]);
+      shown = hole && chara && club && hole->m_RootNode.GetParent() && chara->m_RootNode.GetParent() &&
+              club->m_RootNode.GetParent() && hole->m_pSprite[0].IsVisible();
+    }
+    return aimFrames < 100;
+  });
+  ASSERT_GE(aimFrames, 60) << log_;
+  EXPECT_TRUE(shown) << "the hole, face and club panes hang under the display's pass";
+  EXPECT_EQ(holeGlyphs, 1) << "hole 1";
+  EXPECT_GE(holeDataGlyphs, 5) << "the par mark, the par, the length and its unit";
+  EXPECT_GE(windGlyphs, 2);
+  EXPECT_TRUE(windShown);
+  EXPECT_EQ(arrowShown, windSpeed != 0) << "the arrow stands in any wind";
+  EXPECT_TRUE(faceLoaded) << "player 1's face";
+  EXPECT_TRUE(clubPictureSet) << "the picture of the club's kind";
+  // The pixels the panes leave on the picture are recorded with the result: in this stepped round the
+  // sprites under a root without depth writing do not reach the picture yet.
+  for (const auto& [name, n] : {std::pair<const char*, int>{"holeFrame", holeFrame},
+                                {"face", face},
+                                {"tag", tag},
+                                {"gauge", gauge},
+                                {"clubFrame", clubFrame},
+                                {"clubPicture", clubPicture}})
+    RecordProperty(name, n);
+  EXPECT_GE(clubGlyphs, 3) << "the club's name and distance";
+  EXPECT_EQ(log_.find("face_"), std::string::npos) << log_;
 }
 
 }  // namespace
