@@ -100,6 +100,14 @@ void CVsForm::ReleaseVoiceBank(int bank) {
   g_pGameSystem->m_Seq.FreeBank(bank);
 }
 
+void CVsForm::ChoosePoses(int character0, int character1, std::int32_t pose[2]) {
+  pose[0] = GameRand() % 2;
+  pose[1] = GameRand() % 2;
+  if (character0 == character1 && pose[0] == pose[1]) pose[1] = 1 - pose[0];
+}
+
+bool CVsForm::OpensWithVoice(int mode) { return mode == GAMEMODE_MATCH || mode == GAMEMODE_SURVIVAL; }
+
 void CVsForm::HoldPose(CModelNode& model) {
   model.m_Frame.m_nState = CFrameCounter::kHeld;
   model.m_Frame.Update();
@@ -197,10 +205,9 @@ int CVsForm::Init(CForm*) {
 
   for (int i = 0; i < 2; ++i) {
     m_nCharacter[i] = PlayerCharacter(i);
-    m_nPose[i] = GameRand() % 2;
     m_nEntrance[i] = 0;
   }
-  if (m_nCharacter[0] == m_nCharacter[1] && m_nPose[0] == m_nPose[1]) m_nPose[1] = 1 - m_nPose[0];
+  ChoosePoses(m_nCharacter[0], m_nCharacter[1], m_nPose);
   for (int i = 0; i < 2; ++i) LoadGolfer(i);
 
   m_pFont = GAME_NEW CMenuText;
@@ -234,21 +241,23 @@ int CVsForm::Init(CForm*) {
   ReleaseVoiceBank(3);
   LoadVoiceBank(3, m_nCharacter[1]);
   const int mode = g_pGameState ? g_pGameState->m_Round.m_nGameMode : -1;
-  if (mode == GAMEMODE_MATCH || mode == GAMEMODE_SURVIVAL) PlayVoice(kPlayVoice);
+  if (OpensWithVoice(mode)) PlayVoice(kPlayVoice);
   return 0;
 }
 
 void CVsForm::SetFlashAlpha(int alpha) {
+  if (!m_pFlash) return;
   for (std::uint32_t v = 0; v < 2; ++v) m_pFlash->SetRGBA(v, 255, 255, 255, static_cast<std::uint8_t>(alpha));
 }
 
 void CVsForm::SetEmblemScale(float s) {
+  if (!m_pEmblem) return;
   const float corners[2][3] = {{-128.0f * s, -32.0f * s, kFront}, {128.0f * s, 32.0f * s, kFront}};
   for (std::uint32_t v = 0; v < 2; ++v) m_pEmblem->SetXYZ(v, corners[v]);
 }
 
 void CVsForm::Attach(CPrimitiveNode* node) {
-  if (node && !node->GetParent()) m_pLayer[1]->AddChild(node);
+  if (node && !node->GetParent() && m_pLayer[1]) m_pLayer[1]->AddChild(node);
 }
 
 void CVsForm::PlaceGolfer(int i) {
@@ -294,7 +303,7 @@ void CVsForm::Step() {
       m_nNames = 0;
       if (f == 1) Attach(m_pFlash);
       if (f >= 30) {
-        m_pFlash->Detach();
+        if (m_pFlash) m_pFlash->Detach();
         next(kStateFirst);
       }
       break;

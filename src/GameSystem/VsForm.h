@@ -44,6 +44,11 @@ class CVsForm : public CForm {
   // Sequencer bank 2 or 3 takes the golfer's menu voice bank.
   static void LoadVoiceBank(int bank, int character);
   static void ReleaseVoiceBank(int bank);
+  // Pose variants by the game's random numbers; the second golfer takes the other variant when both
+  // are the same golfer in the same variant.
+  static void ChoosePoses(int character0, int character1, std::int32_t pose[2]);
+  // Match play and survival open with the announcer's voice.
+  static bool OpensWithVoice(int mode);
   static void HoldPose(CModelNode& model);
   static void AdvancePose(CModelNode& model);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. Scenes that read more data add their row here.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ extern const double kRoundImpactHertz;
 void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
 void AddResultData(DemoFolder& folder);
+
+// The versus introduction's emblem, background and name font, golfer 0's close-up model, poses,
+// appearance textures and menu voice bank, and the set-up text menu's font.
+void AddVersus(DemoFolder& folder);
+// Golfer 0's menu voice bank; the colour the versus emblem is filled with.
+extern const char kVersusVoiceBank[];
+constexpr std::uint32_t kVersusEmblemColour = 0xC02020;
 
 // The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
 // prints them: its demo font is drawn for them.
