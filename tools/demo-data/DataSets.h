@@ -52,7 +52,7 @@ void AddResultData(DemoFolder& folder);
 void AddVersus(DemoFolder& folder);
 // Golfer 0's menu voice bank; the colour the versus emblem is filled with.
 extern const char kVersusVoiceBank[];
-constexpr std::uint32_t kVersusEmblemColour = 0xC02020;
+constexpr std::uint32_t kVersusEmblemColour = 0x2050C0;
 
 // The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
 // prints them: its demo font is drawn for them.

@@ -43,6 +43,8 @@ void AddVersusGolfer(DemoFolder& folder) {
   const std::string texture = fixtures::GolferTextureName(kDemoGolferModelId);
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   chara.File("chara/c01/gom/c01.gom", fixtures::GolferModelFile(figure, texture));
+  // The texture the model names, beside it; the appearance variants replace it.
+  chara.File("chara/c01/gom/" + texture, fixtures::GolferTexture(0));
   // The poses: standing still, and a turn into the swing.
   chara.File("chara/c01/anm/c01_500_0.anm", fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
   chara.File("chara/c01/anm/c01_501_0.anm", fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 1)));
