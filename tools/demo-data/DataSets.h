@@ -47,11 +47,12 @@ void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
 void AddResultData(DemoFolder& folder);
 
-// The versus introduction's emblem, background and name font, golfer 0's close-up model, poses,
-// appearance textures and menu voice bank, and the set-up text menu's font.
+// The versus introduction's emblem, background and name font, the close-ups (model, poses, appearance
+// textures, menu voice bank) of its golfers, and the set-up text menu's font.
 void AddVersus(DemoFolder& folder);
-// Golfer 0's menu voice bank; the colour the versus emblem is filled with.
-extern const char kVersusVoiceBank[];
+// The golfers with close-ups: golfer 0 and the opponents a first survival match draws from.
+constexpr int kVersusGolfers[3] = {0, 7, 8};
+// The colour the versus emblem is filled with.
 constexpr std::uint32_t kVersusEmblemColour = 0x2050C0;
 
 // The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select

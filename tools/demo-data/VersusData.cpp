@@ -1,6 +1,7 @@
 // The scenes that open a round: the versus introduction's emblem, background textures and name font,
-// golfer 0's close-up model with its two poses, appearance textures and menu voice bank; the set-up
-// text menu's font.
+// the close-ups of golfer 0 and of the first survival opponents (two poses each, appearance textures
+// and menu voice banks); the set-up text menu's font.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ void AddVersusScreen(DemoFolder& folder) {
   fixtures::PictureCanvas emblem(64, 16);
   emblem.Fill(0, 0, 64, 16, kVersusEmblemColour);
   emblem.Text("VS", 25, 1, 2, 0xFFFFFF);
-  const std::vector<std::string> names = {MasterData::GetCharacterName(kDemoGolferModelId)};
+  std::vector<std::string> names;
+  for (int golfer : kVersusGolfers) names.emplace_back(MasterData::GetCharacterName(golfer));
   folder.Archive("DIMG0/VS")
       .File("VS/VS_VS.tm2", emblem.File())
       .File("VS/VSBack_Line.tm2", Plain(16, 16, 0xC0C0C0, 0xFFFFFF))
@@ -38,18 +40,24 @@ void AddVersusScreen(DemoFolder& folder) {
       .File("VS/VSFont.lza", fixtures::TextFontPack("VSFont", fixtures::JisCodeSet(names)));
 }
 
-void AddVersusGolfer(DemoFolder& folder) {
+// A golfer's close-up: its model with the texture it names beside it, the two poses, the appearance
+// textures and its menu voice bank.
+void AddVersusGolfer(DemoFolder& folder, int golfer) {
   const fixtures::GolferFigure figure = fixtures::HumanGolfer();
-  const std::string texture = fixtures::GolferTextureName(kDemoGolferModelId);
+  const std::string texture = fixtures::GolferTextureName(golfer);
+  char dir[32];
+  std::snprintf(dir, sizeof dir, "chara/c%02d/", golfer + 1);
+  const std::string stem = std::string(dir), name = texture.substr(0, texture.find('.'));
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
-  chara.File("chara/c01/gom/c01.gom", fixtures::GolferModelFile(figure, texture));
-  // The texture the model names, beside it; the appearance variants replace it.
-  chara.File("chara/c01/gom/" + texture, fixtures::GolferTexture(0));
-  // The poses: standing still, and a turn into the swing.
-  chara.File("chara/c01/anm/c01_500_0.anm", fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
-  chara.File("chara/c01/anm/c01_501_0.anm", fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 1)));
+  chara.File(stem + "gom/" + name + ".gom", fixtures::GolferModelFile(figure, texture));
+  chara.File(stem + "gom/" + texture, fixtures::GolferTexture(0));
+  // The poses: standing still, and its other idle.
+  chara.File(stem + "anm/" + name + "_500_0.anm",
+             fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
+  chara.File(stem + "anm/" + name + "_501_0.anm",
+             fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 1)));
   for (int variant = 0; variant < 4; ++variant)
-    chara.File("chara/c01/gom/0" + std::to_string(variant) + "/" + texture, fixtures::GolferTexture(variant));
+    chara.File(stem + "gom/0" + std::to_string(variant) + "/" + texture, fixtures::GolferTexture(variant));
 
   // Its two lines: the bell, and the bell with the tick.
   fixtures::WaveBankFiles wave;
@@ -61,11 +69,12 @@ void AddVersusGolfer(DemoFolder& folder) {
   Seq seq;
   seq.Sequence(0, 0, Seq::Notes({Seq::Note(0, 0, 0)}));
   seq.Sequence(0, 1, Seq::Notes({Seq::Note(0, 0, 0), Seq::Note(0, 0, 1)}));
-  const std::string bank = kVersusVoiceBank;
+  char bank[64];
+  std::snprintf(bank, sizeof bank, "SE/menu/se_c%02d_menu/se_c%02d_menu", golfer + 1, golfer + 1);
   folder.Archive("DIMG0/SE")
-      .File(bank + ".sq", seq.Bytes())
-      .File(bank + ".whd", wave.Whd())
-      .File(bank + ".wbd", wave.Wbd());
+      .File(std::string(bank) + ".sq", seq.Bytes())
+      .File(std::string(bank) + ".whd", wave.Whd())
+      .File(std::string(bank) + ".wbd", wave.Wbd());
 }
 
 void AddSetUpMenuFont(DemoFolder& folder) {
@@ -81,11 +90,9 @@ void AddSetUpMenuFont(DemoFolder& folder) {
 
 }  // namespace
 
-const char kVersusVoiceBank[] = "SE/menu/se_c01_menu/se_c01_menu";
-
 void AddVersus(DemoFolder& folder) {
   AddVersusScreen(folder);
-  AddVersusGolfer(folder);
+  for (int golfer : kVersusGolfers) AddVersusGolfer(folder, golfer);
   AddSetUpMenuFont(folder);
 }
 
