@@ -48,7 +48,8 @@ void AddInpaneData(DemoFolder& folder);
 void AddResultData(DemoFolder& folder);
 
 // The versus introduction's emblem, background and name font, the close-ups (model, poses, appearance
-// textures, menu voice bank) of its golfers, and the set-up text menu's font.
+// textures, menu voice bank) of its golfers, the announcer's call (voice 40) and the set-up text
+// menu's font.
 void AddVersus(DemoFolder& folder);
 // The golfers with close-ups: golfer 0 and the opponents a first survival match draws from.
 constexpr int kVersusGolfers[3] = {0, 7, 8};

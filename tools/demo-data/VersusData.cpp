@@ -1,6 +1,8 @@
 // The scenes that open a round: the versus introduction's emblem, background textures and name font,
 // the close-ups of golfer 0 and of the first survival opponents (two poses each, appearance textures
 // and menu voice banks); the set-up text menu's font.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fixtures/GolferMotion.h"
 #include "fixtures/PictureCanvas.h"
 #include "fixtures/SoundBank.h"
+#include "fixtures/WaveFile.h"
 
 namespace demo {
 
@@ -77,6 +80,19 @@ void AddVersusGolfer(DemoFolder& folder, int golfer) {
       .File(std::string(bank) + ".wbd", wave.Wbd());
 }
 
+// The announcer's call before a match or a survival round (voice 40): a rising pair of notes.
+fixtures::Bytes AnnouncerCall() {
+  constexpr int kRate = 22050;
+  std::vector<std::int16_t> samples(kRate / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hertz = i < samples.size() / 2 ? 392.0 : 523.25;
+    samples[i] =
+        static_cast<std::int16_t>(std::lround(32767 * 0.3 * std::sin(2 * 3.14159265358979 * hertz * t)));
+  }
+  return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
+}
+
 void AddSetUpMenuFont(DemoFolder& folder) {
   std::vector<std::string> texts = {
       "[MODE][PLAYER][EXIT][COURSE][HOLE][TOURNO][NUM][CHARA0123]>",
@@ -93,6 +109,7 @@ void AddSetUpMenuFont(DemoFolder& folder) {
 void AddVersus(DemoFolder& folder) {
   AddVersusScreen(folder);
   for (int golfer : kVersusGolfers) AddVersusGolfer(folder, golfer);
+  folder.File("VAG/04/040.wav", AnnouncerCall());
   AddSetUpMenuFont(folder);
 }
 
