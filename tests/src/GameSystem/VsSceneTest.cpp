@@ -55,14 +55,14 @@ int CountNear(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rg
   return n;
 }
 
-// Port 0 as a game pad whose start button the test holds.
-std::atomic<bool> g_start{false};
+// Port 0 as a game pad whose start and circle buttons the test holds.
+std::atomic<bool> g_start{false}, g_circle{false};
 const PadSource kStartPad = {
     [](std::uint8_t* report) {
       report[0] = 0;
       report[1] = 0x73;
       report[2] = g_start.load() ? static_cast<std::uint8_t>(~0x08) : 0xFF;
-      report[3] = 0xFF;
+      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
       report[4] = report[5] = report[6] = report[7] = 128;
       return 32;
     },
@@ -83,6 +83,7 @@ class OpeningScenes : public GameDrawingEnv {
     device->GetDisplayMode(&mode);
     PadSetSource(&kStartPad);
     g_start = false;
+    g_circle = false;
   }
   void TearDown() override {
     PadSetSource(nullptr);
@@ -141,11 +142,12 @@ void SurvivalOfGolfer0(CGameState& state) {
 }
 
 // The introduction's pictures, by state and frame: the golfers slide in on their halves, the emblem
-// zooms in between them, the white-out covers all; then the round is asked for.
+// zooms in between them, circle ends the wait, the white-out covers all; then the round is asked for.
 TEST_F(OpeningScenes, TheVersusIntroductionShowsBothGolfersTheEmblemAndWhitesOutIntoTheRound) {
   Picture empty, first, emblem, both, white;
   int poses[2] = {-1, -1};
-  Run(SCENE_VS, SurvivalOfGolfer0, 800, [&](int) {
+  int bothFrom = -1, waited = -1;
+  Run(SCENE_VS, SurvivalOfGolfer0, 800, [&](int frame) {
     if (system_ && system_->m_pForm != system_->GetScene(SCENE_VS)) return !log_.empty() || !g_pVsForm;
     const CVsForm* vs = g_pVsForm;
     if (!vs) return true;
@@ -155,6 +157,10 @@ TEST_F(OpeningScenes, TheVersusIntroductionShowsBothGolfersTheEmblemAndWhitesOut
     if (vs->m_nState == CVsForm::kStateFirst && vs->m_nFrame == 60) first = Pixels();
     if (vs->m_nState == CVsForm::kStateSecond && vs->m_nFrame == 2) emblem = Pixels();
     if (vs->m_nState == CVsForm::kStateBoth && vs->m_nFrame == 60) both = Pixels();
+    // Circle cuts the wait short.
+    g_circle = vs->m_nState == CVsForm::kStateBoth && vs->m_nFrame >= 64;
+    if (vs->m_nState == CVsForm::kStateWhiteOut && vs->m_nFrame == 1) waited = frame - bothFrom;
+    if (vs->m_nState == CVsForm::kStateBoth && bothFrom < 0) bothFrom = frame;
     if (vs->m_nState == CVsForm::kStateWhiteOut && vs->m_nFrame == 58) white = Pixels();
     return vs->m_nState != CVsForm::kStateLeave || vs->m_nFrame < 10;
   });
@@ -163,6 +169,9 @@ TEST_F(OpeningScenes, TheVersusIntroductionShowsBothGolfersTheEmblemAndWhitesOut
   const auto three = log_.find("scene 3:", six);
   EXPECT_NE(three, std::string::npos) << log_;
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+  // The wait ended on the press, long before its 300 frames.
+  EXPECT_GT(waited, 60);
+  EXPECT_LT(waited, 80);
   // The same golfer twice: the two poses differ.
   EXPECT_NE(poses[0], poses[1]);
   ASSERT_FALSE(empty.empty());
