@@ -13,6 +13,8 @@
 #include "GameSystem/MemoryCardCheckForm.h"
 #include "MemoryCardEx/MemoryCardEx.h"
 #include "GameSystem/PendingForm.h"
+#include "GameSystem/ResultForm.h"
+#include "GameSystem/VsForm.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/GsMemoryMgr.h"
 #include "Lib/Memory/MainHeap.h"
@@ -98,6 +100,10 @@ void CGameSystem::CreateScenes() {
   m_pScene[SCENE_MEMORY_CARD_CHECK] = GAME_NEW CMemoryCardCheckForm;
   delete m_pScene[SCENE_CORP_LOGO];
   m_pScene[SCENE_CORP_LOGO] = GAME_NEW CCorpLogo;
+  delete m_pScene[SCENE_RESULT];
+  m_pScene[SCENE_RESULT] = GAME_NEW CResultForm;
+  delete m_pScene[SCENE_VS];
+  m_pScene[SCENE_VS] = GAME_NEW CVsForm;
   delete m_pScene[SCENE_MOVIE];
   auto* movie = GAME_NEW CMovieForm;
   // Until the main menu sets it, the movie returns to the menu.

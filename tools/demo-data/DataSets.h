@@ -1,6 +1,7 @@
 #pragma once
 // The table of the demo folder's data sets: each row adds the files of one kind of data to the
 // folder. Scenes that read more data add their row here.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ extern const double kRoundImpactHertz;
 void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
 void AddResultData(DemoFolder& folder);
+
+// The versus introduction's emblem, background and name font, the close-ups (model, poses, appearance
+// textures, menu voice bank) of its golfers, the announcer's call (voice 40) and the set-up text
+// menu's font.
+void AddVersus(DemoFolder& folder);
+// The golfers with close-ups: golfer 0 and the opponents a first survival match draws from.
+constexpr int kVersusGolfers[3] = {0, 7, 8};
+// The colour the versus emblem is filled with.
+constexpr std::uint32_t kVersusEmblemColour = 0x2050C0;
 
 // The descriptions of the courses present (0, 4, 6) and of the edit course, as the course select
 // prints them: its demo font is drawn for them.
