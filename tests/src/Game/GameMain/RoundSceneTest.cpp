@@ -1318,23 +1318,6 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
   EXPECT_TRUE(retried);
 }
 
-// Port 0 as a game pad whose circle button the test holds.
-std::atomic<bool> g_circle{false};
-const PadSource kCircle = {
-    [](std::uint8_t* report) {
-      report[0] = 0;
-      report[1] = 0x73;
-      report[2] = 0xFF;
-      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
-      report[4] = report[5] = report[6] = report[7] = 128;
-      return 32;
-    },
-    [] { return 7; },
-    [] { return 6; },
-    [](const std::uint8_t*) { return 1; },
-    [](int) {},
-};
-
 // The end of a survival match on the demo hole: from the aim the round is told the match was won
 // against golfer 5 after three opponents, with an item won; the round ends into the survival result
 // (faces, "VS", the outcome words), the acquired item, and leads on to the next opponent.
