@@ -8,6 +8,7 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
 #include "MainMenu/Main/Option.h"
+#include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
@@ -20,7 +21,7 @@ constexpr std::int32_t kMenuCharSelect = 13;
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
 
 bool HasOwnClass(std::int32_t id) {
-  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank;
+  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == MENU_RESUME;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -57,6 +58,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CCourseRecord;
     case kMenuSurvivalRank:
       return GAME_NEW CSurvivalRank;
+    case MENU_RESUME:
+      return GAME_NEW CResumeSelect;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
