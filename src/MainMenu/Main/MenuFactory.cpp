@@ -10,6 +10,7 @@
 #include "MainMenu/Main/Option.h"
 #include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
+#include "MainMenu/Main/Tournament.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
@@ -17,11 +18,12 @@
 
 namespace {
 
-constexpr std::int32_t kMenuCharSelect = 13;
+constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9;
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
 
 bool HasOwnClass(std::int32_t id) {
-  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == MENU_RESUME;
+  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == MENU_RESUME ||
+         id == kMenuTournament;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -60,6 +62,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CSurvivalRank;
     case MENU_RESUME:
       return GAME_NEW CResumeSelect;
+    case kMenuTournament:
+      return GAME_NEW CTournament;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
