@@ -7,6 +7,7 @@
 #include "MainMenu/Main/CourseSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/Mission.h"
 #include "MainMenu/Main/Option.h"
 #include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
@@ -18,12 +19,12 @@
 
 namespace {
 
-constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9;
+constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9, kMenuMission = 10;
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25;
 
 bool HasOwnClass(std::int32_t id) {
   return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == MENU_RESUME ||
-         id == kMenuTournament;
+         id == kMenuTournament || id == kMenuMission;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -64,6 +65,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CResumeSelect;
     case kMenuTournament:
       return GAME_NEW CTournament;
+    case kMenuMission:
+      return GAME_NEW CMission;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
