@@ -14,6 +14,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ void CMission::StartStep() {
   if (m_nFrame >= 40 && MenuGuide_BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
+    AppLog("mission select: ready\n");
   }
 }
 
@@ -372,6 +374,8 @@ void CMission::Draw() {
   DetachAll();
   if (!IsMenuReady(NextMenu())) return;
   MenuCurrentId = m_nAnswer == -1 ? 13 : MENU_ROUND;
+  AppLog("mission select: mission %d -> menu id %d\n", State() ? State()->m_Round.GetMissionId() : -1,
+         MenuCurrentId);
 }
 
 void CMission::Attach() {

@@ -15,6 +15,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "Menu/Main/MenuLayoutBuild.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -292,6 +293,10 @@ void CResumeSelect::StartStep() {
   if (st && st->m_nFrameRemaining > 0) return;
   m_nPhase = 1;
   m_nBlink = 0;
+  AppLog("resume select: ready (card %d, %s)\n", m_nKind,
+         m_bValid           ? "valid"
+         : m_bMissingGolfer ? "custom golfer gone"
+                            : "course gone");
 }
 
 void CResumeSelect::MainStep() {
@@ -511,6 +516,7 @@ void CResumeSelect::Draw() {
 
 void CResumeSelect::Leave() {
   if (!IsMenuReady(GetNextMenu())) return;
+  AppLog("resume select: answer %d\n", m_nAnswer);
   MenuSharedState* shared = g_pMenuSharedState;
   switch (m_nAnswer) {
     case kResume:

@@ -262,6 +262,7 @@ void CTournament::StartStep() {
   if (m_nFrame >= 40 && MenuGuide_BarsSettled()) {
     m_nPhase = 1;
     m_nFrame = 0;
+    AppLog("tournament select: ready (%d page(s))\n", m_nLastPage + 1);
   }
 }
 
@@ -468,6 +469,8 @@ void CTournament::Draw() {
   DetachAll();
   if (!IsMenuReady(NextMenu())) return;
   MenuCurrentId = m_nResult == -1 ? 13 : MENU_ROUND;
+  AppLog("tournament select: tournament %d -> menu id %d\n", State() ? State()->m_Round.m_ucTournament : -1,
+         MenuCurrentId);
 }
 
 void CTournament::Attach() {
