@@ -1,7 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys into a round
 // from the club house: a saved suspended stroke round opens the resume screen from the top menu, its
 // card shows the golfer's face and yes resumes the stored round; tournament play leads from the
-// golfer select to the tournament selection and on into the round of tournament 0.
+// golfer select to the tournament selection and on into the round of tournament 0, mission play
+// through the mission selection into mission 1.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -117,6 +118,24 @@ TEST_F(RoundsFromClubHouse, TournamentPlayLeadsThroughTheTournamentSelectionInto
       << Log();
   ASSERT_TRUE(WaitForLog("tournament select: tournament 0 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 6, course ", from)) << Log();
+  EXPECT_TRUE(game->Running()) << game->ErrorText();
+}
+
+TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissionOne) {
+  std::unique_ptr<ChildProcess> game;
+  unsigned long window = 0;
+  ToMode(2, &game, &window);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 2 -> menu id 13\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("mission select: ready\n", from); })) << Log();
+  // Level 1's label, then its first mission (a press more or less lands on the same mission).
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("mission select: mission ", from); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
   EXPECT_TRUE(game->Running()) << game->ErrorText();
 }
 
