@@ -38,6 +38,7 @@ const DataSet kDataSets[] = {
     {"golfer select: the screen's and the status panel's packs, their text fonts", AddGolferSelect},
     {"course select: its packs and fonts", AddCourseSelect},
     {"options, course records and survival ranking: their packs", AddRecordScreens},
+    {"resume, mission and tournament selection: their packs and the badges", AddClubHouseRounds},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
     {"the result screens' archives and font, faces and icons", AddResultData},
