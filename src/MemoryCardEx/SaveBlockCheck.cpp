@@ -38,6 +38,23 @@ bool HeaderInRange(const StoredRoundHeader& h, int index) {
   return true;
 }
 
+// The stored golfers of a slot in use: the resume screen names face files and item names by them.
+bool PlayersInRange(const StoredPlayer* players, int room, int count, int index) {
+  const auto item = [](int id, int first, int n) { return id == 0 || (id >= first && id < first + n); };
+  for (int p = 0; p < count && p < room; ++p) {
+    const StoredPlayer& pl = players[p];
+    if (pl.m_sCharaId < 0 || pl.m_sCharaId >= kGolferIds)
+      return Bad("suspended golfer", index, pl.m_sCharaId);
+    if (pl.m_sVariant < 0 || pl.m_sVariant > 3) return Bad("suspended face", index, pl.m_sVariant);
+    if (!item(pl.m_asItem[0], 1, MASTER_CLUB_SETS)) return Bad("suspended club set", index, pl.m_asItem[0]);
+    if (!item(pl.m_asItem[1], 40, MASTER_BALLS)) return Bad("suspended ball", index, pl.m_asItem[1]);
+    for (int a = 2; a < 4; ++a)
+      if (!item(pl.m_asItem[a], 71, MASTER_ACCESSORIES))
+        return Bad("suspended accessory", index, pl.m_asItem[a]);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsSaveBlockInRange(const CSaveData& save) {
@@ -56,5 +73,24 @@ bool IsSaveBlockInRange(const CSaveData& save) {
   };
   for (int i = 0; i < static_cast<int>(sizeof headers / sizeof headers[0]); ++i)
     if (!HeaderInRange(*headers[i], i)) return false;
+  const struct {
+    const SuspendSlotHead& head;
+    const StoredPlayer* players;
+    int room;
+  } slots[] = {
+      {s.m_Tournament.m_Head, s.m_Tournament.m_aPlayer, 2},
+      {s.m_Stroke.m_Head, &s.m_Stroke.m_Player, 1},
+      {s.m_Survival.m_Head, s.m_Survival.m_aPlayer, 2},
+      {s.m_MultiStroke.m_Head, s.m_MultiStroke.m_aPlayer, 4},
+      {s.m_MultiMatch.m_Head, s.m_MultiMatch.m_aPlayer, 4},
+      {s.m_MultiSkins.m_Head, s.m_MultiSkins.m_aPlayer, 4},
+      {s.m_BestBall.m_Base.m_Head, s.m_BestBall.m_Base.m_aPlayer, 4},
+      {s.m_Foursome.m_Base.m_Head, s.m_Foursome.m_Base.m_aPlayer, 4},
+      {s.m_SuddenDeath.m_Base.m_Head, s.m_SuddenDeath.m_Base.m_aPlayer, 4},
+  };
+  for (int i = 0; i < static_cast<int>(sizeof slots / sizeof slots[0]); ++i)
+    if (slots[i].head.m_ucInUse &&
+        !PlayersInRange(slots[i].players, slots[i].room, headers[i]->m_ucPlayerCount, i))
+      return false;
   return true;
 }

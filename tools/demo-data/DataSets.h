@@ -30,12 +30,15 @@ void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING
 void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
+// The resume screen's question, answers, refusals and card texts (printed in "SelectFont").
+std::vector<std::string> ResumeSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
 void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
 std::vector<std::string> PlayerSetupTexts();
-void AddPlayerSetup(DemoFolder& folder);    // the player and team set-up pack
-void AddRecordScreens(DemoFolder& folder);  // the options, course records and survival ranking packs
+void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
+void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
+void AddClubHouseRounds(DemoFolder& folder);  // the resume, mission and tournament selection packs
 void AddEffects(
     DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.

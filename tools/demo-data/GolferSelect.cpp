@@ -26,6 +26,7 @@ std::vector<std::string> GolferSelectTexts() {
   std::vector<std::string> texts = {"使用するゴルファーを\n選択してください",
                                     "使用するアイテムを\n選択してください"};
   for (int c = 0; c < 13; ++c) texts.emplace_back(MasterData::GetCharacterName(c));
+  for (const std::string& t : ResumeSelectTexts()) texts.push_back(t);
   return texts;
 }
 

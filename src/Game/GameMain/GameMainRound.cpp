@@ -147,6 +147,7 @@ void CGameMain::InitRoundResume() {
     state.ResumeSuspendedRound();
     round.m_ucResume = 0;
     m_bResumed = true;
+    AppLog("round: resumed the suspended round at course %d, hole %d\n", round.m_ucCourse, round.m_ucHole);
   }
   ClearResumeRecord();
 }

@@ -8,11 +8,14 @@
 #include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
+#include "MainMenu/Main/Mission.h"
 #include "MainMenu/Main/MultiCharSelect.h"
 #include "MainMenu/Main/Option.h"
 #include "MainMenu/Main/PlayerSelect.h"
+#include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
 #include "MainMenu/Main/TeamSelect.h"
+#include "MainMenu/Main/Tournament.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Other/MenuMC.h"
@@ -20,14 +23,15 @@
 
 namespace {
 
-constexpr std::int32_t kMenuCharSelect = 13;
+constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9, kMenuMission = 10;
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
                        kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
                        kMenuItemSelect = 17;
 
 bool HasOwnClass(std::int32_t id) {
   return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
-         id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect;
+         id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect || id == MENU_RESUME ||
+         id == kMenuTournament || id == kMenuMission;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -72,6 +76,12 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CMultiCharSelect;
     case kMenuItemSelect:
       return GAME_NEW CItemSelect;
+    case MENU_RESUME:
+      return GAME_NEW CResumeSelect;
+    case kMenuTournament:
+      return GAME_NEW CTournament;
+    case kMenuMission:
+      return GAME_NEW CMission;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

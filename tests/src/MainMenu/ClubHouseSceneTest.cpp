@@ -153,17 +153,16 @@ TEST_F(ClubHouse, LoadsThenTitleThenLeavesAndComesBackByTheReturnPoint) {
         EXPECT_TRUE(Applied(MENU_TITLE));
         EXPECT_EQ(MenuCurrentId, MENU_TITLE);
 
-        // The resume screen (its stand-in goes back to the title) is deleted once a screen not in the
-        // ring of recent ones is current: here the quit confirmation, answered "no" in the warning
-        // box, which leads to the top menu.
+        // The resume screen is deleted once a screen not in the ring of recent ones is current: here
+        // the quit confirmation, answered "no" in the warning box, which leads to the top menu.
         CMainMenu::CreateScreen(MENU_RESUME);
         MenuCurrentId = MENU_RESUME;
         ASSERT_TRUE(Until(
             game, [] { return CMainMenu::GetInstance()->AppliedId() == MENU_RESUME; }, 10));
         ASSERT_TRUE(Until(
-            game, [] { return Applied(MENU_TITLE); }, 60))
+            game, [] { return MenuScreenSlots[MENU_RESUME] && MenuScreenSlots[MENU_RESUME]->m_nPhase == 1; },
+            120))
             << Log();
-        EXPECT_NE(MenuScreenSlots[MENU_RESUME], nullptr);  // back to a recent screen: kept
         MenuCurrentId = MENU_QUIT_CONFIRM;
         ASSERT_TRUE(Until(
             game, [] { return g_pMenuGuideState && g_pMenuGuideState->m_bWarningRequest; }, 60));

@@ -159,14 +159,29 @@ TEST_F(SaveFiles, SystemLoadRefusesDamagedFiles) {
   const std::size_t tournamentAt = fixtures::SaveBlock::kSuspend + offsetof(SuspendTournament, m_Header) +
                                    offsetof(StoredRoundHeader, m_ucTournament);
   Bytes badTournament = fixtures::SystemSaveFile(fixtures::SaveBlock(SampleBlock()).PutU8(tournamentAt, 200));
+  // A suspended stroke round in use whose golfer's face and then whose ball lie outside their tables.
+  const std::size_t strokeAt = fixtures::SaveBlock::kSuspend + offsetof(SuspendArea, m_Stroke);
+  const std::size_t playerAt = strokeAt + offsetof(SuspendStroke, m_Player);
+  const auto stroke = [&](std::size_t at, std::uint8_t value) {
+    return fixtures::SystemSaveFile(fixtures::SaveBlock(SampleBlock())
+                                        .PutU8(strokeAt, 1)
+                                        .PutU8(strokeAt + offsetof(SuspendStroke, m_Header) +
+                                                   offsetof(StoredRoundHeader, m_ucPlayerCount),
+                                               1)
+                                        .PutU8(playerAt + offsetof(StoredPlayer, m_asItem), 1)
+                                        .PutU8(playerAt + offsetof(StoredPlayer, m_asItem) + 2, 40)
+                                        .PutU8(at, value));
+  };
+  Bytes badFace = stroke(playerAt + offsetof(StoredPlayer, m_sVariant), 4);
+  Bytes badBall = stroke(playerAt + offsetof(StoredPlayer, m_asItem) + 2, 39);
+  Bytes badGolfer = stroke(playerAt + offsetof(StoredPlayer, m_sCharaId), 17);
   struct Case {
     const char* what;
     Bytes file;
-  } const cases[] = {{"check value", badCheck},
-                     {"size field", badSize},
-                     {"truncated", truncated},
-                     {"replay course", badCourse},
-                     {"suspended tournament", badTournament}};
+  } const cases[] = {{"suspended face", badFace},     {"suspended ball", badBall},
+                     {"suspended golfer", badGolfer}, {"check value", badCheck},
+                     {"size field", badSize},         {"truncated", truncated},
+                     {"replay course", badCourse},    {"suspended tournament", badTournament}};
   const auto openFiles = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                          std::filesystem::directory_iterator{});
@@ -184,6 +199,9 @@ TEST_F(SaveFiles, SystemLoadRefusesDamagedFiles) {
   }
   // A refused file is closed again.
   EXPECT_EQ(openFiles(), filesBefore);
+  // The same suspended round with its values in range loads.
+  Write(false, stroke(playerAt + offsetof(StoredPlayer, m_sCharaId), 16));
+  EXPECT_TRUE(Run(16, MC_STATE_LOAD).m_bLoaded);
 }
 
 // Saving with mask 8 when the folder exists but the file does not: the open finds no file, and the

@@ -1,0 +1,77 @@
+#pragma once
+// The mission selection screen (menu id 10): the hundred missions as ten levels of ten on two
+// pages, with the text, course, time limit and tries of the mission under the cursor. Choosing one
+// stores it in the round record and leads into the round (27); back leads to the golfer selection.
+#include <cstdint>
+
+#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MissionBoard.h"
+#include "Menu/Main/MenuLayout.h"
+#include "Menu/Main/MenuSprite.h"
+#include "Menu/Main/MenuText.h"
+
+struct TexRecord;
+
+class CMission : public CMenuScreen {
+ public:
+  enum : int {
+    kHeading = 0,
+    kRowFrame = 1,
+    kLevelLabel = 6,
+    kNumber = 11,
+    kLabelBase = 61,
+    kTab = 66,
+    kCellBase = 71,
+    kFlag = 121,
+    kPanel = 131,
+    kCoursePanel = 132,
+    kBanner = 133,
+    kLevelCursor = 140,
+    kCellCursor = 141,
+    kSprites = 142,
+  };
+
+  CMission();
+  ~CMission() override;
+
+  void StartStep() override;
+  void MainStep() override;
+  void EndStep() override;
+  void Draw() override;
+
+  std::int32_t NextMenu() const { return m_nAnswer == -1 ? 13 : -1; }
+
+  MissionBoard m_Board;
+  std::int32_t m_nAnswer = 0;  // -1 back
+  // The page switch: 1 sliding out, 2 sliding in; its direction (1 forward, -1 back) and frame.
+  int m_nSwitch = 0;
+  int m_nSwitchDirection = 0;
+  int m_nSwitchFrame = 0;
+  float m_fPulse = 0.0f;
+  int m_nPulseDirection = 0;
+  // The texts of the panel as drawn on the last frame.
+  char m_szTime[16] = {};
+  char m_szTries[16] = {};
+
+  CMenuSprite m_aSprite[kSprites];
+  TexRecord* m_apTexture[kSprites] = {};
+  CMenuTextEx m_Text;
+
+ protected:
+  virtual void Sound(int bank, int id);
+
+ private:
+  void Open();
+  void ColourCells();
+  void SetGuideEntries();
+  void UpdateInput();
+  void UpdateSwitch();
+  void BeginClose();
+  void PlaceSprites();
+  void DrawInfo();
+  float SlideOffset(int sprite) const;
+  void Attach();
+  void DetachAll();
+  bool m_bAttached = false;
+  bool m_bClosing = false;
+};

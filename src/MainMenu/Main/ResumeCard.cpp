@@ -1,0 +1,199 @@
+// The resume screen's score card: kinds, windows, texts, faces and big letters.
+#include "MainMenu/Main/ResumeCard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "Game/GameData/SaveData.h"
+
+namespace {
+
+constexpr int kStyleSingle = 0;
+
+// Window slots of the small windows by the number of golfers.
+constexpr int kSmallSlot[4][4] = {{0}, {0, 2}, {0, 1, 2}, {0, 1, 2, 3}};
+
+bool SmallWindows(int kind) { return kind == 4 || kind == 5 || kind == 9; }
+bool TeamWindows(int kind) { return kind == 2 || kind == 3; }
+
+}  // namespace
+
+int ResumeCard_Kind(int style, int mode) {
+  if (style == kStyleSingle) {
+    if (mode == GAMEMODE_FINAL_TOURNAMENT) return GAMEMODE_TOURNAMENT;
+    return mode == GAMEMODE_STROKE || mode == GAMEMODE_TOURNAMENT || mode == GAMEMODE_SURVIVAL ? mode : -1;
+  }
+  if (mode == GAMEMODE_STROKE) return 9;
+  return mode >= 1 && mode <= 5 ? mode : -1;
+}
+
+bool ResumeCard_Read(const CSaveData& save, int kind, ResumeRound* out) {
+  const SuspendArea& a = save.m_Suspend;
+  ResumeRound r;
+  const auto multi = [&r](const SuspendMulti& m) {
+    r.header = &m.m_Header;
+    r.players = m.m_aPlayer;
+    r.count = 4;
+    r.customs = m.m_aCustom;
+    r.customCount = 4;
+  };
+  switch (kind) {
+    case 0:
+      r = {&a.m_Stroke.m_Header, &a.m_Stroke.m_Player, 1, &a.m_Stroke.m_Custom, 1};
+      break;
+    case 6:
+      r = {&a.m_Tournament.m_Header, a.m_Tournament.m_aPlayer, 2, &a.m_Tournament.m_Custom, 1};
+      break;
+    case 8:
+      r = {&a.m_Survival.m_Header, a.m_Survival.m_aPlayer, 2, &a.m_Survival.m_Custom, 1};
+      break;
+    case 9:
+      multi(a.m_MultiStroke);
+      break;
+    case 1:
+      multi(a.m_MultiMatch);
+      break;
+    case 5:
+      multi(a.m_MultiSkins);
+      break;
+    case 4:
+      multi(a.m_SuddenDeath.m_Base);
+      break;
+    case 2:
+      multi(a.m_BestBall.m_Base);
+      r.teams = true;
+      for (int t = 0; t < 2; ++t) r.teamTotal[t] = static_cast<std::int32_t>(a.m_BestBall.m_adwTeamScore[t]);
+      break;
+    case 3:
+      multi(a.m_Foursome.m_Base);
+      r.teams = true;
+      for (int t = 0; t < 2; ++t) r.teamTotal[t] = static_cast<std::int32_t>(a.m_Foursome.m_adwTeamScore[t]);
+      break;
+    default:
+      return false;
+  }
+  r.count = std::min<int>(r.count, r.header->m_ucPlayerCount);
+  *out = r;
+  return true;
+}
+
+int ResumeCard_WindowPlace(int kind, int golfer, int count, int team) {
+  if (TeamWindows(kind)) return 6 + (team & 1);
+  if (SmallWindows(kind)) return 2 + kSmallSlot[std::clamp(count, 1, 4) - 1][golfer & 3];
+  return golfer & 1;
+}
+
+int ResumeCard_WindowItem(int kind, int golfer, int count, int team) {
+  if (TeamWindows(kind)) return 2 * (team & 1);
+  if (SmallWindows(kind)) return kSmallSlot[std::clamp(count, 1, 4) - 1][golfer & 3];
+  return golfer & 1;
+}
+
+void ResumeCard_ScoreText(int total, char* out, int size) {
+  if (total > 0)
+    std::snprintf(out, size, "+%d", total);
+  else if (total == 0)
+    std::snprintf(out, size, "±%d", 0);
+  else
+    std::snprintf(out, size, "-%d", -total);
+}
+
+void ResumeCard_MatchText(int total, char* out, int size) {
+  if (total > 0)
+    std::snprintf(out, size, "%dUP", total);
+  else if (total == 0)
+    std::snprintf(out, size, "EVEN");
+  else
+    std::snprintf(out, size, "%dDOWN", -total);
+}
+
+void ResumeCard_SkinsText(int points, char* out, int size) { std::snprintf(out, size, "%dPts", points); }
+
+const char* ResumeCard_ItemName(int item) {
+  if (item >= 1 && item < 1 + MASTER_CLUB_SETS) return MasterData::GetClubSetName(item - 1);
+  if (item >= 40 && item < 40 + MASTER_BALLS) return MasterData::GetBallName(item - 40);
+  if (item >= 71 && item < 71 + MASTER_ACCESSORIES) return MasterData::GetAccessoryName(item - 71);
+  return "なし";
+}
+
+void ResumeCard_Name(const CSaveData& save, const ResumeRound& round, int golfer, char* out, int size) {
+  out[0] = 0;
+  if (golfer < 0 || golfer >= round.count || size <= 0) return;
+  const int id = round.players[golfer].m_sCharaId;
+  if (id < SAVE_CUSTOM_FIRST_ID) {
+    std::snprintf(out, size, "%s", MasterData::GetCharacterShortName(id));
+    return;
+  }
+  const CustomCharacter* c = golfer < round.customCount ? &round.customs[golfer] : save.GetCustomSlotOfId(id);
+  if (!c) return;
+  const int n = std::min<int>(size - 1, static_cast<int>(sizeof c->m_szName));
+  std::memcpy(out, c->m_szName, static_cast<std::size_t>(n));
+  out[n] = 0;  // a stored name filling its field has no terminator
+}
+
+int ResumeCard_GolferNumber(const CSaveData& save, int charaId) {
+  if (charaId < SAVE_CUSTOM_FIRST_ID) return charaId + 1;
+  const CustomCharacter* c = save.GetCustomSlotOfId(charaId);
+  const int word = c ? (c->m_aucLook[0] | c->m_aucLook[1] << 8) : 0;
+  return 2 * word + 14;
+}
+
+void ResumeCard_FaceName(int golferNumber, int face, char* file, int fileSize, char* key, int keySize) {
+  std::snprintf(file, fileSize, "%sface_%02d_%02d.tm2", "inpane/face/tm2/", golferNumber, face + 1);
+  std::snprintf(key, keySize, "%s:%02d_%02d", "CResumeSelect", golferNumber, face + 1);
+}
+
+const ResumeGlyph kResumeGlyphs[kResumeCardGlyphs] = {
+    {'A', 1, 1, 48, 44, 6},      {'B', 50, 1, 48, 44, 8},    {'C', 99, 1, 43, 44, 12},
+    {'D', 143, 1, 48, 44, 8},    {'E', 192, 1, 42, 44, 12},  {'F', 235, 1, 45, 44, 10},
+    {'G', 281, 1, 48, 44, 12},   {'H', 330, 1, 51, 44, 12},  {'I', 382, 1, 29, 44, 8},
+    {'J', 412, 1, 46, 44, 10},   {'K', 459, 1, 51, 44, 10},  {'L', 1, 46, 35, 44, 10},
+    {'M', 37, 46, 64, 44, 8},    {'N', 102, 46, 48, 44, 6},  {'O', 151, 46, 44, 44, 8},
+    {'P', 196, 46, 48, 44, 8},   {'Q', 466, 91, 45, 52, 10}, {'R', 245, 46, 48, 44, 6},
+    {'S', 294, 46, 51, 44, 10},  {'T', 346, 46, 44, 44, 8},  {'U', 391, 46, 48, 44, 10},
+    {'V', 440, 46, 46, 44, 12},  {'W', 1, 91, 64, 44, 10},   {'X', 66, 91, 51, 44, 10},
+    {'Y', 118, 91, 51, 44, 10},  {'Z', 170, 91, 45, 44, 10}, {'!', 216, 91, 26, 44, 6},
+    {'.', 243, 91, 15, 44, 0},   {'0', 151, 46, 44, 44, 8},  {'1', 382, 1, 29, 44, 10},
+    {'2', 170, 91, 45, 44, 10},  {'3', 1, 136, 46, 44, 4},   {'4', 48, 136, 45, 44, 10},
+    {'5', 94, 136, 47, 44, 10},  {'6', 142, 136, 46, 44, 8}, {'7', 189, 136, 40, 44, 4},
+    {'8', 230, 136, 45, 44, 10}, {'9', 276, 136, 46, 44, 8}, {'+', 323, 136, 38, 44, 6},
+    {'-', 362, 136, 38, 44, 6},  {'@', 401, 136, 34, 44, 6}, {' ', 500, 200, 40, 44, 10},
+};
+
+namespace {
+
+const ResumeGlyph* FindGlyph(char ch) {
+  for (const ResumeGlyph& g : kResumeGlyphs)
+    if (g.ch == ch) return &g;
+  return nullptr;
+}
+
+}  // namespace
+
+int ResumeCard_PutGlyphText(ResumeQuad* quads, int room, float x, float y, const char* text, int first,
+                            int alignment, float scale, float texWidth, float texHeight, int* used) {
+  float width = 0.0f;
+  for (const char* p = text; *p; ++p)
+    if (const ResumeGlyph* g = FindGlyph(*p)) width += float(g->width) * scale;
+  float x0 = alignment == 1 ? x - width / 2.0f : alignment == 2 ? x - width : x;
+  int n = first;
+  for (const char* p = text; *p && n < room; ++p) {
+    const ResumeGlyph* g = FindGlyph(*p);
+    if (!g) continue;
+    ResumeQuad& q = quads[n++];
+    q.x0 = x0;
+    q.y0 = y;
+    q.x1 = x0 + float(g->width) * scale;
+    q.y1 = y + float(g->height) * scale;
+    q.u0 = (float(g->u) + 0.5f) / texWidth;
+    q.v0 = (float(g->v) + 0.5f) / texHeight;
+    q.u1 = float(g->u + g->width) / texWidth;
+    q.v1 = float(g->v + g->height) / texHeight;
+    x0 = q.x1;
+  }
+  if (used) *used = n;
+  return n;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The tournament selection screen (menu id 9): the unlocked tournaments by class on seven pages, the
+// row under the cursor with its badge, description, reward, course and tee set, and the stored
+// result marks. Decide writes the tournament into the round record and leads into the round (27);
+// cancel goes back to the golfer selection (13). A stock golfer may not enter the final tournament.
+#include <cstdint>
+
+#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/TournamentList.h"
+#include "Menu/Main/MenuLayout.h"
+#include "Menu/Main/MenuSprite.h"
+#include "Menu/Main/MenuText.h"
+
+struct TexRecord;
+
+class CTournament : public CMenuScreen {
+ public:
+  // Sprite runs: title, class headings, and per row frame, background, square, marks; the cup names;
+  // the right-hand panel; page label and arrows; the cursor bar; the badges.
+  enum : int {
+    kTitle = 0,
+    kHeading = 1,
+    kFrame = 8,
+    kBack = 15,
+    kSquare = 22,
+    kCupName = 29,
+    kPanel = 64,
+    kTeeSquare = 69,
+    kTeeLetter = 71,
+    kWinMark = 73,
+    kTargetMark = 80,
+    kNewMark = 87,
+    kPageLabel = 94,
+    kPageBack = 95,
+    kPageForward = 96,
+    kCursorBar = 97,
+    kBadge = 98,
+    kSprites = kBadge + kTournamentSlots,
+  };
+  static constexpr int kRows = 7;
+
+  CTournament();
+  ~CTournament() override;
+
+  void StartStep() override;
+  void MainStep() override;
+  void EndStep() override;
+  void Draw() override;
+
+  std::int32_t NextMenu() const { return m_nResult == -1 ? 13 : -1; }
+  int CursorSlot() const;
+  // The row's result mark as set on the page.
+  TournamentMark RowMark(int row) const { return m_aeMark[row]; }
+
+  std::int32_t m_nResult = 0;  // -1 cancelled
+  std::int16_t m_nPage = 0, m_nPrevPage = 0, m_nLastPage = 0;
+  std::int16_t m_nRow = 0, m_nPrevRow = 0;
+  std::int32_t m_anPageLoad[kTournamentPages] = {};
+  bool m_bLeavePending = false;
+  // The page slide: 1 sliding out, 2 sliding in; its direction and frame.
+  int m_nSlide = 0;
+  int m_nSlideDirection = 0;
+  int m_nSlideFrame = 0;
+  float m_fBarAlpha = 0.0f;
+  int m_nBarDirection = 0;
+  float m_fNewPulse = 0.8f;
+  int m_nPulseFrame = 0;
+  int m_nPulseDirection = 0;
+  TournamentMark m_aeMark[kRows] = {};
+  int m_nGuideMode = 3;
+
+  CMenuSprite m_aSprite[kSprites];
+  TexRecord* m_apTexture[kSprites] = {};
+  CMenuTextEx m_Caption;
+  CMenuTextEx m_ItemText;
+
+ protected:
+  virtual void Sound(int bank, int id);
+
+ private:
+  void Open();
+  void LoadPage();
+  void HandleInput();
+  void StartPageSlide(int direction);
+  void UpdatePageSlide();
+  void RefreshPage();
+  void SetRowColors();
+  void SetResultMarks();
+  void SetGuideEntries();
+  void BeginLeave();
+  float SlideOffset(int sprite) const;
+  void PlaceItems();
+  void Attach();
+  void DetachAll();
+  bool m_bAttached = false;
+  bool m_bLeaving = false;
+};

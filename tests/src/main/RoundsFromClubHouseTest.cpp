@@ -1,0 +1,142 @@
+// The real program in a window under an X server on the demo folder, played by keys into a round
+// from the club house: a saved suspended stroke round opens the resume screen from the top menu, its
+// card shows the golfer's face and yes resumes the stored round; tournament play leads from the
+// golfer select to the tournament selection and on into the round of tournament 0, mission play
+// through the mission selection into mission 1.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Game/GameData/SaveData.h"
+#include "KeyedRound.h"
+#include "Lib/Utillty/Crc32.h"
+#include "WindowPlay.h"
+#include "fixtures/ResultPacks.h"
+
+namespace {
+
+using namespace window_play;
+
+class RoundsFromClubHouse : public WindowPlay {
+ protected:
+  // Starts the game, keys title -> top menu -> single play, and confirms the mode page's row.
+  void ToMode(int row, std::unique_ptr<ChildProcess>* game, unsigned long* window) {
+    ASSERT_TRUE(display_.ok()) << display_.error();
+    *game = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+    ASSERT_TRUE(*game && (*game)->started());
+    ASSERT_TRUE(WaitForLog("menu: id 1\n", 0)) << Log() << (*game)->ErrorText();
+    *window = GameWindow(display_);
+    ASSERT_NE(*window, 0u);
+    const unsigned long w = *window;
+    ASSERT_TRUE(PressUntil(
+        w, "Return", [&] { return Logged("title: start\n"); }, 90000))
+        << Log();
+    ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
+    Image image;
+    const auto capture = [&] { return display_.CaptureTopWindow(&image) && image.width == 640; };
+    ASSERT_TRUE(PressUntil(w, "Return", [&] { return capture() && keyed_round::ModePage(image); })) << Log();
+    // The cursor is looked at before every key: a press the game missed is pressed again.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!capture()) return false;
+          if (keyed_round::CursorAt(image, row)) return true;
+          for (int r = 0; r < 5; ++r)
+            if (keyed_round::CursorAt(image, r)) Press(w, r < row ? "Down" : "Up", 120);
+          std::this_thread::sleep_for(std::chrono::milliseconds(400));
+          return false;
+        },
+        60000))
+        << Log();
+    ASSERT_TRUE(PressUntil(w, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+  }
+  void WriteSave(const CSaveData& save) {
+    auto copy = std::make_unique<CSaveData>(save);
+    CCrc32 crc;
+    const std::uint64_t check = crc.Calc(&copy->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
+    std::memcpy(copy->m_aucCheck, &check, 8);
+    const std::string dir = home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/DOZIDI-61094", std::ios::binary)
+        .write(reinterpret_cast<const char*>(copy.get()), SAVE_DATA_SIZE);
+  }
+};
+
+TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
+  // Golfer 0 stopped before hole 3 of course 0.
+  auto save = std::make_unique<CSaveData>();
+  SuspendStroke& s = save->m_Suspend.m_Stroke;
+  s.m_Head.m_ucInUse = 1;
+  s.m_Header.m_ucCourse = 0;
+  s.m_Header.m_ucHole = 2;
+  s.m_Header.m_ucHoleCount = 18;
+  s.m_Header.m_ucPlayerCount = 1;
+  s.m_Player.m_sCharaId = 0;
+  s.m_Player.m_asItem[0] = 1;
+  s.m_Player.m_asItem[1] = 40;
+  s.m_Player.m_sTotal = 2;
+  WriteSave(*save);
+
+  std::unique_ptr<ChildProcess> game;
+  unsigned long window = 0;
+  ToMode(1, &game, &window);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 1 -> menu id 37\n")) << Log();
+  ASSERT_TRUE(WaitForLog("resume select: ready (card 0, valid)\n")) << Log();
+  // The card's window with golfer 0's face.
+  Image card;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return Near(i, 40, 190, fixtures::ResultFaceColour(0), 0x30); }, &card, 30000))
+      << Log();
+  // Right onto "はい" (pressed again only while the answer stays), then confirm.
+  std::size_t from = Log().size();
+  Press(window, "Right", 120);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
+  ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("menu: leaving for scene 3\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 2\n", from)) << Log();
+  EXPECT_TRUE(game->Running()) << game->ErrorText();
+}
+
+TEST_F(RoundsFromClubHouse, TournamentPlayLeadsThroughTheTournamentSelectionIntoTheRound) {
+  std::unique_ptr<ChildProcess> game;
+  unsigned long window = 0;
+  ToMode(0, &game, &window);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 0 -> menu id 13\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("tournament select: ready", from); }))
+      << Log();
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("tournament select: tournament ", from); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("tournament select: tournament 0 -> menu id 27\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 6, course ", from)) << Log();
+  EXPECT_TRUE(game->Running()) << game->ErrorText();
+}
+
+TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissionOne) {
+  std::unique_ptr<ChildProcess> game;
+  unsigned long window = 0;
+  ToMode(2, &game, &window);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 2 -> menu id 13\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("mission select: ready\n", from); })) << Log();
+  // Level 1's label, then its first mission (a press more or less lands on the same mission).
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("mission select: mission ", from); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
+  EXPECT_TRUE(game->Running()) << game->ErrorText();
+}
+
+}  // namespace
