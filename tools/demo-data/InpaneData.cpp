@@ -72,11 +72,10 @@ void AddInpaneData(DemoFolder& folder) {
   // Archive 2, the score card's, comes with the result screens' data (ResultData.cpp).
   result.File("result/ResultRanking2.lza", fixtures::InpaneArchiveLza(3));
   result.File("result/ResultSkinsScore2.lza", fixtures::InpaneArchiveLza(4));
-  // The boards' fonts, with every stock golfer's name.
+  // The player list's name font, with every stock golfer's name (the score font comes with ResultData.cpp).
   std::vector<std::string> names;
   for (int g = 0; g < 13; ++g)
     if (const char* name = MasterData::GetCharacterName(g)) names.emplace_back(name);
-  result.File("result/ResultFontScore.lza", fixtures::ResultFontScoreLza(names));
   inpane.File("inpane/NameFont.lza", fixtures::NameFontLza(names));
 }
 

@@ -9,6 +9,7 @@
 #include "Lib/Font/Sjis.h"
 #include "Menu/Main/MenuText.h"
 #include "MessagePaneFixture.h"
+#include "fixtures/ResultPacks.h"
 #include "fixtures/ScoreBoardPictures.h"
 
 struct HeardSounds : IRoundSoundListener {
