@@ -21,6 +21,21 @@ namespace {
 
 using namespace window_play;
 
+// The mean of red, green and blue over a box of the 2D screen.
+int MeanLight(const Image& image, int x0, int y0, int x1, int y1) {
+  int sum = 0;
+  for (int y = kTop + y0; y < kTop + y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      sum += (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF);
+    }
+  return sum / ((x1 - x0) * (y1 - y0));
+}
+// The resume question's answer boxes blink over the caution frame: "はい" lit, "いいえ" gone.
+bool YesChosen(const Image& image) {
+  return MeanLight(image, 236, 132, 276, 148) > 472 && MeanLight(image, 358, 132, 410, 148) < 462;
+}
+
 class RoundsFromClubHouse : public WindowPlay {
  protected:
   // Starts the game, keys title -> top menu -> single play, and confirms the mode page's row.
@@ -91,11 +106,10 @@ TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
   EXPECT_TRUE(CaptureUntil(
       [](const Image& i) { return Near(i, 40, 190, fixtures::ResultFaceColour(0), 0x30); }, &card, 30000))
       << Log();
-  // Right onto "はい" (pressed again only while the answer stays), then confirm.
-  std::size_t from = Log().size();
-  Press(window, "Right", 120);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  from = Log().size();
+  // Right onto "はい", seen by its answer box lit and the other one gone (a missed press is pressed
+  // again), then confirm.
+  ASSERT_TRUE(PressUntilShown(window, "Right", YesChosen)) << Log();
+  const std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
   ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("menu: leaving for scene 3\n", from)) << Log();
