@@ -158,10 +158,8 @@ void CCourseRecord::Open() {
 
 void CCourseRecord::StartStep() {
   if (m_nFrame == 0) Open();
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+  if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("course records: ready\n");
@@ -224,9 +222,7 @@ void CCourseRecord::StartLeaving() {
 }
 
 void CCourseRecord::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void CCourseRecord::PlaceItems() {

@@ -338,9 +338,7 @@ void CItemSelect::StartLeaving() {
 }
 
 void CItemSelect::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void CItemSelect::PlaceItems() {

@@ -312,9 +312,7 @@ void CMission::BeginClose() {
 }
 
 void CMission::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 30)) m_bEnd = 1;
 }
 
 float CMission::SlideOffset(int sprite) const {

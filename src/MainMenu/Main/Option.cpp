@@ -322,10 +322,8 @@ void COption::Open() {
 
 void COption::StartStep() {
   if (m_nFrame == 0) Open();
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+  if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("options: ready\n");
@@ -449,9 +447,7 @@ void COption::StartLeaving() {
 }
 
 void COption::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void COption::PlaceItems() {

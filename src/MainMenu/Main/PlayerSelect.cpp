@@ -176,9 +176,7 @@ void CPlayerSelect::Open() {
 
 void CPlayerSelect::StartStep() {
   if (m_nFrame == 0) Open();
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+  if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("player set-up: ready\n");
@@ -248,9 +246,7 @@ void CPlayerSelect::StartLeaving() {
 }
 
 void CPlayerSelect::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void CPlayerSelect::ColourSlots() {

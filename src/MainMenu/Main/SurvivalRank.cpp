@@ -136,10 +136,8 @@ void CSurvivalRank::Open() {
 
 void CSurvivalRank::StartStep() {
   if (m_nFrame == 0) Open();
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+  if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("survival ranking: ready\n");
@@ -201,9 +199,7 @@ void CSurvivalRank::StartLeaving() {
 }
 
 void CSurvivalRank::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void CSurvivalRank::PlaceItems() {

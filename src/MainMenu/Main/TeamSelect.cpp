@@ -169,9 +169,7 @@ void CTeamSelect::Open() {
 
 void CTeamSelect::StartStep() {
   if (m_nFrame == 0) Open();
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) {
+  if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
     m_nFrame = 0;
     AppLog("team set-up: ready\n");
@@ -249,9 +247,7 @@ void CTeamSelect::StartLeaving() {
 }
 
 void CTeamSelect::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 20 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
 }
 
 void CTeamSelect::UpdatePulse() {

@@ -387,9 +387,7 @@ void CTournament::BeginLeave() {
 }
 
 void CTournament::EndStep() {
-  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
-  ++m_nFrame;
-  if (m_nFrame >= 30 && MenuGuide_BarsSettled()) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, 30)) m_bEnd = 1;
 }
 
 float CTournament::SlideOffset(int sprite) const {

@@ -59,6 +59,12 @@ bool MenuGuide_BarsSettled() {
   return !st || (!st->m_bFrameRequest && st->m_nFrameRemaining <= 0);
 }
 
+bool MenuGuide_StepFrame(std::int32_t& frame, int frames) {
+  if (g_pMenuGuideState) g_pMenuGuideState->m_nScreenFrame = static_cast<std::int16_t>(frame);
+  ++frame;
+  return frame >= frames && MenuGuide_BarsSettled();
+}
+
 void MenuGuide_BeginLeave(std::int16_t outStart) {
   CMenuGuideState* st = g_pMenuGuideState;
   if (!st) return;

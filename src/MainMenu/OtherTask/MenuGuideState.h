@@ -71,3 +71,6 @@ extern CMenuGuideState* g_pMenuGuideState;
 bool MenuGuide_BarsSettled();
 // A screen leaving for the top menu: the bars close after `outStart` frames and the guide slides out.
 void MenuGuide_BeginLeave(std::int16_t outStart);
+// One frame of a screen opening or leaving under the bars: the guide follows the screen's frame, which
+// counts on; true once `frames` frames have passed and the bars rest.
+bool MenuGuide_StepFrame(std::int32_t& frame, int frames);
