@@ -150,8 +150,7 @@ void CCourseRecord::Open() {
   if (m_nCurrent < 0 || m_nCurrent > kTotal || !m_abOpen[m_nCurrent]) m_nCurrent = kTotal;
   m_nPrevious = -1;
   m_nResult = 0;
-  m_fBarAlpha = 0.0f;
-  m_nBarDirection = 0;
+  m_BarPulse.Reset();
   m_bLeaveSetUp = false;
   Attach();
 }
@@ -174,8 +173,7 @@ void CCourseRecord::Move(int direction) {
   }
   m_nPrevious = m_nCurrent;
   m_nCurrent = static_cast<std::int16_t>(c);
-  m_fBarAlpha = 0.0f;
-  m_nBarDirection = 0;
+  m_BarPulse.Reset();
   Sound(1, 0);
 }
 
@@ -250,15 +248,8 @@ void CCourseRecord::PlaceItems() {
   }
   for (int n = 0; n < 7; ++n) m_aSprite[kNameFirst + n].SetVisible(n == m_nCurrent && m_abOpen[n]);
   m_aSprite[kTotalName].SetVisible(m_nCurrent == kTotal);
-  m_fBarAlpha += m_nBarDirection ? -4.15f : 4.15f;
-  if (m_fBarAlpha >= 166.0f) {
-    m_fBarAlpha = 166.0f;
-    m_nBarDirection = 1;
-  } else if (m_fBarAlpha <= 0.0f) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
-  }
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fBarAlpha : 0.0f));
+  m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
 }
 
 void CCourseRecord::Draw() {

@@ -6,6 +6,7 @@
 
 #include "MainMenu/Main/CourseRecordText.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -33,8 +34,7 @@ class CCourseRecord : public CMenuScreen {
 
   std::int32_t m_nResult = 0;  // 0 go on / to the ranking, -1 cancelled
   std::uint8_t m_abOpen[8] = {};
-  float m_fBarAlpha = 0.0f;
-  std::int32_t m_nBarDirection = 0;
+  MenuPulse m_BarPulse;
 
   CMenuSprite m_aSprite[kRows];
   TexRecord* m_apTexture[kRows] = {};

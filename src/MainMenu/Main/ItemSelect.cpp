@@ -193,8 +193,7 @@ void CItemSelect::Open() {
   m_nShownPage = -1;
   m_nTurnFrame = -1;
   m_nDecision = 0;
-  m_fPulse = 0.0f;
-  m_nPulseDirection = 0;
+  m_Pulse.Reset();
   m_bLeaveSetUp = false;
   m_CursorColour = CColor(255, 255, 255, 153);
   m_nOriginalItem = SlotItem();
@@ -259,8 +258,7 @@ bool CItemSelect::ReadPad(int c) {
     Sound(1, 3);
   }
   if (m_Grid.cursor != before) {
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
+    m_Pulse.Reset();
     Equip();
   }
   if (PadRepeat(c, 7, 1, kFirstDelay, kRepeatDelay)) {
@@ -371,15 +369,8 @@ void CItemSelect::PlaceItems() {
   }
   for (int c = 0; c < ItemGrid::kCells; ++c)
     m_aSprite[kCellBack + c].SetColor(c == m_Grid.cursor ? m_CursorColour : CColor(255, 255, 255, 153));
-  m_fPulse += m_nPulseDirection ? -4.15f : 4.15f;
-  if (m_fPulse >= 166.0f) {
-    m_fPulse = 166.0f;
-    m_nPulseDirection = 1;
-  } else if (m_fPulse <= 0.0f) {
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
-  }
-  m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fPulse : 0.0f));
+  m_Pulse.Step(4.15f, 166.0f);
+  m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_Pulse.value : 0.0f));
   // The mastery gauge: gold up to the player's mastery of the equipped item.
   const int index = m_Grid.Index();
   const int mastery =

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/ItemGrid.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -44,8 +45,7 @@ class CItemSelect : public CMenuScreen {
   std::int8_t m_nTurnDirection = 0;
   std::int16_t m_nTurnTarget = 0;
   std::uint8_t m_bOwned[39] = {};
-  float m_fPulse = 0.0f;
-  std::uint8_t m_nPulseDirection = 0;
+  MenuPulse m_Pulse;
   CColor m_CursorColour;
 
   CMenuSprite m_aSprite[kSprites];

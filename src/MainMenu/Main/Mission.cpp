@@ -288,14 +288,7 @@ void CMission::MainStep() {
   UpdateInput();
   UpdateSwitch();
   ColourCells();
-  m_fPulse += m_nPulseDirection ? -4.15f : 4.15f;
-  if (m_fPulse >= 166.0f) {
-    m_fPulse = 166.0f;
-    m_nPulseDirection = 1;
-  } else if (m_fPulse <= 0.0f) {
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
-  }
+  m_Pulse.Step(4.15f, 166.0f);
   ++m_nFrame;
   BeginClose();
 }
@@ -330,7 +323,7 @@ void CMission::PlaceSprites() {
   for (int i = 0; i < kSprites; ++i) m_aSprite[i].SetPos(float(t[i].x) + SlideOffset(i), float(t[i].y));
   const int r = m_Board.Row();
   const bool cells = m_Board.OnCells();
-  const float alpha = m_nPhase == 1 && !m_nSwitch ? m_fPulse : 0.0f;
+  const float alpha = m_nPhase == 1 && !m_nSwitch ? m_Pulse.value : 0.0f;
   m_aSprite[kLevelCursor].SetVisible(!cells);
   m_aSprite[kCellCursor].SetVisible(cells);
   m_aSprite[kLevelCursor].SetPos(float(t[kLevelCursor].x), float(t[kLevelCursor].y + kRowPitch * r));

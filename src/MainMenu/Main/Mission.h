@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Main/MissionBoard.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -47,8 +48,7 @@ class CMission : public CMenuScreen {
   int m_nSwitch = 0;
   int m_nSwitchDirection = 0;
   int m_nSwitchFrame = 0;
-  float m_fPulse = 0.0f;
-  int m_nPulseDirection = 0;
+  MenuPulse m_Pulse;
   // The texts of the panel as drawn on the last frame.
   char m_szTime[16] = {};
   char m_szTries[16] = {};

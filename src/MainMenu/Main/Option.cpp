@@ -314,8 +314,7 @@ void COption::Open() {
   m_nChoice = 1;
   m_nPulse = 0;
   m_nStream = kFirstStream;
-  m_fBarAlpha = 0.0f;
-  m_nBarDirection = 0;
+  m_BarPulse.Reset();
   m_bLeaveSetUp = false;
   Attach();
 }
@@ -419,8 +418,7 @@ void COption::MainStep() {
   if (m_nConfirm) m_nPulse = (m_nPulse + 1) % 60;
   if (m_nCurrent != before || m_nLevel != levelBefore ||
       (m_nCurrent < 3 && m_asItem[m_nCurrent] != itemBefore)) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
+    m_BarPulse.Reset();
     if (m_nCurrent != before) m_nPrevious = before;
     if (CMenuGuideState* st = g_pMenuGuideState) {
       static const std::int32_t kList[4] = {3, 13, 0, 12}, kAction[4] = {3, 13, 0, 14}, kValue[2] = {3, 13};
@@ -487,15 +485,8 @@ void COption::PlaceItems() {
     m_aSprite[kItemFirst + k].SetColor(chosen ? highlight : kShadow);
   }
   // The cursor bar pulses 0 -> 166 -> 0.
-  m_fBarAlpha += m_nBarDirection ? -4.15f : 4.15f;
-  if (m_fBarAlpha >= 166.0f) {
-    m_fBarAlpha = 166.0f;
-    m_nBarDirection = 1;
-  } else if (m_fBarAlpha <= 0.0f) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
-  }
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fBarAlpha : 0.0f));
+  m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
   // The question.
   for (int i = kConfirmFrame; i <= kYesNo; ++i) m_aSprite[i].SetVisible(m_nConfirm ? 1 : 0);
   if (m_nConfirm) {

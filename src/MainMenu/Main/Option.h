@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -57,8 +58,7 @@ class COption : public CMenuScreen {
   std::int32_t m_nPulse = 0;
   std::int32_t m_nStream = kFirstStream;
   std::int32_t m_nChanged = 0;
-  float m_fBarAlpha = 0.0f;
-  std::int32_t m_nBarDirection = 0;
+  MenuPulse m_BarPulse;
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};

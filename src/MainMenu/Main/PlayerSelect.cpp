@@ -165,9 +165,7 @@ void CPlayerSelect::Open() {
   m_nCursor = 0;
   m_nShownCursor = -1;
   m_nDecision = 0;
-  m_fPulse = 0.0f;
-  m_nPulseDirection = 0;
-  m_nPulseFade = 0;
+  m_Pulse.Reset();
   m_bLeaveSetUp = false;
   ColourSlots();
   Attach();
@@ -228,8 +226,7 @@ void CPlayerSelect::MainStep() {
   PadRepeatTick(0);
   if (m_nCursor != m_nShownCursor) {
     m_nShownCursor = m_nCursor;
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
+    m_Pulse.Reset();
     ColourSlots();
   }
   ++m_nFrame;
@@ -240,8 +237,7 @@ void CPlayerSelect::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
-  m_fPulseLast = m_fPulse;
-  m_nPulseFade = 10;
+  m_Pulse.BeginFade(10);
   MenuGuide_BeginLeave(30);
 }
 
@@ -259,21 +255,11 @@ void CPlayerSelect::ColourSlots() {
 }
 
 void CPlayerSelect::UpdatePulse() {
-  if (m_nPhase >= 2) {
-    // The highlight fades out from where it stood over ten frames.
-    if (m_nPulseFade > 0) --m_nPulseFade;
-    m_fPulse = m_fPulseLast * static_cast<float>(m_nPulseFade) / 10.0f;
-    return;
-  }
-  if (m_nPhase == 0 || m_nDecision == -1) return;
-  m_fPulse += m_nPulseDirection ? -1.6f : 1.6f;
-  if (m_fPulse >= 96.0f) {
-    m_fPulse = 96.0f;
-    m_nPulseDirection = 1;
-  } else if (m_fPulse <= 0.0f) {
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
-  }
+  // Leaving, the highlight fades out from where it stood over ten frames.
+  if (m_nPhase >= 2)
+    m_Pulse.StepFade();
+  else if (m_nPhase == 1 && m_nDecision != -1)
+    m_Pulse.Step(1.6f, 96.0f);
 }
 
 void CPlayerSelect::PlaceItems() {
@@ -292,7 +278,7 @@ void CPlayerSelect::PlaceItems() {
     m_aSprite[i].SetPos(m_afPos[i][0], m_afPos[i][1]);
   }
   UpdatePulse();
-  const std::uint8_t alpha = static_cast<std::uint8_t>(m_fPulse);
+  const std::uint8_t alpha = static_cast<std::uint8_t>(m_Pulse.value);
   m_aSprite[kAdd1].SetAlpha8(alpha);
   m_aSprite[kAdd2].SetAlpha8(alpha);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -45,10 +46,7 @@ class CPlayerSelect : public CMenuScreen {
   std::int16_t m_nMinPlayers = 2;
   std::int16_t m_nVariant = 0;
   std::int32_t m_nDecision = 0;
-  float m_fPulse = 0.0f;
-  std::uint8_t m_nPulseDirection = 0;
-  float m_fPulseLast = 0.0f;
-  std::int32_t m_nPulseFade = 0;
+  MenuPulse m_Pulse;
 
   CMenuSprite m_aSprite[kSprites + 1];
   TexRecord* m_apTexture[kSprites + 1] = {};

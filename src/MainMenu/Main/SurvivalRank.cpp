@@ -127,8 +127,7 @@ void CSurvivalRank::Open() {
   m_nCurrent = 0;
   m_nPrevious = -1;
   m_nResult = 1;
-  m_fBarAlpha = 0.0f;
-  m_nBarDirection = 0;
+  m_BarPulse.Reset();
   m_bLeaveSetUp = false;
   m_nSavedSelected = g_pMenuGuideState ? g_pMenuGuideState->m_nEquipCursorRow : 0;
   Attach();
@@ -181,8 +180,7 @@ void CSurvivalRank::MainStep() {
   ReadPads();
   PadRepeatTick(0);
   if (m_nCurrent != before) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
+    m_BarPulse.Reset();
   }
   // No entry to point at on an empty row.
   if (CMenuGuideState* st = g_pMenuGuideState)
@@ -214,15 +212,8 @@ void CSurvivalRank::PlaceItems() {
     m_aSprite[i].SetPos(e.x + slide(i, e.inStart), y);
   }
   for (int r = 0; r < kEntries; ++r) m_aSprite[kSitaji + r].SetColor(r == m_nCurrent ? m_aColor[5] : kShadow);
-  m_fBarAlpha += m_nBarDirection ? -4.15f : 4.15f;
-  if (m_fBarAlpha >= 166.0f) {
-    m_fBarAlpha = 166.0f;
-    m_nBarDirection = 1;
-  } else if (m_fBarAlpha <= 0.0f) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
-  }
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fBarAlpha : 0.0f));
+  m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
   for (int r = 0; r < kEntries; ++r) {
     char text[8];
     ScoreText(r, text, sizeof text);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -32,8 +33,7 @@ class CSurvivalRank : public CMenuScreen {
   std::int32_t m_nResult = 1;  // 1 go on / to the records, -1 cancelled
   std::int16_t m_asScore[kEntries] = {-1, -1, -1, -1, -1};
   char m_aszName[kEntries][32] = {};
-  float m_fBarAlpha = 0.0f;
-  std::int32_t m_nBarDirection = 0;
+  MenuPulse m_BarPulse;
   std::int32_t m_nSavedSelected = 0;
 
   CMenuSprite m_aSprite[kRows];

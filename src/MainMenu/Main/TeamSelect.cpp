@@ -159,9 +159,7 @@ void CTeamSelect::Open() {
   m_nShownCursor[0] = m_nShownCursor[1] = -1;
   m_nShownTeam = 0;
   m_nDecision = 0;
-  m_fPulse = 0.0f;
-  m_nPulseDirection = 0;
-  m_nPulseFade = 0;
+  m_Pulse.Reset();
   m_bLeaveSetUp = false;
   Attach();
   StartMenu(kNextMenu);
@@ -230,8 +228,7 @@ void CTeamSelect::MainStep() {
   if (m_Lineup.cursor[t] != m_nShownCursor[t] || t != m_nShownTeam) {
     m_nShownCursor[t] = m_Lineup.cursor[t];
     m_nShownTeam = static_cast<std::uint8_t>(t);
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
+    m_Pulse.Reset();
   }
   ++m_nFrame;
   if (m_nPhase == 2) StartLeaving();
@@ -241,8 +238,7 @@ void CTeamSelect::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
-  m_fPulseLast = m_fPulse;
-  m_nPulseFade = 10;
+  m_Pulse.BeginFade(10);
   MenuGuide_BeginLeave(30);
 }
 
@@ -251,20 +247,11 @@ void CTeamSelect::EndStep() {
 }
 
 void CTeamSelect::UpdatePulse() {
-  if (m_nPhase >= 2) {
-    if (m_nPulseFade > 0) --m_nPulseFade;
-    m_fPulse = m_fPulseLast * static_cast<float>(m_nPulseFade) / 10.0f;
-    return;
-  }
-  if (m_nPhase == 0 || m_nDecision == -1) return;
-  m_fPulse += m_nPulseDirection ? -1.6f : 1.6f;
-  if (m_fPulse >= 96.0f) {
-    m_fPulse = 96.0f;
-    m_nPulseDirection = 1;
-  } else if (m_fPulse <= 0.0f) {
-    m_fPulse = 0.0f;
-    m_nPulseDirection = 0;
-  }
+  // Leaving, the highlight fades out from where it stood over ten frames.
+  if (m_nPhase >= 2)
+    m_Pulse.StepFade();
+  else if (m_nPhase == 1 && m_nDecision != -1)
+    m_Pulse.Step(1.6f, 96.0f);
 }
 
 void CTeamSelect::PlaceItems() {
@@ -286,7 +273,7 @@ void CTeamSelect::PlaceItems() {
     m_aSprite[i].SetPos(x, y);
   }
   UpdatePulse();
-  const std::uint8_t alpha = static_cast<std::uint8_t>(m_fPulse);
+  const std::uint8_t alpha = static_cast<std::uint8_t>(m_Pulse.value);
   m_aSprite[kAdd1].SetAlpha8(alpha);
   m_aSprite[kAdd2].SetAlpha8(alpha);
 }

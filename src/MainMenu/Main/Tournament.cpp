@@ -355,8 +355,7 @@ void CTournament::MainStep() {
   HandleInput();
   UpdatePageSlide();
   if (m_nRow != row || m_nPage != page) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
+    m_BarPulse.Reset();
   }
   if (m_nPage != m_nPrevPage) {
     m_nPrevPage = m_nPage;
@@ -422,15 +421,9 @@ void CTournament::PlaceItems() {
     m_aSprite[i].SetPos(x, y);
   }
   m_aSprite[kCursorBar].SetPos(float(kRowX), float(kRowTop + kRowPitch * m_nRow));
-  m_fBarAlpha += m_nBarDirection ? -4.15f : 4.15f;
-  if (m_fBarAlpha >= 166.0f) {
-    m_fBarAlpha = 166.0f;
-    m_nBarDirection = 1;
-  } else if (m_fBarAlpha <= 0.0f) {
-    m_fBarAlpha = 0.0f;
-    m_nBarDirection = 0;
-  }
-  m_aSprite[kCursorBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 && !m_nSlide ? m_fBarAlpha : 0.0f));
+  m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kCursorBar].SetAlpha8(
+      static_cast<std::uint8_t>(m_nPhase == 1 && !m_nSlide ? m_BarPulse.value : 0.0f));
   for (int r = 0; r < kRows; ++r) m_aSprite[kNewMark + r].SetSize(27.0f * m_fNewPulse, 27.0f * m_fNewPulse);
   for (int s = 0; s < kTournamentSlots; ++s) m_aSprite[kBadge + s].SetVisible(0);
 

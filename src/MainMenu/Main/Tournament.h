@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Main/TournamentList.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -61,8 +62,7 @@ class CTournament : public CMenuScreen {
   int m_nSlide = 0;
   int m_nSlideDirection = 0;
   int m_nSlideFrame = 0;
-  float m_fBarAlpha = 0.0f;
-  int m_nBarDirection = 0;
+  MenuPulse m_BarPulse;
   float m_fNewPulse = 0.8f;
   int m_nPulseFrame = 0;
   int m_nPulseDirection = 0;
