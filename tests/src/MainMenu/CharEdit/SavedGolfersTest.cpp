@@ -2,6 +2,7 @@
 // slots, the delete question, the card's course stepping and stars, spending points and leaving.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -25,8 +26,11 @@ class QuietData : public CCharData {
   void Sound(int, int) override {}
 };
 class QuietSetup : public CCharSetup {
+ public:
+  std::vector<int> sounds;
+
  protected:
-  void Sound(int, int) override {}
+  void Sound(int, int id) override { sounds.push_back(id); }
 };
 class QuietCard : public CStarScoreCard {
  protected:
@@ -68,14 +72,9 @@ class SavedGolfers : public testing::Test {
   void Frame() {
     frame_->Update();
     if (card_) card_->Update();
-    if (screen_) {
-      screen_->Exec();
-      screen_->Draw();
-    }
-    if (setup_) {
-      setup_->Exec();
-      setup_->Draw();
-    }
+    // A screen's frame: its step, then its drawing.
+    if (screen_) screen_->Exec();
+    if (setup_) setup_->Exec();
   }
   void EnterData() {
     screen_ = std::make_unique<QuietData>();
@@ -296,6 +295,51 @@ TEST_F(SetupScreen, CursorWrapsAndOnlyPlayerZerosPadCountsInSinglePlay) {
   pads_.Set(1, kRight, -1);
   Frame();
   EXPECT_EQ(setup_->m_nCurrent, 0);
+}
+
+TEST_F(SetupScreen, HoldingTheExplanationButtonGrowsThePictureFromTheSecondFrame) {
+  Golfer(0, "HELP", 0);
+  EnterSetup(0);
+  setup_->sounds.clear();
+  CMenuSprite& picture = setup_->m_aSprite[CCharSetup::kCaption];
+  const int held[] = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int n : held) {
+    pads_.Set(0, 12, n);
+    Frame();
+    EXPECT_EQ(setup_->m_bExplain, n >= 1 ? 1 : 0) << "held " << n;
+  }
+  EXPECT_EQ(setup_->sounds, std::vector<int>{3});
+  EXPECT_EQ(picture.IsVisible(), 1);
+  // Re-armed every frame, each step takes a sixth of the way left: 1 - (5/6)^7 after seven frames.
+  EXPECT_NEAR(setup_->m_afScale[0], 1.0f - std::pow(5.0f / 6.0f, 7.0f), 1e-4f);
+  const float grown = setup_->m_afScale[0];
+  pads_.Set(0, 12, -1);
+  for (int n = 0; n < 8; ++n) Frame();
+  EXPECT_NEAR(setup_->m_afScale[0], grown * std::pow(5.0f / 6.0f, 8.0f), 1e-4f);
+  EXPECT_EQ(setup_->sounds, std::vector<int>{3});
+}
+
+TEST_F(SetupScreen, ColumnsCountUpOnEntryInTheirOwnFrames) {
+  Golfer(0, "COUNT", 0);
+  CustomCharacter* c = Save().GetCustomCharacter(0);
+  c->m_ausGrowth[0] = 15;
+  c->m_ausGrowth[6] = 7;
+  state_->m_Round.m_cCurPlayer = 0;
+  state_->m_aPlayer[0].m_sCharaId = 13;
+  setup_ = std::make_unique<QuietSetup>();
+  MenuCurrentId = 6;
+  std::vector<int> first, last;
+  for (int n = 0; n < 32; ++n) {
+    Frame();
+    first.push_back(setup_->m_Growth.m_anShown[0]);
+    last.push_back(setup_->m_Growth.m_anShown[6]);
+  }
+  // The counter counts from 1 before the first count: column 6 moves from frame 14, column 0 from 20.
+  EXPECT_EQ(std::vector<int>(first.begin() + 18, first.begin() + 31),
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 15}));
+  EXPECT_EQ(last[12], 0);
+  EXPECT_EQ(last[22], 0);
+  EXPECT_EQ(last[23], 7);
 }
 
 TEST_F(SetupScreen, OverweightEquipmentTurnsNumbersRedAndNamesGrey) {
