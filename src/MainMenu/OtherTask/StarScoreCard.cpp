@@ -68,6 +68,8 @@ CStarScoreCard::CStarScoreCard() : m_pState(g_pMenuGuideState) {
   m_apDepth[1] = GAME_NEW CDepthStateNode;
   m_pText = GAME_NEW CMenuTextEx;
   m_pPoly = GAME_NEW CMenuPoly[kPolys];
+  // The cycling colours are otherwise set up only by a round's display; the club house may come first.
+  InitCycleColors();
   Load();
 }
 
