@@ -699,6 +699,20 @@ int main(int argc, char** argv) {
 
   Seed("saveblock", "defaults", fixtures::SaveBlock::Defaults().Bytes());
   Seed("saveblock", "empty", fixtures::SaveBlock::Empty().Bytes());
+  {
+    // Four custom golfers in use: growth words at, under and over the limit, spent points above and
+    // below what their stars earned.
+    fixtures::SaveBlock custom = fixtures::SaveBlock::Defaults();
+    for (int slot = 0; slot < 4; ++slot) {
+      const std::size_t base = 188644 + 2324 * static_cast<std::size_t>(slot);
+      custom.PutU8(base + 40, 1);
+      for (int w = 0; w < 7; ++w)
+        custom.PutU16(base + 1662 + 2 * w, static_cast<std::uint16_t>(slot == 3 ? 65535 : 57 + w % 4));
+      custom.PutU16(base + 1678, static_cast<std::uint16_t>(slot * 300));
+      for (int star = 0; star < 5 * slot; ++star) custom.PutU8(base + 1680 + 3 * star, 1);
+    }
+    Seed("saveblock", "custom-golfers", custom.Bytes());
+  }
   // Blocks holding a suspended round of each play style.
   for (const auto& pair : {std::pair{1, 5}, std::pair{0, 6}, std::pair{1, 3}, std::pair{0, 8}}) {
     CGameState state;

@@ -40,6 +40,7 @@ const DataSet kDataSets[] = {
     {"options, course records and survival ranking: their packs", AddRecordScreens},
     {"player and team set-up and the item selection: their packs", AddPlayerSetup},
     {"resume, mission and tournament selection: their packs and the badges", AddClubHouseRounds},
+    {"saved characters and character set-up: their packs and the set-up font", AddSavedGolfers},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
     {"the result screens' archives and font, faces and icons", AddResultData},

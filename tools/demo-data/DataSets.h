@@ -39,6 +39,7 @@ std::vector<std::string> PlayerSetupTexts();
 void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
 void AddClubHouseRounds(DemoFolder& folder);  // the resume, mission and tournament selection packs
+void AddSavedGolfers(DemoFolder& folder);     // the saved-character and set-up screens' packs and font
 void AddEffects(
     DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.

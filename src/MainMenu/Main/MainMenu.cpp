@@ -40,6 +40,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "MainMenu/OtherTask/MenuWarning.h"
+#include "MainMenu/OtherTask/StarScoreCard.h"
 #include "MemoryCardEx/MemoryCardEx.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/qmkBase/DebugPrint.h"
@@ -210,6 +211,8 @@ int CMainMenu::Init(CForm*) {
   m_pCharState = GAME_NEW CCharState;
   m_pWarning = GAME_NEW MenuWarning;
   g_TaskList.Insert(m_pWarning, -1);
+  m_pStarCard = GAME_NEW CStarScoreCard;
+  g_TaskList.Insert(m_pStarCard, -1);
   g_TaskList.Insert(m_pCharState, -1);
   g_TaskList.Insert(m_pGuide, -1);
   g_TaskList.Insert(m_pFrame, -1);
@@ -486,6 +489,8 @@ void CMainMenu::Term(CForm*) {
   DeleteAndClear(m_pCharState);
   if (m_pWarning) CPriorityList::Unlink(m_pWarning);
   DeleteAndClear(m_pWarning);
+  if (m_pStarCard) CPriorityList::Unlink(m_pStarCard);
+  DeleteAndClear(m_pStarCard);
   if (m_pFrame) CPriorityList::Unlink(m_pFrame);
   DeleteAndClear(m_pFrame);
   MenuCommonPack.Clear();

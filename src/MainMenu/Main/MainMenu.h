@@ -14,6 +14,7 @@ class CMenuGuide;
 class CCharState;
 class CMenuFrame;
 class MenuWarning;
+class CStarScoreCard;
 class CSceneNode;
 class CCameraNode;
 class CDepthStateNode;
@@ -80,6 +81,7 @@ class CMainMenu : public CForm {
   CCharState* m_pCharState = nullptr;
   CMenuFrame* m_pFrame = nullptr;
   MenuWarning* m_pWarning = nullptr;
+  CStarScoreCard* m_pStarCard = nullptr;
   CCamera m_aCamera[2];
   CSceneNode* m_apLayer[4] = {};
   CCameraNode* m_apCameraNode[2] = {};

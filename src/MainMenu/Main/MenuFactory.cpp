@@ -2,6 +2,8 @@
 #include "MainMenu/Main/MenuFactory.h"
 
 #include "Lib/Memory/GameNew.h"
+#include "MainMenu/CharEdit/CharData.h"
+#include "MainMenu/CharEdit/CharSetup.h"
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
@@ -28,10 +30,14 @@ constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRa
                        kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
                        kMenuItemSelect = 17;
 
+// The saved golfers and the spending of their growth points.
+constexpr std::int32_t kMenuCharSetup = 6, kMenuCharData = 7;
+bool IsSavedGolferScreen(std::int32_t id) { return id == kMenuCharSetup || id == kMenuCharData; }
+
 bool HasOwnClass(std::int32_t id) {
-  return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
-         id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect || id == MENU_RESUME ||
-         id == kMenuTournament || id == kMenuMission;
+  return IsSavedGolferScreen(id) || id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank ||
+         id == kMenuPlayerSelect || id == kMenuTeamSelect || id == kMenuMultiCharSelect ||
+         id == kMenuItemSelect || id == MENU_RESUME || id == kMenuTournament || id == kMenuMission;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -82,6 +88,10 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CTournament;
     case kMenuMission:
       return GAME_NEW CMission;
+    case kMenuCharSetup:
+      return GAME_NEW CCharSetup;
+    case kMenuCharData:
+      return GAME_NEW CCharData;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
