@@ -5,6 +5,7 @@
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
+#include "MainMenu/Main/ItemData.h"
 #include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
@@ -12,12 +13,14 @@
 #include "MainMenu/Main/MultiCharSelect.h"
 #include "MainMenu/Main/Option.h"
 #include "MainMenu/Main/PlayerSelect.h"
+#include "MainMenu/Main/RivalData.h"
 #include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
 #include "MainMenu/Main/TeamSelect.h"
 #include "MainMenu/Main/Tournament.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
+#include "MainMenu/Main/VTRMenu.h"
 #include "MainMenu/Other/MenuMC.h"
 #include "MainMenu/StandIn/MenuScreenStandIn.h"
 
@@ -27,11 +30,14 @@ constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9, kMenuMission =
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
                        kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
                        kMenuItemSelect = 17;
+// The collection screens: rival data, item data, replays.
+constexpr std::int32_t kMenuRivalData = 18, kMenuItemData = 20, kMenuReplay = 24;
 
 bool HasOwnClass(std::int32_t id) {
   return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
          id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect || id == MENU_RESUME ||
-         id == kMenuTournament || id == kMenuMission;
+         id == kMenuTournament || id == kMenuMission || id == kMenuRivalData || id == kMenuItemData ||
+         id == kMenuReplay;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -82,6 +88,12 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CTournament;
     case kMenuMission:
       return GAME_NEW CMission;
+    case kMenuRivalData:
+      return GAME_NEW CRivalData;
+    case kMenuItemData:
+      return GAME_NEW CItemData;
+    case kMenuReplay:
+      return GAME_NEW CVTRMenu;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
