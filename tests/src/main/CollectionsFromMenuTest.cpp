@@ -29,10 +29,10 @@ using keyed_round::R;
 
 constexpr int kOwnedClubs[3] = {1, 3, 5};
 
-// A cell shows an item's icon (the clubs' red) or the grey cover with its cross.
+// A cell shows an item's icon (the clubs' warm colours) or the grey cover with its cross.
 bool IconAt(const Image& i, int x, int y) {
   const std::uint32_t p = i.At(x, kTop + y);
-  return R(p) > 150 && R(p) > G(p) + 40 && R(p) > B(p) + 40;
+  return R(p) > 150 && R(p) > B(p) + 60;
 }
 bool GreyAt(const Image& i, int x, int y) {
   const std::uint32_t p = i.At(x, kTop + y);
@@ -91,6 +91,8 @@ class CollectionsFromMenu : public WindowPlay {
     r.m_aucDate[7] = 0x26;
     r.m_aucDate[6] = 0x05;
     r.m_aucDate[5] = 0x09;
+    // The record names no items: the round starts the replay, finds no item packs for it and hands
+    // back to the menu at once.
     CCrc32 crc;
     const std::uint64_t check = crc.Calc(&save->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
     std::memcpy(save->m_aucCheck, &check, 8);
@@ -157,6 +159,8 @@ TEST_F(CollectionsFromMenu, ItemDataRivalDataAndTheReplayMenuShowTheSaveAndLeadB
   ASSERT_TRUE(WaitForLog("item data: ready\n", from)) << Log();
   Image image;
   EXPECT_TRUE(CaptureUntil(ItemGridShown, &image)) << "item grid";
+  // The three picture archives load behind the screen.
+  EXPECT_TRUE(WaitForLog("item data: pictures loaded\n", from)) << Log();
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("top menu: ready\n", from); })) << Log();
 
@@ -180,7 +184,7 @@ TEST_F(CollectionsFromMenu, ItemDataRivalDataAndTheReplayMenuShowTheSaveAndLeadB
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("replay menu: replay slot 0 -> round\n", from);
   })) << Log();
-  ASSERT_TRUE(WaitForLog(keyed_round::kRoundScene, from)) << Log();
+  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 10, course 0, hole 0", from)) << Log();
   // Back from the replay: the replay menu on the same page and cell.
   ASSERT_TRUE(WaitForLog("replay menu: ready, page 0, cell 0\n", from, 300000)) << Log();
   from = Log().size();
