@@ -88,27 +88,16 @@ const MenuLayoutEntry* VTRMenuLayout() {
     for (int c = 0; c < kVtrCells; ++c) {
       float x = 0, y = 0;
       CellPlace(c, &x, &y);
-      for (const char* b : backings)
-        r.push_back(Row(c == 0 ? b : "same", int(x), int(y), int(kCellW), int(kCellH), 1.0f));
-      for (int k = 0; k < 4; ++k)
-        r.push_back(Row(c == 0 ? icons[k] : "same", int(x) + 6, int(y) + 6, 24, 24, 2.0f));
-      r.push_back(Row(c == 0 ? icons[4] : "same", int(x) + int(kCellW) - 30, int(y) + 6, 24, 24, 2.0f));
-    }
-    // "same" only reaches back one run: the later cells name their pictures again.
-    for (int c = 1; c < kVtrCells; ++c) {
-      for (int k = 0; k < 8; ++k) r[CVTRMenu::kCells + c * CVTRMenu::kPerCell + k].name = backings[k];
-      for (int k = 0; k < 5; ++k) r[CVTRMenu::kCells + c * CVTRMenu::kPerCell + 8 + k].name = icons[k];
+      for (const char* b : backings) r.push_back(Row(b, int(x), int(y), int(kCellW), int(kCellH), 1.0f));
+      for (int k = 0; k < 4; ++k) r.push_back(Row(icons[k], int(x) + 6, int(y) + 6, 24, 24, 2.0f));
+      r.push_back(Row(icons[4], int(x) + int(kCellW) - 30, int(y) + 6, 24, 24, 2.0f));
     }
     r.push_back(Row("03_018_parts_a15", 336, 60, 288, 270, 0.5f));
     r.push_back(Row("03_021_parts_a18", 540, 90, 64, 16, 2.0f));
-    for (int k = 0; k < 7; ++k) {
-      char name[32];
-      std::snprintf(name, sizeof name, "03_%03d_parts_b%02d", 26 + k, k + 1);
-      static std::vector<std::string> names;
-      names.reserve(7);
-      names.emplace_back(name);
-      r.push_back(Row(names.back().c_str(), 344, 64, 256, 28, 2.0f));
-    }
+    static const char* const courses[7] = {"03_026_parts_b01", "03_027_parts_b02", "03_028_parts_b03",
+                                           "03_029_parts_b04", "03_030_parts_b05", "03_031_parts_b06",
+                                           "03_032_parts_b07"};
+    for (const char* name : courses) r.push_back(Row(name, 344, 64, 256, 28, 2.0f));
     r.push_back(Row("03_033_parts_b08", 348, 236, 64, 16, 2.0f));
     r.push_back(Row("03_035_parts_b10", 348, 236, 64, 16, 2.0f));
     r.push_back(Row("03_034_parts_b09", 348, 236, 64, 16, 2.0f));
@@ -251,10 +240,10 @@ void CVTRMenu::ShowSlots() {
   m_aSprite[kRowPicture].SetVisible(1);
   const int result = VTRMenu_ResultLabel(r.m_ucScoreClass);
   if (result >= 0) m_aSprite[kResult + result].SetVisible(1);
-  static const int kLabels[3] = {0, 1, 2};  // L 0, 1, 2: "b08", "b10", "b09"
+  // The labels of L 0, 1 and 2 ("b08", "b10", "b09") and, for a shot ending within 2 metres, "b12".
   if (m_nLabel >= 0 && m_nLabel <= 2) {
     const bool near = m_nLabel == 2 && r.m_fRank < 2.0f;
-    m_aSprite[kDistanceLabel + (near ? 3 : kLabels[m_nLabel])].SetVisible(1);
+    m_aSprite[kDistanceLabel + (near ? 3 : m_nLabel)].SetVisible(1);
     m_aSprite[kUnitMark].SetVisible(!near);
   }
 }
