@@ -1,12 +1,16 @@
 // The factory table: the screens built so far, and a stand-in for every other screen of the table.
 #include "MainMenu/Main/MenuFactory.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Lib/Memory/GameNew.h"
 #include "MainMenu/CharEdit/CharData.h"
 #include "MainMenu/CharEdit/CharSetup.h"
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
+#include "MainMenu/Main/ItemData.h"
 #include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/MenuQuitConfirm.h"
@@ -14,12 +18,14 @@
 #include "MainMenu/Main/MultiCharSelect.h"
 #include "MainMenu/Main/Option.h"
 #include "MainMenu/Main/PlayerSelect.h"
+#include "MainMenu/Main/RivalData.h"
 #include "MainMenu/Main/ResumeSelect.h"
 #include "MainMenu/Main/SurvivalRank.h"
 #include "MainMenu/Main/TeamSelect.h"
 #include "MainMenu/Main/Tournament.h"
 #include "MainMenu/Main/Title.h"
 #include "MainMenu/Main/TopMenu.h"
+#include "MainMenu/Main/VTRMenu.h"
 #include "MainMenu/Other/MenuMC.h"
 #include "MainMenu/StandIn/MenuScreenStandIn.h"
 
@@ -29,15 +35,20 @@ constexpr std::int32_t kMenuCharSelect = 13, kMenuTournament = 9, kMenuMission =
 constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRank = 25,
                        kMenuPlayerSelect = 35, kMenuTeamSelect = 36, kMenuMultiCharSelect = 14,
                        kMenuItemSelect = 17;
+// The collection screens: rival data, item data, replays.
+constexpr std::int32_t kMenuRivalData = 18, kMenuItemData = 20, kMenuReplay = 24;
 
 // The saved golfers and the spending of their growth points.
 constexpr std::int32_t kMenuCharSetup = 6, kMenuCharData = 7;
-bool IsSavedGolferScreen(std::int32_t id) { return id == kMenuCharSetup || id == kMenuCharData; }
+
+// Ids past the title and top menu whose screens are built.
+constexpr std::int32_t kOwnClassIds[] = {
+    kMenuOption,          kMenuCourseRecord, kMenuSurvivalRank, kMenuPlayerSelect, kMenuTeamSelect,
+    kMenuMultiCharSelect, kMenuItemSelect,   MENU_RESUME,       kMenuTournament,   kMenuMission,
+    kMenuCharSetup,       kMenuCharData,     kMenuRivalData,    kMenuItemData,     kMenuReplay};
 
 bool HasOwnClass(std::int32_t id) {
-  return IsSavedGolferScreen(id) || id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank ||
-         id == kMenuPlayerSelect || id == kMenuTeamSelect || id == kMenuMultiCharSelect ||
-         id == kMenuItemSelect || id == MENU_RESUME || id == kMenuTournament || id == kMenuMission;
+  return std::find(std::begin(kOwnClassIds), std::end(kOwnClassIds), id) != std::end(kOwnClassIds);
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -92,6 +103,12 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CCharSetup;
     case kMenuCharData:
       return GAME_NEW CCharData;
+    case kMenuRivalData:
+      return GAME_NEW CRivalData;
+    case kMenuItemData:
+      return GAME_NEW CItemData;
+    case kMenuReplay:
+      return GAME_NEW CVTRMenu;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

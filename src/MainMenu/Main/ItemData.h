@@ -1,0 +1,88 @@
+#pragma once
+// The item data viewer (menu id 20): a category list (clubs, balls, accessories, back) and each
+// category's items on a grid of two pages; an owned item shows its picture, name, description,
+// points and grade gauge. The pictures beyond each category's first come from three archives loaded
+// in the background. Leaving returns to the top menu.
+#include <cstdint>
+
+#include "MainMenu/Main/ItemDataGrid.h"
+#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuGlyphString.h"
+#include "Menu/Main/MenuLayout.h"
+#include "Menu/Main/MenuSprite.h"
+#include "Menu/Main/MenuText.h"
+
+struct TexRecord;
+
+class CItemData : public CMenuScreen {
+ public:
+  // Layout rows.
+  static constexpr int kTitle = 0, kRowBack = 1, kRowLabel = 5, kGridFrame = 9, kCellBack = 10, kCover = 31,
+                       kMark = 52, kTabNext = 73, kTabBack = 74, kDescBox = 75, kPictureFrame = 76,
+                       kNameFrame = 77, kGaugeFrame = 78, kSegment = 79, kCategoryCursor = 89,
+                       kCellCursor = 90, kGlyphFont = 91, kLayout = 92;
+  static constexpr int kTextures = 294;
+  static constexpr int kIcons = 40;
+  static constexpr int kTurnFrames = 16;
+
+  CItemData();
+  ~CItemData() override;
+  void StartStep() override;
+  void MainStep() override;
+  void EndStep() override;
+  void Draw() override;
+
+  // One frame's input of each mode (public for the screen's tests).
+  void ReadCategoryPads();
+  void ReadGridPads();
+  // The item index under the grid cursor (-1 on a tab).
+  int Index() const { return ItemData_CellIndex(m_nPage, m_nCell); }
+  bool Owned(int category, int index) const;
+  // The selected item is shown (owned, in the grid) and its picture (loaded or not waiting).
+  bool ItemShown() const;
+  bool PictureShown() const { return ItemShown() && !m_bPicturePending; }
+  int LitSegments() const;
+
+  std::int32_t m_nMode = 0;  // 0 category list, 1 item grid, -1 leaving
+  std::int32_t m_nPreviousMode = 0;
+  std::int16_t m_nCell = 0, m_nPreviousCell = 0;
+  std::uint8_t m_nPage = 0, m_nPreviousPage = 0;
+  std::uint8_t m_bTurning = 0;
+  std::int16_t m_nTurnFrame = 0;
+  std::uint8_t m_nPageBeforeTurn = 0;
+  std::int16_t m_nArchivesLoaded = -1;
+  std::int16_t m_nArchiveRequested = -1;  // the archive the loader is reading
+  std::uint16_t m_bPicturePending = 0;
+  std::uint8_t m_bLeaveRequested = 0;
+  float m_fGlow = 0.0f;
+  std::uint8_t m_bGlowFalling = 0;
+  std::int16_t m_nPictureSlide = 0;  // frames left of the picture's slide, signed by its side
+
+  CMenuSprite m_aSprite[kLayout];
+  CMenuSprite m_aIcon[kIcons];
+  CMenuSprite m_Picture;
+  TexRecord* m_apTexture[kTextures] = {};
+  CMenuTextEx m_aText[2];
+  MenuGlyphSprites m_Glyphs;
+
+ protected:
+  virtual void Sound(int bank, int id);
+
+ private:
+  void Open();
+  void LoadArchives();
+  void MoveCell(int direction);
+  void StepTurn();
+  void Refresh();
+  void ShowGrid();
+  void SetGuide();
+  void PlaceItems();
+  void Attach();
+  void DetachAll();
+  bool m_bAttached = false;
+  bool m_bLeaveSetUp = false;
+  std::int16_t m_nShownCategory = -2;
+};
+
+extern const MenuLayoutEntry* ItemDataLayout();
+extern const MenuGlyph ItemDataGlyphs[10];
