@@ -167,6 +167,7 @@ void HoleEditMenuHoleSelect::Update() {
 void HoleEditMenuHoleSelect::Browse(EditCourseSet& set) {
   if (m_nState == kOpen && m_bLoadRequest) {
     m_bLoadRequest = 0;
+    AppLog("hole select: loading the course-edit data\n");
     m_nStep = kLoad;
     DrawPanels(set, set.m_nCourse, 0.0f, 255);
     return;
@@ -280,6 +281,7 @@ void HoleEditMenuHoleSelect::Input(EditCourseSet& set) {
     if (marked) {
       ClearMark();
     } else if (!set.m_bUnsaved) {
+      AppLog("hole select: leaving\n");
       LeaveToEntry();
     } else {
       AskQuestion(kSaveQuestion, kSlideSave);
@@ -346,6 +348,7 @@ void HoleEditMenuHoleSelect::QuestionInput(EditCourseSet& set) {
         const std::uint8_t date[3] = {clock[7], clock[6], clock[5]};
         StampDate(set, date);
         m_bCourseChanged = 1;
+        AppLog("hole select: the default courses are the initial data\n");
       }
     }
   } else if (Pressed(PAD_CROSS)) {
@@ -392,6 +395,7 @@ void HoleEditMenuHoleSelect::FinishCard(EditCourseSet& set, bool save) {
     if (written) {
       if (state) std::memcpy(state->m_aucEditHeader, set.m_aucHeader, EDIT_HEADER_SIZE);
       set.m_bUnsaved = 0;
+      AppLog("hole select: saved\n");
       // Leaving after a failed save would drop the edits: the page stays then.
       m_bLeaveAfter = m_bLeaveRequest;
     } else {
@@ -401,6 +405,7 @@ void HoleEditMenuHoleSelect::FinishCard(EditCourseSet& set, bool save) {
     return;
   }
   if (card && card->m_bLoaded) {
+    AppLog("hole select: course-edit data loaded\n");
     set.BuildHeader();
     if (state) std::memcpy(state->m_aucEditHeader, set.m_aucHeader, EDIT_HEADER_SIZE);
     m_bCourseChanged = 1;
@@ -408,6 +413,7 @@ void HoleEditMenuHoleSelect::FinishCard(EditCourseSet& set, bool save) {
     return;
   }
   set.ClearAttachments();
+  AppLog("hole select: no course-edit data; the initial data is offered\n");
   AskQuestion(kInitial, kSlideInitial);
 }
 

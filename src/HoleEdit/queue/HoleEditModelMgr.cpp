@@ -9,6 +9,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/ModelNode.h"
 #include "qmk/console/ConsoleThread.h"
+#include "qmk/qmkBase/qmkDebug.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool HoleEditModelMgr::Rebuild(HoleEditData& record, std::int32_t course, std::i
     if (m_pWater) m_pLayer->AddChild(m_pWater);
   }
   m_bShown = 1;
+  AppLog("hole editor: course %c hole %d built, %d polygons\n", course == 0 ? 'A' : 'B', hole + 1, polygons);
   if (EditCourseSet* set = EditCourseSet::Get()) {
     ConsoleIntcDisable(2);
     set->DropObjects();

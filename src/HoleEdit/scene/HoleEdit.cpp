@@ -135,11 +135,13 @@ int HoleEdit::Init(CForm* previous) {
   m_pCamera3d->m_Projection.m_fNear = 0.5f;
   m_pCamera3d->m_Projection.m_fFar = 60000.0f;
   m_pCamera3d->Start(nullptr);
+  m_pCamera3d->Update();
   m_pCamera3d->SetCameraNode(m_pLayer[0]);
   m_pCamera3d->UpdateFromPlug();
   m_pCamera2d = GAME_NEW CCamera;
   m_pCamera2d->Start(nullptr);
   m_pCamera2d->m_vEye = {0, 0, 5, 1};
+  m_pCamera2d->Update();
   m_pCamera2d->SetCameraNode(m_pLayer[1]);
   m_bExit = 0;
   m_nLeaveCount = 0;
