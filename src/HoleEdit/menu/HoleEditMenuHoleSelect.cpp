@@ -189,6 +189,7 @@ void HoleEditMenuHoleSelect::LeaveToEntry() {
 }
 
 void HoleEditMenuHoleSelect::AskQuestion(std::int32_t kind, std::int32_t step) {
+  AppLog("hole select: question %d\n", kind);
   m_nQuestion = kind;
   m_nStep = step;
   m_bOpening = 1;

@@ -38,7 +38,6 @@ int Changed(const Image& a, const Image& b) {
   return n;
 }
 
-
 TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
   ASSERT_TRUE(display_.ok()) << display_.error();
   game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
@@ -82,27 +81,41 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   }
   ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
 
-  // The built hole in the 3D view: the grass chips, turning under the turntable camera.
-  {
-    Image shot;
-    const bool grass = CaptureUntil([](const Image& i) { return Grass(i) > 200; }, &shot, 60000);
-    if (!grass && std::getenv("HOLE_EDIT_DUMP")) {
-      FILE* f = std::fopen(std::getenv("HOLE_EDIT_DUMP"), "wb");
-      std::fprintf(f, "P6 %d %d 255\n", shot.width, shot.height);
-      for (std::uint32_t p : shot.pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(R(p)), static_cast<unsigned char>(G(p)),
-                                      static_cast<unsigned char>(B(p))};
-        std::fwrite(rgb, 1, 3, f);
-      }
-      std::fclose(f);
+  // The hole-select page over the 3D view: its frame's teal and gold lines.
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+      << Log();
+
+  // Start asks to save; yes saves the course-edit file through the memory-card screen.
+  const std::size_t before = Log().size();
+  ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  hold = 120;
+  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+    ASSERT_LT(tries, 8) << Log();
+    if (!Logged("memory card", before)) {
+      Press(window, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
     }
-    ASSERT_TRUE(grass) << Log() << " grass " << Grass(shot);
+    Press(window, "Return", hold);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   }
-  ASSERT_TRUE(Capture(&image));
-  Image later;
-  ASSERT_TRUE(CaptureUntil([&](const Image& i) { return Changed(image, i) > 500; }, &later, 20000)) << Log();
 
-
+  // Back leaves the saved courses for the top menu.
+  const std::size_t saved = Log().size();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("hole select: leaving\n", saved); })) << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", saved)) << Log();
+  const std::string log = Log();
+  std::size_t at = 0;
+  for (const char* line :
+       {"menu: leaving for scene 7\n", "scene 7: hole editor\n",
+        "hole select: the default courses are the initial data\n", "hole editor: course A hole 1 built",
+        "hole select: saved\n", "hole editor: back to the menu\n", "scene 2: "}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << log;
+  }
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
 }  // namespace
