@@ -1,42 +1,22 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
-// initial data is offered, and yes shows the hole-select panels over the built default hole, the
-// terrain's chip colours turning under the turntable camera; start and yes save the course-edit
-// file; back returns to the top menu. Each key waits for the line or the picture that shows its
+// initial data is offered, and yes builds the default hole under the hole-select page; start and yes
+// save the course-edit file with valid check values; back returns to the top menu. Each key waits for the line or the picture that shows its
 // screen ready.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "KeyedRound.h"
+#include "MemoryCardEx/SaveImage.h"
 
 namespace {
 
 using namespace keyed_round;
 
 class HoleEditFromMenu : public KeyedRound {};
-
-// Grass pixels (the fairway and rough chips under the sun) in the 3D view between the panels.
-int Grass(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 60; y < kTop + 400; y += 4)
-    for (int x = 0; x < 640; x += 4) {
-      const std::uint32_t p = image.At(x, y);
-      n += G(p) > 60 && G(p) > R(p) + 30 && G(p) > B(p) + 30;
-    }
-  return n;
-}
-
-// Whether two pictures differ in many pixels.
-int Changed(const Image& a, const Image& b) {
-  int n = 0;
-  for (int y = kTop; y < kTop + 448; y += 4)
-    for (int x = 0; x < 640; x += 4) n += a.At(x, y) != b.At(x, y);
-  return n;
-}
 
 TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
   ASSERT_TRUE(display_.ok()) << display_.error();
@@ -101,6 +81,16 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     Press(window, "Return", hold);
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   }
+
+  // The course-edit file on the card, with valid check values.
+  std::string edit;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
+      edit = home_.Read(entry.path().string());
+  ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
+  EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
+  EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
 
   // Back leaves the saved courses for the top menu.
   const std::size_t saved = Log().size();
