@@ -1,8 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
 // initial data is offered, and yes builds the default hole under the hole-select page; start and yes
-// save the course-edit file with valid check values; back returns to the top menu. Each key waits for the line or the picture that shows its
-// screen ready.
+// save the course-edit file with valid check values; back returns to the top menu. Each key waits
+// for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <filesystem>
