@@ -1,5 +1,7 @@
 // The hole editor's archives: page pictures and chips, object models, skies, the two default
-// courses and the page font.
+// courses and the page font; and its greeting voice.
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/HoleEditPacks.h"
+#include "fixtures/WaveFile.h"
 
 namespace demo {
 
@@ -19,6 +22,19 @@ std::string CourseName(const fixtures::EditCourseImage& course) {
   std::string name;
   for (std::size_t i = 0; i < 64 && bytes[i]; ++i) name.push_back(static_cast<char>(bytes[i]));
   return name;
+}
+
+// The editor's greeting (voice 37): a falling pair of notes.
+fixtures::Bytes Greeting() {
+  constexpr int kRate = 22050;
+  std::vector<std::int16_t> samples(kRate / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hertz = i < samples.size() / 2 ? 523.25 : 392.0;
+    samples[i] =
+        static_cast<std::int16_t>(std::lround(32767 * 0.3 * std::sin(2 * 3.14159265358979 * hertz * t)));
+  }
+  return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
 }
 
 }  // namespace
@@ -44,6 +60,7 @@ void AddHoleEdit(DemoFolder& folder) {
       .File("he/sky.lza", fixtures::HoleEditSkyLza())
       .File("he/course.lza", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()))
       .File("he/SelectFont.lza", fixtures::TextFontPack("SelectFont", fixtures::JisCodeSet(texts)));
+  folder.File("VAG/03/037.wav", Greeting());
 }
 
 }  // namespace demo
