@@ -8,7 +8,7 @@
 #include "HoleEdit/BuiltGroundHeight.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
-#include "HoleEdit/StandIn/EditorParts.h"
+#include "HoleEdit/EditorParts.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
 

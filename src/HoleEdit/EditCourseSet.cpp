@@ -8,7 +8,7 @@
 #include "Game/GameData/EditCourseSeam.h"
 #include "Game/GameData/GameState.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
-#include "HoleEdit/StandIn/EditorParts.h"
+#include "HoleEdit/EditorParts.h"
 #include "Lib/Memory/GameNew.h"
 #include "qmk/console/ConsoleClock.h"
 

@@ -5,6 +5,7 @@
 #include "Lib/Font/DebugConsole.h"
 #include "GameSystem/GameEntry.h"
 #include "Game/GameMain/GameMain.h"
+#include "HoleEdit/scene/HoleEdit.h"
 #include "MainMenu/Main/MainMenu.h"
 
 // The program's debug console: built with the static objects, gone at exit.
@@ -19,6 +20,7 @@ int main() {
   g_FileDevice.m_bHostMode = 1;
   SetSceneMaker(SCENE_MAIN_MENU, MakeMainMenu);
   SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
+  SetSceneMaker(SCENE_HOLE_EDIT, MakeHoleEdit);
   CreateGameSystem();
   g_FileDevice.Reset();
   RunGameSystem();

@@ -47,6 +47,7 @@ const DataSet kDataSets[] = {
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
     {"the versus introduction's and the set-up menu's files, golfers' close-ups, voice banks", AddVersus},
     {"item data, rival data and replay menu: their packs, picture archives and font", AddCollections},
+    {"the hole editor: page pictures and chips, object models, skies, default courses and font", AddHoleEdit},
 };
 
 }  // namespace

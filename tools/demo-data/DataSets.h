@@ -58,6 +58,9 @@ void AddResultData(DemoFolder& folder);
 // textures, menu voice bank) of its golfers, the announcer's call (voice 40) and the set-up text
 // menu's font.
 void AddVersus(DemoFolder& folder);
+// The hole editor's archives: "he/menu.lza", "he/object.lza", "he/sky.lza", the default courses
+// "he/course.lza" and the page font "he/SelectFont".
+void AddHoleEdit(DemoFolder& folder);
 // The golfers with close-ups: golfer 0 and the opponents a first survival match draws from.
 constexpr int kVersusGolfers[3] = {0, 7, 8};
 // The colour the versus emblem is filled with.

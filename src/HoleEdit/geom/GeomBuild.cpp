@@ -23,6 +23,7 @@ ModelImage HoleEditMakeGeom::Build(const HoleEditData& hole, bool play, std::int
   m_ucShapeTag = 128;
   ModelImage image;
   if (BuildBlocks(hole, false)) image = WriteModel();
+  m_nTriangles = CountTriangles();
   Release();
   return image;
 }
@@ -44,6 +45,7 @@ ModelImage HoleEditMakeGeom::BuildWater(const HoleEditData& hole, bool play) {
   m_ucShapeTag = 200;
   ModelImage image;
   if (BuildBlocks(hole, true) && !m_Blocks.empty()) image = WriteModel();
+  m_nTriangles = CountTriangles();
   Release();
   return image;
 }
@@ -60,4 +62,11 @@ ModelImage HoleEditMakeGeom::WriteModel() {
        &HoleEditMakeGeom::WriteTim2Data, &HoleEditMakeGeom::WriteTex2dEnv, &HoleEditMakeGeom::WriteShapeData,
        &HoleEditMakeGeom::WriteMicroData, &HoleEditMakeGeom::WriteBasematrix,
        &HoleEditMakeGeom::WriteHrchyData, &HoleEditMakeGeom::WritePivotData});
+}
+
+std::int32_t HoleEditMakeGeom::CountTriangles() const {
+  std::int32_t count = 0;
+  for (const GeomBlock& block : m_Blocks)
+    for (const MaterialRecord& material : block.m_Material) count += material.m_nTriangles;
+  return count;
 }

@@ -81,6 +81,8 @@ class HoleEditMakeGeom {
   // The water's texture scroll, only when a water image was built.
   ModelImage BuildUvAnime();
   void Release();
+  // Triangles of the image the last Build or BuildWater wrote.
+  std::int32_t LastTriangles() const { return m_nTriangles; }
 
   // The inputs of a build; Build sets them itself. With BuildBlocks, the geometry step alone (the
   // tests and the collision look at its blocks).
@@ -156,6 +158,9 @@ class HoleEditMakeGeom {
   void WriteUvAnimePlug();
   void WriteUvAnimData();
 
+  std::int32_t CountTriangles() const;
+
+  std::int32_t m_nTriangles = 0;
   Vector4 m_vLight{0, 0, 0, 1};
   bool m_bLit = false;
   bool m_bPlay = false;

@@ -1,0 +1,18 @@
+// The page switch's factory of the editor's pages.
+#include "HoleEdit/menu/HoleEditMenuCore.h"
+#include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
+#include "Lib/Memory/GameNew.h"
+#include "qmk/qmkBase/qmkDebug.h"
+
+HoleEditMenuCore* HoleEditMenuCore::Create(std::int32_t id) {
+  switch (id) {
+    case HOLE_EDIT_PAGE_ENTRY:
+      return GAME_NEW HoleEditPageEntry(false);
+    case HOLE_EDIT_PAGE_HOLE_SELECT:
+      return GAME_NEW HoleEditMenuHoleSelect;
+    default:
+      // The course name page and the edit page are not part of the editor yet.
+      AppLog("hole editor: page %d is not available; the switch is refused\n", id);
+      return nullptr;
+  }
+}

@@ -1,0 +1,111 @@
+// The real program in a window under an X server on the demo folder, played by keys into the hole
+// editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
+// initial data is offered, and yes builds the default hole under the hole-select page; start and yes
+// save the course-edit file with valid check values; back returns to the top menu. Each key waits
+// for the line or the picture that shows its screen ready.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "KeyedRound.h"
+#include "MemoryCardEx/SaveImage.h"
+
+namespace {
+
+using namespace keyed_round;
+
+class HoleEditFromMenu : public KeyedRound {};
+
+TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
+  ASSERT_TRUE(game_ && game_->started());
+  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
+  window_ = GameWindow(display_);
+  const unsigned long window = window_;
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PressUntil(
+      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
+
+  // The course entry is the fourth row of the top menu.
+  Image image;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Capture(&image)) return false;
+        const int row = CursorRow(image);
+        if (row == 3) return true;
+        if (row >= 0) Press(window, row < 3 ? "Down" : "Up", 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return false;
+      },
+      60000))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
+
+  // No course-edit file on the card: the initial data is offered, "no" preselected.
+  ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::size_t asked = Log().size();
+  unsigned hold = 120;
+  for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
+    ASSERT_LT(tries, 6) << Log();
+    Press(window, "Left", hold);
+    hold = std::min(hold + 65, 380u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Press(window, "Return", hold);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  }
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
+
+  // The hole-select page over the 3D view: its frame's teal and gold lines.
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+      << Log();
+
+  // Start asks to save; yes saves the course-edit file through the memory-card screen.
+  const std::size_t before = Log().size();
+  ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  hold = 120;
+  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+    ASSERT_LT(tries, 8) << Log();
+    if (!Logged("memory card", before)) {
+      Press(window, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    Press(window, "Return", hold);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  }
+
+  // The course-edit file on the card, with valid check values.
+  std::string edit;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
+      edit = home_.Read(entry.path().string());
+  ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
+  EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
+  EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
+
+  // Back leaves the saved courses for the top menu.
+  const std::size_t saved = Log().size();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("hole select: leaving\n", saved); })) << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", saved)) << Log();
+  const std::string log = Log();
+  std::size_t at = 0;
+  for (const char* line :
+       {"menu: leaving for scene 7\n", "scene 7: hole editor\n",
+        "hole select: the default courses are the initial data\n", "hole editor: course A hole 1 built",
+        "hole select: saved\n", "hole editor: back to the menu\n", "scene 2: "}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << log;
+  }
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+}  // namespace

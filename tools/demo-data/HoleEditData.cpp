@@ -1,0 +1,66 @@
+// The hole editor's archives: page pictures and chips, object models, skies, the two default
+// courses and the page font; and its greeting voice.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DataSets.h"
+#include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
+#include "HoleEdit/scene/HoleEditResource.h"
+#include "fixtures/EditCourse.h"
+#include "fixtures/FontFile.h"
+#include "fixtures/HoleEditPacks.h"
+#include "fixtures/WaveFile.h"
+
+namespace demo {
+
+namespace {
+
+std::string CourseName(const fixtures::EditCourseImage& course) {
+  const auto& bytes = course.Bytes();
+  std::string name;
+  for (std::size_t i = 0; i < 64 && bytes[i]; ++i) name.push_back(static_cast<char>(bytes[i]));
+  return name;
+}
+
+// The editor's greeting (voice 37): a falling pair of notes.
+fixtures::Bytes Greeting() {
+  constexpr int kRate = 22050;
+  std::vector<std::int16_t> samples(kRate / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hertz = i < samples.size() / 2 ? 523.25 : 392.0;
+    samples[i] =
+        static_cast<std::int16_t>(std::lround(32767 * 0.3 * std::sin(2 * 3.14159265358979 * hertz * t)));
+  }
+  return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
+}
+
+}  // namespace
+
+void AddHoleEdit(DemoFolder& folder) {
+  std::vector<std::string> pictures, materials, kinds;
+  for (int i = 0; i < HoleEditResource::kMenuTextures; ++i)
+    pictures.emplace_back(HoleEditResource::GetMenuTextureName(i));
+  for (int m = 0; m < HoleEditResource::GetMaterialCount(); ++m)
+    materials.emplace_back(HoleEditResource::GetMaterialName(m));
+  for (int k = 0; k < HoleEditResource::GetObjectKindCount(); ++k)
+    kinds.emplace_back(HoleEditResource::GetObjectName(k));
+  // Course A opens with the laid-out hole on its first three holes; course B on its first.
+  const fixtures::EditHole varied = fixtures::EditHole::Varied();
+  fixtures::EditCourseImage a(0), b(1);
+  a.Hole(0, varied).Hole(1, varied).Hole(2, varied);
+  b.Sky(1).Hole(0, varied);
+  std::vector<std::string> texts = {CourseName(a), CourseName(b)};
+  for (int q = 0; q < 5; ++q) texts.emplace_back(HoleEditMenuHoleSelect::QuestionText(q));
+  folder.Archive("DIMG0/HE")
+      .File("he/menu.lza", fixtures::HoleEditMenuLza(pictures, materials))
+      .File("he/object.lza", fixtures::HoleEditObjectLza(kinds))
+      .File("he/sky.lza", fixtures::HoleEditSkyLza())
+      .File("he/course.lza", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()))
+      .File("he/SelectFont.lza", fixtures::TextFontPack("SelectFont", fixtures::JisCodeSet(texts)));
+  folder.File("VAG/03/037.wav", Greeting());
+}
+
+}  // namespace demo
