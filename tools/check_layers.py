@@ -14,6 +14,8 @@ SOURCES = ('.h', '.hpp', '.c', '.cc', '.cpp')
 CHECKED = ('compat', 'qmk', 'src', 'settings', 'launcher')
 # The programs, above everything else.
 PROGRAMS = ('src/main', 'settings', 'launcher')
+# The hole editor's scene parts, above the edit courses of src/HoleEdit.
+HOLE_EDITOR_PARTS = ('scene', 'queue', 'menu', 'camera', 'cursor')
 
 
 def layer(folder):
@@ -35,13 +37,16 @@ LAYER_NAMES = ('substitutes (compat/)', 'platform (qmk/)', 'engine (src/Lib/)', 
 
 def folder_of(path):
     """The folder a file counts to: compat/<lib>, qmk/<part>, src/Lib/<part>, src/Game/<part>,
-    src/<part>, settings, launcher."""
+    src/<part>, settings, launcher. The hole editor's scene and its pages count apart from the edit
+    courses they work on, which the save files below the scenes also reach."""
     parts = path.split('/')
     if parts[0] in ('compat', 'qmk'):
         return '/'.join(parts[:2]) if len(parts) > 2 else parts[0]
     if parts[0] == 'src':
         if parts[1] in ('Lib', 'Game') and len(parts) > 3:
             return '/'.join(parts[:3])
+        if parts[1] == 'HoleEdit' and len(parts) > 3 and parts[2] in HOLE_EDITOR_PARTS:
+            return 'src/HoleEdit (editor)'
         return '/'.join(parts[:2])
     return parts[0]
 
