@@ -314,14 +314,15 @@ void CResultRanking::StepRows() {
     m_nWindowStart = std::clamp(m_nWindowStart, 0, std::max(m_nWindowMax, 0));
     m_pSprite[4].SetVisible(m_nWindowStart > 0 ? 1 : 0);
     m_pSprite[5].SetVisible(m_nWindowStart < m_nWindowMax ? 1 : 0);
+    // The voice counts from the frame after the jingle.
+    const int t = g_pGameState->m_Round.m_ucTournament;
+    if (m_nVoiceDelay > 0 && --m_nVoiceDelay == 0 && t < MasterData::GetTournamentCount())
+      GameVoice_TournamentResult(t, PlayerPlace());
     if (m_bGoodResult) {
       GameSe_Play(kJingleBank, 2, 0);
       m_nVoiceDelay = 70;
       m_bGoodResult = 0;
     }
-    const int t = g_pGameState->m_Round.m_ucTournament;
-    if (m_nVoiceDelay > 0 && --m_nVoiceDelay == 0 && t < MasterData::GetTournamentCount())
-      GameVoice_TournamentResult(t, PlayerPlace());
   }
   const float y = RowOffset();
   for (int r = 0; r < kRows; ++r) m_pSpriteOfs[kFirstRow + r].y = y;

@@ -39,6 +39,8 @@ class CResultRanking : public CResultCore {
   int QualifyPlace() const;
   // The entrant shown in row r now, -1 for a row past the field.
   int RowEntrant(int r) const;
+  // The class colour pair (variant 0 top, 1 bottom) or the shadow colour of a place.
+  void RowColours(int place, CColor* top, CColor* bottom) const;
   // The vertical offset of the rows now.
   float RowOffset() const;
 
@@ -62,7 +64,5 @@ class CResultRanking : public CResultCore {
   void PrintTexts();
   void FillPolys();
   void PrintPlate();
-  // The class colour pair (variant 0 top, 1 bottom) or the shadow colour of a place.
-  void RowColours(int place, CColor* top, CColor* bottom) const;
   int TournamentClass() const;
 };
