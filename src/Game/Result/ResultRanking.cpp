@@ -92,6 +92,8 @@ constexpr PolyLayoutEntry kPolys[CResultRanking::kPolyCount] = {
 };
 constexpr InpaneVec2 kPolyStart[CResultRanking::kPolyCount] = {kRight, kRight, kRight};
 constexpr std::uint32_t kPlateText = 0xD9D9D8FFu;
+// Primitive items are placed about the screen's centre, sprites from its top-left corner.
+constexpr float kCentreX = 320.0f, kCentreY = 224.0f;
 constexpr std::uint32_t kPlaceText = 0xD9D9D9FFu;
 
 float TextureWidth(const CMenuPoly& poly, float fallback) {
@@ -419,8 +421,8 @@ void CResultRanking::FillPolys() {
   const bool list = m_nListMode == 1;
   for (int r = 0; r < kRows; ++r) {
     const int s = kFirstRow + r;
-    const float ax = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[0].x;
-    const float ay = SpriteY(s) + m_pSpriteOfs[s].y;
+    const float ax = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[0].x - kCentreX;
+    const float ay = SpriteY(s) + m_pSpriteOfs[s].y - kCentreY;
     const int e = RowEntrant(r);
     CColor top, bottom;
     RowColours(e >= 0 ? round.m_aField[e].m_ucPlace : 0x7FFF, &top, &bottom);
@@ -431,9 +433,9 @@ void CResultRanking::FillPolys() {
       m_pPoly[0].SetXYZ(i, xyz);
       m_pPoly[0].SetColor32(i, (v == 0 || v == 2 || v == 3 ? top : bottom).ToPacked());
     }
-    const float fx = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[1].x;
+    const float fx = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[1].x - kCentreX;
     SetPair(m_pPoly[1], r, fx, ay, fx + 400.0f, ay + 32.0f);
-    const float wx = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[2].x + 56.0f;
+    const float wx = SpriteX(s) + m_pSpriteOfs[s].x + m_pPolyOfs[2].x + 56.0f - kCentreX;
     SetPair(m_pPoly[2], r, wx, ay + 8.0f, wx + 16.0f, ay + 24.0f);
     float u = 0.25f;
     if (e >= 0) {

@@ -27,6 +27,8 @@ namespace {
 
 constexpr float kYards = 1.0936133f;
 constexpr float kFeet = 3.28084f;
+// Primitive items are placed about the screen's centre, sprites from its top-left corner.
+constexpr float kCentreX = 320.0f, kCentreY = 224.0f;
 
 #define WHITE \
   { 255, 255, 255, 255 }
@@ -193,7 +195,7 @@ void CResultRecord::Refresh() {
   const float nameY = SpriteY(1) + m_pSpriteOfs[1].y + kPrint[0].y;
   const char* course = round.m_ucCourse < 7 ? MasterData::GetCourseName(round.m_ucCourse) : nullptr;
   PrintText(this, &m_pText[0], &kPrint[0], nameX, nameY, "%s", course ? course : "");
-  const float px = kPolys[0].x + m_pPolyOfs[0].x, py = kPolys[0].y + m_pPolyOfs[0].y;
+  const float px = kPolys[0].x + m_pPolyOfs[0].x - kCentreX, py = kPolys[0].y + m_pPolyOfs[0].y - kCentreY;
   const float p0[3] = {px, py, kInpaneDepth};
   const float p1[3] = {px + kPolys[0].width, py + kPolys[0].height, kInpaneDepth};
   m_pPoly[0].SetXYZ(0, p0);
@@ -209,10 +211,12 @@ void CResultRecord::Refresh() {
   char right[kRecordRightRows][kRecordTextSize];
   ResultRecord_Columns(record, options.m_ucPuttUnit, options.m_ucShotUnit, left, right);
   int slot = 0;
-  const float lx = SpriteX(2) + m_pSpriteOfs[2].x + 218.0f, ly = SpriteY(2) + m_pSpriteOfs[2].y + 28.0f;
+  const float lx = SpriteX(2) + m_pSpriteOfs[2].x + 218.0f - kCentreX;
+  const float ly = SpriteY(2) + m_pSpriteOfs[2].y + 28.0f - kCentreY;
   for (int row = 0; row < kRecordLeftRows; ++row)
     slot = RecordGlyphText(&m_pPoly[1], lx, ly + 23.0f * row, left[row], slot, 2, 1.0f);
-  const float rx = SpriteX(3) + m_pSpriteOfs[3].x + 306.0f, ry = SpriteY(3) + m_pSpriteOfs[3].y + 28.0f;
+  const float rx = SpriteX(3) + m_pSpriteOfs[3].x + 306.0f - kCentreX;
+  const float ry = SpriteY(3) + m_pSpriteOfs[3].y + 28.0f - kCentreY;
   for (int row = 0; row < kRecordRightRows; ++row)
     slot = RecordGlyphText(&m_pPoly[1], rx, ry + 23.0f * row, right[row], slot, 2, 1.0f);
   m_pPoly[1].m_nDrawCount = slot;

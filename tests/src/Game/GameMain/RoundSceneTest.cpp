@@ -1766,13 +1766,15 @@ TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
       std::fclose(f);
     }
   }
-  // The ranking's title and information plate in both; the list's frame only once the roll is over.
-  EXPECT_GT(count(rollFrame, 4, 20, 150, 44, fixtures::kResultRankingTitle), 2000) << log_;
-  EXPECT_GT(count(listFrame, 4, 20, 150, 44, fixtures::kResultRankingTitle), 2000);
-  EXPECT_GT(count(rollFrame, 420, 100, 620, 190, 0x305070), 10000);
-  EXPECT_GT(count(listFrame, 420, 100, 620, 190, 0x305070), 10000);
+  // The roll: the rows' white borders come down from the top, the lower screen still free of them
+  // and of the list's frame; the list: ten rows down the screen inside its frame. (The ranking's
+  // pictures share their names with the head-up display's ranking pane, whose loaded ones they show.)
+  EXPECT_GT(count(rollFrame, 100, 120, 300, 190, 0xFFFFFF), 200) << log_;
+  EXPECT_LT(count(rollFrame, 100, 250, 300, 400, 0xFFFFFF), 300);
+  EXPECT_LT(count(rollFrame, 0, 100, 4, 400, 0xF0F0F0), 100);
+  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 1500);
   EXPECT_GT(count(listFrame, 0, 100, 4, 400, 0xF0F0F0), 800);
-  EXPECT_LT(count(rollFrame, 0, 100, 4, 400, 0xF0F0F0), 400);
-  // The records' title and their frames.
+  // The records' title and the numbers of the left column in black.
   EXPECT_GT(count(recordFrame, 4, 20, 190, 44, fixtures::kResultRecordTitle), 2000);
+  EXPECT_GT(count(recordFrame, 150, 195, 232, 420, 0x000000), 300);
 }
