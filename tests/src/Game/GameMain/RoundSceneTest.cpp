@@ -33,6 +33,7 @@
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultRanking.h"
 #include "Game/Result/ResultStroke.h"
+#include "Game/Result/ResultWinner.h"
 #include "Game/Inpane/InpaneMain.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
 #include "Game/Inpane/Sub/InpaneChara.h"
@@ -1777,4 +1778,85 @@ TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
   // The records' title and the numbers of the left column in black.
   EXPECT_GT(count(recordFrame, 4, 20, 190, 44, fixtures::kResultRecordTitle), 2000);
   EXPECT_GT(count(recordFrame, 150, 195, 232, 420, 0x000000), 300);
+}
+
+TEST_F(RoundScene, AWonTournamentEndsOnTheWinnerWithItsTrophy) {
+  PadSetSource(&kCircle);
+  g_circle = false;
+  bool strokesSet = false, won = false;
+  int lastScreen = -1, openFrames = 0, pressFrames = 0;
+  std::vector<int> screens;
+  std::vector<std::uint32_t> winnerFrame;
+  bool trophyShown = false, trophyCamera = false;
+  Run(
+      nullptr,
+      [&](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+        state.m_Round.m_ucHoleCount = 1;
+        state.m_aPlayer[0].m_sPad = -1;
+        state.m_aPlayer[0].m_sMinusOne = 9;
+        state.m_Round.InitTournamentField(0);
+      },
+      12000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          g_pGameState->m_aPlayer[0].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          strokesSet = true;
+        }
+        const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+        if (round.m_pResultMgr && !won) {
+          // The field ranked the player first.
+          CRoundState& r = g_pGameState->m_Round;
+          r.m_aField[r.GetFieldSize() - 1].m_ucPlace = 1;
+          won = true;
+        }
+        if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+            screen != lastScreen) {
+          screens.push_back(screen);
+          lastScreen = screen;
+          openFrames = 0;
+        }
+        if (screen == RESULT_FINISHED && round.m_pResultMgr) return false;
+        if (round.m_nExitScene >= 0 || round.m_nStep == STEP_EXIT) return false;
+        if (round.m_nStep == STEP_SCORE_BOARD) {
+          g_circle = ++pressFrames % 40 < 3;
+          return true;
+        }
+        CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN) return true;
+        ++openFrames;
+        if (screen == RESULT_WINNER && openFrames == 50) {
+          winnerFrame = Pixels();
+          const auto* winner = static_cast<const CResultWinner*>(current);
+          trophyShown =
+              winner->m_bTrophyLoaded && winner->m_Trophy.m_bVisible && winner->m_Trophy.GetParent();
+          trophyCamera = round.m_pCameraMgr && round.m_pCameraMgr->IsCurrent(CAMERA_TROPHY);
+        }
+        if (screen == RESULT_RANKING && static_cast<const CResultRanking*>(current)->m_nListMode == 0)
+          return true;
+        if (openFrames >= 70) g_circle = ++pressFrames % 40 < 3;
+        return true;
+      });
+  PadSetSource(nullptr);
+  g_circle = false;
+  const std::vector<int> want = {RESULT_SCORECARD, RESULT_RANKING, RESULT_RECORD,
+                                 RESULT_GET,       RESULT_WINNER,  RESULT_FINISHED};
+  ASSERT_EQ(screens, want) << log_;
+  EXPECT_NE(log_.find("result: screen 2 (Winner)\n"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("could not be read"), std::string::npos) << log_;
+  EXPECT_TRUE(trophyShown);
+  EXPECT_TRUE(trophyCamera);
+  ASSERT_EQ(winnerFrame.size(), 640u * 480u);
+  int title = 0;
+  for (int y = 20; y < 44; ++y)
+    for (int x = 4; x < 150; ++x)
+      title +=
+          ColourNear(winnerFrame[static_cast<std::size_t>(y + 16) * 640 + x], fixtures::kResultWinnerTitle);
+  EXPECT_GT(title, 2000);
 }
