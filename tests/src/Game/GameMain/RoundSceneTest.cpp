@@ -1770,7 +1770,7 @@ TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
   // The roll: the rows' white borders come down from the top, the lower screen still free of them
   // and of the list's frame; the list: ten rows down the screen inside its frame. (The ranking's
   // pictures share their names with the head-up display's ranking pane, whose loaded ones they show.)
-  EXPECT_GT(count(rollFrame, 100, 120, 300, 190, 0xFFFFFF), 200) << log_;
+  EXPECT_GT(count(rollFrame, 4, 0, 404, 190, 0xFFFFFF), 1000) << log_;
   EXPECT_LT(count(rollFrame, 100, 250, 300, 400, 0xFFFFFF), 300);
   EXPECT_LT(count(rollFrame, 0, 100, 4, 400, 0xF0F0F0), 100);
   EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 1500);
