@@ -1,4 +1,5 @@
-// Fuzz target: the result screens' archives and the round records they lay out. The input is a
+// Fuzz target: the result screens' archives and the round records they lay out (the tournament's
+// field and the course's record among them). The input is a
 // round record header (mode, hole and its result, the survival log's count or the totals, the
 // mission id or the counters, the golfers) followed by the archive, which stands as every result
 // screen's archive alike; the survival log repeats the archive's bytes. Custom golfers carry names
@@ -30,8 +31,9 @@ constexpr std::size_t kHeader = 16;
 constexpr int kModes[] = {GAMEMODE_SURVIVAL,         GAMEMODE_MISSION,   GAMEMODE_STROKE,      GAMEMODE_MATCH,
                           GAMEMODE_BESTBALL,         GAMEMODE_FOURSOME,  GAMEMODE_SUDDENDEATH, GAMEMODE_SKINS,
                           GAMEMODE_FINAL_TOURNAMENT, GAMEMODE_TOURNAMENT};
-constexpr const char* kArchives[] = {"Survival", "Mission",  "Get",   "ScoreCard",  "Stroke",     "Match",
-                                     "BestBall", "ForeSome", "Skins", "SkinsScore", "SuddenDeath"};
+constexpr const char* kArchives[] = {"Survival",    "Mission",  "Get",      "ScoreCard", "Stroke",
+                                     "Match",       "BestBall", "ForeSome", "Skins",     "SkinsScore",
+                                     "SuddenDeath", "Ranking",  "Winner",   "Record"};
 
 std::int32_t Word(const std::uint8_t* p) {
   std::int32_t v;
@@ -110,6 +112,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t archiveSize = size - kHeader;
   for (int i = 0; i < 1000 && archiveSize; ++i) round.SetStrokeLog(i, archive[i % archiveSize]);
   for (const char* name : kArchives) WriteArchive(name, archive, archiveSize);
+  // The tournament field, its order list and the course's record from the archive's bytes, unchecked
+  // as a damaged suspended round or save would hold them.
+  round.m_ucTournament = static_cast<std::uint8_t>(data[9] % 42);
+  for (int i = 0; i < 60 && archiveSize; ++i) {
+    TournamentEntry& e = round.m_aField[i];
+    std::uint8_t bytes[sizeof e];
+    for (std::size_t k = 0; k < sizeof e; ++k) bytes[k] = archive[(i * sizeof e + k) % archiveSize];
+    std::memcpy(&e, bytes, sizeof e);
+    round.m_aucEntrantFlag[i] = archive[(i * 7 + 3) % archiveSize];
+  }
+  if (round.m_ucCourse < 7 && archiveSize) {
+    std::uint8_t bytes[sizeof(CourseRecord)];
+    for (std::size_t k = 0; k < sizeof bytes; ++k) bytes[k] = archive[(k * 3) % archiveSize];
+    std::memcpy(state->m_SaveData.GetRecord(round.m_ucCourse), bytes, sizeof bytes);
+    state->m_SaveData.m_Options.m_ucShotUnit = archive[0] % 3;
+    state->m_SaveData.m_Options.m_ucPuttUnit = archive[archiveSize - 1] % 3;
+  }
   // What a round can have won: items 1-99, golfers 0-12, courses 0-6.
   ResultGet_ClearItems();
   ResultGet_ClearChars();

@@ -387,6 +387,18 @@ int main(int argc, char** argv) {
       h.insert(h.end(), pack.begin(), pack.end());
       Seed("resultarchive", std::string("multi-") + m.name, h);
     }
+    // A tournament round: a regular field of 30, a final of 60 and the field of two, each behind one
+    // of the tournament screens' archives.
+    const std::pair<const char*, std::uint8_t> tournaments[] = {
+        {"Ranking", 0}, {"Winner", 3}, {"Record", 41}};
+    for (const auto& [name, t] : tournaments) {
+      Bytes h = header(9, 0, 0);
+      h[9] = t;
+      h[12] = 13;
+      const Bytes pack = fixtures::ResultScreenLza(name);
+      h.insert(h.end(), pack.begin(), pack.end());
+      Seed("resultarchive", std::string("tournament-") + name, h);
+    }
   }
   Seed("font", "demo", fixtures::FfnFile(fixtures::DemoFontDesc()));
   Seed("glyphdata", "percent", fixtures::McPercentGlyphData());

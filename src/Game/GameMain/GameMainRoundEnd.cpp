@@ -15,6 +15,7 @@
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/Pin/Pin.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "Game/Result/ResultGet.h"
 #include "Game/Result/ResultMgr.h"
 #include "GameSystem/GameSystem.h"
@@ -28,6 +29,7 @@ constexpr int kBitItemOwned = 170;
 constexpr int kCentreImpactItem = 70;
 constexpr int kResultCamera = 36;
 constexpr int kPlatformCamera = 35;
+constexpr int kTrophyMusic = 35;
 
 CSaveData& Save() { return g_pGameState->m_SaveData; }
 
@@ -248,13 +250,16 @@ void CGameMain::StepResults() {
     if (m_pCourse) m_pCourse->SetVisible(false);
     if (m_pPin) m_pPin->SetVisible(0);
     const TournamentRecord* record = MasterData::GetTournamentByte(round.m_ucTournament);
-    const int p = record ? record->m_ucB9 : 0;
+    // The camera path belongs to the tournament's trophy, numbered like its model.
+    const int p = record ? static_cast<std::uint8_t>(record->m_cOrder) : 0;
     char path[64];
     std::snprintf(path, sizeof path, "result/platform/t_%02d/t_%02d.cam", p, p);
     if (m_pCameraMgr) {
       if (CCamera* camera = m_pCameraMgr->GetCamera(kPlatformCamera)) camera->LoadPlug(path);
       m_pCameraMgr->SetCamera(kPlatformCamera);
     }
+    GameBgm_Stop();
+    GameBgm_Play(kTrophyMusic);
     RequestStep(STEP_CHARA_SHOW);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
@@ -40,6 +41,14 @@ void Add(ResultScreenSet& set, int id) { set.ids[set.count++] = id; }
 
 const char* ResultMgr_ScreenName(int id) {
   return id >= 0 && id < RESULT_FINISHED ? kScreenNames[id] : nullptr;
+}
+
+int ResultMgr_AfterGrowth() {
+  const CRoundState& round = g_pGameState->m_Round;
+  const bool won = round.m_nGameMode == GAMEMODE_TOURNAMENT && round.GetPlayerPlace() == 1 &&
+                   round.m_ucTournament < MasterData::GetTournamentCount() &&
+                   MasterData::IsRegularTournament(round.m_ucTournament);
+  return won ? RESULT_WINNER : RESULT_FINISHED;
 }
 
 ResultScreenSet ResultMgr_ScreensForMode(int mode, int course, int style) {
@@ -124,6 +133,14 @@ void CResultMgr::MakeCurrent(int id) {
   m_pCurrent = GetScreen(id);
   if (id == RESULT_FINISHED) {
     LogScreen(id);
+    return;
+  }
+  if (!m_pCurrent && id == RESULT_CHARSETUP) {
+    // Without the growth screen the results go on where it would lead.
+    const int next = ResultMgr_AfterGrowth();
+    Report("Result screen 14 (CharSetup) is skipped.\n");
+    ResultRequestedScreen = next;
+    MakeCurrent(next);
     return;
   }
   if (!m_pCurrent) {

@@ -17,6 +17,8 @@ struct ResultScreenSet {
 ResultScreenSet ResultMgr_ScreensForMode(int mode, int course, int style);
 // "ScoreCard" ... "CharSetup" by id; null for 15 and ids outside the table.
 const char* ResultMgr_ScreenName(int id);
+// Where the growth screen leads: the winner after a won regular tournament, else finished.
+int ResultMgr_AfterGrowth();
 // The screen of an id, or null where that screen is not made yet.
 CResultCore* ResultMgr_CreateScreen(int id);
 

@@ -3,6 +3,8 @@
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultMission.h"
 #include "Game/Result/ResultMatch.h"
+#include "Game/Result/ResultRanking.h"
+#include "Game/Result/ResultRecord.h"
 #include "Game/Result/ResultScoreCard.h"
 #include "Game/Result/ResultSides.h"
 #include "Game/Result/ResultSkinsScore.h"
@@ -10,6 +12,7 @@
 #include "Game/Result/ResultStroke.h"
 #include "Game/Result/ResultSuddenDeath.h"
 #include "Game/Result/ResultSurvival.h"
+#include "Game/Result/ResultWinner.h"
 
 CResultCore* ResultMgr_CreateScreen(int id) {
   switch (id) {
@@ -35,6 +38,12 @@ CResultCore* ResultMgr_CreateScreen(int id) {
       return new CResultForeSome;
     case RESULT_SKINSSCORE:
       return new CResultSkinsScore;
+    case RESULT_RANKING:
+      return new CResultRanking;
+    case RESULT_WINNER:
+      return new CResultWinner;
+    case RESULT_RECORD:
+      return new CResultRecord;
     default:
       return nullptr;
   }

@@ -31,7 +31,9 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultMgr.h"
+#include "Game/Result/ResultRanking.h"
 #include "Game/Result/ResultStroke.h"
+#include "Game/Result/ResultWinner.h"
 #include "Game/Inpane/InpaneMain.h"
 #include "Game/Inpane/Sub/InpaneBall.h"
 #include "Game/Inpane/Sub/InpaneChara.h"
@@ -1664,4 +1666,197 @@ TEST_F(RoundScene, AStrokeRoundOfTwoEndsOnTheScoreCardAndTheStrokeResult) {
   EXPECT_GT(count(strokeFrame, 236, 176, 284, 224, fixtures::ResultFaceColour(0)), 1500);
   // Rows 2 and 3 stay empty.
   EXPECT_EQ(count(strokeFrame, 236, 264, 284, 312, fixtures::ResultFaceColour(0)), 0);
+}
+
+TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
+  PadSetSource(&kCircle);
+  g_circle = false;
+  bool strokesSet = false;
+  int lastScreen = -1, openFrames = 0, pressFrames = 0;
+  std::vector<int> screens;
+  std::vector<std::uint32_t> rollFrame, listFrame, recordFrame;
+  int roundsBefore = -1, roundsAfter = -1;
+  Run(
+      nullptr,
+      [&](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+        state.m_Round.m_ucHoleCount = 1;
+        state.m_aPlayer[0].m_sPad = -1;
+        state.m_aPlayer[0].m_sMinusOne = 9;
+        state.m_Round.InitTournamentField(0);
+        roundsBefore = state.m_SaveData.GetRecord(0)->m_nRounds;
+      },
+      12000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          // One stroke from giving up: the player ends low in the field.
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          g_pGameState->m_aPlayer[0].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          strokesSet = true;
+        }
+        const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+        if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+            screen != lastScreen) {
+          screens.push_back(screen);
+          lastScreen = screen;
+          openFrames = 0;
+          roundsAfter = g_pGameState->m_SaveData.GetRecord(0)->m_nRounds;
+        }
+        // The hole's score board waits for a press.
+        if (round.m_nStep == STEP_SCORE_BOARD) {
+          g_circle = ++pressFrames % 40 < 3;
+          return true;
+        }
+        if (screen == RESULT_FINISHED && round.m_pResultMgr) return false;
+        if (round.m_nExitScene >= 0 || round.m_nStep == STEP_EXIT) return false;
+        CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN) return true;
+        ++openFrames;
+        if (screen == RESULT_RANKING) {
+          const auto* ranking = static_cast<const CResultRanking*>(current);
+          if (ranking->m_nListMode == 0 && ranking->m_nRoll > 200 && rollFrame.empty()) rollFrame = Pixels();
+          if (ranking->m_nListMode == 1 && ranking->m_nBanner == 60 && listFrame.empty())
+            listFrame = Pixels();
+          if (ranking->m_nListMode == 0) return true;
+        }
+        if (screen == RESULT_RECORD && openFrames == 30) recordFrame = Pixels();
+        if (openFrames >= 70) g_circle = ++pressFrames % 40 < 3;
+        return true;
+      });
+  PadSetSource(nullptr);
+  g_circle = false;
+  const std::vector<int> want = {RESULT_SCORECARD, RESULT_RANKING, RESULT_RECORD, RESULT_GET,
+                                 RESULT_FINISHED};
+  ASSERT_EQ(screens, want) << log_;
+  std::size_t at = log_.find("round: step 34\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (const char* line :
+       {"result: screen 0 (ScoreCard)\n", "result: screen 1 (Ranking)\n", "result: screen 4 (Record)\n",
+        "result: screen 3 (Get)\n", "result: screen 15 (finished)\n"}) {
+    at = log_.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log_;
+  }
+  EXPECT_EQ(log_.find("is not there"), std::string::npos) << log_;
+  // The course's record counts the round before the results show it.
+  EXPECT_EQ(roundsAfter, roundsBefore + 1);
+  ASSERT_EQ(rollFrame.size(), 640u * 480u);
+  ASSERT_EQ(listFrame.size(), 640u * 480u);
+  ASSERT_EQ(recordFrame.size(), 640u * 480u);
+  auto count = [](const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1,
+                  std::uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+    return n;
+  };
+  if (const char* dump = std::getenv("PELMO_TEST_CARD_DUMP")) {
+    const std::vector<std::uint32_t>* frames[3] = {&rollFrame, &listFrame, &recordFrame};
+    for (int k = 0; k < 3; ++k) {
+      FILE* f = std::fopen((std::string(dump) + "tournament" + std::to_string(k) + ".ppm").c_str(), "wb");
+      std::fprintf(f, "P6 640 480 255\n");
+      for (std::uint32_t p : *frames[k]) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+      }
+      std::fclose(f);
+    }
+  }
+  // The roll: the rows' white borders come down from the top, the lower screen still free of them
+  // and of the list's frame; the list: ten rows down the screen inside its frame. (The ranking's
+  // pictures share their names with the head-up display's ranking pane, whose loaded ones they show.)
+  EXPECT_GT(count(rollFrame, 4, 0, 404, 190, 0xFFFFFF), 1000) << log_;
+  EXPECT_LT(count(rollFrame, 100, 250, 300, 400, 0xFFFFFF), 300);
+  EXPECT_LT(count(rollFrame, 0, 100, 4, 400, 0xF0F0F0), 100);
+  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 1500);
+  EXPECT_GT(count(listFrame, 0, 100, 4, 400, 0xF0F0F0), 800);
+  // The records' title and the numbers of the left column in black.
+  EXPECT_GT(count(recordFrame, 4, 20, 190, 44, fixtures::kResultRecordTitle), 2000);
+  EXPECT_GT(count(recordFrame, 150, 195, 232, 420, 0x000000), 300);
+}
+
+TEST_F(RoundScene, AWonTournamentEndsOnTheWinnerWithItsTrophy) {
+  PadSetSource(&kCircle);
+  g_circle = false;
+  bool strokesSet = false, won = false;
+  int lastScreen = -1, openFrames = 0, pressFrames = 0;
+  std::vector<int> screens;
+  std::vector<std::uint32_t> winnerFrame;
+  bool trophyShown = false, trophyCamera = false;
+  Run(
+      nullptr,
+      [&](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+        state.m_Round.m_ucHoleCount = 1;
+        state.m_aPlayer[0].m_sPad = -1;
+        state.m_aPlayer[0].m_sMinusOne = 9;
+        state.m_Round.InitTournamentField(0);
+      },
+      12000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          g_pGameState->m_aPlayer[0].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          strokesSet = true;
+        }
+        const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+        if (round.m_pResultMgr && !won) {
+          // The field ranked the player first.
+          CRoundState& r = g_pGameState->m_Round;
+          r.m_aField[r.GetFieldSize() - 1].m_ucPlace = 1;
+          won = true;
+        }
+        if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+            screen != lastScreen) {
+          screens.push_back(screen);
+          lastScreen = screen;
+          openFrames = 0;
+        }
+        if (screen == RESULT_FINISHED && round.m_pResultMgr) return false;
+        if (round.m_nExitScene >= 0 || round.m_nStep == STEP_EXIT) return false;
+        if (round.m_nStep == STEP_SCORE_BOARD) {
+          g_circle = ++pressFrames % 40 < 3;
+          return true;
+        }
+        CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN) return true;
+        ++openFrames;
+        if (screen == RESULT_WINNER && openFrames == 50) {
+          winnerFrame = Pixels();
+          const auto* winner = static_cast<const CResultWinner*>(current);
+          trophyShown =
+              winner->m_bTrophyLoaded && winner->m_Trophy.m_bVisible && winner->m_Trophy.GetParent();
+          trophyCamera = round.m_pCameraMgr && round.m_pCameraMgr->IsCurrent(CAMERA_TROPHY);
+        }
+        if (screen == RESULT_RANKING && static_cast<const CResultRanking*>(current)->m_nListMode == 0)
+          return true;
+        if (openFrames >= 70) g_circle = ++pressFrames % 40 < 3;
+        return true;
+      });
+  PadSetSource(nullptr);
+  g_circle = false;
+  const std::vector<int> want = {RESULT_SCORECARD, RESULT_RANKING, RESULT_RECORD,
+                                 RESULT_GET,       RESULT_WINNER,  RESULT_FINISHED};
+  ASSERT_EQ(screens, want) << log_;
+  EXPECT_NE(log_.find("result: screen 2 (Winner)\n"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("could not be read"), std::string::npos) << log_;
+  EXPECT_TRUE(trophyShown);
+  EXPECT_TRUE(trophyCamera);
+  ASSERT_EQ(winnerFrame.size(), 640u * 480u);
+  int title = 0;
+  for (int y = 20; y < 44; ++y)
+    for (int x = 4; x < 150; ++x)
+      title +=
+          ColourNear(winnerFrame[static_cast<std::size_t>(y + 16) * 640 + x], fixtures::kResultWinnerTitle);
+  EXPECT_GT(title, 2000);
 }

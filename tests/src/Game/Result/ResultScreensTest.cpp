@@ -247,14 +247,14 @@ TEST_F(ResultScreens, AScreenTheModeDidNotCreateEndsTheResults) {
   mgr.Init();
   EXPECT_EQ(mgr.GetCurrentIndex(), RESULT_SCORECARD);
   LogTail log(logPath_);
-  // The records screen is not made yet.
-  ResultRequestedScreen = RESULT_RECORD;
+  // Stroke play makes no match screen.
+  ResultRequestedScreen = RESULT_MATCH;
   mgr.Draw();
   EXPECT_EQ(mgr.GetCurrentIndex(), RESULT_FINISHED);
   EXPECT_EQ(ResultRequestedScreen, RESULT_FINISHED);
   const std::vector<std::string> lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "Result screen 4 (Record) is not there: the results end.\n");
+  EXPECT_EQ(lines[0], "Result screen 6 (Match) is not there: the results end.\n");
 }
 
 TEST_F(ResultScreens, AcquisitionListsIgnoreDuplicatesAndKeepAFullList) {
