@@ -6,6 +6,7 @@
 #include "GameSystem/GameEntry.h"
 #include "Game/GameMain/GameMain.h"
 #include "MainMenu/Main/MainMenu.h"
+#include "Scenario/ScenarioForm.h"
 
 // The program's debug console: built with the static objects, gone at exit.
 CDebugConsole g_DebugConsole;
@@ -19,6 +20,7 @@ int main() {
   g_FileDevice.m_bHostMode = 1;
   SetSceneMaker(SCENE_MAIN_MENU, MakeMainMenu);
   SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
+  SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
   CreateGameSystem();
   g_FileDevice.Reset();
   RunGameSystem();
