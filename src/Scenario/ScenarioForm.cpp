@@ -67,14 +67,8 @@ int CScenarioForm::Init(CForm*) {
   m_pCamera[2]->Update();
   for (int i = 0; i < 3; ++i) m_pCamera[i]->SetCameraNode(m_pLayer[i]);
 
-  CRoundState* round = g_pGameState ? &g_pGameState->m_Round : nullptr;
-  m_nEpisode = round ? round->GetEpisode() : 0;
-  m_nResult = round ? round->GetEpisodeResult() : 0;
-  CSaveData::SetEpisodeFlag(m_nEpisode, m_nResult, 1);
-  if (round && round->m_ucTournament == 2) {
-    m_nEpisode = 23;
-    if (m_nResult == 1) g_pGameState->m_aPlayer[0].SetCustomFlag(22, 1);
-  }
+  m_nEpisode = m_nResult = 0;
+  if (g_pGameState) ChooseEpisode(*g_pGameState, &m_nEpisode, &m_nResult);
   std::snprintf(m_szPath, sizeof m_szPath, "scenario/Episode/Ep%02d_%01d.dat", m_nEpisode, m_nResult);
   m_nSeRequest = -1;
   m_nSeStep = -1;
@@ -85,6 +79,17 @@ int CScenarioForm::Init(CForm*) {
   m_pCore->Start();
   SetAllocID(tag);
   return 0;
+}
+
+void CScenarioForm::ChooseEpisode(CGameState& state, std::int32_t* episode, std::int32_t* result) {
+  CRoundState& round = state.m_Round;
+  *episode = round.GetEpisode();
+  *result = round.GetEpisodeResult();
+  CSaveData::SetEpisodeFlag(*episode, *result, 1);
+  if (round.m_ucTournament == 2) {
+    *episode = 23;
+    if (*result == 1) state.m_aPlayer[0].SetCustomFlag(22, 1);
+  }
 }
 
 void CScenarioForm::DrawStep() {

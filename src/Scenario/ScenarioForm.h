@@ -37,6 +37,8 @@ class CScenarioForm : public CForm {
   // Where the story goes after episode e with result r: changes the round record (and the save
   // block) as the story asks and answers the next scene.
   static int DecideNext(CGameState& state, int e, int r);
+  // The episode and result the round record asks for, marked as seen in the save block.
+  static void ChooseEpisode(CGameState& state, std::int32_t* episode, std::int32_t* result);
 
   std::int32_t m_nEpisode = 0;
   std::int32_t m_nResult = 0;

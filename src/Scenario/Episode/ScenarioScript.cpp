@@ -120,7 +120,13 @@ void CScenarioEpisode::StepState() {
 }
 
 void CScenarioEpisode::RunCommands() {
-  while (const ScriptCommand* cmd = Command()) {
+  for (;;) {
+    const ScriptCommand* cmd = Command();
+    if (!cmd) {
+      // A script that runs past its last command (or has none) ends as command 33 would.
+      m_nRunState = kRunEnd;
+      return;
+    }
     if (++m_nFrameCommands > kCommandsPerFrame) return;
     if (cmd->id == kScriptTextLine) {
       TextPage();
