@@ -184,6 +184,11 @@ void CMessageWindow::Update() {
   }
   if (!m_bVisible) return;
   Animate();
+  if (!m_bVisible) {
+    // The closing animation has ended: nothing of the window stays on the screen.
+    DetachAll();
+    return;
+  }
   if (m_nStyle == kStyleChoice)
     BuildChoice();
   else
@@ -357,6 +362,11 @@ void CMessageWindow::BuildChoice() {
   const float l = m_DrawRect[0], t = m_DrawRect[1];
   const int rows = m_nLine < 0 ? 0 : m_nLine > 8 ? 8 : m_nLine;
   m_nRowsDrawn = rows;
+  // The background first, so that the rows draw over it.
+  CPrimitiveNode* back = Prim(4, 1);
+  back->SetTexture(m_pTex ? m_pTex[3] : nullptr);
+  Sprite(back, 0, l, t, l + 152, t + 80, 0, 0, 0.59375f, 0.625f, kWhite);
+  Attach(back, 3);
   if (rows > 0) {
     CPrimitiveNode* p = Prim(0, rows);
     p->SetTexture(m_pTex ? m_pTex[4] : nullptr);
@@ -366,10 +376,6 @@ void CMessageWindow::BuildChoice() {
     }
     Attach(p, 4);
   }
-  CPrimitiveNode* back = Prim(4, 1);
-  back->SetTexture(m_pTex ? m_pTex[3] : nullptr);
-  Sprite(back, 0, l, t, l + 152, t + 80, 0, 0, 0.59375f, 0.625f, kWhite);
-  Attach(back, 3);
 }
 
 void CMessageWindow::DrawText() {

@@ -123,8 +123,9 @@ void CScenarioForm::Update() {
     if (!camera || !camera->HasPlugCamera()) continue;
     const std::uint32_t length = camera->GetPlugAnimLength2();
     if (length >= 2 && camera->GetPlugFrame() >= length - 1) {
+      // The finished path stays on its last frame: the camera is held on that frame.
       camera->SetPlugFrame(static_cast<float>(length - 2));
-      camera->SetPlugMode(0);
+      camera->SetPlugMode(1);
     }
     camera->UpdateFromPlug();
   }

@@ -45,6 +45,7 @@ const DataSet kDataSets[] = {
     {"the result screens' archives and font, faces and icons", AddResultData},
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
     {"the versus introduction's and the set-up menu's files, golfers' close-ups, voice banks", AddVersus},
+    {"the story's episode 22 with its stage, windows, font and animations", AddStory},
 };
 
 }  // namespace

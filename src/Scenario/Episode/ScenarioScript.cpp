@@ -547,6 +547,7 @@ void CScenarioEpisode::CameraPath(int n) {
       const int index = camera->SelectPlugCamera(name);
       if (index >= 0) {
         camera->SetPlugValue(index);
+        camera->SetPlugMode(1);
         camera->SetPlugFrame(0.0f);
       }
     }
