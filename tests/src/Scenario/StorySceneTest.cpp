@@ -14,7 +14,9 @@
 #include "DemoFolder.h"
 #include "Game/GameData/GameState.h"
 #include "GameDrawingEnv.h"
+#include "Game/GameMain/GameMain.h"
 #include "GameSystem/GameSystem.h"
+#include "MainMenu/Main/MainMenu.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/Form/TaskList.h"
@@ -98,6 +100,7 @@ class StoryScene : public GameDrawingEnv {
         g_FileDevice.SetDefaultFlags(16);
         g_FileDevice.m_bHostMode = 1;
         SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
+        SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
         auto* system = GAME_NEW CGameSystem;
         g_pGameSystem = system;
         system->Init();
@@ -108,9 +111,10 @@ class StoryScene : public GameDrawingEnv {
         state.m_aPlayer[0].m_sCharaId = 13;
         state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
         state.m_Round.m_ucTournament = 0;
-        state.m_Round.SetEpisode(22);
-        state.m_Round.SetEpisodeResult(0);
-        system->SetNextScene(SCENE_SCENARIO);
+        // The club house's way into a tournament round: a custom golfer's first tournament is
+        // told as episode 22 first.
+        const int scene = MenuRoundScene(state);
+        system->SetNextScene(scene);
         system_ = system;
         system->Run();
       });
@@ -122,6 +126,7 @@ class StoryScene : public GameDrawingEnv {
     log_ = home_.Read(home_.LogPath());
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
     SetSceneMaker(SCENE_SCENARIO, nullptr);
+    SetSceneMaker(SCENE_GAME_MAIN, nullptr);
     g_TaskList.Clear();
     CScene::GetInstance()->Clear();
     g_JobThread.SetJob(nullptr);
@@ -143,12 +148,14 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   int cameraFrames[2] = {-1, -1}, lastCameraFrame = -1;
   int answer = -1, pressWait = 0;
   bool pressedDown = false;
-  int afterDown = 0;
+  int afterDown = 0, afterStory = 0;
+  bool seenStory = false;
   Run(2000, [&](int) {
     if (!system_ || system_->m_pForm != system_->GetScene(SCENE_SCENARIO)) {
-      // Once the story has handed over, a few more frames let the log show the next scene.
-      return log_.empty() && pressWait++ < 40 ? true : pressWait < 40;
+      // Once the story has handed over, the round gets some frames to start.
+      return !seenStory || ++afterStory < 120;
     }
+    seenStory = true;
     CScenarioForm* form = g_pScenarioForm;
     if (!form || !form->m_pCore) return true;
     CScenarioEpisode& core = *form->m_pCore;
@@ -195,9 +202,9 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   ASSERT_NE(four, std::string::npos) << log_;
   const auto ends = log_.find("scene 4: episode 22 ends, next scene 3\n", four);
   ASSERT_NE(ends, std::string::npos) << log_;
-  EXPECT_NE(log_.find("scene 3", ends + 10), std::string::npos) << log_;
-  EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
-  EXPECT_EQ(log_.find("is damaged"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("scene 3: round of game mode 6, course ", ends), std::string::npos) << log_;
+  // Every file of the episode was there.
+  EXPECT_EQ(log_.find("scenario: "), std::string::npos) << log_;
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(line0, "Welcome, Kay.\n");
   ASSERT_FALSE(early.empty());
