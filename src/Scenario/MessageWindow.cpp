@@ -26,6 +26,13 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kHalfWhite = 0xFFFFFF80;
 constexpr std::uint32_t kTextColour = 0xD9D9D9FF;
 
+// Window coordinates come from the script: kept within the 16-bit range of the rectangles.
+std::int16_t Short(float v) {
+  if (!(v > -32768.0f)) return -32768;
+  if (v > 32767.0f) return 32767;
+  return static_cast<std::int16_t>(v);
+}
+
 int LineLength(const char* line) { return line ? static_cast<int>(std::strlen(line)) : 0; }
 
 }  // namespace
@@ -153,10 +160,10 @@ void CMessageWindow::FitText(bool remeasure, float cellW, float cellH) {
     m_fHeight = static_cast<float>(segments) * cellH;
     m_fWidth = m_fWidth < 160.0f ? 160.0f : m_fWidth < 320.0f ? 320.0f : 480.0f;
   }
-  m_Rect[0] = static_cast<std::int16_t>(m_vPos.x);
-  m_Rect[1] = static_cast<std::int16_t>(m_vPos.y);
-  m_Rect[2] = static_cast<std::int16_t>(m_vPos.x + m_fWidth);
-  m_Rect[3] = static_cast<std::int16_t>(m_vPos.y + m_fHeight);
+  m_Rect[0] = Short(m_vPos.x);
+  m_Rect[1] = Short(m_vPos.y);
+  m_Rect[2] = Short(m_vPos.x + m_fWidth);
+  m_Rect[3] = Short(m_vPos.y + m_fHeight);
 }
 
 void CMessageWindow::Update() {
@@ -200,20 +207,20 @@ void CMessageWindow::Animate() {
   auto drawScaled = [&](float s, WinVec2 o) {
     const float corners[4] = {cx + (m_Rect[0] - cx) * s + o.x, cy + (m_Rect[1] - cy) * s + o.y,
                               cx + (m_Rect[2] - cx) * s + o.x, cy + (m_Rect[3] - cy) * s + o.y};
-    for (int i = 0; i < 4; ++i) m_DrawRect[i] = static_cast<std::int16_t>(corners[i]);
+    for (int i = 0; i < 4; ++i) m_DrawRect[i] = Short(corners[i]);
   };
   auto drawShrunk = [&](float k, WinVec2 o) {
     const float w = static_cast<float>(m_Rect[2] - m_Rect[0]), h = static_cast<float>(m_Rect[3] - m_Rect[1]);
-    m_DrawRect[0] = static_cast<std::int16_t>(m_Rect[0] + o.x);
-    m_DrawRect[1] = static_cast<std::int16_t>(m_Rect[1] + o.y);
-    m_DrawRect[2] = static_cast<std::int16_t>(m_Rect[2] + o.x - w * k);
-    m_DrawRect[3] = static_cast<std::int16_t>(m_Rect[3] + o.y - h * k);
+    m_DrawRect[0] = Short(m_Rect[0] + o.x);
+    m_DrawRect[1] = Short(m_Rect[1] + o.y);
+    m_DrawRect[2] = Short(m_Rect[2] + o.x - w * k);
+    m_DrawRect[3] = Short(m_Rect[3] + o.y - h * k);
   };
   auto finishSlide = [&](bool closing) {
     const WinVec2 d{m_vTarget.x - m_vPos.x, m_vTarget.y - m_vPos.y};
     m_nState = closing ? kClosed : kOpen;
     if (closing) m_bVisible = 0;
-    for (int i = 0; i < 4; ++i) m_Rect[i] = static_cast<std::int16_t>(m_Rect[i] + (i % 2 == 0 ? d.x : d.y));
+    for (int i = 0; i < 4; ++i) m_Rect[i] = Short(m_Rect[i] + (i % 2 == 0 ? d.x : d.y));
     if (closing)
       std::memset(m_DrawRect, 0, sizeof m_DrawRect);
     else

@@ -219,7 +219,7 @@ CScenarioEpisode::Flow CScenarioEpisode::Execute(const ScriptCommand& cmd) {
         if (w >= 0) m_nWindow = w;
         if (s >= 0) win->m_nStyle = static_cast<std::uint16_t>(s);
         if (p >= 0) win->m_nPlate = static_cast<std::int16_t>(p);
-        if (got >= 5) win->m_vPos = {static_cast<float>(x - 320), static_cast<float>(y - 224)};
+        if (got >= 5) win->m_vPos = {static_cast<float>(x) - 320.0f, static_cast<float>(y) - 224.0f};
         win->m_bTextActive = 1;
         win->m_nTyping = 0;
       }
@@ -231,7 +231,7 @@ CScenarioEpisode::Flow CScenarioEpisode::Execute(const ScriptCommand& cmd) {
       std::sscanf(text, "%d,%d,%d", &w, &x, &y);
       if (CMessageWindow* win = Window(w)) {
         if (win->IsAnimating()) return Flow::kWait;
-        win->m_vPos = {static_cast<float>(x - 320), static_cast<float>(y - 224)};
+        win->m_vPos = {static_cast<float>(x) - 320.0f, static_cast<float>(y) - 224.0f};
       }
       Advance();
       return Flow::kContinue;
@@ -241,7 +241,7 @@ CScenarioEpisode::Flow CScenarioEpisode::Execute(const ScriptCommand& cmd) {
       std::sscanf(text, "%d,%d,%d,%d,%d,%d", &w, &x, &y, &k, &n, &extra);
       if (CMessageWindow* win = Window(w)) {
         if (win->IsAnimating()) return Flow::kWait;
-        win->m_vTarget = {static_cast<float>(x - 320), static_cast<float>(y - 224)};
+        win->m_vTarget = {static_cast<float>(x) - 320.0f, static_cast<float>(y) - 224.0f};
         win->m_nAnimKind = static_cast<std::int16_t>(k >= 0 && k <= 2 ? k : 0);
         win->m_fAnimFrame = 0.0f;
         win->m_fAnimFrames = static_cast<float>(n);
