@@ -161,7 +161,7 @@ TEST(ScenarioScript, SwitchesJumpsAndAssignments) {
   }
 }
 
-TEST(ScenarioScript, ThreeSwitchCaseRecordsTakeOneFrameEachOnlyWhenMetAlone) {
+TEST(ScenarioScript, ACaseMetByItselfEndsTheFrame) {
   // Met by itself a case record ends the frame.
   Script s({EpCmd(12, "0,X"), EpCmd(17, "M[0],D[1]"), EpCmd(33)});
   s.Frame();
