@@ -82,6 +82,9 @@ class StoryScene : public GameDrawingEnv {
  protected:
   void SetUp() override {
     GameDrawingEnv::SetUp();
+    // The display's mode list is read once here, as the program does before its first frame.
+    D3DDISPLAYMODE mode;
+    device->GetDisplayMode(&mode);
     PadSetSource(&kPad);
     g_circle = g_down = false;
   }
