@@ -7,6 +7,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "HoleEdit/scene/HoleEdit.h"
 #include "MainMenu/Main/MainMenu.h"
+#include "Scenario/ScenarioForm.h"
 
 // The program's debug console: built with the static objects, gone at exit.
 CDebugConsole g_DebugConsole;
@@ -21,6 +22,7 @@ int main() {
   SetSceneMaker(SCENE_MAIN_MENU, MakeMainMenu);
   SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
   SetSceneMaker(SCENE_HOLE_EDIT, MakeHoleEdit);
+  SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
   CreateGameSystem();
   g_FileDevice.Reset();
   RunGameSystem();

@@ -15,6 +15,7 @@
 #include "fixtures/CourseHole.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/EditCourse.h"
+#include "fixtures/StoryFiles.h"
 #include "fixtures/PlayMenuPack.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/McPanelPack.h"
@@ -313,6 +314,13 @@ int main(int argc, char** argv) {
     // The demo holes' shadow data, and a small tree of two leaves with packets.
     Seed("playmenu", "pack", fixtures::PlayMenuPackLza());
     Seed("playmenu", "item-archive", fixtures::PlayMenuItemArchive({0, 1, 40}));
+    Seed("episode", "demo-22", fixtures::EpisodeFileBytes(fixtures::StoryDemoEpisode()));
+    fixtures::EpisodeDesc jumps;
+    jumps.commands = {
+        fixtures::EpCmd(3),           fixtures::EpCmd(11, "M[0]"),      fixtures::EpCmd(12, "0,L"),
+        fixtures::EpCmd(14, "L"),     fixtures::EpCmd(17, "M[0],D[1]"), fixtures::EpCmd(4),
+        fixtures::EpCmd(13, "a,b,c"), fixtures::EpCmd(15, "L"),         fixtures::EpCmd(33)};
+    Seed("episode", "jumps", fixtures::EpisodeFileBytes(jumps));
     Seed("shadowdata", "course-hole", fixtures::CourseShadowData());
     Seed("shadowdata", "two-quads",
          fixtures::ShadowDataImage({{0, 0, 0},

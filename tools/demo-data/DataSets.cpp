@@ -48,6 +48,7 @@ const DataSet kDataSets[] = {
     {"the versus introduction's and the set-up menu's files, golfers' close-ups, voice banks", AddVersus},
     {"item data, rival data and replay menu: their packs, picture archives and font", AddCollections},
     {"the hole editor: page pictures and chips, object models, skies, default courses and font", AddHoleEdit},
+    {"the story's episode 22 with its stage, windows, font and animations", AddStory},
 };
 
 }  // namespace

@@ -1,0 +1,233 @@
+// Scene 4 in the real game system on the demo folder: a custom golfer's tournament 0 starts episode
+// 22, which fades in on its stage, follows its camera path, types a page with the golfer's name,
+// asks a question in a choice window and leads to the round.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DataSets.h"
+#include "DemoFolder.h"
+#include "Game/GameData/GameState.h"
+#include "GameDrawingEnv.h"
+#include "Game/GameMain/GameMain.h"
+#include "GameSystem/GameSystem.h"
+#include "MainMenu/Main/MainMenu.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/File/DiskArc.h"
+#include "Lib/Form/TaskList.h"
+#include "Lib/Scene/Camera.h"
+#include "Lib/Scene/FogNode.h"
+#include "Scenario/ScenarioWorld.h"
+#include "Lib/Scene/Scene.h"
+#include "Lib/Thread/JobThread.h"
+#include "Scenario/Episode/ScenarioCore.h"
+#include "Scenario/ScenarioForm.h"
+#include "ScratchHome.h"
+#include "SteppedGame.h"
+#include "fixtures/StoryFiles.h"
+#include "qmk/console/Pad.h"
+
+namespace {
+
+using Picture = std::vector<std::uint32_t>;
+
+std::uint32_t At(const Picture& p, int x, int y) {
+  return p[static_cast<std::size_t>(y + 16) * 640 + x] & 0xFFFFFF;
+}
+
+bool Near(std::uint32_t pixel, std::uint32_t rgb, int within) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > within)
+      return false;
+  return true;
+}
+
+int CountNear(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb, int within) {
+  int n = 0;
+  for (int y = y0; y < y1; y += 2)
+    for (int x = x0; x < x1; x += 2) n += Near(At(p, x, y), rgb, within);
+  return n;
+}
+
+// The red channel's sum over a box: the selected choice row is tinted red.
+int Red(const Picture& p, int x0, int y0, int x1, int y1) {
+  int sum = 0;
+  for (int y = y0; y < y1; y += 2)
+    for (int x = x0; x < x1; x += 2) sum += static_cast<int>(At(p, x, y) & 0xFF);
+  return sum;
+}
+
+std::atomic<bool> g_circle{false}, g_down{false};
+const PadSource kPad = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = g_down.load() ? static_cast<std::uint8_t>(~0x40) : 0xFF;
+      report[3] = g_circle.load() ? static_cast<std::uint8_t>(~0x20) : 0xFF;
+      report[4] = report[5] = report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+class StoryScene : public GameDrawingEnv {
+ protected:
+  void SetUp() override {
+    GameDrawingEnv::SetUp();
+    // The display's mode list is read once here, as the program does before its first frame.
+    D3DDISPLAYMODE mode;
+    device->GetDisplayMode(&mode);
+    PadSetSource(&kPad);
+    g_circle = g_down = false;
+  }
+  void TearDown() override {
+    PadSetSource(nullptr);
+    g_pGameSystem = nullptr;
+    GameDrawingEnv::TearDown();
+  }
+
+  void Run(int frames, const std::function<bool(int)>& watch) {
+    demo::DemoFolder folder = demo::BuildDemoFolder();
+    folder.Write(home_.root() + "/work");
+    {
+      SteppedGame game([&] {
+        EnsureGameHeap();
+        g_FileDevice.SetDefaultFlags(16);
+        g_FileDevice.m_bHostMode = 1;
+        SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
+        SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
+        auto* system = GAME_NEW CGameSystem;
+        g_pGameSystem = system;
+        system->Init();
+        CGameState& state = *g_pGameState;
+        CustomCharacter* custom = state.m_SaveData.GetCustomCharacter(0);
+        std::strcpy(custom->m_szName, "Kay");
+        custom->m_ucInUse = 1;
+        state.m_aPlayer[0].m_sCharaId = 13;
+        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+        state.m_Round.m_ucTournament = 0;
+        // The club house's way into a tournament round: a custom golfer's first tournament is
+        // told as episode 22 first.
+        const int scene = MenuRoundScene(state);
+        system->SetNextScene(scene);
+        system_ = system;
+        system->Run();
+      });
+      for (int frame = 0; frame < frames; ++frame) {
+        game.VBlank();
+        if (!watch(frame)) break;
+      }
+    }
+    log_ = home_.Read(home_.LogPath());
+    if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
+    SetSceneMaker(SCENE_SCENARIO, nullptr);
+    SetSceneMaker(SCENE_GAME_MAIN, nullptr);
+    g_TaskList.Clear();
+    CScene::GetInstance()->Clear();
+    g_JobThread.SetJob(nullptr);
+    for (auto& arc : g_FileDevice.m_pArc) {
+      delete arc;
+      arc = nullptr;
+    }
+    g_FileDevice.m_pCurPack = nullptr;
+  }
+
+  ScratchHome home_;
+  CGameSystem* system_ = nullptr;
+  std::string log_;
+};
+
+TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
+  Picture early, late, typing, page, choice;
+  std::string line0;
+  int cameraFrames[2] = {-1, -1}, lastCameraFrame = -1;
+  int answer = -1, pressWait = 0;
+  bool pressedDown = false;
+  int afterDown = 0, afterStory = 0;
+  bool seenStory = false;
+  Run(2000, [&](int) {
+    if (!system_ || system_->m_pForm != system_->GetScene(SCENE_SCENARIO)) {
+      // Once the story has handed over, the round gets some frames to start.
+      return !seenStory || ++afterStory < 120;
+    }
+    seenStory = true;
+    CScenarioForm* form = g_pScenarioForm;
+    if (!form || !form->m_pCore) return true;
+    CScenarioEpisode& core = *form->m_pCore;
+    const CMessageWindow& w0 = core.m_Window[0];
+    const CMessageWindow& w1 = core.m_Window[1];
+    CCamera* camera = form->GetCamera(1);
+    const int camFrame = camera && camera->HasPlugCamera() ? static_cast<int>(camera->GetPlugFrame()) : -1;
+    lastCameraFrame = camFrame > lastCameraFrame ? camFrame : lastCameraFrame;
+    if (camFrame >= 30 && camFrame < 40 && early.empty()) {
+      early = Pixels();
+      cameraFrames[0] = camFrame;
+    }
+    if (camFrame >= 55 && late.empty()) {
+      late = Pixels();
+      cameraFrames[1] = camFrame;
+    }
+    if (w0.m_nState == CMessageWindow::kOpen && w0.m_nLine == 1 && w0.m_nShown > 8 && typing.empty()) {
+      typing = Pixels();
+      if (w0.m_pLine[0]) line0 = w0.m_pLine[0];
+    }
+    g_circle = false;
+    g_down = false;
+    if (core.m_nRunState == CScenarioEpisode::kRunRead && w0.IsTextDone()) {
+      if (page.empty() && w0.m_bCursor) page = Pixels();
+      if (!page.empty()) g_circle = (++pressWait % 8) < 3;
+    }
+    if (core.m_nRunState == CScenarioEpisode::kRunChoice && w1.m_nState == CMessageWindow::kOpen) {
+      if (!pressedDown) {
+        g_down = (++pressWait % 8) < 3;
+        pressedDown = w1.m_nSelected == 1;
+      } else if (choice.empty()) {
+        // A picture on show may be a frame older: taken a few frames after the selection moved.
+        if (++afterDown == 6) choice = Pixels();
+      } else {
+        g_circle = (++pressWait % 8) < 3;
+      }
+    }
+    if (core.m_nRunState != CScenarioEpisode::kRunChoice && pressedDown && answer < 0)
+      answer = core.m_nVar[0];
+    pressWait = pressWait > 1000 ? 0 : pressWait;
+    return true;
+  });
+  const auto four = log_.find("scene 4: story episode 22, result 0\n");
+  ASSERT_NE(four, std::string::npos) << log_;
+  const auto ends = log_.find("scene 4: episode 22 ends, next scene 3\n", four);
+  ASSERT_NE(ends, std::string::npos) << log_;
+  EXPECT_NE(log_.find("scene 3: round of game mode 6, course ", ends), std::string::npos) << log_;
+  // Every file of the episode was there.
+  EXPECT_EQ(log_.find("scenario: "), std::string::npos) << log_;
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(line0, "Welcome, Kay.\n");
+  ASSERT_FALSE(early.empty());
+  ASSERT_FALSE(late.empty());
+  ASSERT_FALSE(typing.empty());
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(choice.empty());
+  // The camera path runs and stays on its last frame.
+  EXPECT_GE(cameraFrames[0], 30);
+  EXPECT_GE(cameraFrames[1], 55);
+  EXPECT_LE(lastCameraFrame, fixtures::kStoryCameraFrames - 1);
+  // The page's text in the window's light grey, low on the screen, and none before the window.
+  const int textTyping = CountNear(typing, 120, 318, 600, 366, 0xD9D9D9, 0x28);
+  const int textPage = CountNear(page, 120, 318, 600, 366, 0xD9D9D9, 0x28);
+  EXPECT_EQ(CountNear(early, 120, 318, 600, 366, 0xD9D9D9, 0x28), 0);
+  EXPECT_GT(textTyping, 10);
+  EXPECT_GT(textPage, textTyping);
+  // The choice window: its background, and its second row (the selected one) tinted red.
+  EXPECT_GT(CountNear(choice, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30), 100);
+  EXPECT_GT(Red(choice, 244, 212, 388, 232), Red(choice, 244, 188, 388, 208));
+}
+
+}  // namespace
