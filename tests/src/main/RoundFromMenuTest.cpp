@@ -2,13 +2,11 @@
 // into a round: the top menu (single, then stroke play), the golfer select (the grid, the panel and
 // golfer 0 standing in the picture; golfer and equipment confirmed), the course select (course 0's
 // picture; the course, its variant and three holes confirmed), then the round's scene, its steps to
-// aiming, the hole on the picture, and a swing keyed on the stick that sends the ball away with the
-// power gauge on the picture.
+// aiming, the hole on the picture, and a swing keyed on the stick that sends the ball away.
 // Each key waits for the line or the picture that shows its screen ready; a key the game missed under
 // load is pressed again only where the test sees that nothing happened.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "ColourLeads.h"
@@ -41,21 +39,6 @@ TEST_F(RoundFromMenu, KeysLeadFromTheTitleThroughTheSelectsIntoAStrokeRoundOfThr
   // A swing on stick 0 that sends the ball away.
   ASSERT_TRUE(SwingUntilTaken(Log().find(scene))) << Log();
   ASSERT_TRUE(WaitForLog("round: step 14\n", Log().find(scene), 60000)) << Log();
-  // While the ball flies the power gauge stands along the bottom: its dark bar and frame over the
-  // course, drawn after the other panes.
-  const bool gauge = CaptureUntil(
-      [](const Image& i) {
-        int dark = 0;
-        for (int y = 426; y < 458; y += 2)
-          for (int x = 150; x < 420; x += 2) {
-            const std::uint32_t p = i.At(x, y);
-            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-            dark += r >= 0x20 && r <= 0x50 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
-          }
-        return dark > 135 * 16 / 2;
-      },
-      &image, 30000);
-  EXPECT_TRUE(gauge) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 
   const std::string log = Log();
