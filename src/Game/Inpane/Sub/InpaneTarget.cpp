@@ -13,7 +13,6 @@
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/Sub/InpaneWorldView.h"
 #include "Game/Layout/ResultLayout.h"
-#include "Lib/File/FileDevice.h"
 #include "Lib/HiG/GsState.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/CameraNode.h"
@@ -115,12 +114,10 @@ void CInpaneTarget::Load() {
   m_pGuideTex = Texture_Load("Inpane_Target.tm2", "Inpane_Target");
   m_GuideArray.SetTexture(m_pGuideTex);
   m_GuideArray.SetColorAll(16, 96, 128, 64);
-  // The marker comes from the mounted archives, not from the display's pack.
-  CPackDir* pack = g_FileDevice.m_pCurPack;
-  g_FileDevice.m_pCurPack = nullptr;
+  // The marker is found in the mounted archives, past the display's pack; its animation is the
+  // pack's arrow animation, so the pack stays current for both.
   m_TargetModel.LoadByName("inpane/model/target/target.gom");
   m_TargetModel.LoadWithTextures("wind.anm");
-  g_FileDevice.m_pCurPack = pack;
   m_TargetModel.m_pAttachA = LightZero();
   m_TargetModel.SetPriority(255);
   m_TargetModel.SetShown(0);

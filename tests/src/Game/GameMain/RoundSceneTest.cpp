@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CameraTestMath.h"
@@ -1414,7 +1415,7 @@ namespace {
 // The aiming screen's own marks: the lie pane's models, the cup icon along the top and the target
 // marker standing on the course ahead of the ball.
 TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
-  int aimFrames = 0, frame = 0, orangePixels = 0;
+  int aimFrames = 0, frame = 0, orangePixels = 0, cupPixels = 0;
   bool lieShown = false, markerShown = false, cupShown = false;
   float cupY = 0.0f;
   Vector4 ball{}, marker{};
@@ -1427,14 +1428,17 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
     const std::vector<std::uint32_t> pixels = Pixels();
     frame = 0;
     orangePixels = 0;
+    int cup = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
         frame += ColourNear(p, 0x204060) && x >= 496 && y >= 400;
+        cup += ColourNear(p, fixtures::kInpaneCupIcon) && y < 160;
         const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
                   b = static_cast<int>(p & 0xFF);
         orangePixels += r > 120 && r > g + 50 && g > b + 20;
       }
+    cupPixels = std::max(cupPixels, cup);
     if (CInpaneMain* c = round.m_pInpaneMgr ? round.m_pInpaneMgr->GetContainer() : nullptr) {
       auto* lie = static_cast<CInpaneBall*>(c->m_pSub[CInpaneMain::SUB_BALL]);
       auto* target = static_cast<CInpaneTarget*>(c->m_pSub[CInpaneMain::SUB_TARGET]);
@@ -1459,6 +1463,8 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   EXPECT_GT(frame, 100);
   EXPECT_TRUE(cupShown);
   EXPECT_NEAR(cupY, 46.0f - 224.0f, 0.01f);
+  // The cup icon (32 x 12) on the picture along the top, where the cup lies ahead.
+  EXPECT_GE(cupPixels, 200);
   EXPECT_GT(orangePixels, 4);
   EXPECT_EQ(log_.find("lai/"), std::string::npos) << log_;
   EXPECT_EQ(log_.find("target.gom"), std::string::npos) << log_;
@@ -1551,15 +1557,15 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
   EXPECT_EQ(arrowShown, windSpeed != 0) << "the arrow stands in any wind";
   EXPECT_TRUE(faceLoaded) << "player 1's face";
   EXPECT_TRUE(clubPictureSet) << "the picture of the club's kind";
-  // The pixels the panes leave on the picture are recorded with the result: in this stepped round the
-  // sprites under a root without depth writing do not reach the picture yet.
-  for (const auto& [name, n] : {std::pair<const char*, int>{"holeFrame", holeFrame},
-                                {"face", face},
-                                {"tag", tag},
-                                {"gauge", gauge},
-                                {"clubFrame", clubFrame},
-                                {"clubPicture", clubPicture}})
-    RecordProperty(name, n);
+  // On the picture: the hole frame (128 x 40), the face (48 x 48), the red 1P tag, the vitality
+  // gauge's fill, the club frame and the picture of the club's kind, each well past a stray pixel.
+  for (const auto& [name, n, least] : {std::tuple<const char*, int, int>{"hole frame", holeFrame, 1000},
+                                       {"face", face, 400},
+                                       {"tag", tag, 100},
+                                       {"gauge", gauge, 100},
+                                       {"club frame", clubFrame, 1000},
+                                       {"club picture", clubPicture, 1000}})
+    EXPECT_GE(n, least) << name;
   EXPECT_GE(clubGlyphs, 3) << "the club's name and distance";
   EXPECT_EQ(log_.find("face_"), std::string::npos) << log_;
 }

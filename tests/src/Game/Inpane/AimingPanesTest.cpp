@@ -24,6 +24,7 @@
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
+#include "fixtures/BallPack.h"
 #include "fixtures/DiskArchive.h"
 #include "fixtures/InpanePictures.h"
 
@@ -43,6 +44,10 @@ class AimingPanes : public ::testing::Test {
     const auto path = device_->Folder() / "inpane/sub.lza";
     std::filesystem::create_directories(path.parent_path());
     fixtures::WriteBytes(path, fixtures::InpaneArchiveLza(0));
+    const auto marker = device_->Folder() / "inpane/model/target";
+    std::filesystem::create_directories(marker);
+    fixtures::WriteBytes(marker / "target.gom", fixtures::BallModelFile("target.tm2", 1.0f));
+    fixtures::WriteBytes(marker / "target.tm2", fixtures::BallSolidTexture(0x800060FFu));
     state_ = std::make_unique<CGameState>();
     g_pGameState = state_.get();
     Round().m_ucPlayerCount = 1;
@@ -279,6 +284,15 @@ TEST_F(AimingPanes, TheTargetStandsOnTheGroundAtTheClubsDistanceAlongTheAim) {
   target->Refresh();
   EXPECT_FALSE(target->m_TargetModel.m_bVisible);
   EXPECT_FALSE(target->m_pPoly[CInpaneTarget::POLY_LABEL].CMenuItemState::IsVisible());
+}
+
+// The marker's model comes from the mounted archives and its animation, the wind arrow's, from the
+// display's own pack, which stays current for both.
+TEST_F(AimingPanes, TheTargetMarkerTakesTheArrowAnimationFromTheDisplaysPack) {
+  EXPECT_NE(target->m_TargetModel.m_Model.GetFirstAnimePlug(), nullptr);
+  int entries = 0;
+  for (const PlugObjEntry* e = target->m_TargetModel.m_Model.GetDataList(); e; e = e->next) ++entries;
+  EXPECT_EQ(entries, 2) << "the model and its animation";
 }
 
 TEST_F(AimingPanes, TheTargetLabelRoundsYardsAndTheMarkerIsNeverSmallerThanAtTwo) {
