@@ -1771,6 +1771,7 @@ TEST_F(RoundScene, AfterATrainingShotTheMenuOffersTheSameShotAgainWhichReturnsTh
   EXPECT_GT(std::hypot(rest.x - start.x, rest.z - start.z), 0.5f) << "the shot went somewhere";
   EXPECT_NEAR(back.x, start.x, 0.05f);
   EXPECT_NEAR(back.z, start.z, 0.05f);
+  EXPECT_EQ(log_.find("training_ball.lza\" is missing"), std::string::npos) << "the training balls are used";
   std::size_t at = log_.find("scene 3: round of game mode 9");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {12, 13, 14, 18, 9, 10}) {
