@@ -44,6 +44,10 @@ void AddRound(DemoFolder& folder) {
   ball.code = MasterData::GetItemCode(kDemoBallItem);
   std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
   item.File(path, fixtures::BallItemPack(ball));
+  // Training plays the stock ball's models in white, with the demo balls' own beside them.
+  fixtures::BallItemFiles fire;
+  fire.code = MasterData::GetItemCode(kDemoFireBallItem);
+  item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack({ball, fire}));
 }
 
 }  // namespace demo

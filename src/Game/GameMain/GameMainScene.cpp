@@ -14,6 +14,7 @@
 #include "Game/Sound/RoundSoundServices.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
+#include "Game/GameMain/GameMainInpaneRound.h"
 #include "Game/GameMain/GameMainPlayMenu.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Result/ResultMgr.h"
@@ -117,6 +118,7 @@ void CGameMain::CreateScene() {
   m_pShotInputMgr = GAME_NEW CShotInputMgr;
   m_pPlayMenuMgr = GAME_NEW CPlayMenuMgr;
   GameMain_RegisterPlayMenu(this);
+  GameMain_RegisterInpane(this);
 
   SetAllocID(ID_GAME_MAIN);
   m_pCharaModelBuf = static_cast<std::uint8_t*>(MemAlloc(kCharaModelBufSize, __FILE__, __LINE__, 64));
@@ -236,6 +238,7 @@ void CGameMain::ReleasePlayObjects() {
   if (m_pPlayMenuMgr) CPriorityList::Unlink(m_pPlayMenuMgr);
   DeleteAndClear(m_pPlayMenuMgr);
   GameMain_RegisterPlayMenu(nullptr);
+  GameMain_RegisterInpane(nullptr);
   FreePrefetch();
   if (IRoundSound* sound = GetRoundSound()) {
     for (int bank = 0; bank <= 13; ++bank)

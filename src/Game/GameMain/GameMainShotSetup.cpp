@@ -46,6 +46,8 @@ void CGameMain::ClearShotFlags() {
   m_nShotMessage = 0;
   m_bPowerShot = m_bReplayAllowed = m_bFlightSkipped = m_bOutOfBounds = m_bWaterHazard = false;
   m_bGiveUp = m_bResultBooked = m_bHoleDecided = m_bNewStar = false;
+  // A new shot of the hole: the training menu no longer offers the next hole.
+  if (g_pGameState) g_pGameState->m_Round.m_ucHoleScored = 0;
 }
 
 void CGameMain::StepShotSetup() {

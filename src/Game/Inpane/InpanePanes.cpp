@@ -19,6 +19,8 @@
 #include "Game/Inpane/Sub/InpaneHole.h"
 #include "Game/Inpane/Sub/InpaneItem.h"
 #include "Game/Inpane/Sub/InpaneTarget.h"
+#include "Game/Inpane/Sub/InpaneHoleSetting.h"
+#include "Game/Inpane/Sub/InpaneTrainingShot.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     InpaneRanking_Make,
     InpaneSkinsScore_Make,
     nullptr,
-    nullptr,
-    nullptr,
+    InpaneTrainingShot_Make,
+    InpaneHoleSetting_Make,
     nullptr,
     InpaneEasyDisp_Make,
     /* hole */ InpaneHole_Make,

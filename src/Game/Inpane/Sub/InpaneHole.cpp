@@ -2,11 +2,9 @@
 // placing.
 #include "Game/Inpane/Sub/InpaneHole.h"
 
-#include "Game/Course/CourseRound.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Layout/ResultLayout.h"
 #include "Lib/Memory/GameNew.h"
-#include "Lib/Scene/LightNode.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
@@ -67,12 +65,7 @@ void CInpaneHole::Load() {
   CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolyRows, 0, kPolys);
   m_WindOfsNode.SetPos(0, 0);
   m_WindEndNode.SetPos(0, 0);
-  // The arrow is in the display's own pack, which is current while the panes load.
-  m_WindModel.LoadByName("wind.gom");
-  ICourseRound* round = GetCourseRound();
-  m_WindModel.SetAttachA(round ? round->GetLightNode(0) : nullptr);
-  m_WindModel.LoadWithTextures("wind.anm");
-  m_WindModel.SetShown(0);
+  WindArrow_Load(m_WindModel);
 }
 
 void CInpaneHole::Show() {
@@ -113,8 +106,7 @@ void CInpaneHole::Open() {
   m_bClosed = 0;
   m_nState = STATE_OPENING;
   m_nFrame = 0;
-  m_fWindPhase = 0.0f;
-  m_nWindFrame = 0;
+  m_WindAnim = {};
   m_pSpriteTween[0] = 10;
   m_pStateTween[0] = 10;
   for (int i = 0; i < kPolys; ++i) m_pPolyTween[i] = 10;

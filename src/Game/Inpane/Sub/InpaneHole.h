@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Game/Inpane/InpaneCore.h"
+#include "Game/Inpane/WindArrow.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Scene/StateNodes.h"
 
@@ -39,17 +40,11 @@ class CInpaneHole : public CInpaneCore {
   int PutSmallText(CMenuPoly* prim, float x, float y, const char* text, int first, int align, float scale,
                    int fixedOne);
 
-  // The arrow's heading and tilt (radians) for a view: camera 8 lays it flat and turns it with the
-  // aim, every other view tilts it 30 degrees and turns it with the view axis (the camera's third
-  // row in world space).
-  static void ArrowView(int cameraId, float aim, const Vector4& viewAxis, float* heading, float* tilt);
-
   CModelNodeEx m_WindModel;
   COffsetNode m_WindOfsNode;
   // Kept at (0, 0) and drawn after the arrow: the offset goes back to normal.
   COffsetNode m_WindEndNode;
-  float m_fWindPhase = 0.0f;
-  std::int32_t m_nWindFrame = 0;
+  WindArrowAnim m_WindAnim;
 };
 
 CInpaneCore* InpaneHole_Make();

@@ -7,17 +7,11 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Inpane/Sub/InpaneHole.h"
 #include "Game/Inpane/Sub/InpaneLetters.h"
-#include "Game/Inpane/Sub/InpaneWorldView.h"
-#include "Lib/Scene/Camera.h"
-#include "Lib/Utillty/MathUtil.h"
 #include "Menu/Main/MenuPoly.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegree = kPi / 180.0f;
 constexpr int kKindPutt = 3;
-constexpr int kSecondAimView = 8;
 constexpr float kYards = 1.0936133f;
 
 // "1" in the big font is a narrow picture at u 44.
@@ -53,16 +47,6 @@ int CInpaneHole::PutSmallText(CMenuPoly* prim, float x, float y, const char* tex
   return PutSpriteText(prim, kSmallStyle, x, y, text, first, align, scale, fixedOne);
 }
 
-void CInpaneHole::ArrowView(int cameraId, float aim, const Vector4& f, float* heading, float* tilt) {
-  if (cameraId == kSecondAimView) {
-    *heading = -aim;
-    *tilt = 90.0f * kDegree;
-    return;
-  }
-  *heading = WrapAngleRad(-(std::atan2(-f.z, f.x) + kPi / 2.0f));
-  *tilt = 30.0f * kDegree;
-}
-
 void CInpaneHole::UpdateWindArrow() {
   const float s = m_pStateOfs[0].x;
   const CRoundState& round = g_pGameState->m_Round;
@@ -74,35 +58,9 @@ void CInpaneHole::UpdateWindArrow() {
   const HoleInfo& hole = g_pGameState->m_aHole[round.m_ucHole % 18];
   const int v = static_cast<std::int8_t>(hole.m_ucWindSpeed);
   const float w = hole.m_fWindDir;
-  // Without a camera the arrow keeps the heading of a view along +z.
-  const CCamera* camera = InpaneGameCamera();
-  const Vector4 axis = camera ? Vector4{camera->m_mCameraToWorld.m[2][0], camera->m_mCameraToWorld.m[2][1],
-                                        camera->m_mCameraToWorld.m[2][2], 0.0f}
-                              : Vector4{0.0f, 0.0f, 1.0f, 0.0f};
   float h = 0.0f, t = 0.0f;
-  ArrowView(InpaneGameCameraId(), round.m_Shot.m_fAimAngle, axis, &h, &t);
-  const float a = WrapAngleRad(h - w);
-  // 0.15 animation frames per game frame in a calm, one per frame from a wind of 10.
-  m_fWindPhase += static_cast<float>(v) * 0.85f * 0.1f + 0.15f;
-  if (m_fWindPhase >= 1.0f) {
-    m_fWindPhase -= 1.0f;
-    ++m_nWindFrame;
-  }
-  if (v == 0) {
-    m_WindModel.SetShown(0);
-    m_WindModel.m_Frame.m_nState = 1;
-    m_WindModel.ApplyFrame();
-    return;
-  }
-  m_WindModel.SetShown(1);
-  m_WindModel.m_Frame.m_fCurrent = static_cast<float>(m_nWindFrame);
-  Matrix4* m = m_WindModel.GetMatrix();
-  Matrix4 scaled;
-  MatUnit(scaled);
-  scaled.m[0][0] = scaled.m[1][1] = scaled.m[2][2] = 6.0f;
-  MatRotXYZ(*m, scaled, Vector4{t, a, 0.0f, 0.0f});
-  MatTranslate(*m, *m, Vector4{0.0f, 0.0f, 0.0f, 0.0f});
-  m_WindModel.ApplyFrame();
+  WindArrow_CurrentView(round.m_Shot.m_fAimAngle, &h, &t);
+  WindArrow_Pose(m_WindModel, m_WindAnim, v, w, h, t);
 }
 
 void CInpaneHole::UpdateTexts() {

@@ -41,6 +41,7 @@
 #include "Game/Inpane/Sub/InpaneClub.h"
 #include "Game/Inpane/Sub/InpaneCup.h"
 #include "Game/Inpane/Sub/InpaneHole.h"
+#include "Game/Inpane/Sub/InpaneHoleSetting.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Game/Inpane/Sub/InpaneTarget.h"
 #include "GameDrawingEnv.h"
@@ -54,6 +55,7 @@
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
 #include "Menu/Main/MenuPoly.h"
+#include "Menu/Main/MenuText.h"
 #include "ScratchHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
@@ -1865,4 +1867,182 @@ TEST_F(RoundScene, AWonTournamentEndsOnTheWinnerWithItsTrophy) {
       title +=
           ColourNear(winnerFrame[static_cast<std::size_t>(y + 16) * 640 + x], fixtures::kResultWinnerTitle);
   EXPECT_GT(title, 2000);
+namespace {
+
+// Port 0 with both button bytes (a cleared bit is a held button): the high byte holds select (0x01),
+// right (0x20) and down (0x40), the low byte confirm (0x20) and cross (0x40).
+std::atomic<int> g_trainHigh{0xFF}, g_trainLow{0xFF};
+const PadSource kTrainingPad = {
+    [](std::uint8_t* report) {
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = static_cast<std::uint8_t>(g_trainHigh.load());
+      report[3] = static_cast<std::uint8_t>(g_trainLow.load());
+      report[4] = report[5] = report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+
+void SetUpTraining(CGameState& state) {
+  SetUpStrokePlay(state);
+  state.m_Round.m_nGameMode = GAMEMODE_TRAINING;
+  state.m_Round.m_ucHoleCount = 18;
+}
+
+// Pixels of a colour in a frame's rectangle (screen lines, below the 16-line top border).
+int CountNear(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+  return n;
+}
+
+}  // namespace
+
+// Training on the demo hole: a short shot comes to rest and the training menu slides in with its four
+// rows; down once and confirm choose "the same shot again", which puts the ball back where it was
+// struck and sets the shot up again (step 9).
+TEST_F(RoundScene, AfterATrainingShotTheMenuOffersTheSameShotAgainWhichReturnsTheBall) {
+  const Vector4 launch{0.0f, 0.05f, 0.2f, 1.0f};
+  PadSetSource(&kTrainingPad);
+  g_trainHigh = g_trainLow = 0xFF;
+  int aimFrames = 0, openFrames = 0;
+  bool committed = false, chosen = false;
+  Vector4 start{}, rest{}, back{};
+  int result = -1, frameRows = -1;
+  std::vector<std::uint32_t> menuFrame;
+  Run(nullptr, SetUpTraining, 3000, [&](int) {
+    if (!g_pGameMain) return true;
+    CGameMain& round = *g_pGameMain;
+    g_trainHigh = g_trainLow = 0xFF;
+    if (!committed) {
+      if (round.m_nStep != STEP_AIM || !round.m_pBall || !round.m_pChara || ++aimFrames < 30) return true;
+      round.m_vShotVelocity = launch;
+      round.m_fShotBackSpin = round.m_fShotBounce = round.m_fShotSideSpin = 0.0f;
+      start = round.m_pBall->m_vPosition;
+      round.m_pBall->Simulate(launch, 0.0f, 0.0f, 0.0f);
+      round.m_pBall->SetPosition(start);
+      round.m_pChara->m_bImpact = 1;
+      round.RequestStep(STEP_SWING);
+      committed = true;
+      return true;
+    }
+    // The flight cut short by cross.
+    if (round.m_nStep == STEP_FLIGHT) g_trainLow = (openFrames++ % 8 < 2) ? 0xFF & ~0x40 : 0xFF;
+    if (round.m_nStep == STEP_TRAINING_MENU && round.m_pInpaneMgr && round.m_pInpaneMgr->m_pTrainingShot) {
+      CInpaneCore& menu = *round.m_pInpaneMgr->m_pTrainingShot;
+      if (menu.m_nState != CInpaneCore::STATE_OPEN || menu.m_bClosed) return true;
+      if (menu.GetResult() == 0) {
+        if (menuFrame.empty()) {
+          menuFrame = Pixels();
+          rest = round.m_pBall ? round.m_pBall->m_vPosition : Vector4{};
+          frameRows = menu.m_pSprite[3].IsVisible() + menu.m_pSprite[5].IsVisible();
+          return true;
+        }
+        g_trainHigh = 0xFF & ~0x40;  // down
+        return true;
+      }
+      result = menu.GetResult();
+      g_trainLow = 0xFF & ~0x20;  // confirm
+      chosen = true;
+      return true;
+    }
+    if (chosen && round.m_nStep == STEP_AIM && round.m_pBall) {
+      back = round.m_pBall->m_vPosition;
+      return false;
+    }
+    return true;
+  });
+  PadSetSource(nullptr);
+  g_trainHigh = g_trainLow = 0xFF;
+  ASSERT_TRUE(committed) << log_;
+  ASSERT_FALSE(menuFrame.empty()) << log_;
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(frameRows, 2) << "the fourth row bar and the frame of four rows";
+  // The menu's frame on the picture (at 264-392 x 160-288); counted, not required, while some panes'
+  // pictures may still miss the screen.
+  std::printf("training menu frame pixels: %d\n",
+              CountNear(menuFrame, 264, 160, 392, 288, fixtures::kInpaneTrainingFrame4));
+  EXPECT_GT(std::hypot(rest.x - start.x, rest.z - start.z), 0.5f) << "the shot went somewhere";
+  EXPECT_NEAR(back.x, start.x, 0.05f);
+  EXPECT_NEAR(back.z, start.z, 0.05f);
+  EXPECT_EQ(log_.find("training_ball.lza\" is missing"), std::string::npos) << "the training balls are used";
+  std::size_t at = log_.find("scene 3: round of game mode 9");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {12, 13, 14, 18, 9, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+}
+
+// The hole settings from aiming in training: select opens them on their option page with the wind
+// arrow; down and right raise the wind strength, written into the hole at once; select again quits
+// back to aiming.
+TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHole) {
+  PadSetSource(&kTrainingPad);
+  g_trainHigh = g_trainLow = 0xFF;
+  int aimFrames = 0, phase = 0, phaseFrames = 0, windBefore = -1, windAfter = -1, arrowShown = -1;
+  int optionTitle = -1;
+  std::vector<std::uint32_t> settingsFrame;
+  const auto setUp = [](CGameState& state) { SetUpTraining(state); };
+  Run(nullptr, setUp, 3000, [&](int) {
+    if (!g_pGameMain || !g_pGameMain->m_pInpaneMgr) return true;
+    CGameMain& round = *g_pGameMain;
+    g_trainHigh = g_trainLow = 0xFF;
+    CInpaneCore* pane = round.m_pInpaneMgr->m_pHoleSetting;
+    if (!pane) return true;
+    auto& settings = static_cast<CInpaneHoleSetting&>(*pane);
+    ++phaseFrames;
+    switch (phase) {
+      case 0:
+        if (round.m_nStep != STEP_AIM || ++aimFrames < 30) return true;
+        g_trainHigh = 0xFF & ~0x01;  // select
+        if (round.m_nStep == STEP_AIM && round.m_nNextStep == STEP_BOARD_VIEW) phase = 1;
+        return true;
+      case 1:
+        if (settings.m_nState != CInpaneCore::STATE_OPEN || settings.m_bClosed) return true;
+        if (settings.m_nOptionCursor != 1) {
+          if (phaseFrames % 6 == 0) g_trainHigh = 0xFF & ~0x40;  // down
+          return true;
+        }
+        windBefore = g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed;
+        phase = 2;
+        phaseFrames = 0;
+        return true;
+      case 2:
+        if (phaseFrames == 2) g_trainHigh = 0xFF & ~0x20;  // right
+        if (phaseFrames < 12) return true;
+        windAfter = g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed;
+        settingsFrame = Pixels();
+        arrowShown = settings.m_WindModel.m_bVisible;
+        optionTitle = settings.m_pSprite[0].IsVisible();
+        phase = 3;
+        phaseFrames = 0;
+        return true;
+      case 3:
+        if (phaseFrames < 4) g_trainHigh = 0xFF & ~0x01;  // select quits
+        if (round.m_nStep == STEP_AIM && settings.m_bClosed) return false;
+        return true;
+      default:
+        return false;
+    }
+  });
+  PadSetSource(nullptr);
+  g_trainHigh = g_trainLow = 0xFF;
+  ASSERT_GE(phase, 3) << log_;
+  EXPECT_EQ(windAfter, (windBefore + 1) % 11);
+  EXPECT_EQ(optionTitle, 1);
+  EXPECT_EQ(arrowShown, windAfter > 0 ? 1 : 0);
+  std::printf("hole settings panel pixels: %d\n",
+              CountNear(settingsFrame, 16, 140, 272, 268, fixtures::kInpaneHoleSettingPanel));
+  std::size_t at = log_.find("scene 3: round of game mode 9");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {10, 33, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
 }

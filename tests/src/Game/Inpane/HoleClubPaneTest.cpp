@@ -127,13 +127,13 @@ TEST_F(HolePane, HolesElevenToEighteenStandThreePixelsFurtherLeftThanHoleTen) {
 
 TEST_F(HolePane, CameraEightLaysTheArrowFlatTurningWithTheAimOthersTiltItThirtyDegrees) {
   float h = 0.0f, t = 0.0f;
-  CInpaneHole::ArrowView(8, 0.7f, Vector4{0.0f, 0.0f, 1.0f, 0.0f}, &h, &t);
+  WindArrow_View(8, 0.7f, Vector4{0.0f, 0.0f, 1.0f, 0.0f}, &h, &t);
   EXPECT_FLOAT_EQ(h, -0.7f);
   EXPECT_FLOAT_EQ(t, kPi / 2.0f);
-  CInpaneHole::ArrowView(1, 0.7f, Vector4{0.0f, 0.0f, 1.0f, 0.0f}, &h, &t);
+  WindArrow_View(1, 0.7f, Vector4{0.0f, 0.0f, 1.0f, 0.0f}, &h, &t);
   EXPECT_NEAR(h, 0.0f, 1e-6f);
   EXPECT_NEAR(t, kPi / 6.0f, 1e-6f);
-  CInpaneHole::ArrowView(1, 0.7f, Vector4{1.0f, 0.0f, 0.0f, 0.0f}, &h, &t);
+  WindArrow_View(1, 0.7f, Vector4{1.0f, 0.0f, 0.0f, 0.0f}, &h, &t);
   EXPECT_NEAR(h, -kPi / 2.0f, 1e-6f);
   // On the model: the scaled y axis lies down under camera 8 and leans 30 degrees otherwise; the x
   // axis turns with the aim.
@@ -153,11 +153,11 @@ TEST_F(HolePane, TheArrowAnimatesFasterInAStrongerWind) {
   state_->m_aHole[0].m_ucWindSpeed = 10;
   hole->Show();
   for (int i = 0; i < 20; ++i) hole->Update();
-  EXPECT_EQ(hole->m_nWindFrame, 20) << "one frame per game frame at a wind of 10";
+  EXPECT_EQ(hole->m_WindAnim.frame, 20) << "one frame per game frame at a wind of 10";
   state_->m_aHole[0].m_ucWindSpeed = 0;
   hole->Show();
   for (int i = 0; i < 21; ++i) hole->Update();
-  EXPECT_EQ(hole->m_nWindFrame, 3) << "0.15 per frame in a calm";
+  EXPECT_EQ(hole->m_WindAnim.frame, 3) << "0.15 per frame in a calm";
 }
 
 // ---- the club pane
