@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "Game/GameData/MasterData.h"
@@ -46,6 +48,8 @@ struct LookCase {
 };
 
 const Pick kNoHat{-1, 0};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
 
 class CharEditLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -165,7 +169,9 @@ TEST(CharEditLookSweep, EveryChoiceStaysInsideTheTables) {
               }
               char path[kCharaPathSize];
               for (int part = 0; part < kCharaMeshParts; ++part)
-                if (look.part[part] != kCharaAbsent) ASSERT_TRUE(CharaModel_MeshPath(look, part, path));
+                if (look.part[part] != kCharaAbsent) {
+                  ASSERT_TRUE(CharaModel_MeshPath(look, part, path));
+                }
             }
             s.choices[sex][row] = row == CHAREDIT_ROW_HAT ? -1 : 0;
             s.variants[sex][row] = 0;
@@ -238,10 +244,10 @@ TEST_F(CharEditRandom, DrawsOneChoiceAndADiscardedNumberBeforeEachVariant) {
   CharEdit_Randomize(&s);
   EXPECT_EQ(g_drawn, g_script.size());
   const int choices[] = {0, 0, 4, 1, 3, -1, 31, 22, 7, 0};
-  const int variants[] = {0, 0, 2, 0, 0, 0, 0, 0, 1, 0};
+  const int variants[] = {0, 0, 2, 0, 0, 0, 0, 1, 0, 0};
   for (int row = 0; row < kCharEditRows; ++row) {
     EXPECT_EQ(s.choices[0][row], choices[row]) << row;
-    EXPECT_EQ(s.variants[0][row], row == 7 ? 1 : variants[row]) << row;
+    EXPECT_EQ(s.variants[0][row], variants[row]) << row;
   }
   EXPECT_EQ(s.row, 4);
   EXPECT_EQ(s.choices[1][CHAREDIT_ROW_HAT], -1) << "the other sex is untouched";
