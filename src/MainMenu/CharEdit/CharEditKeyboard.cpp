@@ -17,7 +17,7 @@ const char* const kPage1[kCharEditKeyRows] = {
     "ワ  ヲ  ン  jjjjjeeeee", "ラリルレロ        qqqq"};
 const char* const kPage2[kCharEditKeyRows] = {
     "ＡＢＣＤＥＦＧＨＩＪＫ", "ＬＭＮＯＰＱＲＳＴＵＶ", "ＷＸＹＺ              ", "＋ー＊／．、。＿      ",
-    "＜＞～！？”＃＄      ", "％＆’（）＠：；      ", "０１２３４５６７８９  ", "                      ",
+    "＜＞～！？”＃＄      ",  "％＆’（）＠：；      ",  "０１２３４５６７８９  ", "                      ",
     "            jjjjjkkkkk", "                  qqqq"};
 
 bool IsKeyByte(char c) { return c == 'k' || c == 'e' || c == 'j' || c == 'q'; }

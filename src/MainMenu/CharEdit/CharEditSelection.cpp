@@ -17,9 +17,10 @@ constexpr int kChoiceCount[2][kCharEditRows] = {{0, 2, 6, 2, 6, 30, 50, 30, 10, 
                                                 {0, 2, 6, 2, 6, 30, 50, 40, 10, 0}};
 
 const char* const kNone = "なし";
-const char* const kBodyNames[2][6] = {
-    {"中肉 アジア系", "中肉 白人系", "中肉 黒人系", "太りぎみ アジア系", "太りぎみ 白人系", "太りぎみ 黒人系"},
-    {"小さい アジア系", "小さい 白人系", "小さい 黒人系", "中背   アジア系", "中背   白人系", "中背   黒人系"}};
+const char* const kBodyNames[2][6] = {{"中肉 アジア系", "中肉 白人系", "中肉 黒人系", "太りぎみ アジア系",
+                                       "太りぎみ 白人系", "太りぎみ 黒人系"},
+                                      {"小さい アジア系", "小さい 白人系", "小さい 黒人系", "中背   アジア系",
+                                       "中背   白人系", "中背   黒人系"}};
 const char* const kHairNames[2][6] = {
     {"中分けヘアー", "アフロヘアー", "ポニーテール", "スキンヘッド", "ショートヘアー", "ソフトモヒカン"},
     {"中分けヘアー", "そとはね", "ポニーテール", "スキンヘッド", "ツインテール", "アフロヘアー"}};
@@ -28,10 +29,12 @@ struct NameRun {
   const char* stem;
   int count;
 };
-const NameRun kHatRuns[] = {{"キャップ", 10}, {"ハットＡ", 5}, {"ハットＢ", 5}, {"カウボーイハット", 5}, {"サンバイザー", 5}};
+const NameRun kHatRuns[] = {
+    {"キャップ", 10}, {"ハットＡ", 5}, {"ハットＢ", 5}, {"カウボーイハット", 5}, {"サンバイザー", 5}};
 const NameRun kTopRuns[] = {{"ポロシャツ", 10}, {"ワイシャツ", 10}, {"ティーシャツ", 10},
                             {"ジージャン", 10}, {"スーツ", 5},      {"革ジャン", 5}};
-const NameRun kBottomRuns[] = {{"チノパン", 10}, {"半ズボン", 10}, {"ジーパン", 5}, {"革パン", 5}, {"スカート", 10}};
+const NameRun kBottomRuns[] = {
+    {"チノパン", 10}, {"半ズボン", 10}, {"ジーパン", 5}, {"革パン", 5}, {"スカート", 10}};
 const NameRun kShoesRuns[] = {{"靴 ", 10}};
 
 // Names of a table made of runs of numbered entries ("キャップ0" ... "キャップ9", ...).
@@ -40,7 +43,8 @@ std::array<std::string, 50> BuildRunNames(const NameRun (&runs)[N]) {
   std::array<std::string, 50> out;
   int at = 0;
   for (const NameRun& run : runs)
-    for (int i = 0; i < run.count && at < 50; ++i) out[at++] = std::string(run.stem) + static_cast<char>('0' + i);
+    for (int i = 0; i < run.count && at < 50; ++i)
+      out[at++] = std::string(run.stem) + static_cast<char>('0' + i);
   return out;
 }
 
@@ -256,7 +260,9 @@ int CharEdit_GetVariantCount(const CharEditSelection& sel, int row) {
   }
 }
 
-int CharEdit_GetCurVariantCount(const CharEditSelection& sel) { return CharEdit_GetVariantCount(sel, sel.row); }
+int CharEdit_GetCurVariantCount(const CharEditSelection& sel) {
+  return CharEdit_GetVariantCount(sel, sel.row);
+}
 
 int CharEdit_GetCurVariant(const CharEditSelection& sel) {
   if (sel.row < 0 || sel.row >= kCharEditRows) return 0;

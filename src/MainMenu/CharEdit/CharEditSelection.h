@@ -55,7 +55,8 @@ void CharEdit_BuildLook(const CharEditSelection& sel, CharaLook* look);
 void CharEdit_Randomize(CharEditSelection* sel);
 // A new golfer: the man, then the woman randomised; the sex is left a woman. The two default names
 // (man, woman) are drawn from the opponent names and copied with at most 31 characters.
-void CharEdit_NewGolfer(CharEditSelection* sel, char manName[kCharEditNameSize], char womanName[kCharEditNameSize]);
+void CharEdit_NewGolfer(CharEditSelection* sel, char manName[kCharEditNameSize],
+                        char womanName[kCharEditNameSize]);
 // The selection that shows a stored look: its sex, and that sex's body row at the build's first
 // complexion.
 void CharEdit_SelectFromLook(CharEditSelection* sel, const CharaLook& look);

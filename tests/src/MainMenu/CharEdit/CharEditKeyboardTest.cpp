@@ -55,7 +55,8 @@ TEST(CharEditKeyboard, TypesAtMostSixteenBytes) {
   bool typed = false;
   int sound = -1;
   entry.cursor = Cell(1, 0);  // か
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(CharEdit_NameConfirm(&entry, name, &typed, &sound), CHAREDIT_NAME_STAY);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(CharEdit_NameConfirm(&entry, name, &typed, &sound), CHAREDIT_NAME_STAY);
   EXPECT_TRUE(typed);
   EXPECT_EQ(sound, 5);
   EXPECT_EQ(std::strlen(name), 16u);

@@ -37,8 +37,8 @@ std::uint16_t Word(const CharaLook& look, int w) {
 }
 
 constexpr int kBody01 = 3, kBody02 = 4, kHead = 6, kFacePart = 10, kShirt = 11, kShirtArm = 12, kInner = 13,
-              kTrousers = 14, kFace = 15, kHair = 16, kHairSkin = 17, kHand = 18, kEye = 19, kHat = 20, kArm = 21,
-              kLeg = 22, kShoes = 23, kKao = 26, kPony = 27, kTwin = 28, kSkirt = 29;
+              kTrousers = 14, kFace = 15, kHair = 16, kHairSkin = 17, kHand = 18, kEye = 19, kHat = 20,
+              kArm = 21, kLeg = 22, kShoes = 23, kKao = 26, kPony = 27, kTwin = 28, kSkirt = 29;
 constexpr int kAbsent = 65535;
 
 struct LookCase {
@@ -66,59 +66,90 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Heads: the hair's base head plus the hat kind; the soft mohican's own heads.
         LookCase{"man mohican cap", Sel(0, {0, 0}, {5, 0}, {3, 0}, {0, 0}, {0, 0}), {{kHead, 19}, {kHat, 3}}},
-        LookCase{"man mohican visor", Sel(0, {0, 0}, {5, 1}, {27, 1}, {0, 0}, {0, 0}),
+        LookCase{"man mohican visor",
+                 Sel(0, {0, 0}, {5, 1}, {27, 1}, {0, 0}, {0, 0}),
                  {{kHead, 31}, {kHat, 52}, {kHair, 13}, {kHairSkin, 4}}},
-        LookCase{"man mohican bare", Sel(0, {0, 0}, {5, 0}, kNoHat, {0, 0}, {0, 0}), {{kHead, 30}, {kHat, kAbsent}}},
-        LookCase{"man short hair cowboy", Sel(0, {0, 0}, {4, 2}, {22, 0}, {0, 0}, {0, 0}),
+        LookCase{"man mohican bare",
+                 Sel(0, {0, 0}, {5, 0}, kNoHat, {0, 0}, {0, 0}),
+                 {{kHead, 30}, {kHat, kAbsent}}},
+        LookCase{"man short hair cowboy",
+                 Sel(0, {0, 0}, {4, 2}, {22, 0}, {0, 0}, {0, 0}),
                  {{kHead, 28}, {kHat, 32}, {kHair, 11}, {kHairSkin, kAbsent}}},
-        LookCase{"man parted hair cap 2", Sel(0, {0, 0}, {0, 2}, {3, 2}, {0, 0}, {0, 0}),
+        LookCase{"man parted hair cap 2",
+                 Sel(0, {0, 0}, {0, 2}, {3, 2}, {0, 0}, {0, 0}),
                  {{kHead, 1}, {kHat, 23}, {kHair, 2}, {kHairSkin, 2}}},
-        LookCase{"man skinhead hats", Sel(0, {0, 0}, {3, 0}, {12, 0}, {0, 0}, {0, 0}),
+        LookCase{"man skinhead hats",
+                 Sel(0, {0, 0}, {3, 0}, {12, 0}, {0, 0}, {0, 0}),
                  {{kHead, 20}, {kHat, 37}, {kHair, kAbsent}, {kHairSkin, kAbsent}}},
-        LookCase{"man visor 0", Sel(0, {0, 0}, {1, 1}, {25, 0}, {0, 0}, {0, 0}), {{kHead, 11}, {kHat, 45}, {kHair, 4}}},
+        LookCase{"man visor 0",
+                 Sel(0, {0, 0}, {1, 1}, {25, 0}, {0, 0}, {0, 0}),
+                 {{kHead, 11}, {kHat, 45}, {kHair, 4}}},
         LookCase{"woman hat B", Sel(1, {0, 0}, {3, 0}, {17, 0}, {0, 0}, {0, 0}), {{kHead, 23}, {kHat, 42}}},
-        LookCase{"woman pony", Sel(1, {0, 0}, {2, 1}, kNoHat, {0, 0}, {0, 0}),
+        LookCase{"woman pony",
+                 Sel(1, {0, 0}, {2, 1}, kNoHat, {0, 0}, {0, 0}),
                  {{kHead, 12}, {kHair, 7}, {kPony, 1}, {kTwin, kAbsent}, {kHairSkin, kAbsent}}},
-        LookCase{"woman twin", Sel(1, {0, 0}, {4, 2}, {0, 1}, {0, 0}, {0, 0}),
+        LookCase{"woman twin",
+                 Sel(1, {0, 0}, {4, 2}, {0, 1}, {0, 0}, {0, 0}),
                  {{kHead, 27}, {kHair, 11}, {kTwin, 2}, {kPony, kAbsent}, {kHat, 10}}},
-        LookCase{"woman afro visor", Sel(1, {0, 0}, {5, 0}, {29, 0}, {0, 0}, {0, 0}), {{kHead, 37}, {kHair, 12}}},
+        LookCase{
+            "woman afro visor", Sel(1, {0, 0}, {5, 0}, {29, 0}, {0, 0}, {0, 0}), {{kHead, 37}, {kHair, 12}}},
         // Tops over bottoms, the man.
-        LookCase{"man suit chinos", Sel(0, {0, 0}, {0, 0}, kNoHat, {42, 0}, {5, 0}),
-                 {{kBody01, 8}, {kShirt, 82}, {kShirtArm, 82}, {kBody02, 6}, {kInner, kAbsent}, {kTrousers, 5}}},
-        LookCase{"man jeans cuffed", Sel(0, {0, 0}, {0, 0}, kNoHat, {0, 0}, {22, 1}),
+        LookCase{
+            "man suit chinos",
+            Sel(0, {0, 0}, {0, 0}, kNoHat, {42, 0}, {5, 0}),
+            {{kBody01, 8}, {kShirt, 82}, {kShirtArm, 82}, {kBody02, 6}, {kInner, kAbsent}, {kTrousers, 5}}},
+        LookCase{"man jeans cuffed",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {0, 0}, {22, 1}),
                  {{kTrousers, 27}, {kBody02, 2}, {kLeg, kAbsent}}},
         LookCase{"man jeans", Sel(0, {0, 0}, {0, 0}, kNoHat, {0, 0}, {22, 0}), {{kTrousers, 22}}},
-        LookCase{"man leather trousers", Sel(0, {0, 0}, {0, 0}, kNoHat, {0, 0}, {27, 0}),
+        LookCase{"man leather trousers",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {0, 0}, {27, 0}),
                  {{kTrousers, 32}, {kBody02, 2}}},
-        LookCase{"man polo v1 socks", Sel(0, {0, 0}, {0, 0}, kNoHat, {3, 1}, {12, 4}),
+        LookCase{"man polo v1 socks",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {3, 1}, {12, 4}),
                  {{kBody01, 1}, {kShirt, 13}, {kBody02, 4}, {kTrousers, 12}, {kLeg, 11}}},
-        LookCase{"man dress v1", Sel(0, {0, 0}, {0, 0}, kNoHat, {15, 1}, {19, 0}),
+        LookCase{"man dress v1",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {15, 1}, {19, 0}),
                  {{kBody01, 3}, {kShirt, 35}, {kBody02, 7}, {kLeg, 0}}},
-        LookCase{"man T-shirt v1", Sel(0, {0, 0}, {0, 0}, kNoHat, {27, 1}, {0, 0}),
+        LookCase{"man T-shirt v1",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {27, 1}, {0, 0}),
                  {{kBody01, 5}, {kShirt, 57}, {kBody02, 3}}},
-        LookCase{"man denim", Sel(0, {0, 0}, {0, 0}, kNoHat, {35, 0}, {0, 0}),
+        LookCase{"man denim",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {35, 0}, {0, 0}),
                  {{kBody01, 6}, {kShirt, 65}, {kInner, 5}, {kBody02, 0}}},
-        LookCase{"man leather jacket", Sel(0, {0, 0}, {0, 0}, kNoHat, {47, 0}, {0, 0}),
+        LookCase{"man leather jacket",
+                 Sel(0, {0, 0}, {0, 0}, kNoHat, {47, 0}, {0, 0}),
                  {{kBody01, 9}, {kShirt, 87}, {kInner, 22}}},
         // Tops over bottoms, the woman.
-        LookCase{"woman dress over skirt", Sel(1, {2, 0}, {0, 0}, kNoHat, {12, 1}, {34, 3}),
+        LookCase{"woman dress over skirt",
+                 Sel(1, {2, 0}, {0, 0}, kNoHat, {12, 1}, {34, 3}),
                  {{kBody01, 6}, {kShirt, 32}, {kBody02, 7}, {kSkirt, 4}, {kLeg, 11}, {kTrousers, kAbsent}}},
-        LookCase{"woman polo skirt", Sel(1, {0, 0}, {0, 0}, kNoHat, {4, 0}, {30, 1}),
+        LookCase{"woman polo skirt",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {4, 0}, {30, 1}),
                  {{kBody01, 2}, {kShirt, 14}, {kBody02, 6}, {kSkirt, 0}, {kLeg, 3}}},
-        LookCase{"woman polo chinos", Sel(1, {0, 0}, {0, 0}, kNoHat, {4, 0}, {3, 0}),
+        LookCase{"woman polo chinos",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {4, 0}, {3, 0}),
                  {{kBody01, 0}, {kShirt, 4}, {kBody02, 0}, {kTrousers, 3}, {kSkirt, kAbsent}}},
-        LookCase{"woman dress v1 shorts", Sel(1, {0, 0}, {0, 0}, kNoHat, {12, 1}, {11, 2}),
+        LookCase{"woman dress v1 shorts",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {12, 1}, {11, 2}),
                  {{kBody01, 4}, {kBody02, 4}, {kLeg, 24}}},
-        LookCase{"woman T-shirt skirt", Sel(1, {0, 0}, {0, 0}, kNoHat, {25, 0}, {35, 0}),
+        LookCase{"woman T-shirt skirt",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {25, 0}, {35, 0}),
                  {{kBody01, 9}, {kShirt, 55}}},
-        LookCase{"woman T-shirt shorts 19", Sel(1, {0, 0}, {0, 0}, kNoHat, {25, 0}, {19, 0}),
+        LookCase{"woman T-shirt shorts 19",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {25, 0}, {19, 0}),
                  {{kBody01, 7}, {kShirt, 45}, {kLeg, 15}}},
-        LookCase{"woman denim skirt", Sel(1, {0, 0}, {0, 0}, kNoHat, {33, 0}, {31, 0}),
+        LookCase{"woman denim skirt",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {33, 0}, {31, 0}),
                  {{kBody01, 13}, {kShirt, 73}, {kInner, 13}}},
-        LookCase{"woman denim", Sel(1, {0, 0}, {0, 0}, kNoHat, {33, 0}, {0, 0}),
+        LookCase{"woman denim",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {33, 0}, {0, 0}),
                  {{kBody01, 10}, {kShirt, 63}, {kInner, 3}}},
-        LookCase{"woman suit skirt", Sel(1, {0, 0}, {0, 0}, kNoHat, {41, 0}, {30, 0}), {{kBody01, 15}, {kShirt, 81}}},
-        LookCase{"woman leather", Sel(1, {0, 0}, {0, 0}, kNoHat, {46, 0}, {0, 0}),
+        LookCase{"woman suit skirt",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {41, 0}, {30, 0}),
+                 {{kBody01, 15}, {kShirt, 81}}},
+        LookCase{"woman leather",
+                 Sel(1, {0, 0}, {0, 0}, kNoHat, {46, 0}, {0, 0}),
                  {{kBody01, 16}, {kShirt, 86}, {kInner, 21}}},
         // Arms: short sleeves 1 + complexion, long 4 + complexion, the bare arms 0.
         LookCase{"man T-shirt 21", Sel(0, {2, 0}, {0, 0}, kNoHat, {21, 0}, {0, 0}), {{kArm, 0}}},
@@ -127,14 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"woman T-shirt 29", Sel(1, {1, 0}, {0, 0}, kNoHat, {29, 0}, {0, 0}), {{kArm, 0}}},
         LookCase{"woman T-shirt 21", Sel(1, {1, 0}, {0, 0}, kNoHat, {21, 0}, {0, 0}), {{kArm, 2}}},
         // Faces by build, complexion and body variant; hands, eyes, fixed parts and shoes.
-        LookCase{"man build 0 asian", Sel(0, {0, 1}, {0, 0}, kNoHat, {0, 0}, {0, 0}, 7),
-                 {{1, 0}, {kFacePart, 1}, {kFace, 2}, {kKao, 2}, {kHand, 0}, {kEye, 1}, {kShoes, 7}, {5, kAbsent},
-                  {7, 0}, {8, 0}, {9, 0}, {24, 0}, {25, 0}}},
-        LookCase{"man build 1 white", Sel(0, {4, 2}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
+        LookCase{"man build 0 asian",
+                 Sel(0, {0, 1}, {0, 0}, kNoHat, {0, 0}, {0, 0}, 7),
+                 {{1, 0},
+                  {kFacePart, 1},
+                  {kFace, 2},
+                  {kKao, 2},
+                  {kHand, 0},
+                  {kEye, 1},
+                  {kShoes, 7},
+                  {5, kAbsent},
+                  {7, 0},
+                  {8, 0},
+                  {9, 0},
+                  {24, 0},
+                  {25, 0}}},
+        LookCase{"man build 1 white",
+                 Sel(0, {4, 2}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
                  {{1, 1}, {kFacePart, 5}, {kFace, 17}, {kKao, 17}, {kHand, 1}, {kEye, 0}}},
-        LookCase{"woman build 1 black", Sel(1, {5, 0}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
+        LookCase{"woman build 1 black",
+                 Sel(1, {5, 0}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
                  {{1, 1}, {kFacePart, 2}, {kFace, 7}, {kHand, 2}, {kEye, 1}}},
-        LookCase{"woman build 0 white", Sel(1, {1, 0}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
+        LookCase{"woman build 0 white",
+                 Sel(1, {1, 0}, {0, 0}, kNoHat, {0, 0}, {0, 0}),
                  {{1, 0}, {kFacePart, 4}, {kFace, 12}}}),
     [](const auto& info) {
       std::string n = info.param.what;
@@ -148,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharEditLookSweep, EveryChoiceStaysInsideTheTables) {
   for (int sex = 0; sex < 2; ++sex) {
     CharEditSelection s = Sel(sex, {0, 0}, {0, 0}, kNoHat, {0, 0}, {0, 0});
-    const int rows[] = {CHAREDIT_ROW_BODY, CHAREDIT_ROW_HAIR, CHAREDIT_ROW_HAT, CHAREDIT_ROW_TOP, CHAREDIT_ROW_BOTTOM};
+    const int rows[] = {CHAREDIT_ROW_BODY, CHAREDIT_ROW_HAIR, CHAREDIT_ROW_HAT, CHAREDIT_ROW_TOP,
+                        CHAREDIT_ROW_BOTTOM};
     for (int body = 0; body < 6; ++body)
       for (int row : rows)
         for (int top = 0; top < 50; ++top)
@@ -165,7 +212,8 @@ TEST(CharEditLookSweep, EveryChoiceStaysInsideTheTables) {
               for (int slot = 0; slot < kCharaTextureSlots; ++slot) {
                 if (look.texture[slot] == kCharaAbsent) continue;
                 ASSERT_LT(look.texture[slot], CharaModel_TextureChoices(sex, slot))
-                    << "sex " << sex << " row " << row << " choice " << c << " top " << top << " slot " << slot;
+                    << "sex " << sex << " row " << row << " choice " << c << " top " << top << " slot "
+                    << slot;
               }
               char path[kCharaPathSize];
               for (int part = 0; part < kCharaMeshParts; ++part)
@@ -204,10 +252,10 @@ TEST(CharEditVariants, FollowTheChoice) {
   struct Case {
     int sex, row, choice, count;
   };
-  const Case cases[] = {{0, 2, 5, 3},  {0, 4, 3, 0},  {0, 4, 2, 3},  {0, 5, -1, 0}, {0, 5, 9, 3},  {0, 5, 10, 0},
-                        {0, 5, 25, 2}, {0, 6, 29, 2}, {0, 6, 30, 0}, {1, 6, 9, 0},  {1, 6, 10, 2}, {1, 6, 20, 0},
-                        {0, 7, 18, 5}, {0, 7, 19, 0}, {0, 7, 24, 2}, {0, 7, 25, 0}, {1, 7, 30, 5}, {0, 8, 3, 0},
-                        {0, 3, 1, 0}};
+  const Case cases[] = {{0, 2, 5, 3},  {0, 4, 3, 0},  {0, 4, 2, 3},  {0, 5, -1, 0}, {0, 5, 9, 3},
+                        {0, 5, 10, 0}, {0, 5, 25, 2}, {0, 6, 29, 2}, {0, 6, 30, 0}, {1, 6, 9, 0},
+                        {1, 6, 10, 2}, {1, 6, 20, 0}, {0, 7, 18, 5}, {0, 7, 19, 0}, {0, 7, 24, 2},
+                        {0, 7, 25, 0}, {1, 7, 30, 5}, {0, 8, 3, 0},  {0, 3, 1, 0}};
   for (const Case& c : cases) {
     CharEditSelection s;
     CharEdit_InitSelection(&s);
