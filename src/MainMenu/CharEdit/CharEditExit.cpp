@@ -44,8 +44,8 @@ std::int32_t CharEdit_NextMenu(std::int32_t mode, int topItem, MenuSharedState* 
   return kCharEditGolferSelectMenu;
 }
 
-void CharEdit_CommitSlot(CustomCharacter* slot, const char* name, const CharaLook& look, std::int32_t dialogChoice,
-                         bool setUp, bool viewOnly) {
+void CharEdit_CommitSlot(CustomCharacter* slot, const char* name, const CharaLook& look,
+                         std::int32_t dialogChoice, bool setUp, bool viewOnly) {
   if (!slot) return;
   if (dialogChoice == 1 && !setUp) {
     // Answered "not": a golfer that was already stored and edited is given up; a new one stays free.

@@ -46,8 +46,8 @@ std::int32_t CharEdit_NextMenu(std::int32_t mode, int topItem, MenuSharedState* 
 
 // Writes the editor's result into the slot: the in-use byte by the rules of the answer, the name
 // (at most 31 characters) and the look.
-void CharEdit_CommitSlot(CustomCharacter* slot, const char* name, const CharaLook& look, std::int32_t dialogChoice,
-                         bool setUp, bool viewOnly);
+void CharEdit_CommitSlot(CustomCharacter* slot, const char* name, const CharaLook& look,
+                         std::int32_t dialogChoice, bool setUp, bool viewOnly);
 
 // The choice buttons' repeat: on the press (held 1), then every 4th frame from the 12th held frame,
 // then every frame from the 64th.

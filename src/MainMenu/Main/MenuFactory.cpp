@@ -2,6 +2,7 @@
 #include "MainMenu/Main/MenuFactory.h"
 
 #include "Lib/Memory/GameNew.h"
+#include "MainMenu/CharEdit/CharEdit.h"
 #include "MainMenu/Main/CharSelect.h"
 #include "MainMenu/Main/CourseRecord.h"
 #include "MainMenu/Main/CourseSelect.h"
@@ -31,7 +32,7 @@ constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRa
 bool HasOwnClass(std::int32_t id) {
   return id == kMenuOption || id == kMenuCourseRecord || id == kMenuSurvivalRank || id == kMenuPlayerSelect ||
          id == kMenuTeamSelect || id == kMenuMultiCharSelect || id == kMenuItemSelect || id == MENU_RESUME ||
-         id == kMenuTournament || id == kMenuMission;
+         id == kMenuTournament || id == kMenuMission || id == kMenuCharEdit;
 }
 
 // Ids whose screens come with later parts of the menus: a stand-in takes their place.
@@ -82,6 +83,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CTournament;
     case kMenuMission:
       return GAME_NEW CMission;
+    case kMenuCharEdit:
+      return GAME_NEW CCharEdit;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }
