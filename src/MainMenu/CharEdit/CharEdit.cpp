@@ -308,6 +308,7 @@ void CCharEdit::MainStep() {
     if (m_nMode != CHAREDIT_MODE_DIALOG)
       SetGuide(m_bViewOnly ? 4 : (m_nMode == CHAREDIT_MODE_NAME ? 1 : GuideModeOfRow(m_nCurrent)));
     ShowPanels();
+    if (m_nCurrent != m_nPrevious) AppLog("golfer editor: row %d\n", m_nCurrent);
     m_nPrevious = m_nCurrent;
     m_nPrevMode = m_nMode;
   }

@@ -1,6 +1,7 @@
 // The editor's pad handling: the row list, the choices with their accelerating repeat, the name
 // keyboard and the save dialog.
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "Game/GameData/GameState.h"
@@ -138,11 +139,13 @@ void CCharEdit::HandleNameEntry(int pad) {
     bool typed = m_bNameTyped;
     result = CharEdit_NameConfirm(&m_Key, m_Sel.name, &typed, &sound);
     m_bNameTyped = typed;
+    AppLog("golfer editor: name length %d\n", static_cast<int>(std::strlen(m_Sel.name)));
     ShowPanelsPublic();
   } else if (PadRepeat(pad, 6, 1, kFirstDelay, kRepeatDelay)) {
     bool typed = m_bNameTyped;
     CharEdit_NameDelete(m_Sel.name, &typed, &sound);
     m_bNameTyped = typed;
+    AppLog("golfer editor: name length %d\n", static_cast<int>(std::strlen(m_Sel.name)));
   } else if (PadRepeat(pad, 5, 1, kFirstDelay, kRepeatDelay) ||
              PadRepeat(pad, 15, 1, kFirstDelay, kRepeatDelay)) {
     result = CharEdit_NameEnd(&m_Key, m_Sel.name, 7, &sound);
@@ -152,7 +155,7 @@ void CCharEdit::HandleNameEntry(int pad) {
     guide->m_nWarningKind = 4;
   } else if (result == CHAREDIT_NAME_DONE) {
     m_nMode = CHAREDIT_MODE_LIST;
-    AppLog("golfer editor: name %s\n", m_Sel.name);
+    AppLog("golfer editor: name done, %d bytes\n", static_cast<int>(std::strlen(m_Sel.name)));
   }
   if (m_Key.cursor != before) ShowPanelsPublic();
   if (sound >= 0) Se(sound);
@@ -178,6 +181,7 @@ void CCharEdit::HandleSaveDialog(int pad) {
   if (PadRepeat(pad, 2, 0, kFirstDelay, kRepeatDelay) || PadRepeat(pad, 3, 0, kFirstDelay, kRepeatDelay)) {
     m_Dialog.choice = 1 - m_Dialog.choice;
     sound = 0;
+    AppLog("golfer editor: dialog choice %d\n", m_Dialog.choice);
   } else if (PadRepeat(pad, 7, 1, kFirstDelay, kRepeatDelay)) {
     std::int32_t mode = m_nMode;
     const CharEditDialogResult r = CharEdit_DialogConfirm(m_Dialog, &mode, &sound);

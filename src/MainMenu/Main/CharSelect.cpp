@@ -571,6 +571,7 @@ void CCharSelect::HandleGolferPad() {
     se = 0;
   }
   PadRepeatTick(0);
+  if (se == 0) AppLog("golfer select: cursor %d\n", m_nCurrent);
   if (se >= 0) PlaySe(1, se);
 }
 
