@@ -5,6 +5,7 @@
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +41,18 @@ std::pair<int, int> Shirt(const Image& image) {
   for (int c = 1; c < 4; ++c)
     if (count[c] > count[best]) best = c;
   return {best, count[best]};
+}
+
+void DumpPpm(const Image& image, const char* path) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return;
+  std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+  for (std::uint32_t p : image.pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(R(p)), static_cast<unsigned char>(G(p)),
+                                  static_cast<unsigned char>(B(p))};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
 }
 
 class CharEditFromMenu : public KeyedRound {};
@@ -86,6 +99,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   const bool golfer = CaptureUntil([](const Image& i) { return Shirt(i).second > 150; }, &image, 60000);
   ASSERT_TRUE(golfer) << Log() << " shirt pixels " << Shirt(image).second;
   const int before = Shirt(image).first;
+  DumpPpm(image, "/tmp/chedit72/before.ppm");
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
   ASSERT_TRUE(PressUntil(window, "Down", [&] { return Logged("golfer editor: row 6\n"); })) << Log();
@@ -99,10 +113,12 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
         return colour != before && n > 150;
       },
       &image, 60000);
+  DumpPpm(image, "/tmp/chedit72/after.ppm");
   EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
-  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 0\n"); })) << Log();
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 0\n", from); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: name entry\n"); })) << Log();
   ASSERT_TRUE(PressUntil(
       window, "h", [&] { return Logged("golfer editor: name length 0\n"); }, 60000))
@@ -115,7 +131,8 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
 
   // Done row, the dialog, left (save), confirm: the memory-card screen saves and the golfer select
   // follows.
-  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 9\n"); })) << Log();
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 9\n", from); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }))
       << Log();
