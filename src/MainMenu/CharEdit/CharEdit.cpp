@@ -439,8 +439,18 @@ void CCharEdit::DrawTexts() {
   }
 }
 
+void CCharEdit::PlaceItems() {
+  for (int i = 0; i < kSprites; ++i) {
+    if (i == kKeyPage + 1 || i == kKeyPage + 3 || i == kKeyPage + 5) continue;  // the cell cursors
+    m_aSprite[i].SetPos(CharEditLayout[i].x, CharEditLayout[i].y);
+  }
+}
+
 void CCharEdit::Draw() {
   if (!m_bNameTyped && !m_bViewOnly) CharEdit_CopyName(m_Sel.name, m_aszDefaultName[m_Look.sex == 1 ? 1 : 0]);
+  PlaceItems();
+  if (++m_nHeartbeat % 300 == 0)
+    AppLog("golfer editor: frame %d, phase %d, mode %d\n", m_nHeartbeat, m_nPhase, m_nMode);
   if (m_nPhase >= 1 || m_nFrame > 0) {
     m_fAnimFrame += 1.0f;
     if (m_fAnimFrame >= 100000.0f) m_fAnimFrame = 0.0f;

@@ -23,7 +23,7 @@ using namespace keyed_round;
 int ShirtClass(std::uint32_t p) {
   const int r = R(p), g = G(p), b = B(p);
   if (r > 60 && r > 3 * g && r > 3 * b) return 0;
-  if (b > 60 && b > r + 50 && b > g + 15) return 1;
+  if (b > 100 && b > r + 80 && b > g + 40) return 1;
   if (r > 80 && g > 55 && b * 2 < g && r > g) return 2;
   if (g > 60 && g > r + 30 && g > b + 30) return 3;
   return -1;
@@ -55,7 +55,32 @@ void DumpPpm(const Image& image, const char* path) {
   std::fclose(f);
 }
 
-class CharEditFromMenu : public KeyedRound {};
+// The golfer's face and hands in the preview's part of the screen.
+int Skin(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 90; y < kTop + 380; y += 2)
+    for (int x = 330; x < 630; x += 2) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > 150 && G(p) > 95 && B(p) > 60 && R(p) > G(p) + 25 && G(p) > B(p) + 10;
+    }
+  return n;
+}
+
+class CharEditFromMenu : public KeyedRound {
+ protected:
+  // One row at a time from row `from` to row `to` by the key, each step seen in the log.
+  bool ToRow(unsigned long window, const char* key, int from, int to, int step) {
+    for (int row = from; row != to;) {
+      row = (row + step + 10) % 10;
+      const std::string line = "golfer editor: row " + std::to_string(row) + "\n";
+      const std::size_t at = Log().size();
+      if (!PressUntil(
+              window, key, [&] { return Logged(line, at); }, 60000, 120))
+        return false;
+    }
+    return true;
+  }
+};
 
 TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithItsNameAndLook) {
   ASSERT_TRUE(display_.ok()) << display_.error();
@@ -96,13 +121,14 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   ASSERT_TRUE(WaitForLog("golfer editor: preview 0 shown\n")) << Log();
 
   // The assembled golfer in its shirt's colour.
-  const bool golfer = CaptureUntil([](const Image& i) { return Shirt(i).second > 150; }, &image, 60000);
-  ASSERT_TRUE(golfer) << Log() << " shirt pixels " << Shirt(image).second;
+  const bool golfer =
+      CaptureUntil([](const Image& i) { return Skin(i) > 30 && Shirt(i).second > 150; }, &image, 60000);
+  ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
   const int before = Shirt(image).first;
   DumpPpm(image, "/tmp/chedit72/before.ppm");
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
-  ASSERT_TRUE(PressUntil(window, "Down", [&] { return Logged("golfer editor: row 6\n"); })) << Log();
+  ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Right", [&] { return Logged("golfer editor: row 6 choice ", from); }))
       << Log();
@@ -117,8 +143,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
-  from = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 0\n", from); })) << Log();
+  ASSERT_TRUE(ToRow(window, "Up", 6, 0, -1)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: name entry\n"); })) << Log();
   ASSERT_TRUE(PressUntil(
       window, "h", [&] { return Logged("golfer editor: name length 0\n"); }, 60000))
@@ -131,8 +156,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
 
   // Done row, the dialog, left (save), confirm: the memory-card screen saves and the golfer select
   // follows.
-  from = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("golfer editor: row 9\n", from); })) << Log();
+  ASSERT_TRUE(ToRow(window, "Up", 0, 9, -1)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }))
       << Log();
