@@ -449,8 +449,6 @@ void CCharEdit::PlaceItems() {
 void CCharEdit::Draw() {
   if (!m_bNameTyped && !m_bViewOnly) CharEdit_CopyName(m_Sel.name, m_aszDefaultName[m_Look.sex == 1 ? 1 : 0]);
   PlaceItems();
-  if (++m_nHeartbeat % 300 == 0)
-    AppLog("golfer editor: frame %d, phase %d, mode %d\n", m_nHeartbeat, m_nPhase, m_nMode);
   if (m_nPhase >= 1 || m_nFrame > 0) {
     m_fAnimFrame += 1.0f;
     if (m_fAnimFrame >= 100000.0f) m_fAnimFrame = 0.0f;

@@ -83,7 +83,6 @@ class CCharEdit : public CMenuScreen {
   std::int32_t m_nLoadingPulse = 0;
   float m_fLoadingAlpha = 0.0f;
   std::int32_t m_nShownSlot = -1;
-  std::int32_t m_nHeartbeat = 0;
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};

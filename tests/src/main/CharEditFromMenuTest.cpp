@@ -5,7 +5,6 @@
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 #include "Game/CharaModel/CharaModel.h"
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
-#include "fixtures/GolferSelectPacks.h"
 
 namespace {
 
@@ -43,18 +41,6 @@ std::pair<int, int> Shirt(const Image& image) {
   return {best, count[best]};
 }
 
-void DumpPpm(const Image& image, const char* path) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return;
-  std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
-  for (std::uint32_t p : image.pixels) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(R(p)), static_cast<unsigned char>(G(p)),
-                                  static_cast<unsigned char>(B(p))};
-    std::fwrite(rgb, 1, 3, f);
-  }
-  std::fclose(f);
-}
-
 // The golfer's face and hands in the preview's part of the screen.
 int Skin(const Image& image) {
   int n = 0;
@@ -62,6 +48,17 @@ int Skin(const Image& image) {
     for (int x = 330; x < 630; x += 2) {
       const std::uint32_t p = image.At(x, y);
       n += R(p) > 150 && G(p) > 95 && B(p) > 60 && R(p) > G(p) + 25 && G(p) > B(p) + 10;
+    }
+  return n;
+}
+
+// Pixels of the custom colour (green and blue over red) in the golfer select's custom cell at x.
+int Teal(const Image& image, int x0) {
+  int n = 0;
+  for (int y = kTop + 154; y < kTop + 187; ++y)
+    for (int x = x0 + 2; x < x0 + 42; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += G(p) > R(p) + 20 && B(p) > R(p) + 15;
     }
   return n;
 }
@@ -125,7 +122,6 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
       CaptureUntil([](const Image& i) { return Skin(i) > 30 && Shirt(i).second > 150; }, &image, 60000);
   ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
   const int before = Shirt(image).first;
-  DumpPpm(image, "/tmp/chedit72/before.ppm");
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
   ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
@@ -139,7 +135,6 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
         return colour != before && n > 150;
       },
       &image, 60000);
-  DumpPpm(image, "/tmp/chedit72/after.ppm");
   EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
@@ -169,8 +164,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", from)) << Log();
   // The fourth custom cell shows its in-use frame.
-  EXPECT_TRUE(Sees([](const Image& i) { return Near(i, 194, 170, fixtures::kSelectCustom, 0x30); }, 30000))
-      << Log();
+  EXPECT_TRUE(Sees([](const Image& i) { return Teal(i, 188) > 100 && Teal(i, 138) < 20; }, 30000)) << Log();
 
   // The saved block holds the name and a woman's look in slot 16.
   const std::string saved = home_.Read(home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094");
