@@ -98,7 +98,10 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
 
   // Left to the fourth custom cell (empty in a new save), confirm: the editor.
-  ASSERT_TRUE(PressUntil(window, "Left", [&] { return Logged("golfer select: cursor 3\n"); })) << Log();
+  // Short presses: a held arrow repeats.
+  ASSERT_TRUE(PressUntil(
+      window, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000, 120))
+      << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode 3, next menu id 5\n"); }))
       << Log();
   ASSERT_TRUE(WaitForLog("menu: id 5\n")) << Log();
@@ -142,7 +145,8 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   // follows.
   ASSERT_TRUE(ToRow(window, "Up", 0, 9, -1)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
-  ASSERT_TRUE(PressUntil(window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }))
+  ASSERT_TRUE(PressUntil(
+      window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }, 60000, 120))
       << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n"); }))
       << Log();
