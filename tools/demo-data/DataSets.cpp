@@ -45,6 +45,7 @@ const DataSet kDataSets[] = {
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
     {"the result screens' archives and font, faces and icons", AddResultData},
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
+    {"the golfer editor's pack and font, its club and the custom golfers' parts", AddCharEdit},
     {"the versus introduction's and the set-up menu's files, golfers' close-ups, voice banks", AddVersus},
     {"item data, rival data and replay menu: their packs, picture archives and font", AddCollections},
     {"the hole editor: page pictures and chips, object models, skies, default courses and font", AddHoleEdit},

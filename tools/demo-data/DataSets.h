@@ -45,6 +45,7 @@ void AddEffects(
     DemoFolder& folder);  // the effects' textures (trail, fire, fire circle) and the fire ball's pack
 // The golfer select's preview files of golfers 0 and 7 (a fresh save's): colour packs and animations.
 void AddCharaPreview(DemoFolder& folder);
+void AddCharEdit(DemoFolder& folder);  // the golfer editor's pack, font, club and assembled golfers
 // The round's sound banks (in DIMG0/SE), their WAV files and the round's music tracks under VAG/.
 void AddRoundSound(DemoFolder& folder);
 // The pitch of the round's impact sound, which no other sound of the demo uses.

@@ -518,8 +518,18 @@ void CCharSelect::HandleGolferPad() {
   if (!MenuPad_IsActive(pad)) return;
   int se = -1;
   if (PadRepeat(pad, 7, 1, kFirstDelay, kRepeatDelay)) {
-    // An empty custom cell leads nowhere until the character editor is built.
-    if (IsUnlocked(m_nCurrent)) {
+    if (m_nCurrent < 4 && !IsUnlocked(m_nCurrent)) {
+      // An empty custom cell opens the golfer editor on that slot.
+      const int p = CurrentPlayer();
+      if (State()) {
+        State()->m_Round.m_cCurPlayer = static_cast<std::int8_t>(p);
+        State()->m_aPlayer[p].m_sCharaId = static_cast<std::int16_t>(CharSelect_OrderToChara(m_nCurrent));
+        State()->m_aPlayer[p].m_sVariant = 0;
+      }
+      Mode() = kEditor;
+      m_bLeave = 1;
+      se = 1;
+    } else if (IsUnlocked(m_nCurrent)) {
       const int c = CharSelect_OrderToChara(m_nCurrent);
       const int p = CurrentPlayer();
       if (State()) {
@@ -561,6 +571,7 @@ void CCharSelect::HandleGolferPad() {
     se = 0;
   }
   PadRepeatTick(0);
+  if (se == 0) AppLog("golfer select: cursor %d\n", m_nCurrent);
   if (se >= 0) PlaySe(1, se);
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Lib/Memory/GameNew.h"
+#include "MainMenu/CharEdit/CharEdit.h"
 #include "MainMenu/CharEdit/CharData.h"
 #include "MainMenu/CharEdit/CharSetup.h"
 #include "MainMenu/Main/CharSelect.h"
@@ -38,14 +39,15 @@ constexpr std::int32_t kMenuOption = 12, kMenuCourseRecord = 22, kMenuSurvivalRa
 // The collection screens: rival data, item data, replays.
 constexpr std::int32_t kMenuRivalData = 18, kMenuItemData = 20, kMenuReplay = 24;
 
-// The saved golfers and the spending of their growth points.
+// The custom golfers: the editor, the spending of their growth points, the saved golfers.
 constexpr std::int32_t kMenuCharSetup = 6, kMenuCharData = 7;
 
 // Ids past the title and top menu whose screens are built.
 constexpr std::int32_t kOwnClassIds[] = {
-    kMenuOption,          kMenuCourseRecord, kMenuSurvivalRank, kMenuPlayerSelect, kMenuTeamSelect,
-    kMenuMultiCharSelect, kMenuItemSelect,   MENU_RESUME,       kMenuTournament,   kMenuMission,
-    kMenuCharSetup,       kMenuCharData,     kMenuRivalData,    kMenuItemData,     kMenuReplay};
+    kMenuOption,     kMenuCourseRecord,    kMenuSurvivalRank, kMenuPlayerSelect,
+    kMenuTeamSelect, kMenuMultiCharSelect, kMenuItemSelect,   MENU_RESUME,
+    kMenuTournament, kMenuMission,         kMenuCharEdit,     kMenuCharSetup,
+    kMenuCharData,   kMenuRivalData,       kMenuItemData,     kMenuReplay};
 
 bool HasOwnClass(std::int32_t id) {
   return std::find(std::begin(kOwnClassIds), std::end(kOwnClassIds), id) != std::end(kOwnClassIds);
@@ -109,6 +111,8 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
       return GAME_NEW CItemData;
     case kMenuReplay:
       return GAME_NEW CVTRMenu;
+    case kMenuCharEdit:
+      return GAME_NEW CCharEdit;
     default:
       return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
   }

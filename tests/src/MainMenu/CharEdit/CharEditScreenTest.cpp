@@ -1,0 +1,166 @@
+// The golfer editor screen without the scene: a new slot starts as a woman with her default name, a
+// stored one opens view-only on row 9 and leaves at once, the sex toggle keeps each sex's clothes,
+// an empty name is refused, and button 4 marks the slot in use for the set-up screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "Lib/Memory/MainHeap.h"
+#include "Lib/Sprite/Texture.h"
+#include "MainMenu/CharEdit/CharEdit.h"
+#include "MainMenu/CharEdit/CharEditPreview.h"
+#include "MainMenu/Main/MenuIds.h"
+#include "MainMenu/OtherTask/MenuGuideState.h"
+#include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MenuPads.h"
+
+namespace {
+
+int Zeros() { return 0; }
+
+class CharEditScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool heap = [] {
+      InitMemory();
+      return true;
+    }();
+    (void)heap;
+    Texture_CreateTable(256);
+    savedState_ = g_pGameState;
+    savedShared_ = g_pMenuSharedState;
+    savedGuide_ = g_pMenuGuideState;
+    state_ = std::make_unique<CGameState>();
+    shared_ = std::make_unique<MenuSharedState>();
+    guide_ = std::make_unique<CMenuGuideState>();
+    g_pGameState = state_.get();
+    g_pMenuSharedState = shared_.get();
+    g_pMenuGuideState = guide_.get();
+    MenuPadEnable[0] = 1;
+    state_->m_aPlayer[0].m_sCharaId = 14;
+    CharEdit_SetRand(Zeros);
+  }
+  void TearDown() override {
+    screen_.reset();
+    CharEdit_SetRand(nullptr);
+    MenuPadEnable[0] = 0;
+    g_pGameState = savedState_;
+    g_pMenuSharedState = savedShared_;
+    g_pMenuGuideState = savedGuide_;
+  }
+  void Open() {
+    screen_ = std::make_unique<CCharEdit>();
+    screen_->Init();
+    screen_->SetUp();
+    screen_->m_nPhase = 1;
+  }
+  // One frame of the main step with a button's held-frame counter at n.
+  void Frame(int button, int n = 1) {
+    pads_.Set(button, n);
+    screen_->MainStep();
+    pads_.ReleaseAll();
+  }
+  CustomCharacter& Slot() { return *state_->m_SaveData.GetCustomCharacter(1); }
+
+  MenuPads pads_;
+  CGameState* savedState_ = nullptr;
+  MenuSharedState* savedShared_ = nullptr;
+  CMenuGuideState* savedGuide_ = nullptr;
+  std::unique_ptr<CGameState> state_;
+  std::unique_ptr<MenuSharedState> shared_;
+  std::unique_ptr<CMenuGuideState> guide_;
+  std::unique_ptr<CCharEdit> screen_;
+};
+
+TEST_F(CharEditScreen, ANewSlotIsAWomanWithHerDefaultNameAndItsLookKeyStamped) {
+  Open();
+  EXPECT_EQ(screen_->m_nSlot, 1);
+  EXPECT_FALSE(screen_->m_bViewOnly);
+  EXPECT_EQ(screen_->m_Sel.sex, 1);
+  EXPECT_EQ(screen_->m_Look.sex, 1);
+  char woman[kCharEditNameSize];
+  CharEdit_CopyName(woman, MasterData::GetOpponentName(185));
+  EXPECT_STREQ(screen_->m_Sel.name, woman);
+  EXPECT_STREQ(screen_->m_aszDefaultName[0], [] {
+    static char man[kCharEditNameSize];
+    CharEdit_CopyName(man, MasterData::GetOpponentName(104));
+    return man;
+  }());
+  std::uint8_t blank[8] = {};
+  EXPECT_NE(std::memcmp(Slot().m_aucStamp, blank, 8), 0);
+  EXPECT_EQ(Slot().m_ucInUse, 0);
+
+  // The sex row: the man's clothes are his own, and the default name follows the sex.
+  screen_->m_nCurrent = CHAREDIT_ROW_TOP;
+  Frame(3);
+  const int womanTop = screen_->m_Sel.choices[1][CHAREDIT_ROW_TOP];
+  EXPECT_EQ(womanTop, 1);
+  screen_->m_nCurrent = CHAREDIT_ROW_SEX;
+  Frame(3);
+  EXPECT_EQ(screen_->m_Sel.sex, 0);
+  EXPECT_EQ(screen_->m_Sel.choices[0][CHAREDIT_ROW_TOP], 0);
+  screen_->Draw();
+  EXPECT_STREQ(screen_->m_Sel.name, screen_->m_aszDefaultName[0]);
+  Frame(2);
+  EXPECT_EQ(screen_->m_Sel.sex, 1);
+  EXPECT_EQ(screen_->m_Sel.choices[1][CHAREDIT_ROW_TOP], womanTop);
+}
+
+TEST_F(CharEditScreen, AStoredSlotOpensViewOnlyOnRowNineAndLeavesWithoutTheDialog) {
+  CharaLook look;
+  std::memset(&look, 0xFF, sizeof look);
+  look.sex = 0;
+  look.build = 1;
+  Slot().m_ucInUse = 1;
+  std::strcpy(Slot().m_szName, "ＡＢ");
+  std::memcpy(Slot().m_aucLook, &look, sizeof look);
+  Open();
+  EXPECT_TRUE(screen_->m_bViewOnly);
+  EXPECT_EQ(screen_->m_nCurrent, 9);
+  EXPECT_EQ(screen_->m_Sel.sex, 0);
+  EXPECT_EQ(screen_->m_Sel.choices[0][CHAREDIT_ROW_BODY], 3);
+  EXPECT_STREQ(screen_->m_Sel.name, "ＡＢ");
+  Frame(0);
+  EXPECT_EQ(screen_->m_nCurrent, 9) << "the rows do not move";
+  Frame(5);
+  EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_LEAVE);
+  EXPECT_EQ(screen_->m_nPhase, 2);
+  EXPECT_EQ(screen_->GetNextMenu(), 13);
+  screen_->CommitSlot();
+  EXPECT_EQ(Slot().m_ucInUse, 1);
+  EXPECT_EQ(std::memcmp(Slot().m_aucLook, &look, sizeof look), 0);
+}
+
+TEST_F(CharEditScreen, AnEmptyNameIsRefusedWithWarningFour) {
+  Open();
+  Frame(7);  // row 0: the keyboard
+  ASSERT_EQ(screen_->m_nMode, CHAREDIT_MODE_NAME);
+  screen_->m_bNameTyped = true;
+  for (int i = 0; i < 20; ++i) Frame(6);
+  EXPECT_STREQ(screen_->m_Sel.name, "");
+  Frame(5);
+  EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_NAME);
+  EXPECT_EQ(guide_->m_bWarningRequest, 1);
+  EXPECT_EQ(guide_->m_nWarningKind, 4);
+  guide_->m_bWarningRequest = 0;
+  Frame(7);  // あ
+  Frame(5);
+  EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_LIST);
+  EXPECT_STREQ(screen_->m_Sel.name, "あ");
+}
+
+TEST_F(CharEditScreen, ButtonFourMarksTheSlotInUseForTheSetUpScreen) {
+  Open();
+  Frame(4);
+  EXPECT_TRUE(screen_->m_bSetUp);
+  EXPECT_EQ(screen_->m_nTeardown, -1);
+  EXPECT_EQ(screen_->GetNextMenu(), 6);
+  screen_->CommitSlot();
+  EXPECT_EQ(Slot().m_ucInUse, 1);
+  EXPECT_STREQ(Slot().m_szName, screen_->m_Sel.name);
+}
+
+}  // namespace

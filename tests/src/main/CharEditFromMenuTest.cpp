@@ -1,0 +1,178 @@
+// The real program in a window under an X server on the demo folder, played by keys from the title
+// to the golfer select, whose empty custom cell opens the golfer editor: the assembled golfer stands
+// beside the list, a new top is swapped in, a name is typed, and the save dialog hands over to the
+// memory-card screen, which saves the slot and leads back to the golfer select.
+// Each key waits for the line or the picture that shows its screen ready.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Game/CharaModel/CharaModel.h"
+#include "Game/GameData/SaveData.h"
+#include "KeyedRound.h"
+
+namespace {
+
+using namespace keyed_round;
+
+// The shirt colours of the demo golfer's textures by choice: red, blue, yellow, green; -1 none.
+int ShirtClass(std::uint32_t p) {
+  const int r = R(p), g = G(p), b = B(p);
+  if (r > 60 && r > 3 * g && r > 3 * b) return 0;
+  if (b > 100 && b > r + 80 && b > g + 40) return 1;
+  if (r > 80 && g > 55 && b * 2 < g && r > g) return 2;
+  if (g > 60 && g > r + 30 && g > b + 30) return 3;
+  return -1;
+}
+
+// The most shirt pixels of one colour in the preview's part of the screen: its colour and count.
+std::pair<int, int> Shirt(const Image& image) {
+  int count[4] = {};
+  for (int y = kTop + 90; y < kTop + 380; y += 2)
+    for (int x = 330; x < 630; x += 2) {
+      const int c = ShirtClass(image.At(x, y));
+      if (c >= 0) ++count[c];
+    }
+  int best = 0;
+  for (int c = 1; c < 4; ++c)
+    if (count[c] > count[best]) best = c;
+  return {best, count[best]};
+}
+
+// The golfer's face and hands in the preview's part of the screen.
+int Skin(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 90; y < kTop + 380; y += 2)
+    for (int x = 330; x < 630; x += 2) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > 150 && G(p) > 95 && B(p) > 60 && R(p) > G(p) + 25 && G(p) > B(p) + 10;
+    }
+  return n;
+}
+
+class CharEditFromMenu : public KeyedRound {
+ protected:
+  // One row at a time from row `from` to row `to` by the key, each step seen in the log.
+  bool ToRow(unsigned long window, const char* key, int from, int to, int step) {
+    for (int row = from; row != to;) {
+      row = (row + step + 10) % 10;
+      const std::string line = "golfer editor: row " + std::to_string(row) + "\n";
+      const std::size_t at = Log().size();
+      if (!PressUntil(
+              window, key, [&] { return Logged(line, at); }, 60000, 120))
+        return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithItsNameAndLook) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  ASSERT_TRUE(game_ && game_->started());
+  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
+  window_ = GameWindow(display_);
+  const unsigned long window = window_;
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PressUntil(
+      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
+  Image image;
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Capture(&image)) return false;
+        if (CursorAt(image, 1)) return true;
+        if (CursorAt(image, 0)) Press(window, "Down", 120);
+        for (int row = 2; row < 5; ++row)
+          if (CursorAt(image, row)) Press(window, "Up", 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return false;
+      },
+      60000))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+
+  // Left to the fourth custom cell (empty in a new save), confirm: the editor.
+  // Short presses: a held arrow repeats.
+  ASSERT_TRUE(PressUntil(
+      window, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000, 120))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode 3, next menu id 5\n"); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("menu: id 5\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer editor: slot 16 edit\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer editor: ready\n")) << Log();
+  ASSERT_TRUE(WaitForLog("golfer editor: preview 0 shown\n")) << Log();
+
+  // The assembled golfer in its shirt's colour.
+  const bool golfer =
+      CaptureUntil([](const Image& i) { return Skin(i) > 30 && Shirt(i).second > 150; }, &image, 60000);
+  ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
+  const int before = Shirt(image).first;
+
+  // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
+  ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Right", [&] { return Logged("golfer editor: row 6 choice ", from); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("golfer editor: preview queued\n", from)) << Log();
+  const bool swapped = CaptureUntil(
+      [&](const Image& i) {
+        const auto [colour, n] = Shirt(i);
+        return colour != before && n > 150;
+      },
+      &image, 60000);
+  EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
+
+  // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
+  ASSERT_TRUE(ToRow(window, "Up", 6, 0, -1)) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: name entry\n"); })) << Log();
+  ASSERT_TRUE(PressUntil(
+      window, "h", [&] { return Logged("golfer editor: name length 0\n"); }, 60000))
+      << Log();
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: name length 2\n", from); }))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("golfer editor: name done, 2 bytes\n"); }))
+      << Log();
+
+  // Done row, the dialog, left (save), confirm: the memory-card screen saves and the golfer select
+  // follows.
+  ASSERT_TRUE(ToRow(window, "Up", 0, 9, -1)) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
+  ASSERT_TRUE(PressUntil(
+      window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }, 60000, 120))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n"); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("golfer editor: slot 16 written, in use 1\n")) << Log();
+  from = Log().find("golfer editor: slot 16 written");
+  ASSERT_TRUE(WaitForLog("menu: id 39\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("menu: memory card, mask 8, then menu id 13\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n", from)) << Log();
+
+  // The saved block holds the name and a woman's look in slot 16.
+  const std::string saved = home_.Read(home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094");
+  auto probe = std::make_unique<CSaveData>();
+  const std::size_t at = reinterpret_cast<const char*>(probe->GetCustomCharacter(3)) -
+                         reinterpret_cast<const char*>(probe.get());
+  ASSERT_GT(saved.size(), at + sizeof(CustomCharacter));
+  CustomCharacter slot;
+  std::memcpy(&slot, saved.data() + at, sizeof slot);
+  EXPECT_EQ(slot.m_ucInUse, 1);
+  EXPECT_STREQ(slot.m_szName, "あ");
+  CharaLook look;
+  std::memcpy(&look, slot.m_aucLook, sizeof look);
+  EXPECT_LE(look.sex, 1);
+  EXPECT_LE(look.build, 1);
+  EXPECT_NE(look.texture[CHARA_TEX_SHIRT], kCharaAbsent);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+}  // namespace
