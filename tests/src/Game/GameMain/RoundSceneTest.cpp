@@ -1867,6 +1867,8 @@ TEST_F(RoundScene, AWonTournamentEndsOnTheWinnerWithItsTrophy) {
       title +=
           ColourNear(winnerFrame[static_cast<std::size_t>(y + 16) * 640 + x], fixtures::kResultWinnerTitle);
   EXPECT_GT(title, 2000);
+}
+
 namespace {
 
 // Port 0 with both button bytes (a cleared bit is a held button): the high byte holds select (0x01),
