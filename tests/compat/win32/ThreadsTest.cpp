@@ -181,6 +181,8 @@ TEST(ThreadPriority, RaisedPriorityIsRequestedFromTheSystem) {
 // An unprivileged user may not raise a priority: the refusal is said once on standard error and
 // the calls still succeed.
 TEST(ThreadPriority, RefusalIsSaidOnceAndIgnored) {
+  // A run already raised above normal (a negative nice value) asks for a lower priority: nothing to refuse.
+  if (getpriority(PRIO_PROCESS, 0) < 0) GTEST_SKIP() << "the test runs above normal priority";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(AskRaisedPrioritiesUnprivileged(), testing::ExitedWithCode(0),
               "^SetThreadPriority: the system refused priority 1 \\([^)]*\\); the thread runs at normal "
