@@ -19,6 +19,9 @@ std::string Format(const char* format, ...) {
 
 constexpr std::uint32_t kVersion1 = 0x01000001u, kVersion2 = 0x01000002u;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// A geometry record with its one group address, padded to whole rows: the drawing packets refer to
+// its texture matrix by quadword, so every geometry (and the shape after them) starts on a row.
+constexpr std::uint32_t kGeometryBytes = 112;
 
 // The materials of a block that have a joined strip, ascending.
 std::vector<std::int32_t> BlockMaterials(const GeomBlock& block) {
@@ -161,7 +164,7 @@ void HoleEditMakeGeom::WriteShapeData() {
     const auto used = static_cast<std::uint32_t>(materials[i].size());
     AddLabel(Format("ShapeDataHead_%d", i));
     AddFixup(Format("ShapeDataThisName_%d", i), "ShapeData", 1);
-    PutWords({used, 128 + 100 * used, 0});
+    PutWords({used, 128 + kGeometryBytes * used, 0});
     PutBytes4(m_ucShapeTag, 1, 1, m_bLit ? 8 : 9);
     PutBytes4(0, 0, m_bLit ? 13 : 15, 4);
     PutBytes4(m_bLit ? 0 : 4, 4, 4, 0);
@@ -169,9 +172,10 @@ void HoleEditMakeGeom::WriteShapeData() {
     for (int k = 0; k < 24; ++k) PutWord(0);
     for (std::uint32_t j = 0; j < used; ++j) {
       AddFixup(Format("MatDataTexName_%d_%d", i, j), "ShapeData", 1);
-      PutWords({100, 0, 0, 1, 0, 0, 0});
+      PutWords({kGeometryBytes, 0, 0, 1, 0, 0, 0});
       PutFloats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
       AddFixup(Format("MatDataGeometry_%d_%d", i, j), "ShapeData", 1);
+      PutWords({0, 0, 0});
     }
   }
   // The vertex groups: one joined strip each.
@@ -256,9 +260,10 @@ void HoleEditMakeGeom::WriteBasematrix() {
     } else {
       PutWord(0);
     }
-    PutWord(0);
+    // The state byte follows the next-record word: the shape plug draws a record only while its bit 0
+    // is set (0 would leave the block undrawn), and the hierarchy plug culls it against the view.
     PutBytes4(1, 0xFF, 0xFF, 0xFF);
-    PutWords({kNone, kNone, kNone});
+    PutWords({kNone, kNone, kNone, kNone});
   }
   for (std::int32_t i = 0; i < count; ++i) {
     AddLabel(Format("BasematrixExName_%d", i));
@@ -300,9 +305,10 @@ void HoleEditMakeGeom::WriteHrchyData() {
     }
     const float hx = (b.x - a.x) / 2, hy = (b.y - a.y) / 2, hz = (b.z - a.z) / 2;
     const float radius = std::sqrt(hx * hx + hy * hy + hz * hz);
+    // The hierarchy plug reads a sphere as one row, centre and radius: the radius stands in its w.
     for (const char* sphere : {"HdExBSphere_%d", "HdExBSphere_w_%d"}) {
       AddLabel(Format(sphere, i));
-      PutFloats({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2, 1.0f, radius, 0, 0, 0});
+      PutFloats({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2, radius, radius, 0, 0, 0});
     }
     AddLabel(Format("HrchyDataExLinkTop_%d", i));
     PutString16("");

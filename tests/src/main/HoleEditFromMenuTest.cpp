@@ -1,8 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
-// initial data is offered, and yes builds the default hole under the hole-select page; start and yes
-// save the course-edit file with valid check values; back returns to the top menu. Each key waits
-// for the line or the picture that shows its screen ready.
+// initial data is offered, and yes builds the default hole, drawn turning under the hole-select page;
+// start and yes save the course-edit file with valid check values; back returns to the top menu. Each
+// key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,29 @@ namespace {
 using namespace keyed_round;
 
 class HoleEditFromMenu : public KeyedRound {};
+
+// The 3D view between the page's top and bottom bands.
+constexpr int kViewTop = 100, kViewBottom = 390;
+
+// Pixels of the 3D view where green clearly leads: the grass chips of the built hole.
+int GrassPixels(const Image& image) {
+  int n = 0;
+  for (int y = kViewTop; y < kViewBottom; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += g > r + 40 && g > b + 40;
+    }
+  return n;
+}
+
+// Pixels of the 3D view that differ between two pictures.
+int ViewChanges(const Image& a, const Image& b) {
+  int n = 0;
+  for (int y = kViewTop; y < kViewBottom; ++y)
+    for (int x = 0; x < a.width; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
 
 TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
   ASSERT_TRUE(display_.ok()) << display_.error();
@@ -65,6 +88,12 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(
       Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
       << Log();
+
+  // Behind the page the built hole shows in its chips' colours, and the turntable camera turns it.
+  ASSERT_TRUE(Sees([](const Image& i) { return GrassPixels(i) > 40000; }, 60000)) << Log();
+  Image first;
+  ASSERT_TRUE(Capture(&first));
+  EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(first, i) > 20000; }, 30000)) << Log();
 
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
   const std::size_t before = Log().size();
