@@ -17,6 +17,7 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -637,25 +638,11 @@ void CCharSetup::Draw() {
 }
 
 void CCharSetup::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
   m_bAttached = true;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  for (CMenuPoly& p : m_aPoly) {
-    p.Detach();
-    p.SetParent(layer);
-  }
-  m_Text.Detach();
-  m_Text.SetParent(layer);
+  MenuAttach(m_aSprite, m_aPoly, m_Text);
 }
 
 void CCharSetup::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  for (CMenuPoly& p : m_aPoly) p.Detach();
-  m_Text.Detach();
+  MenuDetach(m_aSprite, m_aPoly, m_Text);
   m_bAttached = false;
 }

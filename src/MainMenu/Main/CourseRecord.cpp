@@ -10,6 +10,7 @@
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -275,19 +276,10 @@ void CCourseRecord::Draw() {
 }
 
 void CCourseRecord::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  m_Glyphs.Attach(layer);
-  m_bAttached = true;
+  if (MenuAttach(m_aSprite, m_Glyphs)) m_bAttached = true;
 }
 
 void CCourseRecord::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  m_Glyphs.Detach();
+  MenuDetach(m_aSprite, m_Glyphs);
   m_bAttached = false;
 }

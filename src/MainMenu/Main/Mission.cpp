@@ -13,6 +13,7 @@
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -370,20 +371,11 @@ void CMission::Draw() {
 }
 
 void CMission::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
   m_bAttached = true;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  m_Text.Detach();
-  m_Text.SetParent(layer);
+  MenuAttach(m_aSprite, m_Text);
 }
 
 void CMission::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  m_Text.Detach();
+  MenuDetach(m_aSprite, m_Text);
   m_bAttached = false;
 }

@@ -13,6 +13,7 @@
 #include "MainMenu/Other/PlayerLineup.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -318,22 +319,10 @@ void CPlayerSelect::Draw() {
 }
 
 void CPlayerSelect::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  m_Prompt.Detach();
-  m_Prompt.SetParent(layer);
-  m_Glyphs.Attach(layer);
-  m_bAttached = true;
+  if (MenuAttach(m_aSprite, m_Prompt, m_Glyphs)) m_bAttached = true;
 }
 
 void CPlayerSelect::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  m_Prompt.Detach();
-  m_Glyphs.Detach();
+  MenuDetach(m_aSprite, m_Prompt, m_Glyphs);
   m_bAttached = false;
 }

@@ -13,6 +13,7 @@
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -242,25 +243,10 @@ void CSurvivalRank::Draw() {
 }
 
 void CSurvivalRank::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  for (CMenuFontOut& g : m_aScore) {
-    g.Detach();
-    g.SetParent(layer);
-  }
-  m_Names.Detach();
-  m_Names.SetParent(layer);
-  m_bAttached = true;
+  if (MenuAttach(m_aSprite, m_aScore, m_Names)) m_bAttached = true;
 }
 
 void CSurvivalRank::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  for (CMenuFontOut& g : m_aScore) g.Detach();
-  m_Names.Detach();
+  MenuDetach(m_aSprite, m_aScore, m_Names);
   m_bAttached = false;
 }

@@ -14,6 +14,7 @@
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -465,23 +466,11 @@ void CTournament::Draw() {
 }
 
 void CTournament::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
   m_bAttached = true;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  for (CMenuTextEx* t : {&m_Caption, &m_ItemText}) {
-    t->Detach();
-    t->SetParent(layer);
-  }
+  MenuAttach(m_aSprite, m_Caption, m_ItemText);
 }
 
 void CTournament::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  m_Caption.Detach();
-  m_ItemText.Detach();
+  MenuDetach(m_aSprite, m_Caption, m_ItemText);
   m_bAttached = false;
 }

@@ -14,6 +14,7 @@
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -431,24 +432,10 @@ void CVTRMenu::Draw() {
 }
 
 void CVTRMenu::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetParent(layer);
-  }
-  for (CVTRText& t : m_aText) {
-    t.Detach();
-    t.SetParent(layer);
-  }
-  m_Glyphs.Attach(layer);
-  m_bAttached = true;
+  if (MenuAttach(m_aSprite, m_aText, m_Glyphs)) m_bAttached = true;
 }
 
 void CVTRMenu::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  for (CVTRText& t : m_aText) t.Detach();
-  m_Glyphs.Detach();
+  MenuDetach(m_aSprite, m_aText, m_Glyphs);
   m_bAttached = false;
 }
