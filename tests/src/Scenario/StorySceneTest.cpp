@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@
 #include "Scenario/Episode/ScenarioCore.h"
 #include "Scenario/ScenarioForm.h"
 #include "ScratchHome.h"
+#include "VertexShaders.h"
 #include "SteppedGame.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/StoryFiles.h"
 #include "qmk/console/Pad.h"
 
@@ -52,6 +55,11 @@ int CountNear(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rg
   for (int y = y0; y < y1; y += 2)
     for (int x = x0; x < x1; x += 2) n += Near(At(p, x, y), rgb, within);
   return n;
+}
+
+// A fixture colour as the pictures hold it (0xRRGGBB).
+std::uint32_t Colour(const std::uint8_t (&c)[3]) {
+  return static_cast<std::uint32_t>(c[0]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[2];
 }
 
 // The red channel's sum over a box: the selected choice row is tinted red.
@@ -81,6 +89,12 @@ const PadSource kPad = {
 class StoryScene : public GameDrawingEnv {
  protected:
   void SetUp() override {
+    // The game's own vertex shaders, which place the stage through the camera; the harness's
+    // stand-in set passes positions through untransformed, so no 3D model would reach the picture.
+    const demo::VertexShaderFile* files = demo::VertexShaderFiles();
+    for (int i = 0; i < demo::kVertexShaderCount; ++i)
+      std::ofstream(home_.root() + "/work/" + files[i].path, std::ios::binary | std::ios::trunc)
+          << files[i].text;
     GameDrawingEnv::SetUp();
     // The display's mode list is read once here, as the program does before its first frame.
     D3DDISPLAYMODE mode;
@@ -219,6 +233,13 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   EXPECT_GE(cameraFrames[0], 30);
   EXPECT_GE(cameraFrames[1], 55);
   EXPECT_LE(lastCameraFrame, fixtures::kStoryCameraFrames - 1);
+  // The stage is on show behind the windows: its sky above the horizon and its ground below,
+  // beside the page's window and once the windows are open.
+  using L = fixtures::CourseHoleLayout;
+  for (const Picture* p : {&early, &late, &typing, &choice}) {
+    EXPECT_GT(CountNear(*p, 0, 20, 640, 200, Colour(L::kSky), 0x10), 20000);
+    EXPECT_GT(CountNear(*p, 0, 300, 100, 440, Colour(L::kGround), 0x10), 2500);
+  }
   // The page's text in the window's light grey, low on the screen, and none before the window.
   const int textTyping = CountNear(typing, 120, 318, 600, 366, 0xD9D9D9, 0x28);
   const int textPage = CountNear(page, 120, 318, 600, 366, 0xD9D9D9, 0x28);
