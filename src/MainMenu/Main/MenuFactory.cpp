@@ -1,4 +1,4 @@
-// The factory table: the screens built so far, and a stand-in for every other screen of the table.
+// The factory table: the club house's screens by menu id.
 #include "MainMenu/Main/MenuFactory.h"
 
 #include <algorithm>
@@ -28,7 +28,6 @@
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/Main/VTRMenu.h"
 #include "MainMenu/Other/MenuMC.h"
-#include "MainMenu/StandIn/MenuScreenStandIn.h"
 
 namespace {
 
@@ -53,18 +52,11 @@ bool HasOwnClass(std::int32_t id) {
   return std::find(std::begin(kOwnClassIds), std::end(kOwnClassIds), id) != std::end(kOwnClassIds);
 }
 
-// Ids whose screens come with later parts of the menus: a stand-in takes their place.
-bool HasStandIn(std::int32_t id) {
-  char name[64];
-  return id != MENU_MEMORY_CARD && id != MENU_COURSE_SELECT && !HasOwnClass(id) &&
-         MenuGetArchiveName(id, name, sizeof name);
-}
-
 }  // namespace
 
 bool MenuHasScreenClass(std::int32_t id) {
   return id == MENU_TITLE || id == MENU_TOP || id == MENU_QUIT_CONFIRM || id == MENU_MEMORY_CARD ||
-         id == kMenuCharSelect || id == MENU_COURSE_SELECT || HasOwnClass(id) || HasStandIn(id);
+         id == kMenuCharSelect || id == MENU_COURSE_SELECT || HasOwnClass(id);
 }
 
 CMenuScreen* MenuNewScreen(std::int32_t id) {
@@ -114,6 +106,6 @@ CMenuScreen* MenuNewScreen(std::int32_t id) {
     case kMenuCharEdit:
       return GAME_NEW CCharEdit;
     default:
-      return HasStandIn(id) ? MenuNewStandInScreen(id) : nullptr;
+      return nullptr;
   }
 }
