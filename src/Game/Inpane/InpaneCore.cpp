@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "Game/Camera/CameraRound.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuPoly.h"
@@ -53,6 +54,26 @@ void CInpaneCore::InitColors() {
   m_pTextPos = m_pPolyPos = m_pStatePos = nullptr;
   for (int i = 0; i < kColors; ++i)
     m_Color[i].SetBytes(kColorSet[i].r, kColorSet[i].g, kColorSet[i].b, kColorSet[i].a);
+}
+
+void CInpaneCore::AllocItems(int sprites, int texts, int polys, int states) {
+  m_pSprite = GAME_NEW CMenuSprite[sprites];
+  m_pText = GAME_NEW CMenuText[texts];
+  m_pPoly = GAME_NEW CMenuPoly[polys];
+  m_pState = GAME_NEW CMenuItemState[states];
+  m_pSpriteTex = GAME_NEW TexRecord* [sprites]();
+  m_pPolyTex = GAME_NEW TexRecord* [polys]();
+  m_pSpriteOfs = GAME_NEW InpaneVec2[sprites];
+  m_pTextOfs = GAME_NEW InpaneVec2[texts];
+  m_pPolyOfs = GAME_NEW InpaneVec2[polys];
+  m_pStateOfs = GAME_NEW InpaneVec2[states];
+  m_pSpriteTween = GAME_NEW std::int16_t[sprites]();
+  m_pTextTween = GAME_NEW std::int16_t[texts]();
+  m_pPolyTween = GAME_NEW std::int16_t[polys]();
+  m_pStateTween = GAME_NEW std::int16_t[states]();
+  m_pTextPos = GAME_NEW InpaneVec2[texts];
+  m_pPolyPos = GAME_NEW InpaneVec2[polys];
+  m_pStatePos = GAME_NEW InpaneVec2[states];
 }
 
 void CInpaneCore::ReleaseItems() {

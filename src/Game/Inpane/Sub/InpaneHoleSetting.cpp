@@ -11,41 +11,20 @@
 #include "Game/Inpane/Sub/InpaneHoleSettingLayout.h"
 #include "Game/Layout/ResultLayout.h"
 #include "Lib/Memory/GameNew.h"
+#include "Game/Inpane/Sub/InpaneTrainingShot.h"
 #include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
 
-namespace {
-
-void RestartPulse(CColorFader& fader) { fader.Set(80, CColor(0, 0, 0, 0), CColor(192, 128, 128, 64)); }
-
-}  // namespace
-
 CInpaneCore* InpaneHoleSetting_Make() { return GAME_NEW CInpaneHoleSetting; }
 
 CInpaneHoleSetting::CInpaneHoleSetting() {
   m_nArchive = INPANE_ARC_TRAINING;
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pText = GAME_NEW CMenuText[1];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pTextOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pTextTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pTextPos = GAME_NEW InpaneVec2[1];
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
+  AllocItems(kSprites, 1, kPolys, 1);
   m_nMessage = -1;
-  RestartPulse(m_Fader);
+  InpaneTraining_RestartPulse(m_Fader);
 }
 
 CInpaneHoleSetting::~CInpaneHoleSetting() {
@@ -139,7 +118,7 @@ void CInpaneHoleSetting::Open() {
   m_nState = STATE_OPENING;
   m_nFrame = 0;
   m_nMessage = 0;
-  RestartPulse(m_Fader);
+  InpaneTraining_RestartPulse(m_Fader);
   m_fDirStep = 0.0f;
   m_ArrowAnim = {};
   m_bQuit = 0;
@@ -175,7 +154,7 @@ void CInpaneHoleSetting::OpeningStep() {
 
 void CInpaneHoleSetting::Close() {
   m_nFrame = 0;
-  RestartPulse(m_Fader);
+  InpaneTraining_RestartPulse(m_Fader);
   m_pState[0].SetTiming(kHoleSettingIn, kHoleSettingOut, kHoleSettingFrames);
   for (int i = 0; i < kSprites; ++i)
     m_pSprite[i].SetTiming(kHoleSettingIn, kHoleSettingOut, kHoleSettingFrames);

@@ -44,31 +44,18 @@ const char* const kTestPlay[CInpaneTrainingShot::kEntries] = {"次のショッ�
 bool TestPlay() { return g_pGameState && g_pGameState->m_Round.m_nGameMode == GAMEMODE_TESTPLAY; }
 bool HoleFinished() { return g_pGameState && g_pGameState->m_Round.m_ucHoleScored != 0; }
 
-void RestartPulse(CColorFader& fader) { fader.Set(80, CColor(0, 0, 0, 0), CColor(192, 128, 128, 64)); }
-
 }  // namespace
+
+void InpaneTraining_RestartPulse(CColorFader& fader) {
+  fader.Set(80, CColor(0, 0, 0, 0), CColor(192, 128, 128, 64));
+}
 
 CInpaneCore* InpaneTrainingShot_Make() { return GAME_NEW CInpaneTrainingShot; }
 
 CInpaneTrainingShot::CInpaneTrainingShot() {
   m_nArchive = INPANE_ARC_TRAINING;
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pText = GAME_NEW CMenuText[1];
-  m_pPoly = GAME_NEW CMenuPoly[1];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [1]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pTextOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[1];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pTextTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[1]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[1];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
-  RestartPulse(m_Fader);
+  AllocItems(kSprites, 1, 1, 1);
+  InpaneTraining_RestartPulse(m_Fader);
 }
 
 CInpaneTrainingShot::~CInpaneTrainingShot() {
@@ -124,7 +111,7 @@ void CInpaneTrainingShot::Open() {
   m_nState = STATE_OPENING;
   m_nFrame = 0;
   m_nMessage = 0;
-  RestartPulse(m_Fader);
+  InpaneTraining_RestartPulse(m_Fader);
   m_nResult = First();
   m_pStateTween[0] = 10;
   m_pStateOfs[0] = kGroupSlide;
@@ -166,16 +153,16 @@ void CInpaneTrainingShot::OpenTick() {
   const int first = First();
   if (GetPadTrigger1(0) || GetPadTrigger1(22)) {
     if (--m_nResult < first) m_nResult = kEntries - 1;
-    RestartPulse(m_Fader);
+    InpaneTraining_RestartPulse(m_Fader);
     GameSe_Play(1, 0, 0);
   } else if (GetPadTrigger1(1) || GetPadTrigger1(23)) {
     if (++m_nResult >= kEntries) m_nResult = first;
-    RestartPulse(m_Fader);
+    InpaneTraining_RestartPulse(m_Fader);
     GameSe_Play(1, 0, 0);
   }
   // No cancel: the row under the cursor is the answer.
   if (Board_Pressed(7)) {
-    RestartPulse(m_Fader);
+    InpaneTraining_RestartPulse(m_Fader);
     m_nState = STATE_CLOSING;
     Close();
     GameSe_Play(1, 1, 0);

@@ -9,6 +9,9 @@
 #include "Game/Inpane/ColorFader.h"
 #include "Game/Inpane/InpaneCore.h"
 
+// The training panes' highlight: a reddish pulse over 80 frames, started again at every move.
+void InpaneTraining_RestartPulse(CColorFader& fader);
+
 class CInpaneTrainingShot : public CInpaneCore {
  public:
   static constexpr int kSprites = 7;
