@@ -114,10 +114,7 @@ const MenuLayoutEntry* ItemDataLayout() {
 CItemData::CItemData() {
   const MenuLayoutEntry* layout = ItemDataLayout();
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CItemData", 0, kLayout);
-  for (int i = 0; i < kLayout; ++i) {
-    const std::uint8_t* c = layout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, layout, 0, kLayout);
   m_aSprite[kCategoryCursor].SetDrawMode(10, 0);
   m_aSprite[kCellCursor].SetDrawMode(10, 0);
   m_aSprite[kGlyphFont].SetVisible(0);

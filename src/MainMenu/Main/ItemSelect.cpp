@@ -126,10 +126,7 @@ const MenuLayoutEntry* ItemSelectLayout() {
 CItemSelect::CItemSelect() {
   const MenuLayoutEntry* layout = ItemSelectLayout();
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CItemSelect", 0, kSprites);
-  for (int i = 0; i < kSprites; ++i) {
-    const std::uint8_t* c = layout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, layout, 0, kSprites);
   m_aSprite[kHighlight].SetDrawMode(10, 0);
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);

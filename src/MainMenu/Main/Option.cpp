@@ -121,10 +121,7 @@ const MenuGlyph OptionGlyphs[21] = {
 
 COption::COption() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, OptionLayout, "COption", 0, kSprites);
-  for (int i = 0; i < kSprites; ++i) {
-    const std::uint8_t* c = OptionLayout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, OptionLayout, 0, kSprites);
   m_aSprite[kBar].SetDrawMode(10, 0);
   m_aSprite[kFont].SetVisible(0);
   m_Glyphs.Init(m_aSprite[kFont].GetTexture(), OptionGlyphs, 21, 2.5f);

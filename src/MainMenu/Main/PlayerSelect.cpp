@@ -106,10 +106,7 @@ void PlayerSelect_DrawSlot(MenuGlyphSprites& glyphs, float x, float upperY, floa
 
 CPlayerSelect::CPlayerSelect() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, PlayerSelectLayout, "CPlayerSelect", 0, kSprites + 1);
-  for (int i = 0; i <= kSprites; ++i) {
-    const std::uint8_t* c = PlayerSelectLayout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, PlayerSelectLayout, 0, kSprites + 1);
   m_aSprite[kAdd1].SetDrawMode(10, 0);
   m_aSprite[kAdd2].SetDrawMode(10, 0);
   // The lower arrow is the upper one turned half round.

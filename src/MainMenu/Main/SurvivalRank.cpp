@@ -70,10 +70,7 @@ const MenuLayoutEntry SurvivalRankScoreLayout[CSurvivalRank::kEntries] = {Score(
 
 CSurvivalRank::CSurvivalRank() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, SurvivalRankLayout, "CSurvivalRank", 0, kRows);
-  for (int i = 0; i < kRows; ++i) {
-    const std::uint8_t* c = SurvivalRankLayout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, SurvivalRankLayout, 0, kRows);
   m_aSprite[kBar].SetDrawMode(10, 0);
   MenuLayout_BuildFontOuts(m_aScore, m_apScoreTexture, kScoreGlyphs, SurvivalRankScoreLayout, m_apScoreData,
                            0, kEntries);

@@ -99,10 +99,7 @@ const MenuLayoutEntry TeamSelectLayout[CTeamSelect::kSprites + 1] = {
 
 CTeamSelect::CTeamSelect() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, TeamSelectLayout, "CTeamSelect", 0, kSprites + 1);
-  for (int i = 0; i <= kSprites; ++i) {
-    const std::uint8_t* c = TeamSelectLayout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, TeamSelectLayout, 0, kSprites + 1);
   m_aSprite[kAdd1].SetDrawMode(10, 0);
   m_aSprite[kAdd2].SetDrawMode(10, 0);
   const float first[2] = {1.0f, 1.0f}, second[2] = {0.0f, 0.0f};

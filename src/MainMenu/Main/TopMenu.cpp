@@ -297,10 +297,7 @@ CMenuTop::CMenuTop() {
     const float first[2] = {0.05f, 0.95f}, second[2] = {0.95f, 0.05f};
     m_aSprite[i].SetUVRect(first, second);
   }
-  for (int i = 0; i < kEntries; ++i) {
-    const std::uint8_t* c = TopMenuLayout[i].color;
-    m_aSprite[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
-  }
+  MenuLayout_ColourSprites(m_aSprite, TopMenuLayout, 0, kEntries);
   for (int i = kEntries; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);

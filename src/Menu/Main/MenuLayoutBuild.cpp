@@ -26,6 +26,13 @@ TexRecord* LoadPicture(const char* name) {
 
 }  // namespace
 
+void MenuLayout_ColourSprites(CMenuSprite* sprites, const MenuLayoutEntry* table, int first, int last) {
+  for (int i = first; i < last; ++i) {
+    const std::uint8_t* c = table[i].color;
+    sprites[i].SetColor(CColor(int(c[0]), int(c[1]), int(c[2]), int(c[3])));
+  }
+}
+
 void MenuLayout_BuildSprites(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table,
                              const char*, int first, int last) {
   int same = 0;

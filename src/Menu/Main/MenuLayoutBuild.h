@@ -16,6 +16,8 @@ struct TexRecord;
 // own (its slot in textures stays as it was).
 void MenuLayout_BuildSprites(CMenuSprite* sprites, TexRecord** textures, const MenuLayoutEntry* table,
                              const char* key, int first, int last);
+// Each sprite of [first, last) takes its entry's colour.
+void MenuLayout_ColourSprites(CMenuSprite* sprites, const MenuLayoutEntry* table, int first, int last);
 // Here a "same" entry holds a reference of its own: the owner releases every slot.
 void MenuLayout_BuildPolys(CMenuPoly* items, TexRecord** textures, const PolyLayoutEntry* table, int first,
                            int last);
