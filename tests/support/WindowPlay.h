@@ -86,10 +86,14 @@ class WindowPlay : public testing::Test {
   // took it (for keys a second press of which would do no harm before done shows); false after ms.
   bool PressUntil(unsigned long window, const std::string& key, const std::function<bool()>& done,
                   unsigned ms = 60000, unsigned hold = 400) {
+    // A short press the game missed (a frame slower than the hold) is held a little longer next time,
+    // staying below the 24 frames after which a menu repeats a held key.
+    unsigned h = hold;
     return WaitUntil(
         [&] {
           if (done()) return true;
-          Press(window, key, hold);
+          Press(window, key, h);
+          if (h < 380) h = std::min(h + 60, 380u);
           return WaitUntil(
               [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
