@@ -93,43 +93,60 @@ class KeyedRound : public WindowPlay {
     Image image;
     return CaptureUntil(check, &image, ms);
   }
-  // Starts the program (with extra environment entries) and keys it into the round until its step 3;
-  // the caller checks HasFatalFailure().
-  void KeyIntoRound(const std::string& program, const std::string& demo,
-                    const std::vector<std::string>& environment = {}) {
+  // Starts the program (with extra environment entries) and takes the title, up to the top menu's
+  // first page standing ready; the caller checks HasFatalFailure().
+  void StartAtTopMenu(const std::string& program, const std::string& demo,
+                      const std::vector<std::string>& environment = {}) {
     ASSERT_TRUE(display_.ok()) << display_.error();
     game_ = StartGame(program, demo, environment);
     ASSERT_TRUE(game_ && game_->started());
 
     ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
     window_ = GameWindow(display_);
-    const unsigned long window = window_;
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(window_, 0u);
     // The title takes the confirm key once its pictures stand.
     ASSERT_TRUE(PressUntil(
-        window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+        window_, "Return", [&] { return Logged("title: start\n"); }, 90000))
         << Log();
     ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
-
-    // Single play: the second page slides in with the cursor on its first entry, tournament play. One
-    // down to stroke play (a press the game missed is pressed again, one too many goes back up), then
-    // confirm.
+  }
+  // Moves the top menu's cursor dot to the row, looking at the picture before each press: a press the
+  // game missed is pressed again, one too many goes back. False after ms.
+  bool CursorToRow(int row, unsigned ms = 60000) {
     Image image;
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
-    ASSERT_TRUE(WaitUntil(
+    return WaitUntil(
         [&] {
           if (!Capture(&image)) return false;
-          if (CursorAt(image, 1)) return true;
-          if (CursorAt(image, 0)) Press(window, "Down", 120);
-          for (int row = 2; row < 5; ++row)
-            if (CursorAt(image, row)) Press(window, "Up", 120);
+          const int at = CursorRow(image);
+          if (at == row) return true;
+          if (at >= 0) Press(window_, at < row ? "Down" : "Up", 120);
           std::this_thread::sleep_for(std::chrono::milliseconds(400));
           return false;
         },
-        60000))
-        << Log();
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+        ms);
+  }
+  // From the top menu's first page: single play (row 0) or multi-player (row 1) opens the second page;
+  // its entry is confirmed. The caller checks HasFatalFailure().
+  void OpenPlayEntry(int group, int entry) {
+    Image image;
+    if (group > 0) {
+      ASSERT_TRUE(CursorToRow(group)) << Log();
+    }
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
+    ASSERT_TRUE(CursorToRow(entry)) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+  }
+  // Starts the program (with extra environment entries) and keys it into the round until its step 3;
+  // the caller checks HasFatalFailure().
+  void KeyIntoRound(const std::string& program, const std::string& demo,
+                    const std::vector<std::string>& environment = {}) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment));
+    const unsigned long window = window_;
+    // Single play: the second page slides in with the cursor on its first entry, tournament play; one
+    // down to stroke play, then confirm.
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 1));
     ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 1 -> menu id 13\n")) << Log();
+    Image image;
 
     // The golfer select: golfers 7 and 0's faces (pictures "08" and "01") in the grid, the panel's
     // board, and golfer 0 standing in the picture in its red shirt.

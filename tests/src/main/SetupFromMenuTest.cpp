@@ -67,34 +67,11 @@ bool ItemGrid(const Image& i) {
 class SetupFromMenu : public KeyedRound {};
 
 TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBeforeTheRound) {
-  ASSERT_TRUE(display_.ok()) << display_.error();
-  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);
-  ASSERT_TRUE(game_ && game_->started());
-  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
-  window_ = GameWindow(display_);
+  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PressUntil(
-      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
-      << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
-
   // The multi-player group is the top menu's second row; its page opens on stroke play.
+  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, 0));
   Image image;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!Capture(&image)) return false;
-        if (CursorAt(image, 1)) return true;
-        if (CursorAt(image, 0)) Press(window, "Down", 120);
-        for (int row = 2; row < 5; ++row)
-          if (CursorAt(image, row)) Press(window, "Up", 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return false;
-      },
-      60000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry 0 -> menu id 35\n")) << Log();
 
   // The player set-up: two persons in red and blue, then slot 2 becomes a computer golfer.

@@ -49,34 +49,11 @@ int BrightShare(const Image& image) {
 }
 
 TEST_F(VersusFromMenu, SurvivalLeadsThroughTheVersusIntroductionIntoTheRound) {
-  ASSERT_TRUE(display_.ok()) << display_.error();
-  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
-  ASSERT_TRUE(game_ && game_->started());
-  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
-  window_ = GameWindow(display_);
+  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PressUntil(
-      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
-      << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
-
-  // Single play, then down to survival (the fourth entry), looked at before each press.
+  // Single play, then down to survival (the fourth entry).
+  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 3));
   Image image;
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!Capture(&image)) return false;
-        if (CursorAt(image, 3)) return true;
-        for (int row = 0; row < 3; ++row)
-          if (CursorAt(image, row)) Press(window, "Down", 120);
-        if (CursorAt(image, 4)) Press(window, "Up", 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return false;
-      },
-      60000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 3 -> menu id 13\n")) << Log();
 
   // The golfer select with golfer 0 standing in the picture; confirmed, the versus introduction follows.
