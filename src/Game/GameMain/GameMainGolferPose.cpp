@@ -45,6 +45,10 @@ void CGameMain::PoseGolferAtBall() {
   golfer.ResetAction();
   golfer.m_nActionParam = 0;
   golfer.m_nActionWord2 = 0;
+  // The last swing left its animation held at the end: the address plays from the first frame again,
+  // or the next swing would never reach its impact.
+  golfer.m_Frame.m_fCurrent = 0.0f;
+  golfer.m_Frame.m_nState = CFrameCounter::kPlaying;
   golfer.m_nClubKind = g;
   golfer.SetMode(7);
   golfer.SetLegRecords(&m_LegRecords[m_nActivePlayer][0]);
@@ -68,4 +72,5 @@ void CGameMain::PoseGolferAtBall() {
     golfer.m_nAction = 5;
   }
   golfer.ResetIdleTimer();
+  golfer.m_Frame.m_nState = CFrameCounter::kPlaying;
 }

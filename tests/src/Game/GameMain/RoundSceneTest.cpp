@@ -29,6 +29,8 @@
 #include "Game/Effect/ClassEffects.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/ShotInput/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInput.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultMgr.h"
@@ -2048,3 +2050,45 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
     ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
   }
 }
+
+namespace {
+
+// The second shot of a hole is swung like the first: the address after a swing plays its animation
+// again instead of holding the last swing's end, so the swing reaches its impact and launches.
+TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
+  PadSetSource(&kStick);
+  g_stickX = 128;
+  g_stickY = 128;
+  int aimFrames = 0, armedAt = 0, swings = 0, swingFrames = 0, launches = 0;
+  Run(nullptr, SetUpStrokePlay, 4000, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    if (round.m_nStep == STEP_FLIGHT && swingFrames > 0) {
+      ++launches;
+      swingFrames = 0;
+    }
+    if (round.m_nStep == STEP_SWING) ++swingFrames;
+    if (round.m_nStep != STEP_AIM) {
+      aimFrames = armedAt = 0;
+      g_stickY = 128;
+      return swingFrames < 600;
+    }
+    if (++aimFrames == 1 && ++swings > 2) return false;
+    // Centred until the input is armed, then held back and pushed forward.
+    const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
+    if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
+    if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
+    if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
+    return aimFrames < 400;
+  });
+  PadSetSource(nullptr);
+  g_stickY = 128;
+  EXPECT_EQ(launches, 2) << log_;
+  std::size_t at = log_.find("scene 3: ");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {10, 12, 13, 15, 9, 10, 12, 13}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+}
+
+}  // namespace
