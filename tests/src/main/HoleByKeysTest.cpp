@@ -1,0 +1,75 @@
+// The real program keyed into the demo round and its first hole played by keys to the end: each shot
+// swung on the stick once aiming stands, the ball flying and coming to rest, the golfer addressing the
+// next ball, until the ball drops and the hole's score card stands open on the picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KeyedRound.h"
+
+namespace {
+
+using namespace keyed_round;
+
+class HoleByKeys : public KeyedRound {};
+
+// The score card over the course: its frame's dark green down the left edge, where the rows of both
+// nines are named, and the white of the par row across the first nine.
+int CardFrame(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 70; y < kTop + 232; ++y)
+    for (int x = 24; x < 40; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += G(p) > R(p) + 20 && G(p) > B(p) + 10 && G(p) < 140;
+    }
+  return n;
+}
+int CardWhite(const Image& image) {
+  int n = 0;
+  for (int x = 140; x < 480; ++x) n += R(image.At(x, kTop + 84)) > 230 && B(image.At(x, kTop + 84)) > 230;
+  return n;
+}
+
+TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands) {
+  KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT);
+  if (HasFatalFailure()) return;
+  const std::size_t scene = Log().find(kRoundScene);
+  // A shot at a time: aiming stands, the swing is keyed until taken and again while it has not
+  // reached its impact, then the ball rests and the next aiming or the hole-out follows.
+  int shots = 0;
+  std::size_t from = scene;
+  while (!Logged("round: step 19\n", scene)) {
+    ASSERT_LT(shots, 30) << Log();
+    ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
+    const std::size_t aimed = Log().size();
+    ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
+    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
+    ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << shots << " never launched\n"
+                                                             << Log();
+    ++shots;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed);
+        },
+        180000))
+        << Log();
+    // The next aiming follows the ball's rest.
+    from = Log().find("round: step 9\n", aimed);
+  }
+  // Holed out: the board step shows the hole's score card.
+  ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
+  Image image;
+  EXPECT_TRUE(
+      CaptureUntil([](const Image& i) { return CardFrame(i) > 800 && CardWhite(i) > 150; }, &image, 60000))
+      << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  std::size_t at = scene;
+  for (int step : {12, 13, 14, 15, 9, 10, 12, 13, 19, 20, 21, 22}) {
+    at = Log().find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << Log();
+  }
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
+}  // namespace
