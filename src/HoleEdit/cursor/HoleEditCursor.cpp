@@ -48,11 +48,12 @@ float HoleEditCursor::ScaleAt(float distance, std::int32_t kind) {
 }
 
 HoleEditCursor::HoleEditCursor(std::int32_t kind) : m_pModel(GAME_NEW CModelNodeEx), m_nKind(kind) {
+  // From the root of the model folder, whichever folder of it the last load left current.
   char path[64];
-  std::snprintf(path, sizeof path, "%s/%s.gom", ModelName(kind), ModelName(kind));
+  std::snprintf(path, sizeof path, "/%s/%s.gom", ModelName(kind), ModelName(kind));
   // A model missing from the current pack is not asked of the loader, which would report it again.
   const CPackDir* pack = g_FileDevice.m_pCurPack;
-  m_bLoaded = IsKind(kind) && (!pack || pack->Find(path, nullptr) >= 0) && m_pModel->LoadByName(path);
+  m_bLoaded = IsKind(kind) && (!pack || pack->Find(path, nullptr) >= 0) && m_pModel->LoadByName(path + 1);
   m_Object.m_pModel = m_pModel;
   m_Object.m_Object.m_nKind = ObjectId(kind);
   m_Object.m_Object.m_vPos = m_Object.m_Object.m_vRot = m_Object.m_Object.m_vScale = Vector4{0, 0, 0, 1};

@@ -13,6 +13,8 @@ constexpr std::uint32_t kLineStrip = 2;
 namespace HoleEditLineNodes {
 
 CVertexArrayNode* New(std::uint32_t arrays, std::uint32_t segments, bool antiAlias) {
+  // The node's flag byte is left clear: here it would turn the lines to face the camera, and lines
+  // lying on the terrain must not turn.
   auto* node = GAME_NEW CVertexArrayNode;
   node->SetAntiAlias(antiAlias);
   const std::vector<std::uint32_t> counts(arrays, segments);
