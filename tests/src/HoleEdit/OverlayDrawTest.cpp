@@ -12,6 +12,7 @@
 
 #include "HoleEdit/cursor/HoleEditCursor.h"
 #include "HoleEdit/overlay/HoleEditCircleOverlay.h"
+#include "HoleEdit/overlay/HoleEditCrossOverlay.h"
 #include "HoleEdit/overlay/HoleEditGridOverlay.h"
 #include "HoleEdit/overlay/HoleEditLabelOverlay.h"
 #include "HoleEdit/overlay/HoleEditBalloonOverlay.h"
@@ -192,6 +193,22 @@ TEST_F(OverlayDraw, ARectangleShowsAsGridLinesAndNothingWhenClampedAway) {
   // The two share the +20 m side; the screen may show x either way round.
   EXPECT_TRUE(wider.left < square.left || wider.right > square.right);
   EXPECT_EQ(outside.count, 0);
+}
+
+TEST_F(OverlayDraw, ACrossShowsOverAGridPointButNotOnTheGridsOuterRing) {
+  auto* cross = GAME_NEW HoleEditCrossOverlay;
+  cross->Set(grid.data(), Vector4{1, 0, 1, 1});
+  const Lit inside = Picture(cross);
+  // Column 0 of the grid: a neighbour is missing.
+  cross->Set(grid.data(), Vector4{-124, 0, 0, 1});
+  const Lit ring = Picture(cross);
+  cross->Set(nullptr, Vector4{1, 0, 1, 1});
+  const Lit none = Picture(cross);
+  delete cross;
+  EXPECT_GT(inside.count, 10);
+  EXPECT_EQ(ring.count, 0);
+  EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
 }
 
 TEST_F(OverlayDraw, ALabelIsCentredOnItsPointAndACalloutDrawsItsLeader) {
