@@ -12,9 +12,12 @@
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/EditorParts.h"
 #include "HoleEdit/HoleEditData.h"
+#include "HoleEdit/cursor/HoleEditCursor.h"
 #include "HoleEdit/geom/EditGroundHeight.h"
 #include "HoleEdit/menu/HoleEditMenuCore.h"
 #include "HoleEdit/menu/HoleEditServices.h"
+#include "HoleEdit/overlay/HoleEditGridOverlay.h"
+#include "HoleEdit/overlay/HoleEditOverlayView.h"
 #include "HoleEdit/queue/HoleEditModelMgr.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEditResource.h"
@@ -71,6 +74,29 @@ HoleEditPlacedObject* HookMarker(int index) {
 }
 const HoleEditPartHooks kHooks = {HookDetachTerrain, HookReattach, HookDetachObjects, HookObjectModel,
                                   HookMarker};
+
+// The running scene as its overlays and markers see it.
+class SceneOverlayView : public HoleEditOverlayView {
+ public:
+  const CCamera* ViewCamera() const override { return g_pInstance ? g_pInstance->m_pCamera3d : nullptr; }
+  TexRecord* MenuTexture(std::int32_t index) const override {
+    HoleEditResource* resource = g_pInstance ? g_pInstance->m_pResource : nullptr;
+    return resource && index < HoleEditResource::kMenuTextures ? resource->GetTexture(index) : nullptr;
+  }
+  CLightNode* LightSet(std::int32_t n) const override {
+    return g_pInstance ? g_pInstance->GetLightSet(n) : nullptr;
+  }
+  CFogNode* Fog(std::int32_t n) const override { return g_pInstance ? g_pInstance->GetFog(n) : nullptr; }
+  CPriorityList* FrameList() const override { return g_pInstance ? &g_pInstance->m_List : nullptr; }
+  CSceneNode* Layer3d() const override { return g_pInstance ? g_pInstance->m_pLayer[0] : nullptr; }
+  HoleEditGridOverlay* GridOverlay(std::int32_t k) const override {
+    return g_pInstance && k >= 0 && k < 2 ? g_pInstance->m_pGrid[k] : nullptr;
+  }
+  HoleEditCursor* Cursor(std::int32_t kind) const override {
+    return g_pInstance && g_pInstance->m_pResource ? g_pInstance->m_pResource->GetCursor(kind) : nullptr;
+  }
+};
+const SceneOverlayView kOverlayView;
 
 template <class T>
 void Destroy(T*& p) {
@@ -147,6 +173,7 @@ int HoleEdit::Init(CForm* previous) {
   m_nLeaveCount = 0;
   g_pInstance = this;
   HoleEditParts::SetHooks(&kHooks);
+  HoleEditOverlays::SetView(&kOverlayView);
   m_pResource = GAME_NEW HoleEditResource;
   if (!m_pResource->Load(m_pLayer[0])) {
     // The log line is the resource's; the player is back at the menu.
@@ -176,6 +203,7 @@ int HoleEdit::Init(CForm* previous) {
   m_pLayer[1]->AddChild(&m_Draw);
   m_pCard->SetPriority(5000);
   m_pLayer[1]->AddChild(m_pCard);
+  for (HoleEditGridOverlay*& grid : m_pGrid) grid = GAME_NEW HoleEditGridOverlay;
   m_List.Insert(m_pModels, -1);
   m_List.Insert(m_pQueue, 0);
   m_List.Insert(m_pSky, 0);
@@ -278,14 +306,20 @@ void HoleEdit::SetupTestPlay(CGameState& state, std::int32_t course, std::int32_
   for (int i = 0; i < 4; ++i) player.m_asItem[i] = items[i];
 }
 
+bool HoleEdit::IsCursor(const CPriorityNode* node) const {
+  for (std::int32_t kind = 0; m_pResource && kind < CURSOR_KINDS; ++kind)
+    if (HoleEditCursor* cursor = m_pResource->GetCursor(kind); cursor && node == cursor) return true;
+  return false;
+}
+
 void HoleEdit::Term(CForm*) {
   if (g_JobThread.GetJob() == m_pQueue) g_JobThread.SetJob(nullptr);
   CScene::GetInstance()->Clear();
   for (CPriorityNode* node = m_List.GetFirst(); node && node != m_List.GetEnd();) {
     CPriorityNode* next = node->m_pNext;
     CPriorityList::Unlink(node);
-    // Pages are the list's own; the scene's parts are destroyed below.
-    if (node != m_pModels && node != m_pQueue && node != m_pSky) delete node;
+    // Pages are the list's own; the scene's parts and the markers are destroyed below.
+    if (node != m_pModels && node != m_pQueue && node != m_pSky && !IsCursor(node)) delete node;
     node = next;
   }
   m_List.Clear();
@@ -309,6 +343,8 @@ void HoleEdit::Term(CForm*) {
     Destroy(layer);
   }
   Destroy(m_pFade);
+  for (HoleEditGridOverlay*& grid : m_pGrid) Destroy(grid);
+  HoleEditOverlays::SetView(nullptr);
   HoleEditDraw::Clear();
   HoleEditParts::SetHooks(nullptr);
   HoleEditGetServices() = HoleEditServices{};

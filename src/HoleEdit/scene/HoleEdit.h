@@ -24,6 +24,7 @@ class HoleEditResource;
 class HoleEditSky;
 class ScreenFade;
 class HoleEditCardNode;
+class HoleEditGridOverlay;
 
 class HoleEdit : public CForm, public HoleEditViewWorld {
  public:
@@ -85,12 +86,16 @@ class HoleEdit : public CForm, public HoleEditViewWorld {
   ScreenFade* m_pFade = nullptr;
   CMenuText* m_pFont = nullptr;
   HoleEditDrawNode m_Draw;
+  // The two rectangle overlays the pages borrow.
+  HoleEditGridOverlay* m_pGrid[2] = {};
   CPriorityList m_List;
   Vector4 m_vSun{0, 0, 0, 1};
 
  private:
   void Leave();
   void Publish();
+  // A marker of the resources in the per-frame list (the resources destroy it).
+  bool IsCursor(const CPriorityNode* node) const;
 };
 
 // Makes the scene for the game system's scene table.

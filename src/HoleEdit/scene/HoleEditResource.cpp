@@ -2,6 +2,9 @@
 #include "HoleEdit/scene/HoleEditResource.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "HoleEdit/cursor/HoleEditCursor.h"
 
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
@@ -46,6 +49,10 @@ HoleEditResource::HoleEditResource() = default;
 
 HoleEditResource::~HoleEditResource() {
   g_FileDevice.m_pCurPack = nullptr;
+  for (HoleEditCursor*& cursor : m_pCursor) {
+    delete cursor;
+    cursor = nullptr;
+  }
   for (CModelNode*& model : m_pObject) {
     if (!model) continue;
     model->Detach();
@@ -110,8 +117,22 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     model->SetPriority(160);
     m_pObject[kind] = model;
   }
+  MakeCursors();
   if (layer) AttachObjects();
   return true;
+}
+
+void HoleEditResource::MakeCursors() {
+  for (std::int32_t kind = 0; kind < kMarkers; ++kind) {
+    m_pCursor[kind] = GAME_NEW HoleEditCursor(kind);
+    // The four targets share one model: a missing one is told once.
+    const char* name = HoleEditCursor::ModelName(kind);
+    const bool told = kind > 0 && std::strcmp(name, HoleEditCursor::ModelName(kind - 1)) == 0;
+    if (!m_pCursor[kind]->ModelLoaded() && !told)
+      AppLog("hole editor: the marker model \"%s/%s.gom\" did not load; the marker is drawn without it\n",
+             name, name);
+  }
+  AppLog("hole editor: the edit cursor and the pin, tee and target markers are made\n");
 }
 
 bool HoleEditResource::LoadSkies() {
@@ -145,7 +166,12 @@ CModelNode* HoleEditResource::GetObjectModel(std::int32_t kind) const {
 }
 
 HoleEditPlacedObject* HoleEditResource::GetMarker(std::int32_t index) {
-  return index >= 0 && index < kMarkers ? &m_Marker[index] : nullptr;
+  if (index < 0 || index >= kMarkers) return nullptr;
+  return m_pCursor[index] ? &m_pCursor[index]->m_Object : &m_Marker[index];
+}
+
+HoleEditCursor* HoleEditResource::GetCursor(std::int32_t kind) const {
+  return kind >= 0 && kind < kMarkers ? m_pCursor[kind] : nullptr;
 }
 
 TexRecord* HoleEditResource::GetTexture(std::int32_t index) const {

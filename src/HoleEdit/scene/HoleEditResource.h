@@ -10,6 +10,7 @@
 
 class CModelNode;
 class CSceneNode;
+class HoleEditCursor;
 struct TexRecord;
 
 class HoleEditResource {
@@ -34,8 +35,11 @@ class HoleEditResource {
   void AttachObjects();
   void DetachObjects();
   CModelNode* GetObjectModel(std::int32_t kind) const;
-  // Marker 0 the edit cursor, 1 the pin, 2 the tee, 3-6 the targets.
+  // Marker 0 the edit cursor, 1 the pin, 2 the tee, 3-6 the targets: the marker's object as the
+  // object tool picks it (a bare object when the marker was not made).
   HoleEditPlacedObject* GetMarker(std::int32_t index);
+  // The marker itself; null when not made.
+  HoleEditCursor* GetCursor(std::int32_t kind) const;
   // Menu texture 0-238, then the chip textures 239-248; null when its picture was missing.
   TexRecord* GetTexture(std::int32_t index) const;
 
@@ -58,9 +62,12 @@ class HoleEditResource {
   bool LoadMenu();
   bool LoadObjects(CSceneNode* layer);
   bool LoadSkies();
+  // The seven markers, from the model folder that is current.
+  void MakeCursors();
 
   CModelNode* m_pObject[26] = {};
   HoleEditPlacedObject m_Marker[kMarkers];
+  HoleEditCursor* m_pCursor[kMarkers] = {};
   TexRecord* m_pTexture[kMenuTextures + kChipTextures] = {};
   CPackDir m_ChipDir;
   CPackDir m_MenuDir;

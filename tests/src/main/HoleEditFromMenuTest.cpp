@@ -1,8 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
-// editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
-// initial data is offered, and yes builds the default hole, drawn turning under the hole-select page;
-// start and yes save the course-edit file with valid check values; back returns to the top menu. Each
-// key waits for the line or the picture that shows its screen ready.
+// editor: the top menu's course entry leads to scene 7, which makes its markers; with no course-edit
+// file on the card the initial data is offered, and yes builds the default hole, drawn turning under
+// the hole-select page; start and yes save the course-edit file with valid check values; back returns
+// to the top menu. Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,11 +129,14 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   std::size_t at = 0;
   for (const char* line :
        {"menu: leaving for scene 7\n", "scene 7: hole editor\n",
+        "hole editor: the edit cursor and the pin, tee and target markers are made\n",
         "hole select: the default courses are the initial data\n", "hole editor: course A hole 1 built",
         "hole select: saved\n", "hole editor: back to the menu\n", "scene 2: "}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << log;
   }
+  // Every marker found its model in the demo's object pack.
+  EXPECT_EQ(log.find("the marker model"), std::string::npos) << log;
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
