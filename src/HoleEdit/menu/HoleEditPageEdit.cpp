@@ -20,8 +20,7 @@ using namespace HoleEditPageInput;
 
 HoleEditPageEdit::HoleEditPageEdit() {
   m_vFirstPoint = Vector4{FLT_MAX, 0, 0, 1};
-  // The object previews belong to the object tool; none shows when the page starts.
-  if (HoleEditResource* resource = HoleEditGetServices().resource) resource->DetachObjects();
+  if (HoleEdit* scene = HoleEdit::GetInstance()) scene->m_nObjectKind = m_nObjectKind;
 }
 
 HoleEditPageEdit::~HoleEditPageEdit() = default;
@@ -43,6 +42,8 @@ void HoleEditPageEdit::OnEnter(HoleEditMenuCore*) {
     hole->m_nPar = 4;
     AppLog("hole editor: a new hole opens with par 4 on its default terrain\n");
   }
+  if (set)
+    AppLog("hole editor: editing course %c hole %d\n", set->m_nCourse == 0 ? 'A' : 'B', set->m_nHole + 1);
   m_nStep = 3;
   m_bNewHole = 0;
   if (services.view) services.view->SelectCamera(0);
@@ -266,6 +267,8 @@ void HoleEditPageEdit::AdvanceWheelTurn() {
 void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
   if (Pressed(PAD_CROSS)) {
     set.StoreHole(set.m_nCourse, set.m_nHole);
+    AppLog("hole editor: course %c hole %d stored, back to the hole select\n", set.m_nCourse == 0 ? 'A' : 'B',
+           set.m_nHole + 1);
     SwitchPage(HOLE_EDIT_PAGE_HOLE_SELECT);
     Sound(2);
   } else if (Pressed(PAD_CIRCLE)) {

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "KeyedRound.h"
+#include "fixtures/EditCourse.h"
+#include "fixtures/HoleEditPacks.h"
 #include "MemoryCardEx/SaveImage.h"
 
 namespace {
@@ -32,6 +34,16 @@ int GrassPixels(const Image& image) {
     }
   return n;
 }
+
+// The edit page's pictures in the demo folder are cards of a colour from their names.
+constexpr const char kHeader[] = "25/25_015_parts_a01";  // the header
+constexpr const char kTools[] = "04/04_086_icon";        // the main wheel's tools entry
+constexpr const char kRaise[] = "04/04_092_icon";        // the tool wheel's raise-and-lower entry
+constexpr const char kRaiseLabel[] = "04/04_200_waku";   // the raise tool window's first label
+std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
+
+// Course A in the course-edit file, its hole records and a record's cells.
+constexpr std::size_t kCourseA = 1032, kHoleRecords = 80, kCellsOffset = 0x70;
 
 // Pixels of the 3D view that differ between two pictures.
 int ViewChanges(const Image& a, const Image& b) {
@@ -95,6 +107,55 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(Capture(&first));
   EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(first, i) > 20000; }, 30000)) << Log();
 
+  // Circle on hole 1 opens the edit page over the free camera's view: its header picture at the top
+  // left and the main wheel's front entry (the tools) in the bottom-left corner.
+  const std::size_t opening = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("hole editor: editing course A hole 1\n", opening);
+  })) << Log();
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 20, 20, Card(kHeader)) && Near(i, 103, 356, Card(kTools)); },
+           60000))
+      << Log();
+  // Circle on the tools brings the tool wheel (its front entry raise and lower, bottom right), circle
+  // there the raise tool's window.
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    Image i;
+    return Capture(&i) && Near(i, 537, 356, Card(kRaise));
+  })) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    Image i;
+    return Capture(&i) && Near(i, 476, 80, Card(kRaiseLabel));
+  })) << Log();
+
+  // Circle raises the ground under the cursor; the rebuilt hole shows a changed view.
+  Image still, still2;
+  ASSERT_TRUE(Capture(&still));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Capture(&still2));
+  const int noise = ViewChanges(still, still2);
+  const std::size_t raising = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("hole editor: course A hole 1 built, ", raising);
+  })) << Log();
+  EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(still, i) > noise + 2000; }, 30000)) << Log();
+
+  // Cross closes the tool, then the tool wheel, then stores the hole and returns to the hole select.
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    Image i;
+    return Capture(&i) && !Near(i, 476, 80, Card(kRaiseLabel));
+  })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    Image i;
+    return Capture(&i) && !Near(i, 537, 356, Card(kRaise));
+  })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    return Logged("hole editor: course A hole 1 stored, back to the hole select\n", raising);
+  })) << Log();
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+      << Log();
+
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
   const std::size_t before = Log().size();
   ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
@@ -120,6 +181,20 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
   EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
+  // Course A hole 1 holds the raised ground round the cursor, and nothing lower than before.
+  const auto original = fixtures::EditHole::Varied().Bytes();
+  int raised = 0, lowered = 0;
+  for (int i = 0; i < 62 * 160; ++i) {
+    const std::size_t at = kCellsOffset + 2 * static_cast<std::size_t>(i);
+    const int before = (original[at] | original[at + 1] << 8) >> 4;
+    const std::size_t file = kCourseA + kHoleRecords + at;
+    const int after = (bytes[file] | bytes[file + 1] << 8) >> 4;
+    raised += after >= before + 150;
+    lowered += after < before;
+  }
+  EXPECT_GE(raised, 1);
+  EXPECT_LE(raised, 49) << "a brush of 12 m reaches three points either way";
+  EXPECT_EQ(lowered, 0);
 
   // Back leaves the saved courses for the top menu.
   const std::size_t saved = Log().size();
