@@ -1,8 +1,10 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7; with no course-edit file on the card the
 // initial data is offered, and yes builds the default hole, drawn turning under the hole-select page;
-// start and yes save the course-edit file with valid check values; back returns to the top menu. Each
-// key waits for the line or the picture that shows its screen ready.
+// circle opens the hole on the edit page, whose raise tool lifts the ground and whose paint tool lays
+// a bunker that select takes back and brings again; cross stores the hole; start and yes save the
+// course-edit file with valid check values and the edits in the hole's record; back returns to the
+// top menu. Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +42,10 @@ constexpr const char kHeader[] = "25/25_015_parts_a01";  // the header
 constexpr const char kTools[] = "04/04_086_icon";        // the main wheel's tools entry
 constexpr const char kRaise[] = "04/04_092_icon";        // the tool wheel's raise-and-lower entry
 constexpr const char kRaiseLabel[] = "04/04_200_waku";   // the raise tool window's first label
+constexpr const char kPaint[] = "04/04_097_icon";        // the tool wheel's paint entry
+constexpr const char kPaintFrame[] = "04/04_205_waku";   // the paint window's frame
+constexpr const char kBunkerName[] = "15/15_202";        // the name pictures of kinds 2 and 3
+constexpr const char kGreenName[] = "15/15_203";
 std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
 
 // Course A in the course-edit file, its hole records and a record's cells.
@@ -140,15 +146,66 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   })) << Log();
   EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(still, i) > noise + 2000; }, 30000)) << Log();
 
-  // Cross closes the tool, then the tool wheel, then stores the hole and returns to the hole select.
+  // Cross closes the tool; left turns the tool wheel back to its last entry, painting, and circle
+  // opens its window with the first kind, fairway; right twice chooses the bunker.
   ASSERT_TRUE(PressUntil(window, "m", [&] {
     Image i;
     return Capture(&i) && !Near(i, 476, 80, Card(kRaiseLabel));
   })) << Log();
-  ASSERT_TRUE(PressUntil(window, "m", [&] {
+  auto shows = [&](int x, int y, const char* name) {
     Image i;
-    return Capture(&i) && !Near(i, 537, 356, Card(kRaise));
+    return Capture(&i) && Near(i, x, y, Card(name));
+  };
+  ASSERT_TRUE(Sees([&](const Image& i) { return Near(i, 537, 356, Card(kRaise)); }, 30000)) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(PressUntilShown(window, "Left", [](const Image& i) { return Near(i, 537, 356, Card(kPaint)); }))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return shows(507, 98, kPaintFrame); })) << Log();
+  for (int tries = 0; !shows(507, 64, kBunkerName); ++tries) {
+    ASSERT_LT(tries, 6) << Log();
+    ASSERT_FALSE(shows(507, 64, kGreenName)) << "a right press was taken twice";
+    Press(window, "Right", 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+
+  // Circle held while the cursor moves diagonally marks a rectangle; its release paints the bunker.
+  Image unpainted;
+  ASSERT_TRUE(Capture(&unpainted));
+  const std::size_t painting = Log().size();
+  display_.XdoTool("windowactivate --sync " + std::to_string(window));
+  display_.XdoTool(
+      "keydown Return sleep 0.4 keydown d keydown x sleep 0.4 keyup d keyup x sleep 0.3 keyup Return");
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", painting)) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Image painted, painted2;
+  ASSERT_TRUE(Capture(&painted));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Capture(&painted2));
+  const int settled = ViewChanges(painted, painted2);
+
+  // Select takes the paint back, a second select brings it again.
+  const std::size_t undoing = Log().size();
+  ASSERT_TRUE(PressUntil(window, "space", [&] {
+    return Logged("hole editor: course A hole 1 built, ", undoing);
   })) << Log();
+  int undone = 0;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        undone = ViewChanges(painted, i);
+        return undone > settled + 300;
+      },
+      30000))
+      << Log();
+  const std::size_t redoing = Log().size();
+  ASSERT_TRUE(PressUntil(window, "space", [&] {
+    return Logged("hole editor: course A hole 1 built, ", redoing);
+  })) << Log();
+  EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(painted, i) < undone / 2; }, 30000)) << Log();
+
+  // Cross closes the paint tool, then the tool wheel, then stores the hole and returns to the hole
+  // select.
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(507, 98, kPaintFrame); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(537, 356, kPaint); })) << Log();
   ASSERT_TRUE(PressUntil(window, "m", [&] {
     return Logged("hole editor: course A hole 1 stored, back to the hole select\n", raising);
   })) << Log();
@@ -181,9 +238,10 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
   EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
-  // Course A hole 1 holds the raised ground round the cursor, and nothing lower than before.
+  // Course A hole 1 holds the raised ground round the cursor, nothing lower than before, and the
+  // bunker painted over its rectangle.
   const auto original = fixtures::EditHole::Varied().Bytes();
-  int raised = 0, lowered = 0;
+  int raised = 0, lowered = 0, bunker = 0;
   for (int i = 0; i < 62 * 160; ++i) {
     const std::size_t at = kCellsOffset + 2 * static_cast<std::size_t>(i);
     const int before = (original[at] | original[at + 1] << 8) >> 4;
@@ -191,7 +249,9 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     const int after = (bytes[file] | bytes[file + 1] << 8) >> 4;
     raised += after >= before + 150;
     lowered += after < before;
+    bunker += (bytes[file] & 15) == 2 && (original[at] & 15) != 2;
   }
+  EXPECT_GE(bunker, 4) << "the painted rectangle";
   EXPECT_GE(raised, 1);
   EXPECT_LE(raised, 49) << "a brush of 12 m reaches three points either way";
   EXPECT_EQ(lowered, 0);
