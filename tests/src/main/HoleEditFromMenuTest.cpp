@@ -91,7 +91,9 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::size_t asked = Log().size();
-  unsigned hold = 120;
+  // The questions take a press once however long it is held; a long hold is not missed by a slow
+  // frame, which would answer "no" and leave the next left to the hole grid.
+  unsigned hold = 300;
   for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
     ASSERT_LT(tries, 6) << Log();
     Press(window, "Left", hold);
@@ -165,7 +167,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     ASSERT_LT(tries, 6) << Log();
     ASSERT_FALSE(shows(507, 64, kGreenName)) << "a right press was taken twice";
     Press(window, "Right", 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   }
 
   // Circle held while the cursor moves diagonally marks a rectangle; its release paints the bunker.
@@ -174,7 +176,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const std::size_t painting = Log().size();
   display_.XdoTool("windowactivate --sync " + std::to_string(window));
   display_.XdoTool(
-      "keydown Return sleep 0.4 keydown d keydown x sleep 0.4 keyup d keyup x sleep 0.3 keyup Return");
+      "keydown Return sleep 0.4 keydown d keydown x sleep 0.7 keyup d keyup x sleep 0.3 keyup Return");
   ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", painting)) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   Image painted, painted2;
@@ -217,7 +219,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const std::size_t before = Log().size();
   ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  hold = 120;
+  hold = 300;
   for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
     ASSERT_LT(tries, 8) << Log();
     if (!Logged("memory card", before)) {
