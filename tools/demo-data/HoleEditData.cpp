@@ -7,6 +7,7 @@
 
 #include "DataSets.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
+#include "HoleEdit/menu/HoleEditPageEdit.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
@@ -54,6 +55,7 @@ void AddHoleEdit(DemoFolder& folder) {
   b.Sky(1).Hole(0, varied);
   std::vector<std::string> texts = {CourseName(a), CourseName(b)};
   for (int q = 0; q < 5; ++q) texts.emplace_back(HoleEditMenuHoleSelect::QuestionText(q));
+  texts.emplace_back(HoleEditPageEdit::PolygonMessageText());
   folder.Archive("DIMG0/HE")
       .File("he/menu.lza", fixtures::HoleEditMenuLza(pictures, materials))
       .File("he/object.lza", fixtures::HoleEditObjectLza(kinds))

@@ -110,13 +110,18 @@ TEST_F(PagesTest, APageWithNCloseFramesIsReplacedOnStepNPlusOne) {
   }
 }
 
-TEST_F(PagesTest, SwitchesToTheNamePageAndTheEditPageAreRefused) {
-  for (int id : {HOLE_EDIT_PAGE_NAME, HOLE_EDIT_PAGE_EDIT}) {
+TEST_F(PagesTest, ASwitchToTheNamePageIsRefusedAndOneToTheEditPageTaken) {
+  const struct {
+    int id;
+    bool taken;
+  } cases[] = {{HOLE_EDIT_PAGE_NAME, false}, {HOLE_EDIT_PAGE_EDIT, true}};
+  for (const auto& c : cases) {
     int steps = 0;
     CountingPage page(0, &steps);
-    page.SwitchPage(id);
-    EXPECT_EQ(page.m_pNext, nullptr) << id;
-    EXPECT_EQ(page.m_nState, HoleEditMenuCore::kOpen) << id;
+    page.SwitchPage(c.id);
+    EXPECT_EQ(page.m_pNext != nullptr, c.taken) << c.id;
+    EXPECT_EQ(page.m_nState, c.taken ? HoleEditMenuCore::kClosing : HoleEditMenuCore::kOpen) << c.id;
+    if (page.m_pNext) EXPECT_EQ(page.m_pNext->m_nId, c.id);
   }
 }
 

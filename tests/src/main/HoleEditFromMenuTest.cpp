@@ -1,8 +1,10 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7, which makes its markers; with no course-edit
 // file on the card the initial data is offered, and yes builds the default hole, drawn turning under
-// the hole-select page; start and yes save the course-edit file with valid check values; back returns
-// to the top menu. Each key waits for the line or the picture that shows its screen ready.
+// the hole-select page; circle opens the hole on the edit page, whose raise tool lifts the ground and
+// whose paint tool lays a bunker that select takes back and brings again; cross stores the hole; start
+// and yes save the course-edit file with valid check values and the edits in the hole's record; back
+// returns to the top menu. Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <thread>
 
 #include "KeyedRound.h"
+#include "fixtures/EditCourse.h"
+#include "fixtures/HoleEditPacks.h"
 #include "MemoryCardEx/SaveImage.h"
 
 namespace {
@@ -32,6 +36,19 @@ int GrassPixels(const Image& image) {
     }
   return n;
 }
+
+// The edit page's pictures in the demo folder are cards of a colour from their names.
+constexpr const char kHeader[] = "25/25_015_parts_a01";  // the header
+constexpr const char kTools[] = "04/04_086_icon";        // the main wheel's tools entry
+constexpr const char kRaise[] = "04/04_092_icon";        // the tool wheel's raise-and-lower entry
+constexpr const char kRaiseLabel[] = "04/04_200_waku";   // the raise tool window's first label
+constexpr const char kPaint[] = "04/04_097_icon";        // the tool wheel's paint entry
+constexpr const char kPaintFrame[] = "04/04_205_waku";   // the paint window's frame
+constexpr const char kBunkerName[] = "15/15_202";        // the name pictures of kinds 2 and 3
+std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
+
+// Course A in the course-edit file, its hole records and a record's cells.
+constexpr std::size_t kCourseA = 1032, kHoleRecords = 80, kCellsOffset = 0x70;
 
 // Pixels of the 3D view that differ between two pictures.
 int ViewChanges(const Image& a, const Image& b) {
@@ -73,7 +90,9 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::size_t asked = Log().size();
-  unsigned hold = 120;
+  // The questions take a press once however long it is held; a long hold is not missed by a slow
+  // frame, which would answer "no" and leave the next left to the hole grid.
+  unsigned hold = 300;
   for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
     ASSERT_LT(tries, 6) << Log();
     Press(window, "Left", hold);
@@ -95,11 +114,116 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(Capture(&first));
   EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(first, i) > 20000; }, 30000)) << Log();
 
+  // Circle on hole 1 opens the edit page over the free camera's view: its header picture at the top
+  // left and the main wheel's front entry (the tools) in the bottom-left corner.
+  const std::size_t opening = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("hole editor: editing course A hole 1\n", opening);
+  })) << Log();
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 20, 20, Card(kHeader)) && Near(i, 103, 356, Card(kTools)); },
+           60000))
+      << Log();
+  // Circle on the tools brings the tool wheel (its front entry raise and lower, bottom right), circle
+  // there the raise tool's window.
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    Image i;
+    return Capture(&i) && Near(i, 537, 356, Card(kRaise));
+  })) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    Image i;
+    return Capture(&i) && Near(i, 476, 80, Card(kRaiseLabel));
+  })) << Log();
+
+  // Circle raises the ground under the cursor; the rebuilt hole shows a changed view.
+  Image still, still2;
+  ASSERT_TRUE(Capture(&still));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Capture(&still2));
+  const int noise = ViewChanges(still, still2);
+  const std::size_t raising = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("hole editor: course A hole 1 built, ", raising);
+  })) << Log();
+  EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(still, i) > noise + 2000; }, 30000)) << Log();
+
+  // Cross closes the tool; left turns the tool wheel back to its last entry, painting, and circle
+  // opens its window with the first kind, fairway; right twice chooses the bunker.
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    Image i;
+    return Capture(&i) && !Near(i, 476, 80, Card(kRaiseLabel));
+  })) << Log();
+  auto shows = [&](int x, int y, const char* name) {
+    Image i;
+    return Capture(&i) && Near(i, x, y, Card(name));
+  };
+  ASSERT_TRUE(Sees([&](const Image& i) { return Near(i, 537, 356, Card(kRaise)); }, 30000)) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A short press turns the wheel (or changes the kind) by one; one the game took twice only means
+  // another round, so each is pressed until its entry shows.
+  auto pressUntil = [&](const char* key, int x, int y, const char* name, int tries) {
+    for (int t = 0; t < tries; ++t) {
+      if (shows(x, y, name)) return true;
+      Press(window, key, 120);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    }
+    return shows(x, y, name);
+  };
+  ASSERT_TRUE(pressUntil("Left", 537, 356, kPaint, 14)) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return shows(507, 98, kPaintFrame); })) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(pressUntil("Right", 507, 64, kBunkerName, 20)) << Log();
+
+  // Circle held while the cursor moves diagonally marks a rectangle; its release paints the bunker.
+  Image unpainted;
+  ASSERT_TRUE(Capture(&unpainted));
+  const std::size_t painting = Log().size();
+  display_.XdoTool("windowactivate --sync " + std::to_string(window));
+  display_.XdoTool(
+      "keydown Return sleep 0.4 keydown d keydown x sleep 0.7 keyup d keyup x sleep 0.3 keyup Return");
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", painting)) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Image painted, painted2;
+  ASSERT_TRUE(Capture(&painted));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(Capture(&painted2));
+  const int settled = ViewChanges(painted, painted2);
+
+  // Select takes the paint back, a second select brings it again.
+  const std::size_t undoing = Log().size();
+  ASSERT_TRUE(PressUntil(window, "space", [&] {
+    return Logged("hole editor: course A hole 1 built, ", undoing);
+  })) << Log();
+  int undone = 0;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        undone = ViewChanges(painted, i);
+        return undone > settled + 300;
+      },
+      30000))
+      << Log();
+  const std::size_t redoing = Log().size();
+  ASSERT_TRUE(PressUntil(window, "space", [&] {
+    return Logged("hole editor: course A hole 1 built, ", redoing);
+  })) << Log();
+  EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(painted, i) < undone / 2; }, 30000)) << Log();
+
+  // Cross closes the paint tool, then the tool wheel, then stores the hole and returns to the hole
+  // select.
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(507, 98, kPaintFrame); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(537, 356, kPaint); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    return Logged("hole editor: course A hole 1 stored, back to the hole select\n", raising);
+  })) << Log();
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+      << Log();
+
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
   const std::size_t before = Log().size();
   ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  hold = 120;
+  hold = 300;
   for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
     ASSERT_LT(tries, 8) << Log();
     if (!Logged("memory card", before)) {
@@ -120,6 +244,23 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
   EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
+  // Course A hole 1 holds the raised ground round the cursor, nothing lower than before, and the
+  // bunker painted over its rectangle.
+  const auto original = fixtures::EditHole::Varied().Bytes();
+  int raised = 0, lowered = 0, bunker = 0;
+  for (int i = 0; i < 62 * 160; ++i) {
+    const std::size_t at = kCellsOffset + 2 * static_cast<std::size_t>(i);
+    const int before = (original[at] | original[at + 1] << 8) >> 4;
+    const std::size_t file = kCourseA + kHoleRecords + at;
+    const int after = (bytes[file] | bytes[file + 1] << 8) >> 4;
+    raised += after >= before + 150;
+    lowered += after < before;
+    bunker += (bytes[file] & 15) == 2 && (original[at] & 15) != 2;
+  }
+  EXPECT_GE(bunker, 4) << "the painted rectangle";
+  EXPECT_GE(raised, 1);
+  EXPECT_LE(raised, 49) << "a brush of 12 m reaches three points either way";
+  EXPECT_EQ(lowered, 0);
 
   // Back leaves the saved courses for the top menu.
   const std::size_t saved = Log().size();

@@ -1,0 +1,129 @@
+#pragma once
+// Page 3 of the editor: the page on which the player shapes the current hole. A small step machine:
+// odd steps slide a window in or out over 11 frames, even steps run it. From step 4 on a main wheel
+// of four entries and a tool wheel of six turn under the header (hole, par, length, polygon use); the
+// tools queue terrain and paint commands on the operation queue, and select undoes (and redoes) the
+// last of them. What the page shows over the hole is gathered in its marker requests each frame.
+#include <cstdint>
+
+#include "HoleEdit/menu/HoleEditMarkers.h"
+#include "HoleEdit/menu/HoleEditMenuCore.h"
+#include "qmk/console/VuMath.h"
+
+class CPad;
+class EditCourseSet;
+class HoleEditData;
+class HoleEditOperation;
+
+class HoleEditPageEdit : public HoleEditMenuCore {
+ public:
+  static constexpr std::int32_t kSlideFrames = 10;  // a slide runs from 10 to 0 (or back): 11 frames
+  static constexpr std::int32_t kWheelFrames = 8;
+  static constexpr std::int32_t kPolygonBudget = 35000;
+  static constexpr std::int32_t kPolygonLimitPercent = 130;
+  static constexpr std::int32_t kHeightMax = 3750;
+  static constexpr std::int32_t kSurfaceKinds = 9;
+
+  HoleEditPageEdit();
+  ~HoleEditPageEdit() override;
+
+  void Update() override;
+  void OnEnter(HoleEditMenuCore* previous) override;
+  std::int32_t GetOpenFrames() override { return 20; }
+  std::int32_t GetCloseFrames() override { return 20; }
+
+  // Requests a caption picture for this frame.
+  void ShowCaption(std::int32_t texture);
+  const HoleEditMarkers& Markers() const { return m_Markers; }
+
+  // The message after a paint that needs too many polygons (Shift-JIS).
+  static const char* PolygonMessageText();
+  // The step a closing slide returns to.
+  static std::int32_t BackStep(std::int32_t step);
+  // Width over which the header centres a hole number in the large digits.
+  static std::int32_t HoleNumberWidth(std::int32_t number);
+  // The header's length read-out: yards or metres, capped at 999, rounded.
+  static std::int32_t ShownLength(float metres, bool yards);
+  // The level tool's target height from a ground height in metres.
+  static std::int32_t HeightFromGround(float metres);
+
+  std::int32_t m_nStep = 0;
+  std::int32_t m_nPrevStep = -1;
+  std::uint8_t m_bForward = 0;
+  std::int32_t m_nFrame = 0;
+  std::int32_t m_nParCursor = 0;
+  std::int32_t m_nGenRow = 0;
+  std::int32_t m_nMenuCursor = 0;
+  std::int32_t m_nToolCursor = 0;
+  std::int32_t m_nFlattenChoice = 0;
+  std::int32_t m_nObjectKind = 0;
+  std::int32_t m_nLevelHeight = 500;
+  std::int32_t m_nBrushSize = 3;
+  std::int32_t m_nHeightStep = 200;
+  std::int32_t m_nSurfaceChoice = 0;
+  std::int32_t m_nYesNo = 0;
+  std::uint8_t m_bHighlight = 0;
+  std::uint8_t m_bNewHole = 1;
+  std::int32_t m_nWheelTurn = 0;
+  std::int32_t m_nWheelCount = 0;
+  std::int32_t m_nGuideFade = 0;
+  std::int32_t m_nHintFade[6] = {};
+  Vector4 m_vFirstPoint;
+  std::int32_t m_nCaptionSlot = 0;
+  std::int32_t m_bCaptionShown = 0;
+  std::int32_t m_nCaption[3] = {-1, -1, -1};
+  std::int32_t m_nCaptionFade[3] = {};
+  std::uint32_t m_nErrorBits = 0;
+  std::uint8_t m_bCheckPolygons = 0;
+  std::int32_t m_nSounds = 0;  // sound effects played by the page so far
+
+ private:
+  // A sound effect of bank 1.
+  void Sound(std::int32_t id);
+
+  // Frame parts (HoleEditPageEdit.cpp).
+  void Dispatch(EditCourseSet& set, HoleEditData& hole);
+  void RunStep(EditCourseSet& set, HoleEditData& hole);
+  void Slide();
+  void OpenWindow(std::int32_t step);
+  void CloseWindow(std::int32_t step);
+  void AdvanceWheelTurn();
+  void MainWheelInput(EditCourseSet& set);
+  void ToolWheelInput();
+  void UndoInput(HoleEditData& hole);
+  void PlaceMarkers(const HoleEditData& hole);
+  bool FirstPointSet() const;
+  void ClearFirstPoint();
+  Vector4 Cursor() const;
+  HoleEditOperation* Queue() const;
+
+  // Terrain tools (HoleEditPageEditTerrain.cpp).
+  void RaiseTool();
+  void SmoothTool();
+  void LevelTool(const HoleEditData& hole);
+  void FlattenTool();
+  void ShowRectangle();
+  void ShowHeightBalloon();
+
+  // Surface painting (HoleEditPageEditPaint.cpp).
+  void PaintTool(const HoleEditData& hole);
+  void PolygonMessageInput();
+
+  // Drawing (HoleEditPageEditDraw.cpp).
+  void DrawHeader(const EditCourseSet& set, const HoleEditData& hole);
+  void DrawHoleNumber(std::int32_t number, float centreX, float y);
+  void DrawGlyphs(const char* text, float rightX, float y, const CColor& colour);
+  void DrawWheel(std::int32_t cursor, std::int32_t entries, std::int32_t firstIcon, bool turning, float x,
+                 float y);
+  void DrawWheels(const HoleEditData& hole);
+  void DrawCaptions();
+  void DrawGuideStrip();
+  void DrawRaiseWindow();
+  void DrawLevelWindow();
+  void DrawFlattenWindow();
+  void DrawPaintWindow();
+  void DrawPolygonMessage();
+  float SlideAlpha() const;
+
+  HoleEditMarkers m_Markers;
+};
