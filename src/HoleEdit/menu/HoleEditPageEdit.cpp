@@ -106,6 +106,7 @@ void HoleEditPageEdit::Update() {
     HoleEditOperation* queue = Queue();
     if (!queue || !queue->ReattachPending()) PlaceMarkers(*hole);
   }
+  m_View.Show(m_Markers, hole ? hole->GetWork() : nullptr);
   if (m_nStep != stepBefore) m_nPrevStep = stepBefore;
   SetDrawState(false);
   ++m_nFrame;

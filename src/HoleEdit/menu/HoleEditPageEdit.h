@@ -8,6 +8,7 @@
 
 #include "HoleEdit/menu/HoleEditMarkers.h"
 #include "HoleEdit/menu/HoleEditMenuCore.h"
+#include "HoleEdit/overlay/HoleEditMarkerView.h"
 #include "qmk/console/VuMath.h"
 
 class CPad;
@@ -126,4 +127,6 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   float SlideAlpha() const;
 
   HoleEditMarkers m_Markers;
+  // Hangs this frame's requests under the 3D layer; takes them off when the page goes.
+  HoleEditMarkerView m_View;
 };
