@@ -1,6 +1,7 @@
 // The page switch's factory of the editor's pages.
 #include "HoleEdit/menu/HoleEditMenuCore.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
+#include "HoleEdit/menu/HoleEditPageName.h"
 #include "Lib/Memory/GameNew.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
@@ -10,8 +11,10 @@ HoleEditMenuCore* HoleEditMenuCore::Create(std::int32_t id) {
       return GAME_NEW HoleEditPageEntry(false);
     case HOLE_EDIT_PAGE_HOLE_SELECT:
       return GAME_NEW HoleEditMenuHoleSelect;
+    case HOLE_EDIT_PAGE_NAME:
+      return GAME_NEW HoleEditPageName;
     default:
-      // The course name page and the edit page are not part of the editor yet.
+      // The edit page is not part of the editor yet.
       AppLog("hole editor: page %d is not available; the switch is refused\n", id);
       return nullptr;
   }

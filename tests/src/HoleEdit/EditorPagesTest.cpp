@@ -110,8 +110,8 @@ TEST_F(PagesTest, APageWithNCloseFramesIsReplacedOnStepNPlusOne) {
   }
 }
 
-TEST_F(PagesTest, SwitchesToTheNamePageAndTheEditPageAreRefused) {
-  for (int id : {HOLE_EDIT_PAGE_NAME, HOLE_EDIT_PAGE_EDIT}) {
+TEST_F(PagesTest, SwitchesToTheEditPageAreRefused) {
+  for (int id : {HOLE_EDIT_PAGE_EDIT}) {
     int steps = 0;
     CountingPage page(0, &steps);
     page.SwitchPage(id);
