@@ -134,6 +134,13 @@ TEST_F(TestPlay, LeftAndRightToggleNoClosesAndYesHandsTheHoleToTheRound) {
   EXPECT_EQ(m_fade.m_bActive, 1);
   EXPECT_EQ(m_fade.m_nMode, ScreenFade::FADE_TO_OPAQUE);
   EXPECT_EQ(m_fade.m_nLength, 30);
+  // The page chain comes back to the entry page, which ends the editor: the scene then leaves for
+  // the round with the request raised.
+  std::uint8_t exit = 0;
+  HoleEditGetServices().exit = &exit;
+  for (int f = 0; f < 5 && !exit; ++f) m_list.CallAll();
+  EXPECT_EQ(exit, 1);
+  EXPECT_EQ(m_nTestPlay, 1);
 }
 
 }  // namespace
