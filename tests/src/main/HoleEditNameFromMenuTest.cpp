@@ -30,6 +30,10 @@ std::uint32_t GridColour() {
   return out;
 }
 bool GridShows(const Image& i) { return Near(i, 320 - 128 + 4, 224 - 122 + 4, GridColour(), 0x20); }
+// The hole-select page's question window, left of its answers.
+bool QuestionShows(const Image& i) {
+  return Near(i, 210, 240, fixtures::HoleEditCardColour("04/04_012_waku"), 0x20);
+}
 
 TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader) {
   ASSERT_TRUE(display_.ok()) << display_.error();
@@ -90,14 +94,16 @@ TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader
   ASSERT_TRUE(Sees([](const Image& i) { return !GridShows(i) && Near(i, 320, 60, 0x6FA7A5); }, 30000))
       << Log();
 
-  // Start and yes save the course-edit file.
+  // Start and yes save the course-edit file. A yes that came too early for the question leaves it
+  // with no, harmlessly: it is asked again.
   const std::size_t before = Log().size();
-  ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   hold = 120;
   for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
     ASSERT_LT(tries, 8) << Log();
     if (!Logged("memory card", before)) {
+      if (!Sees(QuestionShows, 2000))
+        ASSERT_TRUE(PressUntil(window, "s", [&] { return Sees(QuestionShows, 2000); })) << Log();
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
       Press(window, "Left", hold);
       hold = std::min(hold + 65, 380u);
       std::this_thread::sleep_for(std::chrono::milliseconds(800));
