@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "DataSets.h"
+#include "HoleEdit/menu/HoleEditErrorWindow.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
 #include "HoleEdit/menu/HoleEditPageEdit.h"
+#include "HoleEdit/menu/HoleEditNameGrid.h"
+#include "HoleEdit/menu/HoleEditPageName.h"
+#include "HoleEdit/menu/HoleEditTestPlay.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
@@ -38,6 +42,18 @@ fixtures::Bytes Greeting() {
   return fixtures::WaveFile(1, kRate, 16).Samples(samples).Bytes();
 }
 
+// The name page's characters and message, the validation messages and the test-play question, for
+// the page font.
+void AddEditorTexts(std::vector<std::string>& texts) {
+  for (int set = 0; set < HoleEditNameGrid::kSets; ++set)
+    for (int cell = 0; cell < HoleEditNameGrid::kCells; ++cell)
+      if (HoleEditNameGrid::Kind(set, cell) == HoleEditNameGrid::kCharacter)
+        texts.emplace_back(HoleEditNameGrid::CellBytes(set, cell), 2);
+  for (int line = 0; line < 2; ++line) texts.emplace_back(HoleEditPageName::MessageText(line));
+  for (int bit = 0; bit < 8; ++bit) texts.emplace_back(HoleEditErrorWindow::Message(bit));
+  texts.emplace_back(HoleEditTestPlay::QuestionText());
+}
+
 }  // namespace
 
 void AddHoleEdit(DemoFolder& folder) {
@@ -56,6 +72,7 @@ void AddHoleEdit(DemoFolder& folder) {
   std::vector<std::string> texts = {CourseName(a), CourseName(b)};
   for (int q = 0; q < 5; ++q) texts.emplace_back(HoleEditMenuHoleSelect::QuestionText(q));
   texts.emplace_back(HoleEditPageEdit::PolygonMessageText());
+  AddEditorTexts(texts);
   folder.Archive("DIMG0/HE")
       .File("he/menu.lza", fixtures::HoleEditMenuLza(pictures, materials))
       .File("he/object.lza", fixtures::HoleEditObjectLza(kinds))

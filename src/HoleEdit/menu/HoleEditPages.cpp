@@ -2,6 +2,7 @@
 #include "HoleEdit/menu/HoleEditMenuCore.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
 #include "HoleEdit/menu/HoleEditPageEdit.h"
+#include "HoleEdit/menu/HoleEditPageName.h"
 #include "Lib/Memory/GameNew.h"
 #include "qmk/qmkBase/qmkDebug.h"
 
@@ -13,8 +14,9 @@ HoleEditMenuCore* HoleEditMenuCore::Create(std::int32_t id) {
       return GAME_NEW HoleEditMenuHoleSelect;
     case HOLE_EDIT_PAGE_EDIT:
       return GAME_NEW HoleEditPageEdit;
+    case HOLE_EDIT_PAGE_NAME:
+      return GAME_NEW HoleEditPageName;
     default:
-      // The course name page is not part of the editor yet.
       AppLog("hole editor: page %d is not available; the switch is refused\n", id);
       return nullptr;
   }

@@ -24,9 +24,10 @@ struct HoleEditServices {
   ScreenFade* fade = nullptr;
   CMenuText* font = nullptr;
   const CPad* pad = nullptr;
-  std::uint8_t* exit = nullptr;  // the scene's exit request
-  std::uint8_t returning = 0;    // the editor was entered from a test play
-  std::uint8_t cardRun = 0;      // the memory-card screen runs once in this frame's drawing
+  std::uint8_t* exit = nullptr;      // the scene's exit request
+  std::int32_t* testPlay = nullptr;  // the scene's test-play request
+  std::uint8_t returning = 0;        // the editor was entered from a test play
+  std::uint8_t cardRun = 0;          // the memory-card screen runs once in this frame's drawing
 };
 
 HoleEditServices& HoleEditGetServices();

@@ -232,6 +232,7 @@ void HoleEdit::Publish() {
   services.font = m_pFont;
   services.pad = Pad();
   services.exit = &m_bExit;
+  services.testPlay = &m_bTestPlay;
 }
 
 void HoleEdit::Update() {

@@ -110,11 +110,11 @@ TEST_F(PagesTest, APageWithNCloseFramesIsReplacedOnStepNPlusOne) {
   }
 }
 
-TEST_F(PagesTest, ASwitchToTheNamePageIsRefusedAndOneToTheEditPageTaken) {
+TEST_F(PagesTest, SwitchesToTheNameAndEditPagesAreTakenAndOneToAnUnknownPageRefused) {
   const struct {
     int id;
     bool taken;
-  } cases[] = {{HOLE_EDIT_PAGE_NAME, false}, {HOLE_EDIT_PAGE_EDIT, true}};
+  } cases[] = {{HOLE_EDIT_PAGE_NAME, true}, {HOLE_EDIT_PAGE_EDIT, true}, {9, false}};
   for (const auto& c : cases) {
     int steps = 0;
     CountingPage page(0, &steps);

@@ -1,0 +1,127 @@
+// The real program in a window under an X server on the demo folder, keyed into the hole editor: on
+// the hole-select page the left lower shoulder (Z) opens the course name page, whose grid shows; a
+// character is deleted (H, square) and one typed (Return, circle), cross (M) finishes, and the saved
+// course-edit file holds the new name in its header as Shift-JIS. Each key waits for the line or the
+// picture that shows its screen ready.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "KeyedRound.h"
+#include "MemoryCardEx/SaveImage.h"
+#include "fixtures/HoleEditPacks.h"
+
+namespace {
+
+using namespace keyed_round;
+
+class HoleEditNameFromMenu : public KeyedRound {};
+
+// Course A's name in the saved header, after the complete bytes and the two settings.
+constexpr std::size_t kHeaderNameAt = 12;
+
+// The hiragana grid of the name page, tinted 229 of 255, a few texels inside its corner.
+std::uint32_t GridColour() {
+  const std::uint32_t rgb = fixtures::HoleEditCardColour("05/05_062_name_03");
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) out |= ((rgb >> shift & 0xFF) * 229 / 255) << shift;
+  return out;
+}
+bool GridShows(const Image& i) { return Near(i, 320 - 128 + 4, 224 - 122 + 4, GridColour(), 0x20); }
+// The hole-select page's question window, left of its answers.
+bool QuestionShows(const Image& i) {
+  return Near(i, 210, 240, fixtures::HoleEditCardColour("04/04_012_waku"), 0x20);
+}
+
+TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader) {
+  ASSERT_TRUE(display_.ok()) << display_.error();
+  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
+  ASSERT_TRUE(game_ && game_->started());
+  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
+  window_ = GameWindow(display_);
+  const unsigned long window = window_;
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(PressUntil(
+      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
+      << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
+
+  // The course entry is the fourth row of the top menu.
+  Image image;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Capture(&image)) return false;
+        const int row = CursorRow(image);
+        if (row == 3) return true;
+        if (row >= 0) Press(window, row < 3 ? "Down" : "Up", 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return false;
+      },
+      60000))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
+
+  // No course-edit file on the card: yes to the initial data.
+  ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::size_t asked = Log().size();
+  unsigned hold = 120;
+  for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
+    ASSERT_LT(tries, 6) << Log();
+    Press(window, "Left", hold);
+    hold = std::min(hold + 65, 380u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Press(window, "Return", hold);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  }
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
+  ASSERT_TRUE(
+      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+      << Log();
+
+  // L2 opens the name page of course A: its grid stands in the middle.
+  const std::size_t browsing = Log().size();
+  ASSERT_TRUE(PressUntil(window, "z", [&] { return Logged("name page: course A\n", browsing); })) << Log();
+  ASSERT_TRUE(Sees(GridShows, 30000)) << Log();
+
+  // "エディットコース１" (18 bytes): square cuts its last character, circle on あ adds one.
+  ASSERT_TRUE(PressUntil(window, "h", [&] { return Logged("name page: 16 bytes\n", browsing); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("name page: 18 bytes\n", browsing); }))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("name page: finished\n", browsing); })) << Log();
+  ASSERT_TRUE(Sees([](const Image& i) { return !GridShows(i) && Near(i, 320, 60, 0x6FA7A5); }, 30000))
+      << Log();
+
+  // Start and yes save the course-edit file. A yes that came too early for the question leaves it
+  // with no, harmlessly: it is asked again.
+  const std::size_t before = Log().size();
+  hold = 120;
+  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+    ASSERT_LT(tries, 8) << Log();
+    if (!Logged("memory card", before)) {
+      if (!Sees(QuestionShows, 2000))
+        ASSERT_TRUE(PressUntil(window, "s", [&] { return Sees(QuestionShows, 2000); })) << Log();
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      Press(window, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    Press(window, "Return", hold);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  }
+
+  std::string edit;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
+      edit = home_.Read(entry.path().string());
+  ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
+  EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
+  const std::string name(edit.c_str() + COURSE_EDIT_HEADER_AT + kHeaderNameAt);
+  EXPECT_EQ(name, "エディットコースあ");
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+}  // namespace
