@@ -13,8 +13,10 @@
 #include "Game/GameData/GameState.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
+#include "HoleEdit/camera/HoleEditCamera.h"
 #include "HoleEdit/generate/AutoGeneMath.h"
 #include "HoleEdit/generate/HoleEditCommandAutoGene.h"
+#include "HoleEdit/menu/HoleEditServices.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/DeferredDelete.h"
 
@@ -330,6 +332,31 @@ TEST_F(GenerateTest, PlacementRefusesGroundThatCannotHoldAnObjectAndStopsAtSeven
   auto gen = Started(1);
   gen->PlaceObject(CellCentre(1, 80), 6, 1.0f);
   EXPECT_EQ(m_set->m_nObjectCount, 0);
+}
+
+TEST_F(GenerateTest, SettingFourAimsTheFreeCameraFromTheTeeAtTheFirstTargetButLeavesTheTurntable) {
+  HoleEditViewCtrl view(nullptr);
+  HoleEditGetServices().view = &view;
+  // The turntable is current: no camera changes.
+  HoleEditCommandAutoGene(1, 1, 1, 1, 1).Exec(Hole());
+  EXPECT_EQ(view.m_nCurrent, 1);
+  EXPECT_FLOAT_EQ(view.Free()->m_vTarget.x, 0.001f);
+  EXPECT_FLOAT_EQ(view.Free()->m_fYaw, 0.0f);
+
+  view.SelectCamera(0);
+  view.Free()->m_nBlend = 3;
+  Open(4);
+  HoleEditCommandAutoGene(1, 1, 1, 1, 1).Exec(Hole());
+  const HoleEditData& hole = Hole();
+  const HoleEditFreeCamera& free = *view.Free();
+  EXPECT_FLOAT_EQ(free.m_vTarget.x, hole.m_vTee.x);
+  EXPECT_FLOAT_EQ(free.m_vTarget.z, hole.m_vTee.z);
+  EXPECT_EQ(free.m_nBlend, HoleEditFreeCamera::kNoBlend);
+  // From the tee (14, 179.5) toward the first target (-12.6, -94).
+  const float yaw = (std::atan2(-12.6f - 14.0f, -94.0f - 179.5f) + 3.14159265f) * 57.29578f;
+  EXPECT_NEAR(free.m_fYaw, yaw, 1e-3f);
+  EXPECT_NEAR(free.m_fYaw, 5.55f, 0.01f);
+  HoleEditGetServices().view = nullptr;
 }
 
 struct Layout {
