@@ -388,6 +388,7 @@ TEST_F(GenerateTest, ManyStatesAndEveryParGiveAPlayableRecordAndOneStateOneHole)
         // The record stored from the editor loads back with the same objects.
         m_set->StoreHole(0, 0);
         ASSERT_TRUE(hole.CheckRecord()) << par << " " << state;
+        EXPECT_EQ(hole.m_bValid, 1) << "a generated hole can be played at once: " << hole.Validate();
         EXPECT_EQ(hole.m_nObjectCount, m_set->m_nObjectCount);
         run.cells.assign(std::begin(hole.m_usCell), std::end(hole.m_usCell));
         run.objects.assign(hole.m_Object, hole.m_Object + hole.m_nObjectCount);
