@@ -15,6 +15,7 @@
 #include "HoleEdit/HoleEditPlacedObject.h"
 #include "HoleEdit/camera/HoleEditCamera.h"
 #include "HoleEdit/generate/AutoGeneMath.h"
+#include "HoleEdit/geom/HoleEditMakeGeom.h"
 #include "HoleEdit/generate/HoleEditCommandAutoGene.h"
 #include "HoleEdit/menu/HoleEditServices.h"
 #include "Lib/Memory/MainHeap.h"
@@ -357,6 +358,24 @@ TEST_F(GenerateTest, SettingFourAimsTheFreeCameraFromTheTeeAtTheFirstTargetButLe
   EXPECT_NEAR(free.m_fYaw, yaw, 1e-3f);
   EXPECT_NEAR(free.m_fYaw, 5.55f, 0.01f);
   HoleEditGetServices().view = nullptr;
+}
+
+TEST_F(GenerateTest, AGeneratedHoleBuildsItsTerrainAndPondWithinThePolygonLimit) {
+  for (int par = 3; par <= 5; ++par) {
+    Open(par);
+    HoleEditCommandAutoGene(2, 2, 2, 0, 11u * static_cast<std::uint32_t>(par)).Exec(Hole());
+    HoleEditMakeGeom geom;
+    const ModelImage terrain = geom.Build(Hole(), false, 0, nullptr);
+    const std::int32_t triangles = geom.LastTriangles();
+    const ModelImage water = geom.BuildWater(Hole(), false);
+    const std::int32_t all = triangles + geom.LastTriangles();
+    EXPECT_NE(terrain.m_pData, nullptr) << par;
+    EXPECT_NE(water.m_pData, nullptr) << "pond setting 2 always makes a pond";
+    EXPECT_GT(triangles, 0);
+    EXPECT_LE(all, HOLE_MAX_POLYGONS) << par;
+    for (const ModelImage& image : {terrain, water})
+      if (image.m_pData) MemFree(image.m_pData);
+  }
 }
 
 struct Layout {
