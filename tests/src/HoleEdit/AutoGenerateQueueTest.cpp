@@ -15,6 +15,7 @@
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
 #include "HoleEdit/generate/HoleEditCommandAutoGene.h"
+#include "HoleEdit/queue/HoleEditModelMgr.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/DeferredDelete.h"
@@ -29,12 +30,15 @@ struct RebuildCall {
   bool full, onJobThread;
 };
 
+// The editor's model manager (without a scene to hang the models in), with its calls noted.
 class RecordingRebuilder : public HoleEditRebuilder {
  public:
-  bool Rebuild(HoleEditData&, std::int32_t course, std::int32_t hole, std::int32_t, bool full) override {
+  bool Rebuild(HoleEditData& record, std::int32_t course, std::int32_t hole, std::int32_t sky,
+               bool full) override {
     calls.push_back({course, hole, full, ConsoleThreadGetCurrent() == g_JobThread.GetThread()});
-    return true;
+    return models.Rebuild(record, course, hole, sky, full);
   }
+  HoleEditModelMgr models{nullptr, nullptr, nullptr, nullptr, nullptr};
   std::vector<RebuildCall> calls;
 };
 
@@ -44,6 +48,7 @@ struct Game {
   HoleEditOperation* queue = nullptr;
   void (*frame)(Game&) = nullptr;
   int frames = 0;
+  std::uint32_t state = 0;  // the state a frame's command is given
 };
 Game* g_game;
 
@@ -131,6 +136,9 @@ TEST_F(GenerateQueueTest, AGenerationRunsAsTheJobFromTheJobThreadsStateAndOneSta
   EXPECT_EQ(hole.GetKind(hole.m_vTee), SURFACE_TEEGROUND);
   EXPECT_EQ(hole.GetKind(hole.m_vPin), SURFACE_GREEN);
   EXPECT_GT(m_set->m_nObjectCount, 0);
+  EXPECT_TRUE(m_rebuilder.models.ModelsShown());
+  EXPECT_GT(hole.m_nPolygonCount, 0);
+  EXPECT_EQ(hole.Validate(), 0u) << "the generated hole can be played as it is";
   EXPECT_NE(g_JobThread.m_uRandState, before) << "the job thread's draws advance its state";
 
   const std::vector<std::string> lines = log.Take();
@@ -139,17 +147,26 @@ TEST_F(GenerateQueueTest, AGenerationRunsAsTheJobFromTheJobThreadsStateAndOneSta
                 "hole editor: generating course 1 hole 7 (par 5, settings 1 2 1 0) from random state %u",
                 before);
   bool named = false;
-  for (const std::string& line : lines) named = named || line.find(expected) != std::string::npos;
+  bool built = false;
+  for (const std::string& line : lines) {
+    named = named || line.find(expected) != std::string::npos;
+    built = built || (named && line.find("hole editor: course B hole 7 built") != std::string::npos);
+  }
   EXPECT_TRUE(named) << expected;
+  EXPECT_TRUE(built) << "the generated hole's models were built after the run";
 
   // The stored record, then the command from the logged state on the same hole: the same record.
   m_set->StoreHole(1, 6);
   std::vector<std::uint8_t> first(sizeof(HoleEditData));
   std::memcpy(first.data(), static_cast<const void*>(&hole), first.size());
   const std::uint32_t after = g_JobThread.m_uRandState;
-  HoleEditCommandAutoGene(1, 2, 1, 0, before).Exec(hole);
+  game.state = before;
+  game.frame = [](Game& g) {
+    if (g.frames == 10) g.queue->QueueAutoGenerate(1, 2, 1, 0, g.state);
+  };
+  RunWithin(kWatchdogMs, [&] { Rounds(6); });
+  ASSERT_EQ(m_rebuilder.calls.size(), 3u);
   EXPECT_EQ(g_JobThread.m_uRandState, after) << "a given state leaves the job thread's own alone";
-  hole.m_bModified = 1;
   m_set->StoreHole(1, 6);
   std::vector<std::uint8_t> second(sizeof(HoleEditData));
   std::memcpy(second.data(), static_cast<const void*>(&hole), second.size());
