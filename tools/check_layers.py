@@ -15,7 +15,7 @@ CHECKED = ('compat', 'qmk', 'src', 'settings', 'launcher')
 # The programs, above everything else.
 PROGRAMS = ('src/main', 'settings', 'launcher')
 # The hole editor's scene parts, above the edit courses of src/HoleEdit.
-HOLE_EDITOR_PARTS = ('scene', 'queue', 'menu', 'camera', 'cursor', 'overlay')
+HOLE_EDITOR_PARTS = ('scene', 'queue', 'menu', 'camera', 'cursor', 'overlay', 'generate')
 
 
 def layer(folder):

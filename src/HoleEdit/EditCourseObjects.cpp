@@ -21,6 +21,18 @@ float HorizontalDistance(const Vector4& a, const Vector4& b) {
 
 }  // namespace
 
+HoleEditObject EditCourseSet::NewObjectRecord(std::int32_t kind, std::int32_t yawDraw) {
+  HoleEditObject record;
+  std::memset(&record, 0, sizeof record);
+  record.m_nKind = kind;
+  const float yaw =
+      IsTreeKind(kind) ? static_cast<float>(yawDraw) * (1.0f / 32767.0f) * 360.0f - 180.0f : 180.0f;
+  record.m_vPos = {0.0f, 0.0f, 0.0f, 1.0f};
+  record.m_vRot = {0.0f, yaw, 0.0f, 1.0f};
+  record.m_vScale = {1.0f, 1.0f, 1.0f, 1.0f};
+  return record;
+}
+
 HoleEditPlacedObject* EditCourseSet::AddObject(CModelNode* model, std::int32_t kind,
                                                const HoleEditObject* record) {
   auto* object = GAME_NEW HoleEditPlacedObject;
@@ -29,13 +41,7 @@ HoleEditPlacedObject* EditCourseSet::AddObject(CModelNode* model, std::int32_t k
   if (record) {
     object->m_Object = *record;
   } else {
-    std::memset(&object->m_Object, 0, sizeof object->m_Object);
-    object->m_Object.m_nKind = kind;
-    const float yaw =
-        IsTreeKind(kind) ? static_cast<float>(GameRand()) * (1.0f / 32767.0f) * 360.0f - 180.0f : 180.0f;
-    object->m_Object.m_vPos = {0.0f, 0.0f, 0.0f, 1.0f};
-    object->m_Object.m_vRot = {0.0f, yaw, 0.0f, 1.0f};
-    object->m_Object.m_vScale = {1.0f, 1.0f, 1.0f, 1.0f};
+    object->m_Object = NewObjectRecord(kind, IsTreeKind(kind) ? GameRand() : 0);
   }
   object->PushToModel();
   object->UpdateTransform(false);

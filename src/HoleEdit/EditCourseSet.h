@@ -50,6 +50,9 @@ class EditCourseSet {
   // A new placed object of the current hole, its model cloned from model (may be null), its record
   // copied from record or made new for the kind.
   HoleEditPlacedObject* AddObject(CModelNode* model, std::int32_t kind, const HoleEditObject* record);
+  // The record of a new object of a kind at the origin: a tree's yaw (-180..180 degrees) comes from
+  // yawDraw (a random value 0..32767, read for trees only), a marker faces 180 degrees.
+  static HoleEditObject NewObjectRecord(std::int32_t kind, std::int32_t yawDraw);
   void RemoveObject(HoleEditPlacedObject* object);
   void ClearObjects();
   // The placed object or marker nearest to the cursor by horizontal distance; null when none.

@@ -4,6 +4,7 @@
 #include "GameSystem/FrameHandshake.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditData.h"
+#include "HoleEdit/generate/HoleEditCommandAutoGene.h"
 #include "Lib/Memory/GameNew.h"
 #include "qmk/console/ConsoleThread.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -85,6 +86,18 @@ void HoleEditOperation::QueueBuilding(HoleEditCommand* command) {
 }
 
 void HoleEditOperation::QueueRegionUpdate() { QueueBuilding(GAME_NEW HoleEditCommandUpdateRegion); }
+
+void HoleEditOperation::QueueAutoGenerate(std::int32_t relief, std::int32_t pond, std::int32_t spread,
+                                          std::int32_t aimCamera) {
+  if (HoleEditData* hole = CurrentHole()) hole->m_bModified = 1;
+  QueueBuilding(GAME_NEW HoleEditCommandAutoGene(relief, pond, spread, aimCamera));
+}
+
+void HoleEditOperation::QueueAutoGenerate(std::int32_t relief, std::int32_t pond, std::int32_t spread,
+                                          std::int32_t aimCamera, std::uint32_t state) {
+  if (HoleEditData* hole = CurrentHole()) hole->m_bModified = 1;
+  QueueBuilding(GAME_NEW HoleEditCommandAutoGene(relief, pond, spread, aimCamera, state));
+}
 
 void HoleEditOperation::QueueRefresh() { QueueBuilding(GAME_NEW HoleEditCommandRefresh); }
 

@@ -41,6 +41,11 @@ class HoleEditOperation : public CJob, public CPriorityNode {
   void QueueLevelTee();
   void QueueSmoothFairway();
   void QueueRegionUpdate();
+  // The automatic generation with the four settings (relief, pond, spread, aim camera), run as the
+  // job: from the job thread's own random state, or from the given one.
+  void QueueAutoGenerate(std::int32_t relief, std::int32_t pond, std::int32_t spread, std::int32_t aimCamera);
+  void QueueAutoGenerate(std::int32_t relief, std::int32_t pond, std::int32_t spread, std::int32_t aimCamera,
+                         std::uint32_t state);
   void QueueRefresh();
 
   // Appends with the vertical-blank interrupt off; installs the queue as the job for a region update

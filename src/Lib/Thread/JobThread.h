@@ -37,6 +37,9 @@ class CJobThread {
   void YieldPoint();
 
   std::uint32_t m_nYield;
+  // The random state of the draws made on the job thread: 1 at program start, never seeded, advanced
+  // only by those draws (the automatic hole generation's).
+  std::uint32_t m_uRandState = 1;
   BatonThread* GetThread() const { return m_hThread; }
   BatonThread* GetOwner() const { return m_hOwner; }
   // The stack area's guard word (its last 32-bit word).
