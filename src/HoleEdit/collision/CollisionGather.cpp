@@ -126,31 +126,39 @@ bool HoleEditCollision::CollectParts(const std::uint8_t* terrain, std::uint32_t 
   if (shapes <= 0) return false;
   const std::int32_t cap = FindShapeByName(terrain, terrainSize, "cupcap");
   const std::int32_t courseShapes = cap >= 0 ? cap : shapes;
-  auto add = [&](const char* name, const std::uint8_t* image, std::uint32_t size, std::int32_t first,
-                 std::int32_t count) {
-    Part part;
-    part.m_Name = name;
-    part.m_pImage = image;
-    part.m_uImageSize = size;
-    part.m_nFirstShape = first;
-    part.m_nShapes = count;
-    m_Parts.push_back(std::move(part));
-    return CollectPart(m_Parts.back());
-  };
-  // A terrain past the vertices or triangle slots a part can name is filed in further parts of the
-  // same name, split between blocks.
-  for (std::int32_t first = 0; first < courseShapes;) {
+  if (!AddParts("course", terrain, terrainSize, 0, courseShapes)) return false;
+  m_Parts.front().m_bHeightMap = true;
+  if (cap >= 0 && !AddParts("cupcap00", terrain, terrainSize, cap, shapes - cap)) return false;
+  const std::int32_t waterShapes = GetShapeCount(water, waterSize);
+  if (waterShapes > 0 && !AddParts("water", water, waterSize, 0, waterShapes)) return false;
+  return true;
+}
+
+// Shapes past the vertices or triangle slots a part can name are filed in further parts of the same
+// name, split between blocks.
+bool HoleEditCollision::AddParts(const char* name, const std::uint8_t* image, std::uint32_t size,
+                                 std::int32_t first, std::int32_t count) {
+  const std::int32_t end = first + count;
+  if (count <= 0) return false;
+  while (first < end) {
     std::int32_t n = 0;
     std::int64_t points = 0;
-    while (first + n < courseShapes) {
-      const std::int32_t p = ShapePoints(terrain, terrainSize, first + n);
+    while (first + n < end) {
+      const std::int32_t p = ShapePoints(image, size, first + n);
       if (p < 0) return false;
       if (n > 0 && points + p > 65536) break;
       points += p;
       ++n;
     }
-    if (m_Parts.size() >= kMaxParts || !add("course", terrain, terrainSize, first, n)) return false;
+    if (m_Parts.size() >= kMaxParts) return false;
+    m_Parts.emplace_back();
     Part& part = m_Parts.back();
+    part.m_Name = name;
+    part.m_pImage = image;
+    part.m_uImageSize = size;
+    part.m_nFirstShape = first;
+    part.m_nShapes = n;
+    if (!CollectPart(part)) return false;
     if (static_cast<std::int32_t>(part.m_Triangles.size()) > kMaxPartTriangles) {
       std::int32_t keep = 0, triangles = 0;
       for (const Cell& cell : part.m_Cells) {
@@ -164,11 +172,6 @@ bool HoleEditCollision::CollectParts(const std::uint8_t* terrain, std::uint32_t 
     }
     first += n;
   }
-  if (m_Parts.empty()) return false;
-  m_Parts.front().m_bHeightMap = true;
-  if (cap >= 0 && !add("cupcap00", terrain, terrainSize, cap, shapes - cap)) return false;
-  const std::int32_t waterShapes = GetShapeCount(water, waterSize);
-  if (waterShapes > 0 && !add("water", water, waterSize, 0, waterShapes)) return false;
   return true;
 }
 

@@ -44,7 +44,7 @@ class HoleEditCollision {
   // A part's leaves name its triangles by 16-bit index slots (three per triangle): no part may hold
   // more triangles than this, so a larger terrain is filed in further parts of the same name.
   static constexpr std::int32_t kMaxPartTriangles = 65535 / 3;
-  static constexpr std::int32_t kMaxParts = 8;
+  static constexpr std::int32_t kMaxParts = 16;
 
   HoleEditCollision();
   ~HoleEditCollision();
@@ -89,6 +89,8 @@ class HoleEditCollision {
  private:
   bool CollectParts(const std::uint8_t* terrain, std::uint32_t terrainSize, const std::uint8_t* water,
                     std::uint32_t waterSize);
+  bool AddParts(const char* name, const std::uint8_t* image, std::uint32_t size, std::int32_t first,
+                std::int32_t count);
   bool CollectPart(Part& part);
   std::int32_t CountTriangles(const Part& part) const;
   bool CollectTriangles(Part& part);

@@ -221,4 +221,36 @@ TEST_F(HoleCollision, EdgeMaterialsCarryTwoCodeMapsAndChipNamesAreMatchedWhole) 
   EXPECT_EQ(HoleEditCollision::MaterialOfTexture("he/Chip/bank.tm2"), -1);
 }
 
+// Chequered kinds draw every cell as an edge: more triangles than a part's 16-bit slots can name.
+TEST_F(HoleCollision, ATerrainPastAPartsSlotsIsFiledInFurtherPartsOfItsName) {
+  struct Case {
+    int a, b;
+    const char* last;
+  } const cases[] = {{EditHole::kFairway, EditHole::kRough, "course"},
+                     {EditHole::kBanker, EditHole::kBarepond, "water"}};
+  for (const Case& c : cases) {
+    BuiltCollision built(EditHole::Chequer(c.a, c.b));
+    ASSERT_TRUE(built.parsed) << c.a;
+    const auto& parts = built.builder.Parts();
+    ASSERT_GT(parts.size(), 2u) << c.a;
+    EXPECT_EQ(parts[0].m_Name, "course");
+    EXPECT_EQ(parts[1].m_Name, "course");
+    EXPECT_EQ(parts.back().m_Name, c.last);
+    std::int32_t shapes = 0;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      EXPECT_LE(parts[p].m_Triangles.size(), static_cast<std::size_t>(HoleEditCollision::kMaxPartTriangles));
+      EXPECT_EQ(built.component.m_parts[p].m_hasHeightMap, p == 0 ? 1 : 0);
+      if (parts[p].m_Name == "course") {
+        EXPECT_EQ(parts[p].m_nFirstShape, shapes);
+        shapes += parts[p].m_nShapes;
+      }
+    }
+    // The far end of the hole lies in a later part; a ray finds its ground there.
+    const Vector4 far = CellCentre(20, 150);
+    CCollisionResult result;
+    ASSERT_TRUE(built.RayDown(far.x, far.z, result)) << c.a;
+    EXPECT_NE(result.m_part, &built.component.m_parts[0]);
+  }
+}
+
 }  // namespace
