@@ -1,8 +1,8 @@
 // Fuzz target: edit-course images taken as the memory-card load takes them (over course A, the
 // attachment words cleared, the header rebuilt), every hole's par and route asked for, and the holes
 // the input reaches loaded into the editor, expanded into the work grid, analysed, changed by the
-// commands, validated, turned into out-of-bounds areas, built into its model images (which the
-// engine's reader must take) and stored again. A refused hole is edited as an empty one; nothing may
+// commands, validated, turned into out-of-bounds areas, built into its model images and collision (which
+// the engine's readers must take) and stored again. A refused hole is edited as an empty one; nothing may
 // read or write outside the grid or the lists.
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +15,11 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "HoleEdit/EditCourseSet.h"
+#include "HoleEdit/collision/HoleEditCollision.h"
 #include "HoleEdit/command/HoleEditCommand.h"
 #include "HoleEdit/geom/EditGroundHeight.h"
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
+#include "Lib/Collision/CollisionComponent.h"
 #include "Lib/HiG/HiGData.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/DeferredDelete.h"
@@ -43,6 +45,30 @@ void CheckGrid(const HoleEditData& hole) {
     }
 }
 
+// The collision built from the images is taken by the engine's reader and answers rays.
+void CheckCollision(const HoleEditData& hole, const ModelImage& terrain, const ModelImage& water) {
+  HoleEditCollision builder;
+  std::uint8_t* image = builder.Build(terrain.m_pData, terrain.m_uSize, water.m_pData, water.m_uSize, hole);
+  Check(image != nullptr);
+  std::uint32_t size = 0;
+  std::memcpy(&size, image + 8, 4);
+  {
+    CCollisionComponent component;
+    Check(component.Parse(image, size));
+    // A ray down meets a triangle of the parts' boxes, nowhere outside them.
+    for (float z = -300.0f; z < 300.0f; z += 41.7f)
+      for (float x = -100.0f; x < 100.0f; x += 23.9f) {
+        CCollisionResult result;
+        CollisionResult_Prepare(result);
+        if (!component.TestRay(CSegment{{x, 200.0f, z, 1.0f}, {x, -200.0f, z, 1.0f}}, result)) continue;
+        Check(result.m_position.y >= component.m_boxMin.y - 0.01f);
+        Check(result.m_position.y <= component.m_boxMax.y + 0.01f);
+      }
+    component.Update();
+  }
+  delete[] image;
+}
+
 // The built images of the hole are whole model images; the ground height stays finite.
 void BuildModels(const HoleEditData& hole) {
   const Vector4 light{0.3f, -1.0f, 0.2f, 1.0f};
@@ -50,6 +76,7 @@ void BuildModels(const HoleEditData& hole) {
   const ModelImage terrain = geom.Build(hole, true, hole.m_nPar & 3, &light);
   const ModelImage water = geom.BuildWater(hole, true);
   const ModelImage anime = water.m_pData ? geom.BuildUvAnime() : ModelImage{};
+  if (terrain.m_pData) CheckCollision(hole, terrain, water);
   for (const ModelImage& image : {terrain, water, anime}) {
     if (!image.m_pData) continue;
     Check(HiGCheckData(image.m_pData, image.m_uSize) == HIG_OK);

@@ -13,6 +13,7 @@
 #include "HoleEdit/menu/HoleEditPageName.h"
 #include "HoleEdit/menu/HoleEditTestPlay.h"
 #include "HoleEdit/scene/HoleEditResource.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/EditCourse.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/HoleEditPacks.h"
@@ -79,6 +80,12 @@ void AddHoleEdit(DemoFolder& folder) {
       .File("he/sky.lza", fixtures::HoleEditSkyLza())
       .File("he/course.lza", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()))
       .File("he/SelectFont.lza", fixtures::TextFontPack("SelectFont", fixtures::JisCodeSet(texts)));
+  // An edited hole in play: its chips, its object models and the four skies.
+  fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
+  maingame.File("maingame/course/c08_h00_e/c08_h00_e_tm2.lza", fixtures::HoleEditPlayChipLza(materials));
+  maingame.File("maingame/course/c08_h00_e/c08_h00_e_obj.lza", fixtures::HoleEditPlayObjectLza(kinds));
+  for (const char* sky : {"06", "05", "02", "04"})
+    folder.Archive("DIMG0/HE").File(std::string("he/sky/") + sky + "/a/sky.gom", fixtures::CourseSkyModel());
   folder.File("VAG/03/037.wav", Greeting());
 }
 

@@ -105,6 +105,15 @@ bool HoleEditMakeGeom::BuildBlocks(const HoleEditData& hole, bool water) {
       char name[16];
       std::snprintf(name, sizeof name, water ? "water_%d" : "%d", bc + 4 * br);
       block.m_Name = name;
+      if (m_Previous.m_pData && m_pPreviousGrid && IsBlockUnchanged(c0, c1, r0, r1)) {
+        // An unchanged block is copied, or stays empty as it was.
+        if (ReuseBlock(block)) {
+          for (std::int32_t m = 0; m < MATERIAL_COUNT; ++m)
+            if (!block.m_Material[m].m_Cells.empty()) m_bUsed[m] = 1;
+          m_Blocks.push_back(std::move(block));
+        }
+        continue;
+      }
       if (water) {
         CollectWaterCells(block, c0, c1, r0, r1);
       } else {

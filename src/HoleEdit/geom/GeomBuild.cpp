@@ -15,6 +15,9 @@ void HoleEditMakeGeom::Release() {
   m_RunLength.clear();
   m_Labels.clear();
   m_Fixups.clear();
+  m_Previous = {};
+  m_pPreviousGrid = nullptr;
+  m_pPreviousCounts = nullptr;
 }
 
 ModelImage HoleEditMakeGeom::Build(const HoleEditData& hole, bool play, std::int32_t sky,
@@ -24,6 +27,7 @@ ModelImage HoleEditMakeGeom::Build(const HoleEditData& hole, bool play, std::int
   ModelImage image;
   if (BuildBlocks(hole, false)) image = WriteModel();
   m_nTriangles = CountTriangles();
+  CountBlockTriangles();
   Release();
   return image;
 }
@@ -46,6 +50,7 @@ ModelImage HoleEditMakeGeom::BuildWater(const HoleEditData& hole, bool play) {
   ModelImage image;
   if (BuildBlocks(hole, true) && !m_Blocks.empty()) image = WriteModel();
   m_nTriangles = CountTriangles();
+  CountBlockTriangles();
   Release();
   return image;
 }
@@ -62,6 +67,15 @@ ModelImage HoleEditMakeGeom::WriteModel() {
        &HoleEditMakeGeom::WriteTim2Data, &HoleEditMakeGeom::WriteTex2dEnv, &HoleEditMakeGeom::WriteShapeData,
        &HoleEditMakeGeom::WriteMicroData, &HoleEditMakeGeom::WriteBasematrix,
        &HoleEditMakeGeom::WriteHrchyData, &HoleEditMakeGeom::WritePivotData});
+}
+
+void HoleEditMakeGeom::CountBlockTriangles() {
+  m_BlockTriangles.clear();
+  for (const GeomBlock& block : m_Blocks) {
+    std::int32_t count = 0;
+    for (const MaterialRecord& material : block.m_Material) count += material.m_nTriangles;
+    m_BlockTriangles[block.m_Name] = count;
+  }
 }
 
 std::int32_t HoleEditMakeGeom::CountTriangles() const {

@@ -12,6 +12,7 @@
 #include "qmk/console/VuMath.h"
 
 class HoleEditData;
+struct WorkCell;
 
 struct TerrainVertex {
   Vector4 m_vPos;
@@ -81,6 +82,14 @@ class HoleEditMakeGeom {
   // The water's texture scroll, only when a water image was built.
   ModelImage BuildUvAnime();
   void Release();
+  // Editor rebuilds: the next Build or BuildWater copies the blocks whose cells equal those of grid
+  // from image (the previous build of the same kind of the same hole) instead of building them.
+  // counts: the triangles of each block of that build (LastBlockTriangles), which a copied block
+  // counts again.
+  void UsePrevious(const ModelImage& image, const WorkCell* grid,
+                   const std::unordered_map<std::string, std::int32_t>* counts = nullptr);
+  // Triangles of each block of the image the last Build or BuildWater wrote, by block name.
+  const std::unordered_map<std::string, std::int32_t>& LastBlockTriangles() const { return m_BlockTriangles; }
   // Triangles of the image the last Build or BuildWater wrote.
   std::int32_t LastTriangles() const { return m_nTriangles; }
 
@@ -136,6 +145,8 @@ class HoleEditMakeGeom {
   void JoinStrips(GeomBlock& block);
   void ComputeNormals(GeomBlock& block);
   void AddCupCap();
+  bool IsBlockUnchanged(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1) const;
+  bool ReuseBlock(GeomBlock& block);
 
   // Block writers of a model image.
   void WriteHeadTop();
@@ -159,6 +170,7 @@ class HoleEditMakeGeom {
   void WriteUvAnimData();
 
   std::int32_t CountTriangles() const;
+  void CountBlockTriangles();
 
   std::int32_t m_nTriangles = 0;
   Vector4 m_vLight{0, 0, 0, 1};
@@ -169,6 +181,12 @@ class HoleEditMakeGeom {
   std::uint8_t m_ucShapeTag = 128;
   std::uint8_t m_bUsed[MATERIAL_COUNT] = {};
   std::vector<GeomBlock> m_Blocks;
+
+  // The previous build that unchanged blocks are copied from (editor rebuilds only).
+  ModelImage m_Previous;
+  const WorkCell* m_pPreviousGrid = nullptr;
+  const std::unordered_map<std::string, std::int32_t>* m_pPreviousCounts = nullptr;
+  std::unordered_map<std::string, std::int32_t> m_BlockTriangles;
 
   // The hole being built and its work.
   const HoleEditData* m_pHole = nullptr;

@@ -1,6 +1,8 @@
 // The terrain and water models of the hole being edited.
 #include "HoleEdit/queue/HoleEditModelMgr.h"
 
+#include <cstring>
+
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditData.h"
 #include "HoleEdit/scene/HoleEditResource.h"
@@ -34,6 +36,7 @@ HoleEditModelMgr::HoleEditModelMgr(CSceneNode* layer, CSceneNode* light, CSceneN
 HoleEditModelMgr::~HoleEditModelMgr() {
   RemoveTerrain();
   RemoveWater();
+  if (m_pBuiltGrid) DeleteWorkGrid(m_pBuiltGrid);
 }
 
 void HoleEditModelMgr::RemoveTerrain() {
@@ -68,18 +71,34 @@ void HoleEditModelMgr::ReattachObjects() {
 
 bool HoleEditModelMgr::Rebuild(HoleEditData& record, std::int32_t course, std::int32_t hole, std::int32_t sky,
                                bool full) {
+  // The images of the previous build, as written: unchanged blocks of the same hole are copied
+  // from them.
+  std::vector<std::uint8_t> oldTerrainBytes, oldWaterBytes;
+  oldTerrainBytes.swap(m_TerrainCopy);
+  oldWaterBytes.swap(m_WaterCopy);
+  const ModelImage oldTerrain{oldTerrainBytes.empty() ? nullptr : oldTerrainBytes.data(),
+                              static_cast<std::uint32_t>(oldTerrainBytes.size())};
+  const ModelImage oldWater{oldWaterBytes.empty() ? nullptr : oldWaterBytes.data(),
+                            static_cast<std::uint32_t>(oldWaterBytes.size())};
+  const bool reuse = !full && m_pBuiltGrid && record.GetWork() && course == m_nBuiltCourse &&
+                     hole == m_nBuiltHole && sky == m_nBuiltSky;
+  m_nBuiltCourse = m_nBuiltHole = -1;
   RemoveTerrain();
   if (full && m_pResource) m_pResource->DetachObjects();
   RemoveWater();
   if (!record.m_bCreated) return false;
   HoleEditMakeGeom builder;
+  if (reuse && oldTerrain.m_pData) builder.UsePrevious(oldTerrain, m_pBuiltGrid, &m_TerrainCounts);
   ModelImage terrain = builder.Build(record, false, sky, m_pSun);
   std::int32_t polygons = builder.LastTriangles();
   if (!terrain.m_pData) return false;
+  std::unordered_map<std::string, std::int32_t> terrainCounts = builder.LastBlockTriangles(), waterCounts;
   ModelImage water, anime;
   if (StillCurrent(course, hole) && !m_bLeaving) {
+    if (reuse && oldWater.m_pData) builder.UsePrevious(oldWater, m_pBuiltGrid, &m_WaterCounts);
     water = builder.BuildWater(record, false);
     polygons += builder.LastTriangles();
+    waterCounts = builder.LastBlockTriangles();
     if (water.m_pData) anime = builder.BuildUvAnime();
   }
   if (!StillCurrent(course, hole) || m_bLeaving) {
@@ -87,6 +106,19 @@ bool HoleEditModelMgr::Rebuild(HoleEditData& record, std::int32_t course, std::i
     FreeImage(water);
     FreeImage(anime);
     return false;
+  }
+  if (const WorkCell* grid = record.GetWork()) {
+    if (!m_pBuiltGrid) m_pBuiltGrid = NewWorkGrid();
+    std::memcpy(static_cast<void*>(m_pBuiltGrid), grid, sizeof(WorkCell) * GRID_CELLS);
+    m_nBuiltCourse = course;
+    m_nBuiltHole = hole;
+    m_nBuiltSky = sky;
+    m_TerrainCounts = std::move(terrainCounts);
+    m_WaterCounts = std::move(waterCounts);
+    const auto* t = static_cast<const std::uint8_t*>(terrain.m_pData);
+    m_TerrainCopy.assign(t, t + terrain.m_uSize);
+    const auto* w = static_cast<const std::uint8_t*>(water.m_pData);
+    if (w) m_WaterCopy.assign(w, w + water.m_uSize);
   }
   m_TerrainImage = terrain;
   m_WaterImage = water;

@@ -2,6 +2,9 @@
 // The models of the hole being edited: the terrain and water models built from the current hole's
 // work grid, shown in the 3D layer in place of the previous ones after each successful rebuild.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
@@ -45,5 +48,11 @@ class HoleEditModelMgr : public CPriorityNode, public HoleEditRebuilder {
   CModelNode* m_pTerrain = nullptr;
   CModelNode* m_pWater = nullptr;
   ModelImage m_TerrainImage, m_WaterImage, m_WaterAnime;
+  // What the shown images were built from: a rebuild of the same hole copies their unchanged blocks.
+  // The models relocate their images in place: the blocks are copied from the images as written.
+  std::vector<std::uint8_t> m_TerrainCopy, m_WaterCopy;
+  WorkCell* m_pBuiltGrid = nullptr;
+  std::int32_t m_nBuiltCourse = -1, m_nBuiltHole = -1, m_nBuiltSky = -1;
+  std::unordered_map<std::string, std::int32_t> m_TerrainCounts, m_WaterCounts;
   Vector4 m_vCentre{0, 0, 0, 1};
 };

@@ -7,6 +7,7 @@
 #include "Game/Course/CourseEditSeam.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditData.h"
+#include "HoleEdit/collision/HoleEditCollision.h"
 #include "HoleEdit/geom/EditGroundHeight.h"
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
 #include "HoleEdit/scene/HoleEdit.h"
@@ -124,8 +125,10 @@ bool HoleEdit::BuildHoleModels(void** terrain, void** water, void** waterAnime, 
   sizes[1] = w.m_uSize;
   *waterAnime = a.m_pData;
   sizes[2] = a.m_uSize;
-  // The collision data of an edited hole is not built here yet: the course takes its terrain
-  // without one.
+  if (collision) {
+    HoleEditCollision built;
+    *collision = built.Build(t.m_pData, t.m_uSize, w.m_pData, w.m_uSize, record);
+  }
   return true;
 }
 
