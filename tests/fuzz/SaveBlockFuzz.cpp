@@ -9,7 +9,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/SaveData.h"
 #include "Game/ShotInput/ShotInputVtr.h"
-#include "MainMenu/CharEdit/CharGrowth.h"
+#include "Game/GameData/CharGrowth.h"
 #include "MainMenu/OtherTask/StarScoreCard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

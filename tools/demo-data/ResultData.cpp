@@ -1,5 +1,5 @@
-// The result screens' data: the archives of the acquired-items, survival, mission, tournament and
-// head-to-head screens, the trophies with their camera paths, the result fonts, the stock golfers'
+// The result screens' data: the archives of the acquired-items, survival, mission, tournament,
+// growth and head-to-head screens, the trophies with their camera paths, the result fonts, the stock golfers'
 // faces and the icons of what the demo can win.
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "Game/GameData/MasterData.h"
 #include "fixtures/GolferMotion.h"
 #include "fixtures/ResultPacks.h"
+#include "fixtures/SavedGolferPacks.h"
 #include "fixtures/Tim2File.h"
 
 namespace demo {
@@ -40,6 +41,7 @@ void AddResultData(DemoFolder& folder) {
     result.File(std::string("result/Result") + name + ".lza", fixtures::ResultScreenLza(name));
   for (const std::string& name : fixtures::ResultMultiPlayScreens())
     result.File("result/Result" + name + ".lza", fixtures::ResultScreenLza(name));
+  result.File("result/ResultCharSetup.lza", fixtures::ResultCharSetupLza());
   std::vector<std::string> texts = {"を", "が", "入手しました。", "使用可能になりました。",
                                     "－＋±0123456789Pts."};
   for (int g = 0; g < kStockGolfers; ++g) {
@@ -56,6 +58,10 @@ void AddResultData(DemoFolder& folder) {
   }
   for (int o = 0; o < MASTER_OPPONENTS; ++o) Keep(texts, MasterData::GetOpponentName(o));
   for (int item : kWinnable) Keep(texts, ItemName(item));
+  // The growth screen names a custom golfer's equipment, whatever it is, and asks yes or no.
+  for (int item = 1; item < 100; ++item) Keep(texts, ItemName(item));
+  texts.emplace_back("はいいえ");
+  for (char c = ' '; c < 127; ++c) texts.emplace_back(1, c);
   char path[64];
   result.File("result/ResultFont.lza", fixtures::ResultFontLza(texts));
   result.File("result/ResultFontScore.lza", fixtures::ResultFontScoreLza(texts));

@@ -34,6 +34,11 @@ void AddRound(DemoFolder& folder) {
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
+  // Custom golfers are built from their parts and move with the motions of their body and gender
+  // (model ids 13-16).
+  for (int model = 13; model <= 16; ++model)
+    chara.File(fixtures::GolferMotionPackPath(model),
+               fixtures::GolferMotionPack(model + 1, fixtures::HumanGolfer()));
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];

@@ -16,9 +16,12 @@
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/ShotInput/ShotInputCpu.h"
 #include "Game/ShotInput/ShotInputMgr.h"
+#include "Game/ShotInput/ShotInputVtr.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "Game/Overlay/ScreenFade.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/Pin/Pin.h"
+#include "GameSystem/GameSystem.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Utillty/PadManager.h"
 
@@ -35,6 +38,13 @@ constexpr int kInputDelay = 150;
 bool Pressed(int button) { return GetPadButtonFrames(button) == 1; }
 
 CShotInput* ActiveInput(CShotInputMgr* mgr) { return mgr ? mgr->GetActive() : nullptr; }
+
+// The replay input holds a recorded shot it can play.
+bool ReplayCanSwing(const CShotInputMgr* mgr) {
+  const CShotInput* input = mgr ? mgr->GetActive() : nullptr;
+  return input && input->GetKind() == CShotInput::KIND_VTR &&
+         static_cast<const CShotInputVtr*>(input)->m_bHaveShot;
+}
 
 void EnableInput(CShotInputMgr* mgr, bool on) {
   if (CShotInput* input = ActiveInput(mgr)) input->SetEnabled(on);
@@ -222,7 +232,9 @@ void CGameMain::StepAimSetup() {
     if (m_pShotInputMgr) {
       if (IsSingle(round, GAMEMODE_REPLAY)) {
         m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_REPLAY);
-        m_pShotInputMgr->GetActive()->Reset();
+        // The replay input's full reset loads the recorded shot of this stroke; without it the
+        // input has nothing to swing.
+        m_pShotInputMgr->GetActive()->ResetState();
         EnableInput(m_pShotInputMgr, false);
       } else {
         m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_STICK);
@@ -298,6 +310,15 @@ void CGameMain::StepAim() {
     return;
   }
   const bool replay = IsSingle(round, GAMEMODE_REPLAY);
+  if (replay && m_nExitScene >= 0) return;
+  if (replay && !ReplayCanSwing(m_pShotInputMgr)) {
+    // A stroke the record can not play (the input said so in the log) would hold the aim for ever:
+    // the replay ends as a finished one does, back to the club house.
+    EnableInput(m_pShotInputMgr, false);
+    if (m_pFade) m_pFade->Start(1, 60, 0, 0);
+    m_nExitScene = SCENE_MAIN_MENU;
+    return;
+  }
   if (replay) {
     EnableInput(m_pShotInputMgr, false);
     if (GameMain_ReplayInputOn(m_nStepFrame)) EnableInput(m_pShotInputMgr, true);

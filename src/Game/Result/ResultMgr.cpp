@@ -135,14 +135,6 @@ void CResultMgr::MakeCurrent(int id) {
     LogScreen(id);
     return;
   }
-  if (!m_pCurrent && id == RESULT_CHARSETUP) {
-    // Without the growth screen the results go on where it would lead.
-    const int next = ResultMgr_AfterGrowth();
-    Report("Result screen 14 (CharSetup) is skipped.\n");
-    ResultRequestedScreen = next;
-    MakeCurrent(next);
-    return;
-  }
   if (!m_pCurrent) {
     // A screen this mode has no screen for: the results end rather than wait for ever.
     char line[96];

@@ -1,4 +1,5 @@
-// The screens the result manager can make so far; the others come with their own screens.
+// The screens the result manager makes by id.
+#include "Game/Result/ResultCharSetup.h"
 #include "Game/Result/ResultGet.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultMission.h"
@@ -44,6 +45,8 @@ CResultCore* ResultMgr_CreateScreen(int id) {
       return new CResultWinner;
     case RESULT_RECORD:
       return new CResultRecord;
+    case RESULT_CHARSETUP:
+      return new CResultCharSetup;
     default:
       return nullptr;
   }

@@ -34,7 +34,9 @@ void CShotInputVtr::ResetState() {
   // The stroke count can pass the ten shots a replay keeps, and a damaged save can hold anything.
   const ReplayShot* shot = round.GetReplayShot(n);
   ReplayShotSwing swing;
-  if (!shot || !UnpackReplayShotSwing(*shot, &swing)) {
+  // A swing ends only once the gauge has run, so a recorded power of 0 was never swung (a shot
+  // never written reads so): played, it would hold the aim for ever.
+  if (!shot || !UnpackReplayShotSwing(*shot, &swing) || swing.power <= 0.0f) {
     AppLog("shot input: replay shot %d is not playable\n", n);
     return;
   }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Game/GameData/GameState.h"
-#include "MainMenu/CharEdit/CharGrowth.h"
+#include "Game/GameData/CharGrowth.h"
 #include "GameSystem/PlaySe.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Game/Inpane/ColorFader.h"
-#include "MainMenu/CharEdit/CharGrowth.h"
+#include "Game/GameData/CharGrowth.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"

@@ -123,8 +123,6 @@ const MenuLayoutEntry CharStateLayout[CCharState::kItems] = {
     {"05_079_kasan", 212, 265, 90, 40, 1.0f, 0, 0, 0, 0, {255, 255, 255, 0}},
 };
 
-int GetParamGrade(int value) { return value <= 75 ? 0 : std::min(7, (value - 76) / 10 + 1); }
-
 float CharState_BarTarget(float value) { return std::clamp(value * 1.2f - 40.0f, 0.0f, 116.0f); }
 
 int CharState_DistanceShown(float metres, int unit) {

@@ -6,6 +6,7 @@
 // status part of the request record; it runs every frame whatever screen is current.
 #include <cstdint>
 
+#include "Game/GameData/CharGrowth.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuGlyphLoad.h"
 #include "Menu/Main/MenuFontOut.h"
@@ -16,8 +17,6 @@
 class CMenuGuideState;
 struct TexRecord;
 
-// Grade of a shot parameter: 0 up to 75, one more for each further 10, at most 7.
-int GetParamGrade(int value);
 // The length in pixels a bar moves to for a value: value x 1.2 - 40, within 0..116.
 float CharState_BarTarget(float value);
 // The drive distance as shown: metres truncated (unit 1), else yards rounded from them.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/ReplayShotFields.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/Effect/BallLine.h"
@@ -33,6 +35,7 @@
 #include "Game/ShotInput/ShotInput.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "Game/Result/ResultCharSetup.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultRanking.h"
 #include "Game/Result/ResultStroke.h"
@@ -2092,3 +2095,236 @@ TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
 }
 
 }  // namespace
+
+// Port 0 as a game pad whose buttons the test holds: the high byte of the mask clears bits of the
+// direction byte, the low byte those of the shape buttons.
+std::atomic<int> g_held{0};
+const PadSource kHeld = {
+    [](std::uint8_t* report) {
+      const int held = g_held.load();
+      report[0] = 0;
+      report[1] = 0x73;
+      report[2] = static_cast<std::uint8_t>(~(held >> 8));
+      report[3] = static_cast<std::uint8_t>(~held);
+      report[4] = report[5] = report[6] = report[7] = 128;
+      return 32;
+    },
+    [] { return 7; },
+    [] { return 6; },
+    [](const std::uint8_t*) { return 1; },
+    [](int) {},
+};
+constexpr int kHeldCircle = 0x20, kHeldCross = 0x40, kHeldUp = 0x1000, kHeldRight = 0x2000;
+
+// A custom golfer's tournament round: after the acquisitions the growth screen opens with the
+// golfer's points on the picture; the points added and kept reach the save block before the round
+// goes on to the tournament's next step and the club house, which writes it.
+TEST_F(RoundScene, ACustomGolfersTournamentRoundEndsOnTheGrowthScreenWhosePointsAreKept) {
+  PadSetSource(&kHeld);
+  g_held = 0;
+  bool strokesSet = false;
+  int lastScreen = -1, openFrames = 0, pressFrames = 0;
+  std::vector<int> screens;
+  std::vector<std::uint32_t> growthFrame, spentFrame;
+  int pointsSeen = -1, levelSeen = -1, pointsWord = -1, growthWord = -1, pointsLeft = -1, levelAfter = -1;
+  Run(
+      nullptr,
+      [&](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+        state.m_Round.m_ucHoleCount = 1;
+        state.m_aPlayer[0].m_sPad = -1;
+        state.m_aPlayer[0].m_sMinusOne = 9;
+        state.m_aPlayer[0].m_sCharaId = 13;
+        state.m_Round.InitTournamentField(0);
+        CustomCharacter& golfer = *state.m_SaveData.GetCustomSlotOfId(13);
+        golfer.m_ucInUse = 1;
+        std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "GROW");
+        for (std::uint16_t& base : golfer.m_ausBase) base = 100;
+        golfer.m_usPoints = 8;  // two of the ten starting points are left
+        golfer.m_ausGrowth[0] = 8;
+      },
+      12000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 0;
+        if (round.m_nStep == STEP_PRE_SHOT && !strokesSet) {
+          const int par = g_pGameState->m_aHole[0].GetPar();
+          g_pGameState->m_aPlayer[0].m_asStrokes[0] = static_cast<std::int16_t>(3 * par - 1);
+          strokesSet = true;
+        }
+        const CustomCharacter& slot = *g_pGameState->m_SaveData.GetCustomSlotOfId(13);
+        pointsWord = slot.m_usPoints;
+        growthWord = slot.m_ausGrowth[0];
+        const int screen = ResultMgr_CurrentScreen(round.m_pResultMgr);
+        if (round.m_pResultMgr && (round.m_pResultMgr->GetCurrentScreen() || screen == RESULT_FINISHED) &&
+            screen != lastScreen) {
+          screens.push_back(screen);
+          lastScreen = screen;
+          openFrames = 0;
+        }
+        if (round.m_nStep == STEP_SCORE_BOARD) {
+          g_held = ++pressFrames % 40 < 3 ? kHeldCircle : 0;
+          return true;
+        }
+        if (screen == RESULT_FINISHED && round.m_pResultMgr) return false;
+        if (round.m_nExitScene >= 0 || round.m_nStep == STEP_EXIT) return false;
+        CResultCore* current = round.m_pResultMgr ? round.m_pResultMgr->GetCurrentScreen() : nullptr;
+        if (!current || current->m_nState != CResultCore::STATE_OPEN) {
+          g_held = 0;
+          return true;
+        }
+        ++openFrames;
+        if (screen == RESULT_RANKING && static_cast<const CResultRanking*>(current)->m_nListMode == 0)
+          return true;
+        if (screen != RESULT_CHARSETUP) {
+          if (openFrames >= 70) g_held = ++pressFrames % 40 < 3 ? kHeldCircle : 0;
+          return true;
+        }
+        const auto* growth = static_cast<const CResultCharSetup*>(current);
+        if (openFrames == 30) {
+          growthFrame = Pixels();
+          pointsSeen = growth->m_Growth.m_nAvailable;
+          levelSeen = growth->m_nLevelShown;
+        }
+        if (openFrames == 70) {
+          spentFrame = Pixels();
+          pointsLeft = growth->m_Growth.m_nAvailable;
+          levelAfter = growth->m_nLevelShown;
+        }
+        // Up three times (a point each), cross for the prompt, right for "はい", circle to keep.
+        const int at = openFrames - 40;
+        const int press[] = {kHeldUp, kHeldUp, kHeldUp, kHeldCross, kHeldRight, kHeldCircle};
+        g_held = at >= 0 && at / 12 < 6 && at % 12 < 2 ? press[at / 12] : 0;
+        return true;
+      });
+  PadSetSource(nullptr);
+  g_held = 0;
+  const std::vector<int> want = {RESULT_SCORECARD, RESULT_RANKING,   RESULT_RECORD,
+                                 RESULT_GET,       RESULT_CHARSETUP, RESULT_FINISHED};
+  ASSERT_EQ(screens, want) << log_;
+  std::size_t at = log_.find("result: screen 3 (Get)\n");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (const char* line :
+       {"result: screen 14 (CharSetup)\n", "result growth: golfer 13, 2 points available\n",
+        "result growth: kept, points word 10\n", "result: screen 15 (finished)\n"}) {
+    at = log_.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log_;
+  }
+  // Only two points were there: the third press added nothing. The points word follows at once, so
+  // the level shown rises; the save block holds them once kept.
+  EXPECT_EQ(pointsSeen, 2);
+  EXPECT_EQ(levelSeen, 1);
+  EXPECT_EQ(pointsLeft, 0);
+  EXPECT_EQ(levelAfter, 2);
+  EXPECT_EQ(pointsWord, 10);
+  EXPECT_EQ(growthWord, 10);
+  ASSERT_EQ(growthFrame.size(), 640u * 480u);
+  if (const char* dump = std::getenv("PELMO_TEST_CARD_DUMP")) {
+    FILE* f = std::fopen((std::string(dump) + "growth.ppm").c_str(), "wb");
+    std::fprintf(f, "P6 640 480 255\n");
+    for (std::uint32_t p : growthFrame) {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+  auto count = [&](int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        n += ColourNear(growthFrame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+    return n;
+  };
+  ASSERT_EQ(spentFrame.size(), 640u * 480u);
+  // The points frame, and the available points at its right end: "2" there, then "0".
+  EXPECT_GT(count(456, 216, 616, 272, 0x304878), 2000);
+  int changed = 0;
+  for (int y = 230; y < 262; ++y)
+    for (int x = 560; x < 612; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y + 16) * 640 + x;
+      changed += (growthFrame[i] & 0xFFFFFF) != (spentFrame[i] & 0xFFFFFF);
+    }
+  EXPECT_GT(changed, 4);
+}
+
+// Stored replays whose start and items are sound, played from the replay menu (the player holds a
+// controller): a recorded swing is swung; a record whose shots were never written (all zero), or
+// whose first shot is damaged, has nothing to swing, and the replay gives up at the aim with one line
+// and leaves as a finished replay does, for the club house, which reopens the replay menu.
+TEST_F(RoundScene, AReplaySwingsItsRecordedShotAndEndsAtOneItCanNotSwing) {
+  struct Case {
+    const char* name;
+    bool recorded;       // shot 0 holds a real swing
+    std::uint16_t club;  // of every other shot; above 13 a shot the input refuses
+  };
+  const Case cases[] = {
+      {"a recorded swing", true, 0}, {"zeroed shots", false, 0}, {"a damaged first shot", false, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int aimFrames = 0, exitFrame = -1, frames = 0, swings = 0;
+    Run(
+        nullptr,
+        [&c](CGameState& state) {
+          CRoundState& round = state.m_Round;
+          round.m_nPlayStyle = 0;
+          round.m_nGameMode = GAMEMODE_REPLAY;
+          round.m_ucPlayerCount = 1;
+          round.m_nReplaySlot = 0;
+          state.m_aPlayer[0].m_sPad = 0;
+          ReplayRecord& replay = *state.m_SaveData.GetReplay(0);
+          std::memset(&replay, 0, sizeof replay);
+          replay.m_ucCharacter = demo::kDemoGolferModelId;
+          const std::uint16_t items[4] = {demo::kDemoClubSetItem, demo::kDemoBallItem, 0, 0};
+          std::memcpy(replay.m_ausWord940, items, sizeof items);
+          for (ReplayShot& shot : replay.m_aShot) shot.m_ausValue[0] = c.club;
+          if (c.recorded) {
+            ReplayShotSwing swing;
+            swing.club = 0;
+            swing.power = 0.6f;
+            swing.gauge = 100.0f;
+            swing.a[1] = -127;
+            swing.b[1] = 127;
+            PackReplayShotSwing(swing, replay.m_aShot[0].m_ausValue, replay.m_aShot[0].m_adwValue);
+          }
+          replay.m_ucScoreClass = 7;
+          replay.m_ucFlags = 1;
+        },
+        4000,
+        [&](int) {
+          ++frames;
+          if (!g_pGameMain) return true;
+          CGameMain& round = *g_pGameMain;
+          if (round.m_nStep == STEP_AIM && ++aimFrames > 1500) return false;
+          // The recorded swing is seen once it flies.
+          if (round.m_nStep == STEP_FLIGHT) {
+            ++swings;
+            return false;
+          }
+          if (round.m_nExitScene == SCENE_MAIN_MENU) {
+            exitFrame = frames;
+            return false;
+          }
+          return true;
+        });
+    // The runs share one log: this run's part begins at its round's first line.
+    const std::string log = log_.substr(log_.rfind("scene 3: round"));
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("not playable"); at != std::string::npos;
+         at = log.find("not playable", at + 1))
+      ++lines;
+    if (c.recorded) {
+      EXPECT_EQ(swings, 1) << log_;
+      EXPECT_EQ(lines, 0u) << log_;
+      continue;
+    }
+    EXPECT_GT(exitFrame, 0) << "the replay never ended\n" << log_;
+    EXPECT_LT(aimFrames, 60) << log_;
+    EXPECT_EQ(swings, 0);
+    EXPECT_EQ(lines, 1u) << log_;
+    EXPECT_NE(log_.find("shot input: replay shot 0 is not playable\n"), std::string::npos) << log_;
+  }
+}

@@ -117,13 +117,15 @@ TEST_F(ReplayInput, AShotItCannotPlayGivesOneLogLineAndNoSwing) {
     int strokes;
     ReplayShotSwing swing;
   };
-  ReplayShotSwing club = good, kind = good, subKind = good, power = good;
+  ReplayShotSwing club = good, kind = good, subKind = good, power = good, never = good;
   club.club = 14;
   kind.kind = 4;
   subKind.subKind = 9;
   power.power = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {{"club", 0, club},   {"kind", 0, kind},      {"sub-kind", 0, subKind},
-                        {"power", 0, power}, {"eleventh", 10, good}, {"negative", -1, good}};
+  never.power = 0.0f;  // the gauge never ran: a shot never written
+  const Case cases[] = {{"club", 0, club},     {"kind", 0, kind},         {"sub-kind", 0, subKind},
+                        {"power", 0, power},   {"never swung", 0, never}, {"eleventh", 10, good},
+                        {"negative", -1, good}};
   LogTail log(logPath_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

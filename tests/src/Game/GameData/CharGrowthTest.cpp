@@ -1,6 +1,6 @@
 // The growth model of both growth screens: point bookkeeping, what reaches the save block, the
 // count-up, bars, grades, level, distance and the glyph strings.
-#include "MainMenu/CharEdit/CharGrowth.h"
+#include "Game/GameData/CharGrowth.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Game/GameData/GameState.h"
-#include "MainMenu/OtherTask/CharStatus.h"
 
 namespace {
 

@@ -61,6 +61,8 @@ class CharGrowth {
 
 // Points earned: the golfer's set star bytes plus the 10 every custom golfer starts with; 0 without slot.
 int Growth_Earned(const CSaveData& save, int id);
+// Grade of a shot parameter: 0 up to 75, one more for each further 10, at most 7.
+int GetParamGrade(int value);
 // The letter of a shot value's grade 0-7 (GetParamGrade): F, E, D, C, B, A, S, T.
 char Growth_GradeLetter(int grade);
 // Length in pixels of a shot-parameter bar: (v - 50) x 1.6 within 0-116.

@@ -1,5 +1,5 @@
 // The growth model shared by the two growth screens.
-#include "MainMenu/CharEdit/CharGrowth.h"
+#include "Game/GameData/CharGrowth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,6 +135,8 @@ void CharGrowth::CountUp(int frame, int direction) {
     }
   }
 }
+
+int GetParamGrade(int value) { return value <= 75 ? 0 : std::min(7, (value - 76) / 10 + 1); }
 
 char Growth_GradeLetter(int grade) {
   static const char kLetters[] = "FEDCBAST";
