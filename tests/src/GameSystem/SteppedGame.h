@@ -6,6 +6,10 @@
 #include <functional>
 
 #include "GameSystem/FrameHandshake.h"
+#include "Lib/File/DiskArc.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/Form/TaskList.h"
+#include "Lib/Scene/Scene.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
 #include "qmk/Thread/Baton.h"
@@ -21,6 +25,19 @@ inline void EnsureGameHeap() {
     return true;
   }();
   (void)done;
+}
+
+// What a run of the game system leaves for the next one to start from nothing: its tasks, the scene's
+// nodes, the job and the mounted archives are let go. The caller ends the current scene first.
+inline void ReleaseGameSystemRun() {
+  g_TaskList.Clear();
+  CScene::GetInstance()->Clear();
+  g_JobThread.SetJob(nullptr);
+  for (auto& arc : g_FileDevice.m_pArc) {
+    delete arc;
+    arc = nullptr;
+  }
+  g_FileDevice.m_pCurPack = nullptr;
 }
 
 class SteppedGame {

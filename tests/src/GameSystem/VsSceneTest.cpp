@@ -117,14 +117,7 @@ class OpeningScenes : public GameDrawingEnv {
     }
     log_ = home_.Read(home_.LogPath());
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
-    g_TaskList.Clear();
-    CScene::GetInstance()->Clear();
-    g_JobThread.SetJob(nullptr);
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
+    ReleaseGameSystemRun();
   }
 
   ScratchHome home_;

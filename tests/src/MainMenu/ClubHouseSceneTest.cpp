@@ -96,14 +96,7 @@ class ClubHouse : public GameDrawingEnv {
     CharPreview_Destroy();
     if (MenuLoader && g_JobThread.GetJob() == MenuLoader) g_JobThread.SetJob(nullptr);
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
-    g_TaskList.Clear();
-    CScene::GetInstance()->Clear();
-    g_JobThread.SetJob(nullptr);
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
+    ReleaseGameSystemRun();
   }
 
   CForm* Current() const { return system_ ? system_->m_pForm : nullptr; }

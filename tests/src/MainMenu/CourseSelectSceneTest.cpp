@@ -112,14 +112,7 @@ class CourseSelectScene : public GameDrawingEnv {
       steps(game);
     }
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
-    g_TaskList.Clear();
-    CScene::GetInstance()->Clear();
-    g_JobThread.SetJob(nullptr);
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
+    ReleaseGameSystemRun();
   }
 
   static bool Until(SteppedGame& game, const std::function<bool()>& done, int limit) {

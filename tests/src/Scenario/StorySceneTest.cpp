@@ -144,14 +144,7 @@ class StoryScene : public GameDrawingEnv {
     if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
     SetSceneMaker(SCENE_SCENARIO, nullptr);
     SetSceneMaker(SCENE_GAME_MAIN, nullptr);
-    g_TaskList.Clear();
-    CScene::GetInstance()->Clear();
-    g_JobThread.SetJob(nullptr);
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
+    ReleaseGameSystemRun();
   }
 
   ScratchHome home_;

@@ -149,14 +149,7 @@ TEST_F(EditRound, TheEditedHoleLoadsWithItsCollisionAndTheComputersBallComesToRe
   }
   const std::string log = home_.Read(home_.LogPath());
   if (system_ && system_->m_pForm == system_->GetScene(SCENE_GAME_MAIN)) system_->m_pForm->Term(nullptr);
-  g_TaskList.Clear();
-  CScene::GetInstance()->Clear();
-  g_JobThread.SetJob(nullptr);
-  for (auto& arc : g_FileDevice.m_pArc) {
-    delete arc;
-    arc = nullptr;
-  }
-  g_FileDevice.m_pCurPack = nullptr;
+  ReleaseGameSystemRun();
 
   EXPECT_EQ(log.find("course: "), std::string::npos) << log;
   EXPECT_EQ(log.find("collision image refused"), std::string::npos) << log;

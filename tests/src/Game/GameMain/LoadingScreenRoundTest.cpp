@@ -161,12 +161,5 @@ TEST_F(LoadingScreenRound, TheFirstHolesLoadShowsThePicturesAndThePulsingLetters
   EXPECT_EQ(log.find("This File isn't SLZ."), std::string::npos) << log;
   EXPECT_EQ(log.find("Decode miss."), std::string::npos) << log;
   if (system && system->m_pForm == system->GetScene(SCENE_GAME_MAIN)) system->m_pForm->Term(nullptr);
-  g_TaskList.Clear();
-  CScene::GetInstance()->Clear();
-  g_JobThread.SetJob(nullptr);
-  for (auto& arc : g_FileDevice.m_pArc) {
-    delete arc;
-    arc = nullptr;
-  }
-  g_FileDevice.m_pCurPack = nullptr;
+  ReleaseGameSystemRun();
 }

@@ -249,14 +249,7 @@ class RoundScene : public GameDrawingEnv {
     if (inspect_) inspect_();
     // The next run starts from nothing: the round still current leaves, the archives are let go.
     if (system_ && system_->m_pForm == system_->GetScene(SCENE_GAME_MAIN)) system_->m_pForm->Term(nullptr);
-    g_TaskList.Clear();
-    CScene::GetInstance()->Clear();
-    g_JobThread.SetJob(nullptr);
-    for (auto& arc : g_FileDevice.m_pArc) {
-      delete arc;
-      arc = nullptr;
-    }
-    g_FileDevice.m_pCurPack = nullptr;
+    ReleaseGameSystemRun();
   }
 
   ScratchHome home_;
