@@ -1,5 +1,5 @@
 // Fixed scenes at 640 x 480 on the software device: fill rate, set-up rate and a mixed frame,
-// on one thread and over tiles on several.
+// on one thread and over tiles on several. The CPU column is the whole process's, all threads summed.
 #include <benchmark/benchmark.h>
 #include <d3d8.h>
 #include <d3d8threads.h>
@@ -96,9 +96,28 @@ void Fill(benchmark::State& state, DWORD filter, bool perspective) {
 void BM_FillPointBlend(benchmark::State& state) { Fill(state, D3DTEXF_POINT, false); }
 void BM_FillBilinearBlend(benchmark::State& state) { Fill(state, D3DTEXF_LINEAR, false); }
 void BM_FillPerspectiveBlend(benchmark::State& state) { Fill(state, D3DTEXF_POINT, true); }
-BENCHMARK(BM_FillPointBlend)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillBilinearBlend)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillPerspectiveBlend)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillPointBlend)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillBilinearBlend)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillPerspectiveBlend)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<TLVertex> SmallTriangles(int count) {
   std::mt19937 rng(7);
@@ -124,7 +143,13 @@ void BM_SmallTriangles(benchmark::State& state) {
   state.counters["Mtriangles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SmallTriangles)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallTriangles)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same triangles one draw call each, as the 2D queue sends sprites.
 void BM_SmallTrianglesOneCallEach(benchmark::State& state) {
@@ -139,7 +164,13 @@ void BM_SmallTrianglesOneCallEach(benchmark::State& state) {
   state.counters["Mtriangles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SmallTrianglesOneCallEach)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallTrianglesOneCallEach)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of the kind the game draws: a clear, a textured background, a depth-tested perspective
 // ground with fog and alpha test, 400 blended sprites, 2,000 small triangles.
@@ -175,6 +206,12 @@ void BM_MixedFrame(benchmark::State& state) {
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MixedFrame)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedFrame)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Our Direct3D 8 device against the system's software OpenGL rasterizer on the same scenes, at 1,
 // 2, 4 and 8 threads. Each iteration draws the scene on both, in turns, so the machine's load
-// falls on both alike; the table at the end gives both times and their ratio (ours / peer).
+// falls on both alike; the table at the end gives both times and their ratio (ours / peer), in wall
+// time and in CPU time summed over all threads of the process (the other side's threads sleep meanwhile).
 // `--check` draws every scene once on both and compares the pictures instead.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,8 @@ namespace {
 constexpr int kThreadCounts[] = {1, 2, 4, 8};
 
 struct Result {
-  double ours = 0, peer = 0;  // seconds per scene
+  double ours = 0, peer = 0;        // wall seconds per scene
+  double oursCpu = 0, peerCpu = 0;  // CPU seconds per scene, all threads
 };
 std::map<std::pair<std::string, int>, Result> g_results;
 
@@ -41,6 +43,11 @@ std::string LoadAverage() {
 double Now() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+double CpuNow() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -63,22 +70,25 @@ void Compare(benchmark::State& state, const peer::Scene& scene, int threads) {
   peer::OurRenderer ours(threads);
   ours.Draw(scene);  // warm both up: texture caches, shader compilation
   gl->Draw(scene);
-  double oursTotal = 0, peerTotal = 0;
+  double oursTotal = 0, peerTotal = 0, oursCpu = 0, peerCpu = 0;
   bool oursFirst = true;
   for (auto _ : state) {
-    double t[2];
+    double t[2], c[2];
     for (int k = 0; k < 2; ++k) {
       const bool runOurs = (k == 0) == oursFirst;
-      const double start = Now();
+      const double start = Now(), cpuStart = CpuNow();
       if (runOurs)
         ours.Draw(scene);
       else
         gl->Draw(scene);
       t[runOurs ? 0 : 1] = Now() - start;
+      c[runOurs ? 0 : 1] = CpuNow() - cpuStart;
     }
     oursFirst = !oursFirst;
     oursTotal += t[0];
     peerTotal += t[1];
+    oursCpu += c[0];
+    peerCpu += c[1];
     state.SetIterationTime(t[0] + t[1]);
   }
   const double n = static_cast<double>(state.iterations());
@@ -86,7 +96,8 @@ void Compare(benchmark::State& state, const peer::Scene& scene, int threads) {
   state.counters["peer_ms"] = peerTotal / n * 1e3;
   state.counters["peer_threads"] = peerThreads;
   state.counters["ratio"] = peerTotal > 0 ? oursTotal / peerTotal : 0;
-  g_results[{scene.name, threads}] = {oursTotal / n, peerTotal / n};
+  state.counters["cpu_ratio"] = peerCpu > 0 ? oursCpu / peerCpu : 0;
+  g_results[{scene.name, threads}] = {oursTotal / n, peerTotal / n, oursCpu / n, peerCpu / n};
 }
 
 // Rasterization rules and rounding differ a little between the two, and a minified point-sampled
@@ -118,7 +129,8 @@ int Check() {
     return 0;
   }
   peer::OurRenderer ours(1), ours8(8);
-  std::printf("%-22s %10s %10s %8s %10s %18s\n", "scene", "differ>24", "share", "max", "block_max", "ours_hash");
+  std::printf("%-22s %10s %10s %8s %10s %18s\n", "scene", "differ>24", "share", "max", "block_max",
+              "ours_hash");
   for (const auto& scene : peer::Scenes()) {
     ours.Draw(scene);
     gl->Draw(scene);
@@ -150,14 +162,16 @@ int Check() {
 void PrintTable() {
   if (g_results.empty()) return;
   std::printf("\nload average after the run: %s\n", LoadAverage().c_str());
-  std::printf("%-22s %7s %10s %10s %7s\n", "scene", "threads", "ours_ms", "peer_ms", "ratio");
+  std::printf("%-22s %7s %10s %10s %7s %12s %12s %9s\n", "scene", "threads", "ours_ms", "peer_ms", "ratio",
+              "ours_cpu_ms", "peer_cpu_ms", "cpu_ratio");
   for (const auto& scene : peer::Scenes())
     for (int t : kThreadCounts) {
       auto it = g_results.find({scene.name, t});
       if (it == g_results.end()) continue;
       const Result& r = it->second;
-      std::printf("%-22s %7d %10.2f %10.2f %7.2f\n", scene.name.c_str(), t, r.ours * 1e3, r.peer * 1e3,
-                  r.peer > 0 ? r.ours / r.peer : 0.0);
+      std::printf("%-22s %7d %10.2f %10.2f %7.2f %12.2f %12.2f %9.2f\n", scene.name.c_str(), t, r.ours * 1e3,
+                  r.peer * 1e3, r.peer > 0 ? r.ours / r.peer : 0.0, r.oursCpu * 1e3, r.peerCpu * 1e3,
+                  r.peerCpu > 0 ? r.oursCpu / r.peerCpu : 0.0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CacheLineAllocator.h"
 #include "Raster.h"
 #include "ScreenCopy.h"
 #include "d3d8.h"
@@ -97,9 +98,9 @@ class Surface final : public IDirect3DSurface8 {
   bool locked = false;
   bool lockedReadOnly = false;
   int pitch = 0;
-  std::vector<std::uint8_t> bits;         // colour surfaces
-  std::vector<float> depth;               // depth surfaces
-  std::atomic<std::uint32_t> version{1};  // changes whenever the texels change
+  std::vector<std::uint8_t, CacheLineAllocator<std::uint8_t>> bits;  // colour surfaces
+  std::vector<float, CacheLineAllocator<float>> depth;               // depth surfaces
+  std::atomic<std::uint32_t> version{1};                             // changes whenever the texels change
   std::atomic<ULONG> refs{1};
 
   ColorTarget AsColorTarget();

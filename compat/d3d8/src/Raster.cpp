@@ -1481,13 +1481,15 @@ void Rasterizer::EndDraw() {
   if (inOrder_ || primCount_ >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
 }
 
-void Rasterizer::BinRow(int ty) {
-  for (int tx = 0; tx < tilesX_; ++tx) tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].clear();
+void Rasterizer::Bin() {
+  // One pass over the queue in drawing order: a row of tiles per thread would read every
+  // primitive's rectangle once per row.
+  for (auto& list : tilePrims_) list.clear();
   for (int i = 0; i < primCount_; ++i) {
     const TileRect& r = rects_[static_cast<std::size_t>(i)];
-    if (r.ty0 > ty || r.ty1 < ty) continue;
-    for (int tx = r.tx0; tx <= r.tx1; ++tx)
-      tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(i);
+    for (int ty = r.ty0; ty <= r.ty1; ++ty)
+      for (int tx = r.tx0; tx <= r.tx1; ++tx)
+        tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(i);
   }
 }
 
@@ -1519,11 +1521,8 @@ void Rasterizer::Flush() {
       for (int run = 0; run < runs; ++run) setUp(run);
     pendingCount_ = 0;
   }
-  // 2. Each row of tiles gathers its primitives, in drawing order.
-  if (spread && tilesY_ > 1)
-    workers_->Run(tilesY_, [&](int ty) { BinRow(ty); });
-  else
-    for (int ty = 0; ty < tilesY_; ++ty) BinRow(ty);
+  // 2. Each tile gathers its primitives, in drawing order.
+  Bin();
   // 3. The tiles drawn.
   busyTiles_.clear();
   for (std::size_t t = 0; t < tilePrims_.size(); ++t)

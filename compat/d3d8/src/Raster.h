@@ -150,7 +150,7 @@ class Rasterizer {
   Prim& NewPrim();
   void Queue(const Prim& prim);
   void SetUpTriangle(int index);
-  void BinRow(int ty);
+  void Bin();
   void RasterTile(int tile);
   static void SetPlanes(Prim& prim, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
                         float det, const float fx[3], const float fy[3]);

@@ -43,6 +43,11 @@ inline VF CmpGtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
 inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm256_castps_si256(a); }
 inline VI Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+// floor(x) of values already within +-1e9 (no NaN): rounded down, then converted exactly.
+inline VI FloorI(VF x) {
+  return _mm256_cvttps_epi32(_mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+#define ALWAYS_INLINE __attribute__((always_inline))
 inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
   const VI index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(width)), x);
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
@@ -51,6 +56,7 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 #include "SpanKernelBody.inc"
 
 #undef F
+#undef ALWAYS_INLINE
 
 }  // namespace
 

@@ -35,6 +35,13 @@ inline VF CmpGtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
 inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm_castps_si128(a); }
 inline VI Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
+// floor(x) of values already within +-1e9: truncated, then one less where that went up.
+inline VI FloorI(VF x) {
+  const VI t = _mm_cvttps_epi32(x);
+  return _mm_sub_epi32(
+      t, _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), x)), _mm_set1_epi32(1)));
+}
+#define ALWAYS_INLINE __attribute__((always_inline))
 // Texels at (x, y) of a level `width` texels wide; coordinates already addressed.
 inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
   alignas(16) std::int32_t ys[4], xs[4];
@@ -48,6 +55,7 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 #include "SpanKernelBody.inc"
 
 #undef F
+#undef ALWAYS_INLINE
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "TileWorkers.h"
 
+#include <algorithm>
+
 namespace pelmo_d3d8 {
 
 TileWorkers::TileWorkers(int threads) {
@@ -15,51 +17,63 @@ TileWorkers::~TileWorkers() {
   for (auto& t : threads_) t.join();
 }
 
-bool TileWorkers::TakeAndRun() {
-  int index;
-  const std::function<void(int)>* job;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!job_ || next_ >= count_) return false;
-    index = next_++;
-    job = job_;
+void TileWorkers::Work(std::uint32_t generation, int count, const std::function<void(int)>& job) {
+  // Jobs are handed out by one atomic step each: no lock taken per job.
+  std::uint64_t seen = next_.load(std::memory_order_relaxed);
+  for (;;) {
+    if (static_cast<std::uint32_t>(seen >> 32) != generation || static_cast<int>(seen & 0xFFFFFFFFu) >= count)
+      return;
+    if (!next_.compare_exchange_weak(seen, seen + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+      continue;
+    job(static_cast<int>(seen & 0xFFFFFFFFu));
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+      std::lock_guard<std::mutex> lock(mu_);
+      done_.notify_all();
+    }
+    seen = next_.load(std::memory_order_relaxed);
   }
-  (*job)(index);
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (++finished_ == count_) done_.notify_all();
-  }
-  return true;
 }
 
 void TileWorkers::Loop() {
-  unsigned seen = 0;
+  std::uint32_t seen = 0;
   for (;;) {
+    const std::function<void(int)>* job;
+    int count;
     {
       std::unique_lock<std::mutex> lock(mu_);
-      wake_.wait(lock, [&] { return stop_ || (generation_ != seen && next_ < count_); });
+      wake_.wait(lock, [&] { return stop_ || (generation_ != seen && job_); });
       if (stop_) return;
       seen = generation_;
+      job = job_;
+      count = count_;
     }
-    while (TakeAndRun()) {
-    }
+    // The run cannot end while this worker holds one of its jobs, so `job` stays valid for those.
+    Work(seen, count, *job);
   }
 }
 
 void TileWorkers::Run(int count, const std::function<void(int)>& job) {
+  std::uint32_t generation;
   {
     std::lock_guard<std::mutex> lock(mu_);
     job_ = &job;
-    next_ = 0;
     count_ = count;
-    finished_ = 0;
-    ++generation_;
+    generation = ++generation_;
+    finished_.store(0, std::memory_order_relaxed);
+    next_.store(static_cast<std::uint64_t>(generation) << 32, std::memory_order_release);
   }
-  wake_.notify_all();
-  while (TakeAndRun()) {
+  // Only as many workers as there are jobs besides the caller's first.
+  const int helpers = std::min<int>(static_cast<int>(threads_.size()), count - 1);
+  if (helpers >= static_cast<int>(threads_.size()))
+    wake_.notify_all();
+  else
+    for (int i = 0; i < helpers; ++i) wake_.notify_one();
+  Work(generation, count, job);
+  if (finished_.load(std::memory_order_acquire) != count) {
+    std::unique_lock<std::mutex> lock(mu_);
+    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
   }
-  std::unique_lock<std::mutex> lock(mu_);
-  done_.wait(lock, [&] { return finished_ == count_; });
+  std::lock_guard<std::mutex> lock(mu_);
   job_ = nullptr;
   count_ = 0;
 }

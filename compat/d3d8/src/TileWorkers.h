@@ -1,6 +1,8 @@
 #pragma once
-// A small pool of threads that runs the bands of one draw and returns when all are done.
+// A small pool of threads that runs the jobs of one flush and returns when all are done.
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,15 +19,21 @@ class TileWorkers {
 
  private:
   void Loop();
-  bool TakeAndRun();
+  // Takes and runs the jobs of run `generation` until none is left; false when it took none.
+  void Work(std::uint32_t generation, int count, const std::function<void(int)>& job);
 
   std::mutex mu_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
+  // Guarded by mu_: what a waking worker reads.
   const std::function<void(int)>* job_ = nullptr;
-  int next_ = 0, count_ = 0, finished_ = 0;
-  unsigned generation_ = 0;
+  int count_ = 0;
+  std::uint32_t generation_ = 0;
   bool stop_ = false;
+  // Taken without the lock: the run's generation (high half) and its next job index (low half),
+  // so that a worker late from an earlier run can never take a job of the current one.
+  std::atomic<std::uint64_t> next_{0};
+  std::atomic<int> finished_{0};
 };
 
 }  // namespace pelmo_d3d8
