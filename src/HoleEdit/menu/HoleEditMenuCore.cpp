@@ -1,6 +1,8 @@
 // The editor's page base, page switch and drawing helpers.
 #include "HoleEdit/menu/HoleEditMenuCore.h"
 
+#include "HoleEdit/menu/HoleEditPageEdit.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -206,9 +208,10 @@ void HoleEditPageEntry::Start() {
   m_nId = HOLE_EDIT_PAGE_ENTRY;
   m_nPriority = 0;
   if (services.list) services.list->Insert(this, 0);
-  // A return from a test play goes back to the edit page, which the editor does not have yet: the
-  // hole-select page stands first then too.
-  SwitchPage(HOLE_EDIT_PAGE_HOLE_SELECT);
+  // A return from a test play goes back to the edit page of the played hole, its wheel on test play.
+  SwitchPage(m_bReturning ? HOLE_EDIT_PAGE_EDIT : HOLE_EDIT_PAGE_HOLE_SELECT);
+  if (m_bReturning)
+    if (auto* edit = dynamic_cast<HoleEditPageEdit*>(m_pNext)) edit->m_nMenuCursor = 3;
 }
 
 void HoleEditPageEntry::OnEnter(HoleEditMenuCore*) { m_nExitCountdown = 2; }

@@ -8,8 +8,10 @@
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditData.h"
 #include "HoleEdit/camera/HoleEditCamera.h"
+#include "HoleEdit/menu/HoleEditErrorWindow.h"
 #include "HoleEdit/menu/HoleEditPageInput.h"
 #include "HoleEdit/menu/HoleEditServices.h"
+#include "HoleEdit/menu/HoleEditTestPlay.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEdit.h"
 #include "HoleEdit/scene/HoleEditResource.h"
@@ -214,6 +216,22 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
       DrawFlattenWindow();
       FlattenTool();
       break;
+    case 25:
+      HoleEditErrorWindow::Draw(*this, m_nErrorBits, WindowSlide());
+      Slide();
+      break;
+    case 26:
+      HoleEditErrorWindow::Draw(*this, m_nErrorBits, kSlideFrames);
+      if (HoleEditErrorWindow::CloseInput()) CloseWindow(25);
+      break;
+    case 27:
+      HoleEditTestPlay::Draw(*this, m_nYesNo, WindowSlide(), m_nFrame);
+      Slide();
+      break;
+    case 28:
+      HoleEditTestPlay::Draw(*this, m_nYesNo, kSlideFrames, m_nFrame);
+      if (HoleEditTestPlay::QuestionInput(*this, m_nYesNo) == HoleEditTestPlay::kClose) CloseWindow(27);
+      break;
     default:
       // Steps whose windows the editor does not have yet return to the main wheel.
       m_nStep = 4;
@@ -233,6 +251,11 @@ void HoleEditPageEdit::Slide() {
       m_nStep = BackStep(m_nStep);
     }
   }
+}
+
+std::int32_t HoleEditPageEdit::WindowSlide() const {
+  const std::int32_t c = m_nCounter < 0 ? 0 : m_nCounter > kSlideFrames ? kSlideFrames : m_nCounter;
+  return kSlideFrames - c;
 }
 
 void HoleEditPageEdit::OpenWindow(std::int32_t step) {
@@ -283,7 +306,9 @@ void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
         AppLog("hole editor: the par and generation windows are not part of the editor yet\n");
         break;
       default:
-        AppLog("hole editor: validation and test play are not part of the editor yet\n");
+        // The hole is stored and checked: a playable one asks whether to play it, else the reasons.
+        OpenWindow(HoleEditTestPlay::Check(m_nErrorBits, m_nYesNo) ? 27 : 25);
+        Sound(0);
         break;
     }
   } else if (Repeated(PAD_R1) || Repeated(PAD_RIGHT)) {

@@ -125,6 +125,8 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   void DrawPaintWindow();
   void DrawPolygonMessage();
   float SlideAlpha() const;
+  // How far the sliding window is in: 0 out .. 10 in.
+  std::int32_t WindowSlide() const;
 
   HoleEditMarkers m_Markers;
   // Hangs this frame's requests under the 3D layer; takes them off when the page goes.

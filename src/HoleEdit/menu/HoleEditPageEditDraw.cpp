@@ -92,8 +92,7 @@ std::int32_t HoleEditPageEdit::ShownLength(float metres, bool yards) {
 
 float HoleEditPageEdit::SlideAlpha() const {
   if ((m_nStep & 1) == 0) return 255.0f;
-  const std::int32_t c = m_nCounter < 0 ? 0 : m_nCounter > kSlideFrames ? kSlideFrames : m_nCounter;
-  return static_cast<float>(kSlideFrames - c) * 255.0f / kSlideFrames;
+  return static_cast<float>(WindowSlide()) * 255.0f / kSlideFrames;
 }
 
 void HoleEditPageEdit::DrawHoleNumber(std::int32_t number, float centreX, float y) {

@@ -234,4 +234,29 @@ TEST_F(EditPageTest, MarkersStandOnTheGroundAndStartTogglesTheAreaGuide) {
   EXPECT_FALSE(m.areaGuide.shown);
 }
 
+// The main wheel's test-play entry stores and checks the hole: a playable one asks the question, one
+// without its tee lists why; either window closes back to the main wheel.
+TEST_F(EditPageTest, TestPlayAsksForAPlayableHoleAndListsWhyAnotherCannotBePlayed) {
+  const struct {
+    bool tee;
+    int opened;
+    int close;
+  } cases[] = {{true, 28, PAD_CROSS}, {false, 26, PAD_CIRCLE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tee);
+    if (!c.tee) Hole()->m_vTee.x = FLT_MAX;
+    Open();
+    m_page->m_nMenuCursor = 3;
+    Press(PAD_CIRCLE);
+    for (int i = 0; i < 12 && m_page->m_nStep % 2 == 1; ++i) Frame();
+    EXPECT_EQ(m_page->m_nStep, c.opened);
+    EXPECT_EQ(m_page->m_nErrorBits != 0, !c.tee);
+    Press(c.close);
+    for (int i = 0; i < 12 && m_page->m_nStep % 2 == 1; ++i) Frame();
+    EXPECT_EQ(m_page->m_nStep, 4);
+    CPriorityList::Unlink(m_page);
+    delete m_page;
+  }
+}
+
 }  // namespace
