@@ -1414,10 +1414,16 @@ TEST_F(RoundScene, ASurvivalMatchEndsThroughItsResultsToTheNextOpponent) {
 
 namespace {
 
+// The lie pane's demo ball on the picture: its lit grey.
+bool BallGrey(int r, int g, int b) {
+  return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 90 && r < 200;
+}
+
 // The aiming screen's own marks: the lie pane's models, the cup icon along the top and the target
 // marker standing on the course ahead of the ball.
 TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   int aimFrames = 0, frame = 0, orangePixels = 0, cupPixels = 0;
+  int paneBall = 0, centreBall = 0;
   bool lieShown = false, markerShown = false, cupShown = false;
   float cupY = 0.0f;
   Vector4 ball{}, marker{};
@@ -1430,6 +1436,7 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
     const std::vector<std::uint32_t> pixels = Pixels();
     frame = 0;
     orangePixels = 0;
+    paneBall = centreBall = 0;
     int cup = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
@@ -1439,6 +1446,10 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
         const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
                   b = static_cast<int>(p & 0xFF);
         orangePixels += r > 120 && r > g + 50 && g > b + 20;
+        // The lie pane's models stand 240 px right of the centre, above the percentage's frame.
+        const bool pane = x >= 496 && x < 624 && y >= 320 && y < 424;
+        paneBall += pane && BallGrey(r, g, b);
+        centreBall += x >= 240 && x < 400 && y >= 160 && y < 300 && BallGrey(r, g, b);
       }
     cupPixels = std::max(cupPixels, cup);
     if (CInpaneMain* c = round.m_pInpaneMgr ? round.m_pInpaneMgr->GetContainer() : nullptr) {
@@ -1463,6 +1474,9 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   EXPECT_GT(std::hypot(marker.x - ball.x, marker.z - ball.z), 20.0f);
   // The lie pane's frame on the picture at the lower right; the cup icon placed along the top.
   EXPECT_GT(frame, 100);
+  // The ball in the lie pane, under the pane's drawing offset, and not in the middle of the screen.
+  EXPECT_GT(paneBall, 400);
+  EXPECT_LT(centreBall, 100);
   EXPECT_TRUE(cupShown);
   EXPECT_NEAR(cupY, 46.0f - 224.0f, 0.01f);
   // The cup icon (32 x 12) on the picture along the top, where the cup lies ahead.
