@@ -22,10 +22,12 @@ void AddInpaneData(DemoFolder& folder) {
   inpane.File("inpane/LargeAlphabet.lza", fixtures::LargeAlphabetLza());
   inpane.File("inpane/sub.lza", fixtures::InpaneArchiveLza(0));
   inpane.File("inpane/training.lza", fixtures::InpaneArchiveLza(1));
-  // The power gauge's stick: a lit square on the dial, with its texture beside it.
+  // The power gauge's stick: a lit square on the dial, with its texture beside it. It lies in the xz
+  // plane, which the pane turns upright, and is sized in metres as the pane scales it (2.5) under the
+  // display's camera, so that it stands within the dial.
   const char* stick = "inpane/model/stick/stick_gradation4/";
   inpane.File(std::string(stick) + "stick_gradation4.gom",
-              fixtures::PaneModelFile("stick_gradation4.tm2", 8.0f));
+              fixtures::PaneModelFile("stick_gradation4.tm2", 0.06f, true));
   inpane.File(std::string(stick) + "stick_gradation4.anm", fixtures::BallModelAnimation(0.0f));
   inpane.File(std::string(stick) + "stick_gradation4.tm2", fixtures::BallSolidTexture(0x80C0C0C0u));
   // Under the one "inpane" folder: the archive's names are found whatever their case.

@@ -79,10 +79,10 @@ std::uint32_t Rgb3(const std::uint8_t (&rgb)[3]) {
   return std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
 }
 
-// Within 0x30 of a colour in every channel.
-bool ColourNear(std::uint32_t pixel, std::uint32_t rgb) {
+// Within `tolerance` (0x30 unless given) of a colour in every channel.
+bool ColourNear(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 0x30) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > 0x30)
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > tolerance)
       return false;
   return true;
 }
@@ -218,7 +218,8 @@ class RoundScene : public GameDrawingEnv {
       for (int x = 0; x < 640; x += 4) {
         const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF;
         if (y < 160) top_ += support::ChannelLeads(rgb, 2, 30);
-        if (y >= 340) bottom_ += support::ChannelLeads(rgb, 1, 30);
+        // The ground between the aiming panes along the bottom.
+        if (y >= 336 && y < 364 && x >= 140 && x < 496) bottom_ += support::ChannelLeads(rgb, 1, 30);
       }
     if (g_pGameMain && g_pGameMain->m_pChara && g_pGameMain->m_pBall) {
       // Where the golfer's club reaches: its far end carried by the hands' club-link bone.
@@ -265,7 +266,7 @@ class RoundScene : public GameDrawingEnv {
   int golferMotion_ = -1;
   bool golferLimited_ = true;
   int top_ = 0;     // blue-led samples in the upper third
-  int bottom_ = 0;  // green-led samples in the lower part
+  int bottom_ = 0;  // green-led samples in the lower part, between the panes
 };
 
 // The hole's first view on its own path: the round fades the loaded hole in while the fly-over comes
@@ -367,14 +368,15 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   // The hole's sky over its ground.
   const int samples = 160 * 30;
   EXPECT_GT(top_, samples * 3 / 4) << "sky " << std::hex << Rgb(320, 60);
-  EXPECT_GT(bottom_, samples * 3 / 4) << "ground " << std::hex << Rgb(320, 450);
+  EXPECT_GT(bottom_, 89 * 7 * 3 / 4) << "ground " << std::hex << Rgb(320, 350);
   // The tree where camera 2 puts it: left of the middle in a view down +z.
   const std::vector<std::uint32_t> pixels = Pixels();
   double sx = 0, sy = 0;
   int treePixels = 0;
+  // The unlit trunk's own colour: the lit target marker ahead comes near it.
   for (int y = 16; y < 464; ++y)
     for (int x = 0; x < 640; ++x)
-      if (ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(L::kTree))) {
+      if (ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(L::kTree), 8)) {
         sx += x;
         sy += y;
         ++treePixels;
@@ -798,7 +800,6 @@ TEST_F(RoundScene, AStickSwingWhileAimingRunsTheGaugeOnThePictureAndEndsTheGestu
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
     ++aimFrames;
-    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
     // Centred while the gauge slides in, then held back, then pushed forward.
     if (aimFrames == 40) g_stickY = 255;
     if (aimFrames == 52) {
@@ -1431,7 +1432,6 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
     ++aimFrames;
-    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
     if (aimFrames < 60) return true;
     const std::vector<std::uint32_t> pixels = Pixels();
     frame = 0;
@@ -1499,8 +1499,7 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
   Run(nullptr, SetUpStrokePlay, 900, [&](int) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
-    // The small panes stand in display mode 1, as after the in-play menu.
-    if (++aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
+    ++aimFrames;
     if (aimFrames < 60) return true;
     const std::vector<std::uint32_t> pixels = Pixels();
     if (const char* dump = std::getenv("PELMO_TEST_FRAME_DUMP"); dump && aimFrames == 60)
@@ -1565,6 +1564,11 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
     return aimFrames < 100;
   });
   ASSERT_GE(aimFrames, 60) << log_;
+  // Aiming shows the small panes in display mode 1, once the fly-over has handed over.
+  EXPECT_EQ(CInpaneMgr::s_nDispModeApplied, 1);
+  const std::size_t mode = log_.find("inpane: display mode 1\n", log_.find("round: step 7\n"));
+  EXPECT_NE(mode, std::string::npos) << log_;
+  EXPECT_LT(mode, log_.find("round: step 10\n")) << log_;
   EXPECT_TRUE(shown) << "the hole, face and club panes hang under the display's pass";
   EXPECT_EQ(holeGlyphs, 1) << "hole 1";
   EXPECT_GE(holeDataGlyphs, 5) << "the par mark, the par, the length and its unit";
