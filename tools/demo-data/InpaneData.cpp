@@ -22,10 +22,12 @@ void AddInpaneData(DemoFolder& folder) {
   inpane.File("inpane/LargeAlphabet.lza", fixtures::LargeAlphabetLza());
   inpane.File("inpane/sub.lza", fixtures::InpaneArchiveLza(0));
   inpane.File("inpane/training.lza", fixtures::InpaneArchiveLza(1));
-  // The power gauge's stick: a lit square on the dial, with its texture beside it.
+  // The power gauge's stick: a lit square on the dial, with its texture beside it. It lies in the xz
+  // plane, which the pane turns upright, and is sized in metres as the pane scales it (2.5) under the
+  // display's camera, so that it stands within the dial.
   const char* stick = "inpane/model/stick/stick_gradation4/";
   inpane.File(std::string(stick) + "stick_gradation4.gom",
-              fixtures::BallModelFile("stick_gradation4.tm2", 8.0f));
+              fixtures::PaneModelFile("stick_gradation4.tm2", 0.06f, true));
   inpane.File(std::string(stick) + "stick_gradation4.anm", fixtures::BallModelAnimation(0.0f));
   inpane.File(std::string(stick) + "stick_gradation4.tm2", fixtures::BallSolidTexture(0x80C0C0C0u));
   // Under the one "inpane" folder: the archive's names are found whatever their case.
@@ -42,20 +44,21 @@ void AddInpaneData(DemoFolder& folder) {
               fixtures::PlayMenuItemArchive(std::vector<int>(codes.begin(), codes.end())));
   // The lie pane's models: each ground kind a lit square in the ground's colour, the tee and the demo
   // balls small white squares. Sized in metres as the pane scales them (lie 5, tee 5, ball 12) under
-  // the display's camera, so they fill the pane and no more.
+  // the display's camera, so they fill the pane and no more; like the stick and the wind arrow they
+  // draw before the node that restores the drawing offset, so they stand where the pane puts them.
   const char* lies[] = {"green_01",   "green_02",   "fairway_01", "fairway_02", "fairway_03",
                         "fairway_04", "fairway_05", "rough_01",   "rough_02",   "rough_03",
                         "rough_04",   "bunker_01",  "bunker_02",  "bunker_03",  "bunker_04",
                         "board_01",   "etc_01",     "etc_02",     "ice_01",     "snow_01"};
   for (const char* lie : lies)
-    inpane.File(std::string("inpane/model/lai/") + lie + ".gom", fixtures::BallModelFile("lai.tm2", 0.08f));
+    inpane.File(std::string("inpane/model/lai/") + lie + ".gom", fixtures::PaneModelFile("lai.tm2", 0.08f));
   inpane.File("inpane/model/lai/lai.tm2", fixtures::BallSolidTexture(0x8030A030u));
-  inpane.File("inpane/model/tee/tee.gom", fixtures::BallModelFile("tee.tm2", 0.02f));
+  inpane.File("inpane/model/tee/tee.gom", fixtures::PaneModelFile("tee.tm2", 0.02f));
   inpane.File("inpane/model/tee/tee.tm2", fixtures::BallSolidTexture(0x8000C0F0u));
   for (int item : {kDemoBallItem, kDemoFireBallItem}) {
     char path[64];
     std::snprintf(path, sizeof path, "item/ball_lai/%03d_1500.gom", MasterData::GetItemCode(item));
-    inpane.File(path, fixtures::BallModelFile("ball_lai.tm2", 0.02f));
+    inpane.File(path, fixtures::PaneModelFile("ball_lai.tm2", 0.02f));
   }
   inpane.File("item/ball_lai/ball_lai.tm2", fixtures::BallSolidTexture(0x80F0F0F0u));
   // The golfer faces of the aiming screen in the stock golfers' other colour variants; the first

@@ -116,7 +116,9 @@ void CGameMain::SetupPreShotHud() {
   const CRoundState& round = state.m_Round;
   if (!m_pInpaneMgr) return;
   const bool mission = IsSingle(round, GAMEMODE_MISSION);
-  m_pInpaneMgr->SetDispMode(mission ? 13 : 0);
+  // Aiming shows the small panes in mode 1, the mode in which the lie model follows the aim and the
+  // shot warning can show (13 in a mission); the hole start's mode 0 keeps them off the fly-over.
+  m_pInpaneMgr->SetDispMode(mission ? 13 : 1);
   m_pInpaneMgr->SetPlayerListMode(1);
   m_pInpaneMgr->SetResultMessage(-1);
   m_pInpaneMgr->ShowTotal(true);

@@ -6,6 +6,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMain.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void CInpaneMgr::HideAll(bool messages) {
 
 void CInpaneMgr::ApplyDispMode() {
   if (m_nDispMode == s_nDispModeApplied) return;
+  // One line per change, so that what the screen shows can be followed in the log.
+  AppLog("inpane: display mode %d\n", m_nDispMode);
   CInpaneMain* container = GetContainer();
   const auto setMode = [container](int mode) {
     if (container) container->SetMode(mode);

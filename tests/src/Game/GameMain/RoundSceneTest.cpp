@@ -84,10 +84,10 @@ std::uint32_t Rgb3(const std::uint8_t (&rgb)[3]) {
   return std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
 }
 
-// Within 0x30 of a colour in every channel.
-bool ColourNear(std::uint32_t pixel, std::uint32_t rgb) {
+// Within `tolerance` (0x30 unless given) of a colour in every channel.
+bool ColourNear(std::uint32_t pixel, std::uint32_t rgb, int tolerance = 0x30) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > 0x30)
+    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > tolerance)
       return false;
   return true;
 }
@@ -223,7 +223,8 @@ class RoundScene : public GameDrawingEnv {
       for (int x = 0; x < 640; x += 4) {
         const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF;
         if (y < 160) top_ += support::ChannelLeads(rgb, 2, 30);
-        if (y >= 340) bottom_ += support::ChannelLeads(rgb, 1, 30);
+        // The ground between the aiming panes along the bottom.
+        if (y >= 336 && y < 364 && x >= 140 && x < 496) bottom_ += support::ChannelLeads(rgb, 1, 30);
       }
     if (g_pGameMain && g_pGameMain->m_pChara && g_pGameMain->m_pBall) {
       // Where the golfer's club reaches: its far end carried by the hands' club-link bone.
@@ -263,7 +264,7 @@ class RoundScene : public GameDrawingEnv {
   int golferMotion_ = -1;
   bool golferLimited_ = true;
   int top_ = 0;     // blue-led samples in the upper third
-  int bottom_ = 0;  // green-led samples in the lower part
+  int bottom_ = 0;  // green-led samples in the lower part, between the panes
 };
 
 // The hole's first view on its own path: the round fades the loaded hole in while the fly-over comes
@@ -365,14 +366,15 @@ TEST_F(RoundScene, FadesTheHoleInFliesOverItAndHandsOverToTheViewBehindTheBall) 
   // The hole's sky over its ground.
   const int samples = 160 * 30;
   EXPECT_GT(top_, samples * 3 / 4) << "sky " << std::hex << Rgb(320, 60);
-  EXPECT_GT(bottom_, samples * 3 / 4) << "ground " << std::hex << Rgb(320, 450);
+  EXPECT_GT(bottom_, 89 * 7 * 3 / 4) << "ground " << std::hex << Rgb(320, 350);
   // The tree where camera 2 puts it: left of the middle in a view down +z.
   const std::vector<std::uint32_t> pixels = Pixels();
   double sx = 0, sy = 0;
   int treePixels = 0;
+  // The unlit trunk's own colour: the lit target marker ahead comes near it.
   for (int y = 16; y < 464; ++y)
     for (int x = 0; x < 640; ++x)
-      if (ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(L::kTree))) {
+      if (ColourNear(pixels[static_cast<std::size_t>(y) * 640 + x], Rgb3(L::kTree), 8)) {
         sx += x;
         sy += y;
         ++treePixels;
@@ -796,7 +798,6 @@ TEST_F(RoundScene, AStickSwingWhileAimingRunsTheGaugeOnThePictureAndEndsTheGestu
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
     ++aimFrames;
-    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
     // Centred while the gauge slides in, then held back, then pushed forward.
     if (aimFrames == 40) g_stickY = 255;
     if (aimFrames == 52) {
@@ -1412,10 +1413,16 @@ TEST_F(RoundScene, ASurvivalMatchEndsThroughItsResultsToTheNextOpponent) {
 
 namespace {
 
+// The lie pane's demo ball on the picture: its lit grey.
+bool BallGrey(int r, int g, int b) {
+  return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 90 && r < 200;
+}
+
 // The aiming screen's own marks: the lie pane's models, the cup icon along the top and the target
 // marker standing on the course ahead of the ball.
 TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   int aimFrames = 0, frame = 0, orangePixels = 0, cupPixels = 0;
+  int paneBall = 0, centreBall = 0;
   bool lieShown = false, markerShown = false, cupShown = false;
   float cupY = 0.0f;
   Vector4 ball{}, marker{};
@@ -1423,11 +1430,11 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
     ++aimFrames;
-    if (aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
     if (aimFrames < 60) return true;
     const std::vector<std::uint32_t> pixels = Pixels();
     frame = 0;
     orangePixels = 0;
+    paneBall = centreBall = 0;
     int cup = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
@@ -1437,6 +1444,10 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
         const int r = static_cast<int>(p >> 16 & 0xFF), g = static_cast<int>(p >> 8 & 0xFF),
                   b = static_cast<int>(p & 0xFF);
         orangePixels += r > 120 && r > g + 50 && g > b + 20;
+        // The lie pane's models stand 240 px right of the centre, above the percentage's frame.
+        const bool pane = x >= 496 && x < 624 && y >= 320 && y < 424;
+        paneBall += pane && BallGrey(r, g, b);
+        centreBall += x >= 240 && x < 400 && y >= 160 && y < 300 && BallGrey(r, g, b);
       }
     cupPixels = std::max(cupPixels, cup);
     if (CInpaneMain* c = round.m_pInpaneMgr ? round.m_pInpaneMgr->GetContainer() : nullptr) {
@@ -1461,6 +1472,9 @@ TEST_F(RoundScene, TheAimingScreenShowsTheLieTheCupAndTheTarget) {
   EXPECT_GT(std::hypot(marker.x - ball.x, marker.z - ball.z), 20.0f);
   // The lie pane's frame on the picture at the lower right; the cup icon placed along the top.
   EXPECT_GT(frame, 100);
+  // The ball in the lie pane, under the pane's drawing offset, and not in the middle of the screen.
+  EXPECT_GT(paneBall, 400);
+  EXPECT_LT(centreBall, 100);
   EXPECT_TRUE(cupShown);
   EXPECT_NEAR(cupY, 46.0f - 224.0f, 0.01f);
   // The cup icon (32 x 12) on the picture along the top, where the cup lies ahead.
@@ -1483,8 +1497,7 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
   Run(nullptr, SetUpStrokePlay, 900, [&](int) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep != STEP_AIM) return true;
-    // The small panes stand in display mode 1, as after the in-play menu.
-    if (++aimFrames == 1 && round.m_pInpaneMgr) round.m_pInpaneMgr->SetDispMode(1);
+    ++aimFrames;
     if (aimFrames < 60) return true;
     const std::vector<std::uint32_t> pixels = Pixels();
     if (const char* dump = std::getenv("PELMO_TEST_FRAME_DUMP"); dump && aimFrames == 60)
@@ -1549,6 +1562,11 @@ TEST_F(RoundScene, TheAimingScreenShowsTheHoleThePlayersBlockAndTheClub) {
     return aimFrames < 100;
   });
   ASSERT_GE(aimFrames, 60) << log_;
+  // Aiming shows the small panes in display mode 1, once the fly-over has handed over.
+  EXPECT_EQ(CInpaneMgr::s_nDispModeApplied, 1);
+  const std::size_t mode = log_.find("inpane: display mode 1\n", log_.find("round: step 7\n"));
+  EXPECT_NE(mode, std::string::npos) << log_;
+  EXPECT_LT(mode, log_.find("round: step 10\n")) << log_;
   EXPECT_TRUE(shown) << "the hole, face and club panes hang under the display's pass";
   EXPECT_EQ(holeGlyphs, 1) << "hole 1";
   EXPECT_GE(holeDataGlyphs, 5) << "the par mark, the par, the length and its unit";
