@@ -136,6 +136,33 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(CursorToRow(entry)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
+  // Starts the program and keys it into the hole editor by the top menu's course entry (its fourth
+  // row); with no course-edit file on the card the initial data is offered and taken, course A hole 1
+  // is built and the hole-select page's frame stands. The caller checks HasFatalFailure().
+  void KeyIntoHoleEditor(const std::string& program, const std::string& demo) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo));
+    ASSERT_TRUE(CursorToRow(3)) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
+    ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::size_t asked = Log().size();
+    // The questions take a press once however long it is held; a long hold is not missed by a slow
+    // frame, which would answer "no" and leave the next left to the hole grid.
+    unsigned hold = 300;
+    for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
+      ASSERT_LT(tries, 6) << Log();
+      Press(window_, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      Press(window_, "Return", hold);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+    ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
+    // The hole-select page over the 3D view: its frame's teal and gold lines.
+    ASSERT_TRUE(
+        Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+        << Log();
+  }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3;
   // the caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,

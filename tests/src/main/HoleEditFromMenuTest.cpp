@@ -59,54 +59,9 @@ int ViewChanges(const Image& a, const Image& b) {
 }
 
 TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
-  ASSERT_TRUE(display_.ok()) << display_.error();
-  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
-  ASSERT_TRUE(game_ && game_->started());
-  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
-  window_ = GameWindow(display_);
+  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PressUntil(
-      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
-      << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
-
-  // The course entry is the fourth row of the top menu.
   Image image;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!Capture(&image)) return false;
-        const int row = CursorRow(image);
-        if (row == 3) return true;
-        if (row >= 0) Press(window, row < 3 ? "Down" : "Up", 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return false;
-      },
-      60000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
-
-  // No course-edit file on the card: the initial data is offered, "no" preselected.
-  ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const std::size_t asked = Log().size();
-  // The questions take a press once however long it is held; a long hold is not missed by a slow
-  // frame, which would answer "no" and leave the next left to the hole grid.
-  unsigned hold = 300;
-  for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
-    ASSERT_LT(tries, 6) << Log();
-    Press(window, "Left", hold);
-    hold = std::min(hold + 65, 380u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Press(window, "Return", hold);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  }
-  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
-
-  // The hole-select page over the 3D view: its frame's teal and gold lines.
-  ASSERT_TRUE(
-      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
-      << Log();
 
   // Behind the page the built hole shows in its chips' colours, and the turntable camera turns it.
   ASSERT_TRUE(Sees([](const Image& i) { return GrassPixels(i) > 40000; }, 60000)) << Log();
@@ -223,7 +178,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   const std::size_t before = Log().size();
   ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  hold = 300;
+  unsigned hold = 300;
   for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
     ASSERT_LT(tries, 8) << Log();
     if (!Logged("memory card", before)) {

@@ -36,50 +36,9 @@ bool QuestionShows(const Image& i) {
 }
 
 TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader) {
-  ASSERT_TRUE(display_.ok()) << display_.error();
-  game_ = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT, {});
-  ASSERT_TRUE(game_ && game_->started());
-  ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
-  window_ = GameWindow(display_);
+  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(PressUntil(
-      window, "Return", [&] { return Logged("title: start\n"); }, 90000))
-      << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
-
-  // The course entry is the fourth row of the top menu.
   Image image;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!Capture(&image)) return false;
-        const int row = CursorRow(image);
-        if (row == 3) return true;
-        if (row >= 0) Press(window, row < 3 ? "Down" : "Up", 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return false;
-      },
-      60000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
-
-  // No course-edit file on the card: yes to the initial data.
-  ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const std::size_t asked = Log().size();
-  unsigned hold = 120;
-  for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
-    ASSERT_LT(tries, 6) << Log();
-    Press(window, "Left", hold);
-    hold = std::min(hold + 65, 380u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Press(window, "Return", hold);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  }
-  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
-  ASSERT_TRUE(
-      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
-      << Log();
 
   // L2 opens the name page of course A: its grid stands in the middle.
   const std::size_t browsing = Log().size();
@@ -97,7 +56,7 @@ TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader
   // Start and yes save the course-edit file. A yes that came too early for the question leaves it
   // with no, harmlessly: it is asked again.
   const std::size_t before = Log().size();
-  hold = 120;
+  unsigned hold = 120;
   for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
     ASSERT_LT(tries, 8) << Log();
     if (!Logged("memory card", before)) {
