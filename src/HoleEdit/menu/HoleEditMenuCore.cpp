@@ -1,14 +1,13 @@
 // The editor's page base, page switch and drawing helpers.
 #include "HoleEdit/menu/HoleEditMenuCore.h"
 
-#include "HoleEdit/menu/HoleEditPageEdit.h"
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "HoleEdit/menu/HoleEditDraw.h"
+#include "HoleEdit/menu/HoleEditPageEdit.h"
 #include "HoleEdit/menu/HoleEditServices.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "Lib/Scene/ModelNode.h"
