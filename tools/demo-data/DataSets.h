@@ -90,6 +90,7 @@ extern const char kMessageSoundBank[];
 constexpr char kRoundCommonPack[] = "maingame/common/common.lza";
 // The golfer of the demo rounds (character 0) and the items a fresh player record holds.
 constexpr int kDemoGolferModelId = 0;
+constexpr int kTestPlayGolferModelId = 7;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
 // The ball item whose effects (fire and fire circle) the demo folder carries.

@@ -34,6 +34,8 @@ void AddRound(DemoFolder& folder) {
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
+  // The hole editor's test play is played by golfer 7.
+  for (auto& [path, bytes] : fixtures::GolferFiles(kTestPlayGolferModelId)) chara.File(path, std::move(bytes));
   // Custom golfers are built from their parts and move with the motions of their body and gender
   // (model ids 13-16).
   for (int model = 13; model <= 16; ++model)

@@ -272,6 +272,7 @@ void HoleEditPageEdit::CloseWindow(std::int32_t step) {
 
 void HoleEditPageEdit::AdvanceWheelTurn() {
   std::int32_t& cursor = m_nStep == 6 ? m_nToolCursor : m_nMenuCursor;
+  const std::int32_t before = cursor;
   const std::int32_t entries = m_nStep == 6 ? 6 : 4;
   if (m_nWheelTurn == 1) {
     if (++m_nWheelCount >= kWheelFrames) {
@@ -286,6 +287,7 @@ void HoleEditPageEdit::AdvanceWheelTurn() {
       m_nWheelCount = 0;
     }
   }
+  if (cursor != before) AppLog("hole editor: %s wheel on entry %d\n", m_nStep == 6 ? "tool" : "main", cursor);
 }
 
 void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
