@@ -16,42 +16,11 @@
 
 namespace {
 
-constexpr MenuLayoutEntry Row(const char* name, int x, int y, int w, int h, float depth, float in, float out,
-                              std::uint8_t grey = 255) {
-  return {name,
-          static_cast<std::int16_t>(x),
-          static_cast<std::int16_t>(y),
-          static_cast<std::int16_t>(w),
-          static_cast<std::int16_t>(h),
-          depth,
-          in,
-          out,
-          10,
-          0,
-          {grey, grey, grey, 255}};
-}
 constexpr MenuLayoutEntry Caption(const char* name, int x) {
-  return Row(name, x, 80, 192, 112, 5.0f, 10, 10);
+  return MenuLayoutRow(name, x, 80, 192, 112, 5.0f, 10, 10);
 }
 constexpr MenuLayoutEntry Button(const char* name, int x, int y, int w, int h) {
-  return Row(name, x, y, w, h, 3.0f, 10, 10);
-}
-
-constexpr PolyLayoutEntry PolyRow(const char* name, int x, int y, int w, int h, float depth, float in,
-                                  float out, std::uint32_t color, std::uint32_t count) {
-  return {name,
-          static_cast<std::int16_t>(x),
-          static_cast<std::int16_t>(y),
-          static_cast<std::int16_t>(w),
-          static_cast<std::int16_t>(h),
-          depth,
-          in,
-          out,
-          10,
-          0,
-          color,
-          6,
-          count};
+  return MenuLayoutRow(name, x, y, w, h, 3.0f, 10, 10);
 }
 
 constexpr InpaneVec2 kSpriteStart[CResultCharSetup::kSpriteCount] = {
@@ -80,10 +49,10 @@ const ResultTextEntry ResultCharSetupPrints[2] = {
     {0, CResultCharSetup::kEndFrame, 0, 200, 80, 10, 10, 10, 0, 0xD9D9D9FFu, 1}};
 
 const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount] = {
-    Row("CharSetup_Title", 0, 16, 240, 32, 3.0f, 0, 30),
-    Row("CharSetup_Star", 456, 216, 160, 56, 3.0f, 20, 0),
-    Row("CharSetup_Name", 14, 216, 272, 32, 3.0f, 20, 0),
-    Row("CharSetup_Add", 16, 186, 80, 24, 3.1f, 10, 20),
+    MenuLayoutRow("CharSetup_Title", 0, 16, 240, 32, 3.0f, 0, 30),
+    MenuLayoutRow("CharSetup_Star", 456, 216, 160, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_Name", 14, 216, 272, 32, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_Add", 16, 186, 80, 24, 3.1f, 10, 20),
     Caption("CharSetup_Caption00", 88),
     Caption("CharSetup_Caption01", 176),
     Caption("CharSetup_Caption02", 264),
@@ -91,13 +60,13 @@ const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount] = {
     Caption("CharSetup_Caption04", 184),
     Caption("CharSetup_Caption05", 272),
     Caption("CharSetup_Caption06", 360),
-    Row("CharSetup_ParamFrame", 0, 244, 216, 144, 3.0f, 20, 0),
-    Row("CharSetup_ItemFrame", 220, 244, 232, 142, 3.0f, 20, 0),
-    Row("CharSetup_EqDisFrame", 456, 316, 128, 56, 3.0f, 20, 0),
-    Row("CharSetup_DirS", 456, 316, 40, 56, 3.0f, 20, 0),
-    Row("CharSetup_HeightMid", 456, 344, 40, 16, 3.0f, 20, 0),
-    Row("CharSetup_EndFrame", 160, 112, 320, 112, 6.0f, 10, 10),
-    Row(nullptr, 0, 400, 640, 48, 2.9f, 10, 10, 0),
+    MenuLayoutRow("CharSetup_ParamFrame", 0, 244, 216, 144, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_ItemFrame", 220, 244, 232, 142, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_EqDisFrame", 456, 316, 128, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_DirS", 456, 316, 40, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_HeightMid", 456, 344, 40, 16, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_EndFrame", 160, 112, 320, 112, 6.0f, 10, 10),
+    MenuLayoutRow(nullptr, 0, 400, 640, 48, 2.9f, 10, 10, 0),
     Button("Btn_Cross", 60, 408, 32, 32),
     Button("Btn_SetupEnd", 94, 412, 109, 24),
     Button("Btn_Stick", 205, 396, 56, 56),
@@ -113,17 +82,17 @@ const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount] = {
 };
 
 const PolyLayoutEntry ResultCharSetupPolys[CResultCharSetup::kPolyCount] = {
-    PolyRow("CharSetup_Bar", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
-    PolyRow("CharSetup_Back", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
-    PolyRow("CharSetup_StatureFrame", 16, 80, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyRow("CharSetup_Font", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyRow("CharSetup_FontRank", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
-    PolyRow("CharSetup_FontNum", 16, 314, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
-    PolyRow(nullptr, 160, 112, 40, 20, 6.1f, 10, 10, 0xFFFFFFFFu, 1),
+    PolyLayoutRow("CharSetup_Bar", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
+    PolyLayoutRow("CharSetup_Back", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
+    PolyLayoutRow("CharSetup_StatureFrame", 16, 80, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
+    PolyLayoutRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
+    PolyLayoutRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
+    PolyLayoutRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
+    PolyLayoutRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
+    PolyLayoutRow("CharSetup_Font", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
+    PolyLayoutRow("CharSetup_FontRank", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
+    PolyLayoutRow("CharSetup_FontNum", 16, 314, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
+    PolyLayoutRow(nullptr, 160, 112, 40, 20, 6.1f, 10, 10, 0xFFFFFFFFu, 1),
 };
 
 CResultCharSetup::CResultCharSetup() {

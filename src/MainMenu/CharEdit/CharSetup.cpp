@@ -23,39 +23,8 @@
 
 namespace {
 
-constexpr MenuLayoutEntry Row(const char* name, int x, int y, int w, int h, float depth, float in,
-                              float out) {
-  return {name,
-          static_cast<std::int16_t>(x),
-          static_cast<std::int16_t>(y),
-          static_cast<std::int16_t>(w),
-          static_cast<std::int16_t>(h),
-          depth,
-          in,
-          out,
-          10,
-          0,
-          {255, 255, 255, 255}};
-}
 constexpr MenuLayoutEntry Caption(const char* name, int x) {
-  return Row(name, x, 84, 192, 112, 5.0f, 10, 10);
-}
-
-constexpr PolyLayoutEntry PolyRow(const char* name, int x, int y, int w, int h, float depth, float in,
-                                  float out, std::uint32_t color, std::uint32_t count) {
-  return {name,
-          static_cast<std::int16_t>(x),
-          static_cast<std::int16_t>(y),
-          static_cast<std::int16_t>(w),
-          static_cast<std::int16_t>(h),
-          depth,
-          in,
-          out,
-          10,
-          0,
-          color,
-          6,
-          count};
+  return MenuLayoutRow(name, x, 84, 192, 112, 5.0f, 10, 10);
 }
 
 constexpr float kSpriteSlide[CCharSetup::kSprites] = {-600, 400,  -400, -400, -400, -400, -400, -400, -400,
@@ -103,10 +72,10 @@ const char* ItemName(int slot, int id) {
 }  // namespace
 
 const MenuLayoutEntry CharSetupLayout[CCharSetup::kSprites] = {
-    Row("CharSetup_Title", 16, 16, 256, 24, 6.0f, 0, 30),
-    Row("CharSetup_Star", 456, 222, 160, 56, 3.0f, 20, 0),
-    Row("CharSetup_Name", 14, 222, 272, 32, 3.0f, 20, 0),
-    Row("CharSetup_Add", 16, 194, 80, 22, 3.1f, 10, 20),
+    MenuLayoutRow("CharSetup_Title", 16, 16, 256, 24, 6.0f, 0, 30),
+    MenuLayoutRow("CharSetup_Star", 456, 222, 160, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_Name", 14, 222, 272, 32, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_Add", 16, 194, 80, 22, 3.1f, 10, 20),
     Caption("CharSetup_Caption00", 88),
     Caption("CharSetup_Caption01", 176),
     Caption("CharSetup_Caption02", 264),
@@ -114,26 +83,26 @@ const MenuLayoutEntry CharSetupLayout[CCharSetup::kSprites] = {
     Caption("CharSetup_Caption04", 184),
     Caption("CharSetup_Caption05", 272),
     Caption("CharSetup_Caption06", 360),
-    Row("CharSetup_ParamFrame", 0, 248, 216, 144, 3.0f, 20, 0),
-    Row("CharSetup_ItemFrame", 220, 248, 232, 142, 3.0f, 20, 0),
-    Row("CharSetup_EqDisFrame", 456, 320, 128, 56, 3.0f, 20, 0),
-    Row("CharSetup_DirS", 456, 320, 40, 56, 3.0f, 20, 0),
-    Row("CharSetup_HeightMid", 456, 348, 40, 16, 3.0f, 20, 0),
-    Row("CharSetup_EndFrame", 160, 112, 320, 112, 5.8f, 10, 10),
+    MenuLayoutRow("CharSetup_ParamFrame", 0, 248, 216, 144, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_ItemFrame", 220, 248, 232, 142, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_EqDisFrame", 456, 320, 128, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_DirS", 456, 320, 40, 56, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_HeightMid", 456, 348, 40, 16, 3.0f, 20, 0),
+    MenuLayoutRow("CharSetup_EndFrame", 160, 112, 320, 112, 5.8f, 10, 10),
 };
 
 const PolyLayoutEntry CharSetupPolys[CCharSetup::kPolys] = {
-    PolyRow("CharSetup_Bar", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
-    PolyRow("CharSetup_Back", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
-    PolyRow("CharSetup_StatureFrame", 16, 88, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyRow("CharSetup_Font", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyRow("CharSetup_FontRank", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
-    PolyRow("CharSetup_FontNum", 16, 324, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
-    PolyRow(nullptr, 160, 192, 40, 20, 5.9f, 10, 10, 0xFFFFFFFFu, 1),
+    PolyLayoutRow("CharSetup_Bar", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
+    PolyLayoutRow("CharSetup_Back", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
+    PolyLayoutRow("CharSetup_StatureFrame", 16, 88, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
+    PolyLayoutRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
+    PolyLayoutRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
+    PolyLayoutRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
+    PolyLayoutRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
+    PolyLayoutRow("CharSetup_Font", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
+    PolyLayoutRow("CharSetup_FontRank", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
+    PolyLayoutRow("CharSetup_FontNum", 16, 324, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
+    PolyLayoutRow(nullptr, 160, 192, 40, 20, 5.9f, 10, 10, 0xFFFFFFFFu, 1),
 };
 
 CCharSetup::CCharSetup() {
