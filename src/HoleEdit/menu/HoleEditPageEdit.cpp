@@ -140,6 +140,12 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
   // Opening a tool other than the object tool forgets what select could take back.
   if ((m_nStep == 7 || m_nStep == 9 || m_nStep == 11 || m_nStep == 15 || m_nStep == 19) && m_bForward)
     hole.m_bUndo = 0;
+  // The tools' button guide fades out while their window slides and in while the tool runs.
+  if (m_nStep == 7 || m_nStep == 9 || m_nStep == 11 || m_nStep == 15) {
+    if (m_nGuideFade > 0) --m_nGuideFade;
+  } else if (m_nStep == 8 || m_nStep == 10 || m_nStep == 12 || m_nStep == 16) {
+    if (m_nGuideFade < 10) ++m_nGuideFade;
+  }
   switch (m_nStep) {
     case 3:
       if (m_nState == kOpen) m_nStep = 4;
@@ -156,48 +162,40 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
       if (m_nWheelTurn == 0) ToolWheelInput();
       break;
     case 7:
-      if (m_nGuideFade > 0) --m_nGuideFade;
       DrawRaiseWindow();
       DrawGuideStrip();
       Slide();
       break;
     case 8:
-      if (m_nGuideFade < 10) ++m_nGuideFade;
       DrawRaiseWindow();
       DrawGuideStrip();
       RaiseTool();
       break;
     case 9:
-      if (m_nGuideFade > 0) --m_nGuideFade;
       DrawGuideStrip();
       Slide();
       break;
     case 10:
-      if (m_nGuideFade < 10) ++m_nGuideFade;
       DrawGuideStrip();
       SmoothTool();
       break;
     case 11:
-      if (m_nGuideFade > 0) --m_nGuideFade;
       DrawLevelWindow();
       DrawGuideStrip();
       Slide();
       break;
     case 12:
-      if (m_nGuideFade < 10) ++m_nGuideFade;
       DrawLevelWindow();
       DrawGuideStrip();
       LevelTool(hole);
       break;
     case 15:
       m_bCheckPolygons = 0;
-      if (m_nGuideFade > 0) --m_nGuideFade;
       DrawPaintWindow();
       DrawGuideStrip();
       Slide();
       break;
     case 16:
-      if (m_nGuideFade < 10) ++m_nGuideFade;
       PaintTool(hole);
       break;
     case 17:
