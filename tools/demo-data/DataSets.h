@@ -27,7 +27,7 @@ void AddLogoPack(DemoFolder& folder);          // the company logo's notice pict
 void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
-void AddRound(DemoFolder& folder);  // course 0's first holes and its last, the round's common pack, golfer 0 and its items
+void AddRound(DemoFolder& folder);  // course 0's first and last holes, the common pack, golfer 0, its items
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 // The resume screen's question, answers, refusals and card texts (printed in "SelectFont").

@@ -355,8 +355,8 @@ void CCharSetup::Input() {
 }
 
 void CCharSetup::LogColumn() const {
-  AppLog("character set-up: column %d adds %d, %d points available\n", m_nCurrent, m_Growth.m_anAdded[m_nCurrent],
-         m_Growth.m_nAvailable);
+  AppLog("character set-up: column %d adds %d, %d points available\n", m_nCurrent,
+         m_Growth.m_anAdded[m_nCurrent], m_Growth.m_nAvailable);
 }
 
 void CCharSetup::LeaveSetup() {

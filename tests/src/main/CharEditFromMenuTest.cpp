@@ -177,18 +177,21 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   Press(window_, "Right", 200);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("character set-up: kept, ", from); })) << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("character set-up: kept, ", from); }))
+      << Log();
   ASSERT_TRUE(Logged("character set-up: kept, points word 3\n", from)) << Log();
   from = Log().find("character set-up: kept, ");
   ASSERT_TRUE(WaitForLog("golfer editor: ready\n", from)) << Log();
 
   // Back (cross) opens the save dialog; left (save), confirm: the memory-card screen writes the save.
-  ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); })) << Log();
+  ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
+      << Log();
   ASSERT_TRUE(PressUntil(
       window_, "Left", [&] { return Logged("golfer editor: dialog choice 0\n", from); }, 60000, 120))
       << Log();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n", from); }))
-      << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+    return Logged("golfer editor: leaving (mode 4)\n", from);
+  })) << Log();
   ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
 
   const std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());

@@ -89,7 +89,8 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   }
   // The golfer, its equipment, then tournament 0.
   std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); })) << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
+      << Log();
   from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: tournament ", from); }))
       << Log();
@@ -112,8 +113,8 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   // The second line begins once the first is typed; a character comes every third frame, so the
   // page stands whole a few seconds later.
   Image page;
-  ASSERT_TRUE(CaptureUntil([](const Image& i) { return Span(i, kLine1Top, kLinesBottom).pixels > 10; }, &page,
-                           60000))
+  ASSERT_TRUE(
+      CaptureUntil([](const Image& i) { return Span(i, kLine1Top, kLinesBottom).pixels > 10; }, &page, 60000))
       << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   ASSERT_TRUE(Capture(&page));
@@ -136,7 +137,8 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   ASSERT_TRUE(PressUntilShown(window_, "Down", [](const Image& i) {
     return ChoiceShown(i) && RowRed(i, 1) > RowRed(i, 0) + 8;
   })) << Log();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("scene 4: episode 22 ends", from); })) << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("scene 4: episode 22 ends", from); }))
+      << Log();
   ASSERT_TRUE(WaitForLog("scene 4: episode 22 ends, next scene 3\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 6, course ", from)) << Log();
   // Every file of the episode was there.

@@ -74,7 +74,8 @@ int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t 
 // The roll: the rows' white plates come down from the top while the lower screen is still free of
 // them; the list: ten rows down the screen with the winner's banner over them.
 bool RollShown(const Image& image) {
-  return CountNear(image, 4, 0, 404, 190, 0xFFFFFF) > 250 && CountNear(image, 4, 300, 404, 440, 0xFFFFFF) < 50;
+  return CountNear(image, 4, 0, 404, 190, 0xFFFFFF) > 250 &&
+         CountNear(image, 4, 300, 404, 440, 0xFFFFFF) < 50;
 }
 bool BannerShown(const Image& image) {
   return CountNear(image, 64, 138, 344, 262, fixtures::kResultRankingBanner, 32) > 4000 &&
