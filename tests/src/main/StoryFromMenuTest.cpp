@@ -73,6 +73,8 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   CustomCharacter& golfer = *save->GetCustomCharacter(0);
   golfer.m_ucInUse = 1;
   std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "WALTERWALTER");
+  // The first three tournaments stand open, as in a new save.
+  for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
   save_file::Write(home_.root(), *save);
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));

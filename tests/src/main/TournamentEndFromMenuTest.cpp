@@ -7,7 +7,6 @@
 // in the course's record.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
