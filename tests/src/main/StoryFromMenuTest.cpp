@@ -52,7 +52,7 @@ TextSpan Span(const Image& image, int y0, int y1) {
   return s;
 }
 // The two lines of the page: the golfer's name in the first, the second one longer than the first.
-constexpr int kLine0Top = 318, kLine1Top = 340, kLinesBottom = 366;
+constexpr int kLine0Top = 320, kLine1Top = 343, kLinesBottom = 362;
 
 // The mean red of a row of the choice window (opened at 240, 160; rows 24 pixels apart).
 int RowRed(const Image& image, int row) {

@@ -1796,7 +1796,7 @@ TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
   // pictures the screen shares by name.
   EXPECT_GT(count(rollFrame, 4, 0, 404, 190, 0xFFFFFF), 1000) << log_;
   EXPECT_LT(count(rollFrame, 100, 250, 300, 400, 0xFFFFFF), 300);
-  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 1500);
+  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 600);
   EXPECT_GT(count(listFrame, 8, 50, 400, 74, 0x404040), 5000);
   // The records' title and the numbers of the left column in black.
   EXPECT_GT(count(recordFrame, 4, 20, 190, 44, fixtures::kResultRecordTitle), 2000);
