@@ -50,6 +50,21 @@ int CursorRow(const Image& image) {
   return -1;
 }
 
+// The mean of red, green and blue over a box of the 2D screen.
+int MeanLight(const Image& image, int x0, int y0, int x1, int y1) {
+  int sum = 0;
+  for (int y = kTop + y0; y < kTop + y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      sum += R(p) + G(p) + B(p);
+    }
+  return sum / ((x1 - x0) * (y1 - y0));
+}
+// The resume question's answer boxes blink over the caution frame: "はい" lit, "いいえ" gone.
+bool ResumeYesChosen(const Image& image) {
+  return MeanLight(image, 236, 132, 276, 148) > 472 && MeanLight(image, 358, 132, 410, 148) < 462;
+}
+
 // Shirt-red pixels (golfer 0's colour 0, at any light) inside the golfer preview's part of the screen,
 // right of the grid and below the equipment label; the screens' own red lies outside it.
 int PreviewRed(const Image& image) {

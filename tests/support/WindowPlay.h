@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,21 @@ inline bool Near(const Image& image, int x, int y, std::uint32_t rgb, int tolera
         tolerance)
       return false;
   return true;
+}
+
+// With PELMO_TEST_DUMP set to a folder prefix, the picture is kept there as name.ppm to look at.
+inline void Dump(const Image& image, const std::string& name) {
+  const char* prefix = std::getenv("PELMO_TEST_DUMP");
+  if (!prefix || image.width <= 0) return;
+  std::FILE* f = std::fopen((std::string(prefix) + name + ".ppm").c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6 %d %d 255\n", image.width, image.height);
+  for (std::uint32_t p : image.pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
 }
 
 inline bool Bright(std::uint32_t p) {

@@ -33,7 +33,7 @@ const DataSet kDataSets[] = {
     {"memory-card panel packs and message font", AddMemoryCardPanel},
     {"opening movie", AddOpeningMovie},
     {"first hole of course 7", AddCourseHole},
-    {"course 0's first holes, the round's common pack, golfer 0 and its items", AddRound},
+    {"course 0's first and last holes, the round's common pack, golfer 0 and its items", AddRound},
     {"club house: common menu pack, club-house pack, noise picture and title", AddClubHouse},
     {"golfer select: the screen's and the status panel's packs, their text fonts", AddGolferSelect},
     {"course select: its packs and fonts", AddCourseSelect},

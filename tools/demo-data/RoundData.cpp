@@ -20,7 +20,7 @@ void AddRound(DemoFolder& folder) {
   const fixtures::Bytes shadow = fixtures::CourseShadowData();
   // The tree animation pack is shared by every hole and is in the archive already.
   std::set<std::string> added = {"maingame/tree/tree_anm.lza"};
-  for (int hole = 0; hole < kDemoCourse0Holes; ++hole) {
+  for (const int hole : kDemoCourse0Holes) {
     fixtures::CourseHoleDesc desc;
     desc.course = 0;
     desc.hole = hole;

@@ -113,8 +113,9 @@ void AddRoundSound(DemoFolder& folder) {
     }
   }
 
-  // Course tracks of the demo courses (0, 4, 6 and their second variants), green and hole-out tracks.
-  std::vector<int> tracks = {0, 4, 6, 7, 11, 13};
+  // Course tracks of the demo courses (0, 4, 6 and their second variants), the trophy platform's,
+  // green and hole-out tracks.
+  std::vector<int> tracks = {0, 4, 6, 7, 11, 13, 35};
   for (int t = 41; t <= 45; ++t) tracks.push_back(t);
   for (int t = 18; t <= 25; ++t) tracks.push_back(t);
   for (int track : tracks) {

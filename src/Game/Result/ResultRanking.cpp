@@ -32,9 +32,11 @@ constexpr int kJingleBank = 12;
   { "same", 4, 80 + 34 * (r), 85, 32, 3.0f, 10, 10, 10, 0, WHITE }
 constexpr MenuLayoutEntry kSprites[CResultRanking::kSpriteCount] = {
     {"Ranking_Title", 0, 16, 160, 32, 3.0f, 10, 10, 10, 0, WHITE},
-    {"Ranking_TourBack", 176, 16, 300, 32, 3.0f, 10, 10, 10, 0, WHITE},
+    {"Ranking_TourBack", 176, 16, 232, 32, 3.0f, 10, 10, 10, 0, WHITE},
     {"Ranking_TourName", 180, 20, 56, 24, 3.1f, 10, 10, 10, 0, WHITE},
-    {"Ranking_Frame", 0, 76, 408, 344, 2.8f, 10, 10, 10, 0, WHITE},
+    // The head-up display's ranking board loads these names first and the texture table shares
+    // them: the list's frame is the board's 400 x 32 header, over the first row.
+    {"Ranking_Frame", 4, 46, 400, 32, 2.8f, 10, 10, 10, 0, WHITE},
     {"Ranking_SignU", 196, 58, 16, 16, 3.2f, 10, 10, 10, 0, WHITE},
     {"Ranking_SignD", 196, 422, 16, 16, 3.2f, 10, 10, 10, 0, WHITE},
     {nullptr, 64, 138, 280, 124, 5.0f, 0, 0, 0, 0, WHITE},

@@ -304,9 +304,15 @@ void CCharSetup::Input() {
         Sound(1, 1);
         ended = true;
       } else if (PadRepeat(port, 0, 0, kFirstDelay, kRepeatDelay)) {
-        if (m_Growth.ChangePoint(m_nCurrent, true)) Sound(1, 9);
+        if (m_Growth.ChangePoint(m_nCurrent, true)) {
+          Sound(1, 9);
+          LogColumn();
+        }
       } else if (PadRepeat(port, 1, 0, kFirstDelay, kRepeatDelay)) {
-        if (m_Growth.ChangePoint(m_nCurrent, false)) Sound(1, 10);
+        if (m_Growth.ChangePoint(m_nCurrent, false)) {
+          Sound(1, 10);
+          LogColumn();
+        }
       } else if (PadRepeat(port, 2, 0, kFirstDelay, kRepeatDelay)) {
         m_nCurrent = static_cast<std::int16_t>((m_nCurrent + kColumns - 1) % kColumns);
         m_Fader.m_nStep = 0;
@@ -346,6 +352,11 @@ void CCharSetup::Input() {
     break;
   }
   PadRepeatTick(0);
+}
+
+void CCharSetup::LogColumn() const {
+  AppLog("character set-up: column %d adds %d, %d points available\n", m_nCurrent,
+         m_Growth.m_anAdded[m_nCurrent], m_Growth.m_nAvailable);
 }
 
 void CCharSetup::LeaveSetup() {

@@ -107,6 +107,8 @@ class CCharSetup : public CMenuScreen {
   void Explain(int port);
   void ArmTween(int column, bool shrink);
   void LeaveSetup();
+  // One line per point moved, so that each press can be seen to have been taken.
+  void LogColumn() const;
   void Attach();
   void DetachAll();
   void DrawColumns();

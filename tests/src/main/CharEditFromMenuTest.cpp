@@ -12,6 +12,7 @@
 #include "Game/CharaModel/CharaModel.h"
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
+#include "SaveFile.h"
 
 namespace {
 
@@ -136,13 +137,9 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", from)) << Log();
 
   // The saved block holds the name and a woman's look in slot 16.
-  const std::string saved = home_.Read(home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094");
-  auto probe = std::make_unique<CSaveData>();
-  const std::size_t at = reinterpret_cast<const char*>(probe->GetCustomCharacter(3)) -
-                         reinterpret_cast<const char*>(probe.get());
-  ASSERT_GT(saved.size(), at + sizeof(CustomCharacter));
-  CustomCharacter slot;
-  std::memcpy(&slot, saved.data() + at, sizeof slot);
+  const std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());
+  ASSERT_TRUE(saved);
+  const CustomCharacter& slot = *saved->GetCustomCharacter(3);
   EXPECT_EQ(slot.m_ucInUse, 1);
   EXPECT_STREQ(slot.m_szName, "あ");
   CharaLook look;
@@ -150,6 +147,60 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   EXPECT_LE(look.sex, 1);
   EXPECT_LE(look.build, 1);
   EXPECT_NE(look.texture[CHARA_TEX_SHIRT], kCharaAbsent);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+// The set-up screen from the editor's button 4 spends three points on its first column; "はい" keeps
+// them, and the golfer saved from the editor holds them in its points word and its first growth word.
+TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps) {
+  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 1));
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+  ASSERT_TRUE(PressUntil(
+      window_, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000, 120))
+      << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("golfer editor: ready\n"); })) << Log();
+
+  // Button 4 (triangle): the set-up screen of the slot, a new golfer's ten points to spend.
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window_, "u", [&] { return Logged("character set-up: ready\n", from); })) << Log();
+  ASSERT_TRUE(Logged("character set-up: golfer 16, 10 points available\n", from)) << Log();
+  for (int added = 1; added <= 3; ++added) {
+    const std::string line = "character set-up: column 0 adds " + std::to_string(added) + ", ";
+    ASSERT_TRUE(PressUntil(
+        window_, "Up", [&] { return Logged(line, from); }, 60000, 120))
+        << Log();
+  }
+  // Cross asks; right turns the answer from "いいえ" to "はい"; circle answers and the editor returns.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Press(window_, "m", 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  Press(window_, "Right", 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("character set-up: kept, ", from); }))
+      << Log();
+  ASSERT_TRUE(Logged("character set-up: kept, points word 3\n", from)) << Log();
+  from = Log().find("character set-up: kept, ");
+  ASSERT_TRUE(WaitForLog("golfer editor: ready\n", from)) << Log();
+
+  // Back (cross) opens the save dialog; left (save), confirm: the memory-card screen writes the save.
+  ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
+      << Log();
+  ASSERT_TRUE(PressUntil(
+      window_, "Left", [&] { return Logged("golfer editor: dialog choice 0\n", from); }, 60000, 120))
+      << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+    return Logged("golfer editor: leaving (mode 4)\n", from);
+  })) << Log();
+  ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
+
+  const std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());
+  ASSERT_TRUE(saved);
+  const CustomCharacter& slot = *saved->GetCustomCharacter(3);
+  EXPECT_EQ(slot.m_ucInUse, 1);
+  EXPECT_EQ(slot.m_usPoints, 3);
+  EXPECT_EQ(slot.m_ausGrowth[0], 3);
+  for (int c = 1; c < 7; ++c) EXPECT_EQ(slot.m_ausGrowth[c], 0) << c;
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 

@@ -13,28 +13,13 @@
 
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
-#include "Lib/Utillty/Crc32.h"
+#include "SaveFile.h"
 #include "WindowPlay.h"
 #include "fixtures/ResultPacks.h"
 
 namespace {
 
 using namespace window_play;
-
-// The mean of red, green and blue over a box of the 2D screen.
-int MeanLight(const Image& image, int x0, int y0, int x1, int y1) {
-  int sum = 0;
-  for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      sum += (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF);
-    }
-  return sum / ((x1 - x0) * (y1 - y0));
-}
-// The resume question's answer boxes blink over the caution frame: "はい" lit, "いいえ" gone.
-bool YesChosen(const Image& image) {
-  return MeanLight(image, 236, 132, 276, 148) > 472 && MeanLight(image, 358, 132, 410, 148) < 462;
-}
 
 class RoundsFromClubHouse : public WindowPlay {
  protected:
@@ -68,16 +53,6 @@ class RoundsFromClubHouse : public WindowPlay {
         << Log();
     ASSERT_TRUE(PressUntil(w, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
-  void WriteSave(const CSaveData& save) {
-    auto copy = std::make_unique<CSaveData>(save);
-    CCrc32 crc;
-    const std::uint64_t check = crc.Calc(&copy->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
-    std::memcpy(copy->m_aucCheck, &check, 8);
-    const std::string dir = home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/DOZIDI-61094", std::ios::binary)
-        .write(reinterpret_cast<const char*>(copy.get()), SAVE_DATA_SIZE);
-  }
 };
 
 TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
@@ -93,7 +68,7 @@ TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
   s.m_Player.m_asItem[0] = 1;
   s.m_Player.m_asItem[1] = 40;
   s.m_Player.m_sTotal = 2;
-  WriteSave(*save);
+  save_file::Write(home_.root(), *save);
 
   std::unique_ptr<ChildProcess> game;
   unsigned long window = 0;
@@ -108,7 +83,7 @@ TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
       << Log();
   // Right onto "はい", seen by its answer box lit and the other one gone (a missed press is pressed
   // again), then confirm.
-  ASSERT_TRUE(PressUntilShown(window, "Right", YesChosen)) << Log();
+  ASSERT_TRUE(PressUntilShown(window, "Right", keyed_round::ResumeYesChosen)) << Log();
   const std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
   ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();

@@ -12,7 +12,7 @@
 
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
-#include "Lib/Utillty/Crc32.h"
+#include "SaveFile.h"
 #include "WindowPlay.h"
 #include "fixtures/SavedGolferPacks.h"
 
@@ -33,16 +33,6 @@ bool CardShown(const Image& image) { return Near(image, 90, 236, fixtures::kStar
 
 class SavedGolfersFromMenu : public WindowPlay {
  protected:
-  void WriteSave(const CSaveData& save) {
-    auto copy = std::make_unique<CSaveData>(save);
-    CCrc32 crc;
-    const std::uint64_t check = crc.Calc(&copy->m_dwSize, static_cast<std::int32_t>(SAVE_DATA_SIZE - 8));
-    std::memcpy(copy->m_aucCheck, &check, 8);
-    const std::string dir = home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/DOZIDI-61094", std::ios::binary)
-        .write(reinterpret_cast<const char*>(copy.get()), SAVE_DATA_SIZE);
-  }
   bool ToRow(unsigned long window, int row) {
     Image page;
     int now = -1;
@@ -67,7 +57,7 @@ TEST_F(SavedGolfersFromMenu, TheSlotsShowTheSavedGolferAndItsStarCardOpens) {
   std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "EDIT");
   golfer.m_usPoints = 12;
   golfer.m_aucAchieve[0][0][0][1] = 1;
-  WriteSave(*save);
+  save_file::Write(home_.root(), *save);
 
   ASSERT_TRUE(display_.ok()) << display_.error();
   const std::unique_ptr<ChildProcess> game = StartGame(PELMO21T_PATH, PELMO_DEMO_DATAT);

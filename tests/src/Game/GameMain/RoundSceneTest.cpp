@@ -1791,14 +1791,13 @@ TEST_F(RoundScene, ATournamentRoundEndsOnTheRankingAndTheCourseRecords) {
       std::fclose(f);
     }
   }
-  // The roll: the rows' white borders come down from the top, the lower screen still free of them
-  // and of the list's frame; the list: ten rows down the screen inside its frame. (The ranking's
-  // pictures share their names with the head-up display's ranking pane, whose loaded ones they show.)
+  // The roll: the rows' white borders come down from the top, the lower screen still free of them;
+  // the list: ten rows down the screen under its frame, the head-up display's ranking header whose
+  // pictures the screen shares by name.
   EXPECT_GT(count(rollFrame, 4, 0, 404, 190, 0xFFFFFF), 1000) << log_;
   EXPECT_LT(count(rollFrame, 100, 250, 300, 400, 0xFFFFFF), 300);
-  EXPECT_LT(count(rollFrame, 0, 100, 4, 400, 0xF0F0F0), 100);
-  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 1500);
-  EXPECT_GT(count(listFrame, 0, 100, 4, 400, 0xF0F0F0), 800);
+  EXPECT_GT(count(listFrame, 100, 250, 300, 400, 0xFFFFFF), 600);
+  EXPECT_GT(count(listFrame, 8, 50, 400, 74, 0x404040), 5000);
   // The records' title and the numbers of the left column in black.
   EXPECT_GT(count(recordFrame, 4, 20, 190, 44, fixtures::kResultRecordTitle), 2000);
   EXPECT_GT(count(recordFrame, 150, 195, 232, 420, 0x000000), 300);
