@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <emmintrin.h>
+#include <x86intrin.h>
 
 namespace pelmo_d3d8 {
 
@@ -41,7 +41,8 @@ template <class Ready>
 bool TileWorkers::SpinFor(Ready ready) {
   // A flush runs its set-up and its tiles back to back: a short spin catches the second run
   // without the cost of sleeping and being woken.
-  for (int i = 0; i < kSpin; ++i) {
+  const unsigned long long until = __rdtsc() + kSpinTicks;
+  while (__rdtsc() < until) {
     if (ready()) return true;
     _mm_pause();
   }

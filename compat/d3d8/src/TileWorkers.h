@@ -24,7 +24,7 @@ class TileWorkers {
   // Polls `ready` a short while; true as soon as it holds.
   template <class Ready>
   static bool SpinFor(Ready ready);
-  static constexpr int kSpin = 4096;
+  static constexpr unsigned long long kSpinTicks = 60000;  // time-stamp ticks: some 30 microseconds
 
   std::mutex mu_;
   std::condition_variable wake_, done_;
