@@ -63,12 +63,9 @@ class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterf
     device->SetRenderState(D3DRS_FOGCOLOR, 0xFF3070B0u);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    // Texture times the diffuse colour (the default arguments), doubled in colour.
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF204060u, 1.0f, 0);
     auto tri = [&](float x0, float y0, float z0, float x1, float y1, float z1, float x2, float y2, float z2,
                    bool persp, bool gouraud) {
