@@ -2,6 +2,7 @@
 // and clears queued with the draws against clearing at once: the same 32 bits in every pixel.
 #include <d3d8threads.h>
 
+#include <limits>
 #include <string>
 
 #include "DeviceFixture.h"
@@ -101,6 +102,9 @@ class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterf
            s.linear);
     tri(1.3f, 70.2f, 0.0f, 97.7f, 60.4f, 1.0f, 20.1f, 0.6f, 0.7f, s.perspective, s.gouraud);
     tri(50.5f, 28.5f, 0.5f, 100.5f, 28.5f, 0.5f, 50.5f, 74.5f, 0.5f, s.perspective, s.gouraud);
+    // A depth that is not a number compares unordered (only "not equal" and "always" pass).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    tri(5.5f, 5.5f, nan, 40.5f, 9.5f, 0.5f, 12.5f, 30.5f, 0.5f, s.perspective, s.gouraud);
     // The probe: drawn where its depth passes against what is stored now.
     states(true, D3DCMP_LESS, false, 0, 0, false, false, false);
     tri(0.5f, 37.5f, 0.45f, 100.5f, 37.5f, 0.65f, 0.5f, 50.5f, 0.55f, false, false);
