@@ -468,17 +468,18 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   Log("Clear(%u, 0x%X, 0x%08X, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
   if (count && !rects) return D3DERR_INVALIDCALL;
-  raster.Flush();
-  // Every rectangle is clipped to the viewport.
+  // Every rectangle is clipped to the viewport. The clear is queued in order with the draws.
   const LONG vx0 = static_cast<LONG>(viewport_.X), vy0 = static_cast<LONG>(viewport_.Y);
   const LONG vx1 = vx0 + static_cast<LONG>(viewport_.Width), vy1 = vy0 + static_cast<LONG>(viewport_.Height);
   const D3DRECT whole = {vx0, vy0, vx1, vy1};
   const UINT n = count ? count : 1;
   const float zc = std::clamp(z, 0.0f, 1.0f);
   Surface& ct = *renderTarget_;
-  const int bpp = BytesPerPixel(ct.format);
-  std::uint8_t px[4];
+  std::uint8_t px[4] = {};
   PackPixel(ct.format, color, px);
+  const ColorTarget colorTarget = ct.AsColorTarget();
+  DepthTarget depthTarget;
+  if (flags & D3DCLEAR_ZBUFFER) depthTarget = depthStencil_->AsDepthTarget();
   for (UINT i = 0; i < n; ++i) {
     const D3DRECT& r = count ? rects[i] : whole;
     LONG x0 = std::max(r.x1, vx0), y0 = std::max(r.y1, vy0);
@@ -487,20 +488,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     x0 = std::max<LONG>(x0, 0);
     y0 = std::max<LONG>(y0, 0);
     if (x0 >= x1 || y0 >= y1) continue;
-    for (LONG y = y0; y < y1; ++y) {
-      if (flags & D3DCLEAR_TARGET) {
-        std::uint8_t* row = ct.bits.data() + static_cast<std::size_t>(y) * ct.pitch;
-        if (bpp == 4) {
-          std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, color);
-        } else {
-          for (LONG x = x0; x < x1; ++x) std::memcpy(row + x * bpp, px, static_cast<std::size_t>(bpp));
-        }
-      }
-      if ((flags & D3DCLEAR_ZBUFFER) && y < static_cast<LONG>(depthStencil_->height)) {
-        float* zr = depthStencil_->depth.data() + static_cast<std::size_t>(y) * depthStencil_->width;
-        std::fill(zr + x0, zr + std::min(x1, static_cast<LONG>(depthStencil_->width)), zc);
-      }
-    }
+    raster.Clear((flags & D3DCLEAR_TARGET) ? &colorTarget : nullptr, px,
+                 (flags & D3DCLEAR_ZBUFFER) ? &depthTarget : nullptr, zc, static_cast<int>(x0),
+                 static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   }
   if (flags & D3DCLEAR_TARGET) ++ct.version;
   return D3D_OK;

@@ -845,11 +845,12 @@ std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr
   if (pl.fused) {
     std::uint32_t* row =
         reinterpret_cast<std::uint32_t*>(pl.ct->bits + static_cast<std::ptrdiff_t>(y) * pl.ct->pitch);
+    std::uint64_t written = 0;
     for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
       const int bx = std::max(x, from), n = std::min(x + kBatch - 1, std::min(xr, to)) - bx + 1;
-      pl.fused(pl.fs, pr, y, x, bx, n, row + bx);
+      written += static_cast<std::uint64_t>(pl.fused(pl.fs, pr, y, x, bx, n, row + bx));
     }
-    return static_cast<std::uint64_t>(to - from + 1);
+    return written;
   }
   Batch b;
   b.y = y;
@@ -880,10 +881,35 @@ bool FusedArg(DWORD arg, bool* tex) {
   }
 }
 
+// Which outcomes of a compare pass (all ones) for a compare function; NaN compares unordered.
+struct CompareSelects {
+  std::int32_t less = 0, equal = 0, greater = 0, unordered = 0;
+};
+CompareSelects Selects(DWORD func) {
+  switch (func) {
+    case D3DCMP_NEVER:
+      return {};
+    case D3DCMP_LESS:
+      return {-1, 0, 0, 0};
+    case D3DCMP_EQUAL:
+      return {0, -1, 0, 0};
+    case D3DCMP_LESSEQUAL:
+      return {-1, -1, 0, 0};
+    case D3DCMP_GREATER:
+      return {0, 0, -1, 0};
+    case D3DCMP_NOTEQUAL:
+      return {-1, 0, -1, -1};
+    case D3DCMP_GREATEREQUAL:
+      return {0, -1, -1, 0};
+    default:
+      return {-1, -1, -1, -1};
+  }
+}
+
 // Chooses the fused kernel where the state is one it covers.
 void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   pl.fused = nullptr;
-  if (pl.depthTest || pl.depthWrite || st.alphaTest || st.fog || pl.out == Pipeline::kGeneric) return;
+  if (pl.out == Pipeline::kGeneric) return;
   if (!pl.needTex || !pl.textured || !pl.fastCombine) return;
   const bool mip = st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
   if (mip || st.magFilter != st.minFilter) return;  // only level 0 is sampled, with the mag filter
@@ -912,7 +938,24 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   const auto ao = operands(fs.alphaKind, fs.alpha1Tex, fs.alpha2Tex);
   fs.sameResult = co == ao && (fs.colorKind == fs.alphaKind || (fs.colorKind < 0 && fs.alphaKind < 0));
   fs.shareProduct = co == ao && fs.colorKind >= 0 && fs.alphaKind >= 0;
-  pl.fused = PickFused(path, st.magFilter == D3DTEXF_LINEAR, pl.out == Pipeline::kBlend32);
+  fs.depthTest = pl.depthTest;
+  fs.depthWrite = pl.depthWrite;
+  if (pl.depthTest) {
+    fs.zbits = pl.dt->bits;
+    fs.zpitch = pl.dt->pitch;
+    const CompareSelects z = Selects(st.zFunc);
+    fs.zLess = z.less, fs.zEqual = z.equal, fs.zGreater = z.greater, fs.zUnordered = z.unordered;
+  }
+  fs.alphaTest = st.alphaTest;
+  if (st.alphaTest) {
+    const CompareSelects a = Selects(st.alphaFunc);
+    fs.alphaRef = static_cast<std::int32_t>(std::min<std::uint32_t>(st.alphaRef, 256));
+    fs.aLess = a.less, fs.aEqual = a.equal, fs.aGreater = a.greater;
+  }
+  fs.fog = st.fog;
+  fs.fogColor = st.fogColor;
+  pl.fused = PickFused(path, st.magFilter == D3DTEXF_LINEAR, pl.out == Pipeline::kBlend32,
+                       pl.depthTest || st.alphaTest || st.fog);
 }
 
 void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
@@ -1203,6 +1246,7 @@ void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, 
   // Only queued here: the set-up runs at the flush, spread over the workers.
   Prim& pr = NewPrim();
   pr.triangle = true;
+  pr.clear = false;
   pr.pending = true;
   pr.draw = drawCount_ - 1;
   TriInput& in = SlotAt(primCount_ - 1).input;
@@ -1389,6 +1433,55 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
   Queue(pr);
 }
 
+void Rasterizer::Clear(const ColorTarget* color, const std::uint8_t* pixel, const DepthTarget* depth, float z,
+                       int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1 || (!color && !depth)) return;
+  ClearOp op{};
+  if (color) {
+    op.ct = *color;
+    std::memcpy(op.pixel, pixel, sizeof op.pixel);
+  }
+  if (depth) op.dt = *depth;
+  op.z = z;
+  op.right = x1;
+  op.bottom = y1;
+  clears_.push_back(op);
+  Prim pr;
+  pr.triangle = false;
+  pr.clear = true;
+  pr.draw = static_cast<int>(clears_.size()) - 1;
+  pr.x0 = x0;
+  pr.y0 = y0;
+  pr.x1 = x1 - 1;
+  pr.y1 = y1 - 1;
+  Queue(pr);
+  if (inOrder_ || clears_.size() >= 1024) Flush();
+}
+
+void Rasterizer::ClearTile(const Prim& pr, int tx0, int ty0, int tx1, int ty1) const {
+  const ClearOp& op = clears_[static_cast<std::size_t>(pr.draw)];
+  const int x0 = std::max(pr.x0, tx0), x1 = std::min(pr.x1, tx1) + 1;
+  const int y0 = std::max(pr.y0, ty0), y1 = std::min(pr.y1, ty1) + 1;
+  if (x0 >= x1 || y0 >= y1) return;
+  const int bpp = op.ct.bits ? BytesPerPixel(op.ct.format) : 0;
+  std::uint32_t word;
+  std::memcpy(&word, op.pixel, 4);
+  // The depth buffer may be smaller than the colour target: only its own pixels are cleared.
+  const int zx1 = std::min(x1, op.dt.width), zy1 = std::min(y1, op.dt.height);
+  for (int y = y0; y < y1; ++y) {
+    if (op.ct.bits) {
+      std::uint8_t* row = op.ct.bits + static_cast<std::ptrdiff_t>(y) * op.ct.pitch;
+      if (bpp == 4)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, word);
+      else
+        for (int x = x0; x < x1; ++x) std::memcpy(row + x * bpp, op.pixel, static_cast<std::size_t>(bpp));
+    }
+    if (op.dt.bits && y < zy1 && x0 < zx1)
+      std::fill(op.dt.bits + static_cast<std::ptrdiff_t>(y) * op.dt.pitch + x0,
+                op.dt.bits + static_cast<std::ptrdiff_t>(y) * op.dt.pitch + zx1, op.z);
+  }
+}
+
 void Rasterizer::RasterTile(int tile) {
   const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
   const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
@@ -1401,14 +1494,19 @@ void Rasterizer::RasterTile(int tile) {
       for (std::size_t line = 0; line < sizeof(Prim); line += 64) __builtin_prefetch(ahead + line);
     }
     const Prim& pr = SlotAt(list[n]).prim;
+    if (pr.clear) {
+      ClearTile(pr, tx0, ty0, tx1, ty1);
+      continue;
+    }
     const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
     const Pipeline& pl = d.pl;
     if (!pr.triangle) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
         if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) {
-          drawn += DrawSpan(pl, pr, y, x, x, x, x);
-          if (pl.fused) ++fused;
+          const std::uint64_t n = DrawSpan(pl, pr, y, x, x, x, x);
+          drawn += n;
+          if (pl.fused) fused += n;
         }
       }
       continue;
@@ -1496,12 +1594,17 @@ void Rasterizer::Bin() {
 void Rasterizer::Flush() {
   if (primCount_ == 0) {
     drawCount_ = 0;
+    clears_.clear();
     return;
   }
   int width = 0, height = 0;
   for (int i = 0; i < drawCount_; ++i) {
     width = std::max(width, draws_[static_cast<std::size_t>(i)]->st.clipX1);
     height = std::max(height, draws_[static_cast<std::size_t>(i)]->st.clipY1);
+  }
+  for (const ClearOp& op : clears_) {
+    width = std::max(width, op.right);
+    height = std::max(height, op.bottom);
   }
   tilesX_ = (width + kTile - 1) / kTile;
   tilesY_ = (height + kTile - 1) / kTile;
@@ -1540,6 +1643,7 @@ void Rasterizer::Flush() {
   primCount_ = 0;
   pix_.clear();
   drawCount_ = 0;
+  clears_.clear();
 }
 
 }  // namespace pelmo_d3d8

@@ -89,6 +89,7 @@ enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };
 // Queue slots are reused from flush to flush; set-up writes every field a draw reads.
 struct Prim {
   bool triangle = true;
+  bool clear = false;    // a clear of the rectangle [x0, x1] x [y0, y1]; `draw` indexes the clears
   bool pending = false;  // a triangle still to be set up from its TriInput
   bool perspective = false;
   bool gouraud = true;  // false when every vertex has the same colour
@@ -119,6 +120,11 @@ class Rasterizer {
   void Point(const RVertex& a);
   // Closes the draw; it stays queued (rasterized at once only when the queue is full).
   void EndDraw();
+  // Queues a clear of [x0, x1) x [y0, y1) of the colour target (color: the packed pixel) and/or of
+  // the depth buffer (within its own size), in order with the draws: each tile clears its part
+  // before it draws.
+  void Clear(const ColorTarget* color, const std::uint8_t* pixel, const DepthTarget* depth, float z, int x0,
+             int y0, int x1, int y1);
   // Rasterizes every queued draw, over the tile workers when there are several threads.
   void Flush();
   bool Pending() const { return primCount_ > 0; }
@@ -152,6 +158,7 @@ class Rasterizer {
   void SetUpTriangle(int index);
   void Bin();
   void RasterTile(int tile);
+  void ClearTile(const Prim& prim, int tx0, int ty0, int tx1, int ty1) const;
   static void SetPlanes(Prim& prim, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
                         float det, const float fx[3], const float fy[3]);
 
@@ -159,6 +166,14 @@ class Rasterizer {
   std::uint32_t planeMask_ = ~0u;                  // bit k: plane k is read by the open draw
   std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
   int drawCount_ = 0;
+  struct ClearOp {
+    ColorTarget ct;  // bits null: the colour is kept
+    DepthTarget dt;  // bits null: the depth is kept
+    std::uint8_t pixel[4];
+    float z;
+    int right, bottom;  // the rectangle's far edges, for the tile grid
+  };
+  std::vector<ClearOp> clears_;  // the clears queued since the last flush
   // A queue slot: the primitive and, for a triangle, what it was queued with.
   struct Slot {
     Prim prim;

@@ -1,8 +1,9 @@
 #pragma once
 // The fused span kernel: for the common states (one texture level, wrapped or clamped, point or
-// bilinear; select or modulate of texture and diffuse; opaque or SRCALPHA-blended 32-bit target,
-// no depth, alpha test or fog) interpolation, sampling, combining and output run four or eight
-// pixels at a time without leaving registers. Same operations as the staged loops, same bits.
+// bilinear; select or modulate of texture and diffuse; opaque or SRCALPHA-blended 32-bit target;
+// depth test and write, alpha test and fog in the tested form) interpolation, sampling, combining
+// and output run four or eight pixels at a time without leaving registers. Same operations as the
+// staged loops, same bits.
 #include <cstdint>
 
 #include "Raster.h"
@@ -20,22 +21,34 @@ struct FusedState {
   bool alpha1Tex = true, alpha2Tex = false;
   bool shareProduct = false;  // colour and alpha modulate the same pair: one product, two shifts
   bool sameResult = false;    // colour and alpha are the same operation on the same arguments
+  // The tests and fog of the tested kernel. A compare passes where its value is below, equal to or
+  // above the reference and its select bit (all ones) for that outcome is set; unordered: NaN.
+  float* zbits = nullptr;  // the depth buffer, when depth is tested
+  int zpitch = 0;          // floats
+  bool depthTest = false, depthWrite = false;
+  std::int32_t zLess = 0, zEqual = 0, zGreater = 0, zUnordered = 0;
+  bool alphaTest = false;
+  std::int32_t alphaRef = 0;  // at most 256: an alpha never reaches it
+  std::int32_t aLess = 0, aEqual = 0, aGreater = 0;
+  bool fog = false;
+  std::uint32_t fogColor = 0;
 };
 
-// Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx.
-using FusedFn = void (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
-                         std::uint32_t* dst);
+// Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx. Returns
+// how many pixels passed the tests and were written.
+using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
+                        std::uint32_t* dst);
 
 bool CpuHasAvx2();
 // The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
-// the path cannot run.
-FusedFn PickFused(PixelPath path, bool linear, bool blend);
+// the path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
+FusedFn PickFused(PixelPath path, bool linear, bool blend, bool tested);
 
 namespace sse2 {
-FusedFn Pick(bool linear, bool blend);
+FusedFn Pick(bool linear, bool blend, bool tested);
 }
 namespace avx2 {
-FusedFn Pick(bool linear, bool blend);
+FusedFn Pick(bool linear, bool blend, bool tested);
 }
 
 }  // namespace pelmo_d3d8

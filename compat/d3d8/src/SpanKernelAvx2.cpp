@@ -42,6 +42,10 @@ inline VF CmpNeqF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
 inline VF CmpGtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
 inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm256_castps_si256(a); }
+inline VF CastF(VI a) { return _mm256_castsi256_ps(a); }
+inline VI CmpLtF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
+inline VI CmpEqF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)); }
+inline VI CmpUnordF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_UNORD_Q)); }
 inline VI Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
 // floor(x) of values already within +-1e9 (no NaN): rounded down, then converted exactly.
 inline VI FloorI(VF x) {
@@ -60,7 +64,7 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 
 }  // namespace
 
-FusedFn Pick(bool linear, bool blend) { return PickKernel(linear, blend); }
+FusedFn Pick(bool linear, bool blend, bool tested) { return PickKernel(linear, blend, tested); }
 
 }  // namespace pelmo_d3d8::avx2
 
@@ -77,16 +81,16 @@ bool CpuHasAvx2() {
   return has;
 }
 
-FusedFn PickFused(PixelPath path, bool linear, bool blend) {
+FusedFn PickFused(PixelPath path, bool linear, bool blend, bool tested) {
   switch (path) {
     case PixelPath::kStaged:
       return nullptr;
     case PixelPath::kSse2:
-      return sse2::Pick(linear, blend);
+      return sse2::Pick(linear, blend, tested);
     case PixelPath::kAvx2:
-      return CpuHasAvx2() ? avx2::Pick(linear, blend) : nullptr;
+      return CpuHasAvx2() ? avx2::Pick(linear, blend, tested) : nullptr;
     default:
-      return CpuHasAvx2() ? avx2::Pick(linear, blend) : sse2::Pick(linear, blend);
+      return CpuHasAvx2() ? avx2::Pick(linear, blend, tested) : sse2::Pick(linear, blend, tested);
   }
 }
 

@@ -34,6 +34,10 @@ inline VF CmpNeqF(VF a, VF b) { return _mm_cmpneq_ps(a, b); }
 inline VF CmpGtF(VF a, VF b) { return _mm_cmpgt_ps(a, b); }
 inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm_castps_si128(a); }
+inline VF CastF(VI a) { return _mm_castsi128_ps(a); }
+inline VI CmpLtF(VF a, VF b) { return _mm_castps_si128(_mm_cmplt_ps(a, b)); }
+inline VI CmpEqF(VF a, VF b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
+inline VI CmpUnordF(VF a, VF b) { return _mm_castps_si128(_mm_cmpunord_ps(a, b)); }
 inline VI Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
 // floor(x) of values already within +-1e9: truncated, then one less where that went up.
 inline VI FloorI(VF x) {
@@ -59,6 +63,6 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 
 }  // namespace
 
-FusedFn Pick(bool linear, bool blend) { return PickKernel(linear, blend); }
+FusedFn Pick(bool linear, bool blend, bool tested) { return PickKernel(linear, blend, tested); }
 
 }  // namespace pelmo_d3d8::sse2

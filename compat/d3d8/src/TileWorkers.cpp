@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <x86intrin.h>
+
 namespace pelmo_d3d8 {
 
 TileWorkers::TileWorkers(int threads) {
@@ -12,6 +14,7 @@ TileWorkers::~TileWorkers() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     stop_ = true;
+    stopping_.store(true, std::memory_order_relaxed);
   }
   wake_.notify_all();
   for (auto& t : threads_) t.join();
@@ -34,11 +37,27 @@ void TileWorkers::Work(std::uint32_t generation, int count, const std::function<
   }
 }
 
+template <class Ready>
+bool TileWorkers::SpinFor(Ready ready) {
+  // A flush runs its set-up and its tiles back to back: a short spin catches the second run
+  // without the cost of sleeping and being woken.
+  const unsigned long long until = __rdtsc() + kSpinTicks;
+  while (__rdtsc() < until) {
+    if (ready()) return true;
+    _mm_pause();
+  }
+  return ready();
+}
+
 void TileWorkers::Loop() {
   std::uint32_t seen = 0;
   for (;;) {
     const std::function<void(int)>* job;
     int count;
+    SpinFor([&] {
+      return static_cast<std::uint32_t>(next_.load(std::memory_order_relaxed) >> 32) != seen ||
+             stopping_.load(std::memory_order_relaxed);
+    });
     {
       std::unique_lock<std::mutex> lock(mu_);
       wake_.wait(lock, [&] { return stop_ || (generation_ != seen && job_); });
@@ -69,7 +88,7 @@ void TileWorkers::Run(int count, const std::function<void(int)>& job) {
   else
     for (int i = 0; i < helpers; ++i) wake_.notify_one();
   Work(generation, count, job);
-  if (finished_.load(std::memory_order_acquire) != count) {
+  if (!SpinFor([&] { return finished_.load(std::memory_order_acquire) == count; })) {
     std::unique_lock<std::mutex> lock(mu_);
     done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count; });
   }

@@ -21,6 +21,10 @@ class TileWorkers {
   void Loop();
   // Takes and runs the jobs of run `generation` until none is left; false when it took none.
   void Work(std::uint32_t generation, int count, const std::function<void(int)>& job);
+  // Polls `ready` a short while; true as soon as it holds.
+  template <class Ready>
+  static bool SpinFor(Ready ready);
+  static constexpr unsigned long long kSpinTicks = 60000;  // time-stamp ticks: some 30 microseconds
 
   std::mutex mu_;
   std::condition_variable wake_, done_;
@@ -34,6 +38,7 @@ class TileWorkers {
   // so that a worker late from an earlier run can never take a job of the current one.
   std::atomic<std::uint64_t> next_{0};
   std::atomic<int> finished_{0};
+  std::atomic<bool> stopping_{false};  // stop_, readable while spinning
 };
 
 }  // namespace pelmo_d3d8

@@ -86,7 +86,7 @@ TEST_P(PixelPathTest, EveryScenesPixelsAreTheSameOnEveryPath) {
       const unsigned long long fused = d3d8seam::FusedPixels(ours.Device());
       if (path == PixelPath::kStaged)
         EXPECT_EQ(fused, 0u) << scene.name;
-      else  // the kernel really drew (the mixed frame's fogged ground stays on the staged loops)
+      else  // the kernel really drew
         EXPECT_GT(fused, 20000u) << scene.name;
     }
     for (std::size_t k = 1; k < pictures.size(); ++k) {
