@@ -23,9 +23,10 @@ using namespace HoleEditPageInput;
 HoleEditPageEdit::HoleEditPageEdit() {
   m_vFirstPoint = Vector4{FLT_MAX, 0, 0, 1};
   if (HoleEdit* scene = HoleEdit::GetInstance()) scene->m_nObjectKind = m_nObjectKind;
+  if (HoleEditResource* resource = HoleEditGetServices().resource) resource->HidePreviews();
 }
 
-HoleEditPageEdit::~HoleEditPageEdit() = default;
+HoleEditPageEdit::~HoleEditPageEdit() { HidePreview(); }
 
 void HoleEditPageEdit::OnEnter(HoleEditMenuCore*) {
   HoleEditServices& services = HoleEditGetServices();

@@ -89,7 +89,7 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   std::int32_t m_nCaptionFade[3] = {};
   std::uint32_t m_nErrorBits = 0;
   std::uint8_t m_bCheckPolygons = 0;
-  std::int32_t m_nSounds = 0;  // sound effects played by the page so far
+  std::int32_t m_nSounds = 0;      // sound effects played by the page so far
   std::int32_t m_nLastSound = -1;  // id of the last of them
 
  private:

@@ -1,5 +1,6 @@
 // What the object tool shows: its window with the chosen kind's name, number and turning preview,
 // the six button hints, the box round an object and the route with its segment lengths.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,11 @@
 #include "HoleEdit/HoleEditPlacedObject.h"
 #include "HoleEdit/menu/HoleEditPageEdit.h"
 #include "HoleEdit/menu/HoleEditServices.h"
+#include "HoleEdit/overlay/HoleEditOverlayGeom.h"
+#include "HoleEdit/overlay/HoleEditOverlayView.h"
 #include "HoleEdit/scene/HoleEditResource.h"
+#include "Lib/Scene/Camera.h"
+#include "Lib/Scene/ModelNode.h"
 #include "Lib/Texture/TexRecord.h"
 
 namespace {
@@ -144,6 +149,61 @@ void HoleEditPageEdit::ShowRoute(const HoleEditData& hole) {
   }
 }
 
-void HoleEditPageEdit::ShowPreview() {}
+void HoleEditPageEdit::ShowPreview() {
+  m_fPreviewTurn = WrapDegrees(m_fPreviewTurn + 0.5f);
+  const HoleEditResource* resource = HoleEditGetServices().resource;
+  const HoleEditOverlayView* view = HoleEditOverlays::GetView();
+  const CCamera* camera = view ? view->ViewCamera() : nullptr;
+  CSceneNode* layer = view ? view->Layer3d() : nullptr;
+  CModelNodeEx* model = resource ? resource->GetPreviewModel(m_nObjectKind) : nullptr;
+  if (!model || !camera || !layer) return;
+  const Vector4 lo = model->m_vBounds[0], hi = model->m_vBounds[1];
+  const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  if (!(extent > 0.0f) || !std::isfinite(extent)) return;
+  const float scale = 0.45f / extent;
 
-void HoleEditPageEdit::HidePreview() { m_pPreview = nullptr; }
+  // A few metres before the eye, moved across the view until it stands in the window.
+  const Matrix4& toWorld = camera->m_mCameraToWorld;
+  const auto row = [&](int r) { return Vector4{toWorld.m[r][0], toWorld.m[r][1], toWorld.m[r][2], 1.0f}; };
+  const auto along = [](const Vector4& p, const Vector4& d, float k) {
+    return Vector4{p.x + d.x * k, p.y + d.y * k, p.z + d.z * k, 1.0f};
+  };
+  const Vector4 eye = row(3), right = row(0), up = row(1);
+  constexpr float kDistance = 3.0f, kProbe = 0.1f;
+  Vector4 base = along(eye, row(2), kDistance);
+  if (HoleEditOverlayGeom::Project(camera->m_mWorldScreen, base, 0.0f).z <= 0)
+    base = along(eye, row(2), -kDistance);
+  const HoleEditOverlayGeom::ScreenPoint p0 =
+      HoleEditOverlayGeom::Project(camera->m_mWorldScreen, base, 0.0f);
+  const HoleEditOverlayGeom::ScreenPoint px =
+      HoleEditOverlayGeom::Project(camera->m_mWorldScreen, along(base, right, kProbe), 0.0f);
+  const HoleEditOverlayGeom::ScreenPoint py =
+      HoleEditOverlayGeom::Project(camera->m_mWorldScreen, along(base, up, kProbe), 0.0f);
+  if (p0.z <= 0 || px.x == p0.x || py.y == p0.y) return;
+  const float a = (kWindowX - p0.x) * kProbe / (px.x - p0.x);
+  const float b = (kWindowY - 25.0f - p0.y) * kProbe / (py.y - p0.y);
+  Vector4 at = along(along(base, right, a), up, b);
+  // Its middle on that point; the tee a little higher.
+  at.y -= (lo.y + hi.y) * 0.5f * scale - (m_nObjectKind == 24 ? 0.25f * scale : 0.0f);
+
+  Matrix4 m;
+  MatUnit(m);
+  m.m[0][0] = m.m[1][1] = m.m[2][2] = scale;
+  MatRotY(m, m, m_fPreviewTurn * 0.017453292f);
+  Matrix4 world;
+  MatTranslate(world, m, at);
+  model->m_vScale = Vector4{scale, scale, scale, 1.0f};
+  model->m_vTranslation = at;
+  *model->GetMatrix() = world;
+  model->ApplyFrame();
+  if (!model->GetParent()) {
+    model->SetAttachA(view->LightSet(2));
+    model->SetParent(layer);
+  }
+  m_pPreview = model;
+}
+
+void HoleEditPageEdit::HidePreview() {
+  if (m_pPreview) m_pPreview->Detach();
+  m_pPreview = nullptr;
+}
