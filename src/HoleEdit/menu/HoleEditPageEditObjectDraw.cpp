@@ -15,6 +15,7 @@
 #include "HoleEdit/overlay/HoleEditOverlayView.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "Lib/Scene/Camera.h"
+#include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Texture/TexRecord.h"
 

@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "HoleEdit/scene/HoleEditResource.h"
 #include "KeyedRound.h"
-#include "fixtures/CourseHole.h"
 #include "fixtures/HoleEditPacks.h"
 
 namespace {
@@ -68,9 +66,10 @@ namespace {
 using namespace keyed_round;
 
 // The edit page's pictures in the demo folder are cards of a colour from their names.
-std::uint32_t MenuCard(int texture) {
-  return fixtures::HoleEditCardColour(HoleEditResource::GetMenuTextureName(texture));
-}
+constexpr const char kRaise[] = "04/04_092_icon";    // the tool wheel's raise-and-lower entry
+constexpr const char kObjects[] = "04/04_095_icon";  // the tool wheel's object entry
+constexpr const char kMessage[] = "04/04_015_waku";  // the message window's frame
+std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
 
 // Pixels of the tree's red-brown in the 3D view of a frame.
 int TreePixels(const Image& image) {
@@ -176,7 +175,7 @@ class ObjectsInEditor : public KeyedRound {
   void OpenObjectTool() {
     ASSERT_TRUE(PressUntil(window_, "Return", [&] {
       Image i;
-      return Capture(&i) && Near(i, 537, 356, MenuCard(66));
+      return Capture(&i) && Near(i, 537, 356, Card(kRaise));
     })) << Log();
     for (int tries = 0; !Logged("hole editor: tool wheel on entry 3\n"); ++tries) {
       ASSERT_LT(tries, 12) << Log();
@@ -193,7 +192,7 @@ class ObjectsInEditor : public KeyedRound {
   void CheckForTestPlay() {
     ASSERT_TRUE(PressUntil(window_, "m", [&] {
       Image i;
-      return Capture(&i) && !Near(i, 537, 356, MenuCard(69));
+      return Capture(&i) && !Near(i, 537, 356, Card(kObjects));
     })) << Log();
     ASSERT_FALSE(Logged("back to the hole select")) << Log();
     for (int tries = 0; !Logged("hole editor: main wheel on entry 3\n"); ++tries) {
@@ -264,11 +263,11 @@ TEST_F(ObjectsInEditor, AHoleWhoseTeeWasDeletedShowsTheErrorWindowAndStays) {
   ASSERT_NO_FATAL_FAILURE(CheckForTestPlay());
   ASSERT_TRUE(Logged("hole editor: test play checked, errors 0x01\n")) << Log();
   // The message window over the view; circle closes it and the editor stays on its main wheel.
-  EXPECT_TRUE(Sees([](const Image& i) { return Near(i, 80, 175, MenuCard(14)); }, 30000)) << Log();
+  EXPECT_TRUE(Sees([](const Image& i) { return Near(i, 80, 175, Card(kMessage)); }, 30000)) << Log();
   const std::size_t closing = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] {
     Image i;
-    return Capture(&i) && !Near(i, 80, 175, MenuCard(14));
+    return Capture(&i) && !Near(i, 80, 175, Card(kMessage));
   })) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_FALSE(Logged("hole editor: test play requested\n", closing)) << Log();
