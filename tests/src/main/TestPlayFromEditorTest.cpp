@@ -146,12 +146,12 @@ class ObjectsInEditor : public KeyedRound {
       if (logged == kind && std::hypot(at.x - x, at.z - z) <= reach) return true;
       if (!m_bMeasured) {
         Point a = at, b, c;
-        Move("x", 700, true);
+        Move("x", kMeasure, true);
         if (!Probe(&b, &logged)) return false;
-        Move("d", 700, true);
+        Move("d", kMeasure, true);
         if (!Probe(&c, &logged)) return false;
-        m_vBack = {(b.x - a.x) / 700.0f, (b.z - a.z) / 700.0f};
-        m_vRight = {(c.x - b.x) / 700.0f, (c.z - b.z) / 700.0f};
+        m_vBack = {(b.x - a.x) / kMeasure, (b.z - a.z) / kMeasure};
+        m_vRight = {(c.x - b.x) / kMeasure, (c.z - b.z) / kMeasure};
         m_bMeasured = true;
         at = c;
         continue;
@@ -205,6 +205,8 @@ class ObjectsInEditor : public KeyedRound {
         << Log();
   }
 
+  // A short measuring move stays inside the hole from wherever the cursor starts.
+  static constexpr unsigned kMeasure = 400;
   bool m_bMeasured = false;
   Point m_vBack, m_vRight;
 };
