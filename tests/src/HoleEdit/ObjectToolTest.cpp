@@ -10,6 +10,7 @@
 #include "EditPageEnv.h"
 #include "HoleEdit/EditorParts.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
+#include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/ModelNode.h"
 
 namespace {
@@ -32,18 +33,23 @@ class ObjectTool : public EditPageTest {
  protected:
   void SetUp() override {
     EditPageTest::SetUp();
-    SetBounds(m_model, 1.0f, 4.0f);
-    g_pModel = &m_model;
+    // In the game heap, as the editor's models are; the kind's model is a clone base.
+    m_model = GAME_NEW CModelNodeEx;
+    m_model->SetPlugState(1);
+    m_model->SetCloneMode(1);
+    SetBounds(*m_model, 1.0f, 4.0f);
+    g_pModel = m_model;
+    m_markers = GAME_NEW HoleEditPlacedObject[7];
     for (int k = 0; k < 7; ++k) {
-      SetBounds(m_markerModel[k], 1.0f, 1.0f);
-      m_markers[k].m_pModel = &m_markerModel[k];
+      m_markers[k].m_pModel = GAME_NEW CModelNodeEx;
+      SetBounds(*m_markers[k].m_pModel, 1.0f, 1.0f);
       m_markers[k].m_Object.m_nKind = k == 0 ? 0 : 22 + k;
     }
     g_pMarkers = m_markers;
     HoleEditParts::SetHooks(&kHooks);
     // The hole's three trees as the editor loads them: (-30, -150), kind 11 at (30, 0), (-40, 120).
     for (std::int32_t i = 0; i < Hole()->m_nObjectCount; ++i)
-      m_set->AddObject(&m_model, Hole()->m_Object[i].m_nKind, &Hole()->m_Object[i])->UpdateTransform(true);
+      m_set->AddObject(m_model, Hole()->m_Object[i].m_nKind, &Hole()->m_Object[i])->UpdateTransform(true);
     Open();
     OpenTool(3);
     // Over open fairway, 30 m from the nearest tree.
@@ -51,8 +57,10 @@ class ObjectTool : public EditPageTest {
   }
   void TearDown() override {
     HoleEditParts::SetHooks(nullptr);
-    for (auto& marker : m_markers) marker.m_pModel = nullptr;
     EditPageTest::TearDown();
+    for (int k = 0; k < 7; ++k) delete m_markers[k].m_pModel;
+    delete[] m_markers;
+    delete m_model;
   }
   HoleEditPlacedObject* Last() { return static_cast<HoleEditPlacedObject*>(m_set->m_Objects.GetTail()); }
   // Circle down over the cursor for frames; it stays down.
@@ -65,19 +73,18 @@ class ObjectTool : public EditPageTest {
     Frame();
   }
 
-  CModelNodeEx m_model;
-  CModelNodeEx m_markerModel[7];
-  HoleEditPlacedObject m_markers[7];
+  CModelNodeEx* m_model = nullptr;
+  HoleEditPlacedObject* m_markers = nullptr;
 };
 
 TEST_F(ObjectTool, TheFootprintIsTheBottomFaceWithItsEdgesInside) {
-  const auto boxTurned = [](float degrees) {
-    CBoundBox box;
+  CBoundBox box;
+  const auto turn = [&](float degrees) {
     Matrix4 m;
     MatUnit(m);
     MatRotY(m, m, degrees * 0.017453292f);
     box.Set(Vector4{-1, 0, -1, 1}, Vector4{1, 4, 1, 1}, m);
-    return box;
+    return &box;
   };
   const struct {
     float turn, x, z;
@@ -88,7 +95,7 @@ TEST_F(ObjectTool, TheFootprintIsTheBottomFaceWithItsEdgesInside) {
       {45, 1.0f, 0.4f, true}, {45, 1.0f, 0.5f, false}, {45, 0, -1.45f, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(HoleEditPageEdit::InFootprint(boxTurned(c.turn), Vector4{c.x, 50, c.z, 1}), c.inside)
+    EXPECT_EQ(HoleEditPageEdit::InFootprint(*turn(c.turn), Vector4{c.x, 50, c.z, 1}), c.inside)
         << c.turn << " (" << c.x << ", " << c.z << ")";
 }
 
@@ -306,7 +313,7 @@ TEST_F(ObjectTool, TheTeeAndThePinAreSetAndClearedAndTheirMarkersHeld) {
 
 TEST_F(ObjectTool, A76thObjectAndAFifthTargetAreRefusedWithSoundSeven) {
   while (m_set->m_nObjectCount < HOLE_MAX_OBJECTS) {
-    HoleEditPlacedObject* object = m_set->AddObject(&m_model, 1, nullptr);
+    HoleEditPlacedObject* object = m_set->AddObject(m_model, 1, nullptr);
     object->m_Object.m_vPos = Vector4{100, 0, 0, 1};
     object->UpdateTransform(true);
   }
