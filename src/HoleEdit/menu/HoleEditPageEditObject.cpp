@@ -44,6 +44,10 @@ int MarkerIndex(std::int32_t kind) { return kind == kPin ? 1 : kind == kTee ? 2 
 
 bool HoleEditPageEdit::InFootprint(const CBoundBox& box, const Vector4& cursor) {
   static const int kEdge[4][2] = {{0, 1}, {1, 6}, {6, 3}, {3, 0}};
+  // A box of a model without bounds has no footprint (its comparisons would all fail, taking the cursor
+  // in everywhere).
+  for (const int k : {0, 1, 6, 3})
+    if (!std::isfinite(box.m_vCorner[k].x) || !std::isfinite(box.m_vCorner[k].z)) return false;
   for (const auto& edge : kEdge) {
     const Vector4& a = box.m_vCorner[edge[0]];
     const Vector4& b = box.m_vCorner[edge[1]];
