@@ -44,16 +44,20 @@ int MarkerIndex(std::int32_t kind) { return kind == kPin ? 1 : kind == kTee ? 2 
 
 bool HoleEditPageEdit::InFootprint(const CBoundBox& box, const Vector4& cursor) {
   static const int kEdge[4][2] = {{0, 1}, {1, 6}, {6, 3}, {3, 0}};
-  // A box of a model without bounds has no footprint (its comparisons would all fail, taking the cursor
-  // in everywhere).
-  for (const int k : {0, 1, 6, 3})
-    if (!std::isfinite(box.m_vCorner[k].x) || !std::isfinite(box.m_vCorner[k].z)) return false;
+  // A box shrunk to a point (a model without bounds) has no edge to keep the cursor out: its footprint
+  // is that point only, not the whole ground.
+  bool point = true;
+  for (const int k : {1, 6, 3})
+    point = point && box.m_vCorner[k].x == box.m_vCorner[0].x && box.m_vCorner[k].z == box.m_vCorner[0].z;
+  if (point) return cursor.x == box.m_vCorner[0].x && cursor.z == box.m_vCorner[0].z;
   for (const auto& edge : kEdge) {
     const Vector4& a = box.m_vCorner[edge[0]];
     const Vector4& b = box.m_vCorner[edge[1]];
     const float ex = b.x - a.x, ez = b.z - a.z;
     const float dx = cursor.x - b.x, dz = cursor.z - b.z;
-    if (dx * ez - dz * ex > 0.0f) return false;
+    // Written as "not at most 0": a box of a model without bounds (corners at infinity) gives no
+    // number here and takes the cursor in nowhere.
+    if (!(dx * ez - dz * ex <= 0.0f)) return false;
   }
   return true;
 }

@@ -127,12 +127,6 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     if (dir.Find(path, nullptr) >= 0) preview->LoadByName(path);
     preview->SetPriority(160);
     m_pPreview[kind] = preview;
-    // A clone base answers no hierarchy bounds; its placed objects' boxes (the object tool's footprint
-    // and volume) take the bounds of the plainly loaded model.
-    if (preview->m_vBounds[0].x <= preview->m_vBounds[1].x) {
-      model->m_vBounds[0] = preview->m_vBounds[0];
-      model->m_vBounds[1] = preview->m_vBounds[1];
-    }
   }
   MakeCursors();
   if (layer) AttachObjects();

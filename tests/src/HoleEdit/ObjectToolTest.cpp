@@ -97,6 +97,16 @@ TEST_F(ObjectTool, TheFootprintIsTheBottomFaceWithItsEdgesInside) {
   for (const auto& c : cases)
     EXPECT_EQ(HoleEditPageEdit::InFootprint(*turn(c.turn), Vector4{c.x, 50, c.z, 1}), c.inside)
         << c.turn << " (" << c.x << ", " << c.z << ")";
+  // The box of a model without bounds (empty bounds run to infinity) takes the cursor in nowhere.
+  Matrix4 unit;
+  MatUnit(unit);
+  box.Set(Vector4{FLT_MAX, FLT_MAX, FLT_MAX, 1}, Vector4{-FLT_MAX, -FLT_MAX, -FLT_MAX, 1}, unit);
+  box.m_vCorner[1].x = INFINITY;
+  EXPECT_FALSE(HoleEditPageEdit::InFootprint(box, Vector4{0, 0, 0, 1}));
+  // A box shrunk to a point takes the cursor in on that point only.
+  box.Set(Vector4{0, 0, 0, 1}, Vector4{0, 0, 0, 1}, unit);
+  EXPECT_TRUE(HoleEditPageEdit::InFootprint(box, Vector4{0, 3, 0, 1}));
+  EXPECT_FALSE(HoleEditPageEdit::InFootprint(box, Vector4{30, 0, 0, 1}));
 }
 
 TEST_F(ObjectTool, TheHighlightStripRunsOverAllTwelveEdgesOfTheBox) {
