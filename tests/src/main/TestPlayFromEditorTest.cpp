@@ -136,40 +136,44 @@ class ObjectsInEditor : public KeyedRound {
     }
     return false;
   }
-  // Moves the cursor until a probe with the chosen kind lands within reach of (x, z): the stick's
-  // two keys are measured once, then each move is worked out from the last probe.
+  // Moves the cursor until a probe with the chosen kind lands within reach of (x, z). The stick's right
+  // key is measured once for the view's heading (its back key moves at right angles to it); the
+  // speed, which the frame rate under load changes, is measured again on every move, and each move
+  // covers most of what is left along one of the two keys.
   bool MoveTo(int kind, float x, float z, float reach) {
     Point at;
     int logged = -1;
     if (!Probe(&at, &logged)) return false;
-    for (int tries = 0; tries < 10; ++tries) {
-      if (logged == kind && std::hypot(at.x - x, at.z - z) <= reach) return true;
-      if (!m_bMeasured) {
-        Point a = at, b, c;
-        Move("x", kMeasure, true);
-        if (!Probe(&b, &logged)) return false;
-        Move("d", kMeasure, true);
-        if (!Probe(&c, &logged)) return false;
-        m_vBack = {(b.x - a.x) / kMeasure, (b.z - a.z) / kMeasure};
-        m_vRight = {(c.x - b.x) / kMeasure, (c.z - b.z) / kMeasure};
-        m_bMeasured = true;
-        at = c;
-        continue;
-      }
-      // Solve (dx, dz) = s * back + t * right for the two hold times.
-      const float dx = x - at.x, dz = z - at.z;
-      const float det = m_vBack.x * m_vRight.z - m_vBack.z * m_vRight.x;
-      if (std::fabs(det) < 1e-6f) return false;
-      const float s = (dx * m_vRight.z - dz * m_vRight.x) / det;
-      const float t = (m_vBack.x * dz - m_vBack.z * dx) / det;
-      // Long ways at three times the speed; near, at the stick's own speed for a finer stop.
-      const bool fast = std::hypot(dx, dz) > 60.0f;
-      const float scale = fast ? 1.0f : 3.0f;
-      Move(s > 0 ? "x" : "w", static_cast<unsigned>(std::fabs(s) * scale), fast);
-      Move(t > 0 ? "d" : "a", static_cast<unsigned>(std::fabs(t) * scale), fast);
+    for (int tries = 0; !m_bMeasured; ++tries) {
+      if (tries == 3) return false;
+      Point before = at;
+      Move("d", kMeasure, true);
       if (!Probe(&at, &logged)) return false;
+      const float dx = at.x - before.x, dz = at.z - before.z, length = std::hypot(dx, dz);
+      if (length < 5.0f) continue;
+      m_vRight = {dx / length, dz / length};
+      m_vBack = {-m_vRight.z, m_vRight.x};
+      m_fSpeed = length / kMeasure;
+      m_bMeasured = true;
     }
-    return logged == kind && std::hypot(at.x - x, at.z - z) <= reach;
+    for (int tries = 0; tries < 16; ++tries) {
+      const float dx = x - at.x, dz = z - at.z;
+      if (logged == kind && std::hypot(dx, dz) <= reach) return true;
+      const float back = dx * m_vBack.x + dz * m_vBack.z, right = dx * m_vRight.x + dz * m_vRight.z;
+      const bool alongBack = std::fabs(back) >= std::fabs(right);
+      const float way = alongBack ? back : right;
+      // Long ways at three times the speed; near, at the stick's own speed for a finer stop.
+      const bool fast = std::fabs(way) > 40.0f;
+      const float speed = fast ? m_fSpeed : m_fSpeed / 3.0f;
+      const unsigned ms = static_cast<unsigned>(std::min(0.8f * std::fabs(way) / speed, 2500.0f)) + 40;
+      Move(alongBack ? (way > 0 ? "x" : "w") : (way > 0 ? "d" : "a"), ms, fast);
+      const Point before = at;
+      if (!Probe(&at, &logged)) return false;
+      const Point& unit = alongBack ? m_vBack : m_vRight;
+      const float moved = std::fabs((at.x - before.x) * unit.x + (at.z - before.z) * unit.z);
+      if (moved > 2.0f) m_fSpeed = 0.5f * m_fSpeed + 0.5f * moved / ms * (fast ? 1.0f : 3.0f);
+    }
+    return false;
   }
   // From the main wheel: the tool wheel, turned to the object tool, which opens.
   void OpenObjectTool() {
@@ -208,7 +212,8 @@ class ObjectsInEditor : public KeyedRound {
   // A short measuring move stays inside the hole from wherever the cursor starts.
   static constexpr unsigned kMeasure = 400;
   bool m_bMeasured = false;
-  Point m_vBack, m_vRight;
+  Point m_vBack, m_vRight;  // unit ways of the back and right keys
+  float m_fSpeed = 0.1f;    // metres per millisecond held at three times the speed
 };
 
 TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
