@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "KeyedRound.h"
@@ -118,21 +119,36 @@ class ObjectsInEditor : public KeyedRound {
                      std::to_string(ms / 1000.0) + " keyup " + key + (fast ? " keyup z" : ""));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  // Short presses of left or right until the object tool logs the kind chosen.
+  // Short presses of left or right, each waiting for its line, until the last line "<prefix>N" names
+  // the wanted entry of a wheel of that many (a slow frame that takes a press late is not pressed
+  // again; one turn too many is turned back).
+  bool TurnTo(const std::string& prefix, int wanted, int entries) {
+    for (int tries = 0; tries < 16; ++tries) {
+      const std::string log = Log();
+      const std::size_t p = log.rfind(prefix);
+      const int now = p == std::string::npos ? 0 : std::atoi(log.c_str() + p + prefix.size());
+      if (now == wanted) return true;
+      const int forward = (wanted - now + entries) % entries;
+      Press(window_, forward <= entries / 2 ? "Right" : "Left", 100);
+      WaitForLog(prefix, log.size(), 8000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return false;
+  }
+  // The object tool's kind (its line "hole editor: object kind N chosen").
   bool ChooseKind(int kind) {
-    for (int tries = 0; tries < 12; ++tries) {
+    for (int tries = 0; tries < 16; ++tries) {
       const std::string log = Log();
       const std::size_t p = log.rfind(" chosen\n");
       int now = 0;
-      if (p != std::string::npos) {
-        const std::size_t line = log.rfind("hole editor: object kind ", p);
-        std::sscanf(log.c_str() + line, "hole editor: object kind %d", &now);
-      }
+      if (p != std::string::npos)
+        std::sscanf(log.c_str() + log.rfind("hole editor: object kind ", p), "hole editor: object kind %d",
+                    &now);
       if (now == kind) return true;
       const int forward = (kind - now + 26) % 26;
-      const std::size_t from = log.size();
       Press(window_, forward <= 13 ? "Right" : "Left", 100);
-      WaitForLog(" chosen\n", from, 3000);
+      WaitForLog(" chosen\n", log.size(), 8000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     return false;
   }
@@ -181,12 +197,7 @@ class ObjectsInEditor : public KeyedRound {
       Image i;
       return Capture(&i) && Near(i, 537, 356, Card(kRaise));
     })) << Log();
-    for (int tries = 0; !Logged("hole editor: tool wheel on entry 3\n"); ++tries) {
-      ASSERT_LT(tries, 12) << Log();
-      const std::size_t from = Log().size();
-      Press(window_, "Right", 100);
-      WaitForLog("hole editor: tool wheel on entry", from, 3000);
-    }
+    ASSERT_TRUE(TurnTo("hole editor: tool wheel on entry ", 3, 6)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: the object tool opens\n"); }))
         << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -199,12 +210,7 @@ class ObjectsInEditor : public KeyedRound {
       return Capture(&i) && !Near(i, 537, 356, Card(kObjects));
     })) << Log();
     ASSERT_FALSE(Logged("back to the hole select")) << Log();
-    for (int tries = 0; !Logged("hole editor: main wheel on entry 3\n"); ++tries) {
-      ASSERT_LT(tries, 12) << Log();
-      const std::size_t from = Log().size();
-      Press(window_, "Left", 100);
-      WaitForLog("hole editor: main wheel on entry", from, 3000);
-    }
+    ASSERT_TRUE(TurnTo("hole editor: main wheel on entry ", 3, 4)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: test play checked, "); }))
         << Log();
   }
