@@ -28,7 +28,10 @@ HoleEditPlacedObject* GetMarkerObject(int index) {
   if (g_pHooks && g_pHooks->getMarkerObject) return g_pHooks->getMarkerObject(index);
   // Without a scene the markers are bare objects, kept for the edit courses' queries.
   static HoleEditPlacedObject markers[7];
-  return index >= 0 && index < 7 ? &markers[index] : nullptr;
+  if (index < 0 || index >= 7) return nullptr;
+  // Each carries its kind as the object tool reads it: 23 the pin, 24 the tee, 25-28 the targets.
+  markers[index].m_Object.m_nKind = index == 0 ? 0 : 22 + index;
+  return &markers[index];
 }
 
 }  // namespace HoleEditParts

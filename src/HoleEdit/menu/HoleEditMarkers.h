@@ -43,6 +43,14 @@ struct HoleEditMarkers {
     std::int32_t offsetY = 0;
     std::int32_t priority = 128;
   };
+  // A line strip through points of the hole, one colour on every vertex.
+  struct Strip {
+    bool shown = false;
+    Vector4 points[20] = {};
+    std::int32_t count = 0;
+    std::uint8_t color[4] = {255, 255, 255, 128};
+    std::int32_t priority = 128;
+  };
   // One 3D marker by cursor kind: 0 the edit cursor, 1 pin, 2 tee, 3-6 targets 1-4.
   struct Point {
     bool shown = false;
@@ -57,6 +65,8 @@ struct HoleEditMarkers {
   Icon icon;         // surface name or object name
   Text labels[7];    // route lengths
   Point points[7];   // cursor, pin, tee, targets
+  Strip box;         // the box round the object under the cursor or held
+  Strip route;       // tee, targets and pin joined
 
   void Clear() { *this = HoleEditMarkers{}; }
 };

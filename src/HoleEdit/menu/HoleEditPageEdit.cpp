@@ -23,9 +23,10 @@ using namespace HoleEditPageInput;
 HoleEditPageEdit::HoleEditPageEdit() {
   m_vFirstPoint = Vector4{FLT_MAX, 0, 0, 1};
   if (HoleEdit* scene = HoleEdit::GetInstance()) scene->m_nObjectKind = m_nObjectKind;
+  if (HoleEditResource* resource = HoleEditGetServices().resource) resource->HidePreviews();
 }
 
-HoleEditPageEdit::~HoleEditPageEdit() = default;
+HoleEditPageEdit::~HoleEditPageEdit() { HidePreview(); }
 
 void HoleEditPageEdit::OnEnter(HoleEditMenuCore*) {
   HoleEditServices& services = HoleEditGetServices();
@@ -82,6 +83,7 @@ Vector4 HoleEditPageEdit::Cursor() const {
 
 void HoleEditPageEdit::Sound(std::int32_t id) {
   ++m_nSounds;
+  m_nLastSound = id;
   PlaySe(1, id);
 }
 
@@ -94,6 +96,7 @@ void HoleEditPageEdit::Update() {
   if (!Run()) return;
   const std::int32_t stepBefore = m_nStep;
   SetDrawState(true);
+  HidePreview();
   m_bCaptionShown = 0;
   m_Markers.Clear();
   EditCourseSet* set = EditCourseSet::Get();
@@ -188,6 +191,13 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
       DrawLevelWindow();
       DrawGuideStrip();
       LevelTool(hole);
+      break;
+    case 13:
+      DrawObjectWindow();
+      Slide();
+      break;
+    case 14:
+      ObjectTool(set, hole);
       break;
     case 15:
       m_bCheckPolygons = 0;
@@ -329,8 +339,8 @@ void HoleEditPageEdit::ToolWheelInput() {
   } else if (Pressed(PAD_CIRCLE)) {
     static const std::int32_t kToolStep[6] = {7, 9, 11, 13, 19, 15};
     if (m_nToolCursor == 3) {
-      AppLog("hole editor: the object tool is not part of the editor yet\n");
-      return;
+      for (std::int32_t& fade : m_nHintFade) fade = 0;
+      AppLog("hole editor: the object tool opens\n");
     }
     ClearFirstPoint();
     OpenWindow(kToolStep[m_nToolCursor]);

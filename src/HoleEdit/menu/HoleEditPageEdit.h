@@ -11,10 +11,13 @@
 #include "HoleEdit/overlay/HoleEditMarkerView.h"
 #include "qmk/console/VuMath.h"
 
+class CBoundBox;
+class CModelNode;
 class CPad;
 class EditCourseSet;
 class HoleEditData;
 class HoleEditOperation;
+class HoleEditPlacedObject;
 
 class HoleEditPageEdit : public HoleEditMenuCore {
  public:
@@ -47,6 +50,12 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   static std::int32_t ShownLength(float metres, bool yards);
   // The level tool's target height from a ground height in metres.
   static std::int32_t HeightFromGround(float metres);
+  // The object tool's footprint test: the cursor (x and z) within the box's bottom face, corners
+  // 0, 1, 6, 3; a cursor on an edge counts as inside.
+  static bool InFootprint(const CBoundBox& box, const Vector4& cursor);
+  // The highlight box: one strip of 20 vertices over the box's twelve edges.
+  static constexpr std::int32_t kBoxVertices = 20;
+  static void BoxStrip(const CBoundBox& box, Vector4 strip[kBoxVertices]);
 
   std::int32_t m_nStep = 0;
   std::int32_t m_nPrevStep = -1;
@@ -69,6 +78,10 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   std::int32_t m_nWheelCount = 0;
   std::int32_t m_nGuideFade = 0;
   std::int32_t m_nHintFade[6] = {};
+  CModelNode* m_pPreview = nullptr;
+  HoleEditPlacedObject* m_pGrabbed = nullptr;
+  Vector4 m_vGrabOffset{0, 0, 0, 1};
+  float m_fPreviewTurn = 0.0f;  // degrees, kept across frames and kinds
   Vector4 m_vFirstPoint;
   std::int32_t m_nCaptionSlot = 0;
   std::int32_t m_bCaptionShown = 0;
@@ -76,7 +89,8 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   std::int32_t m_nCaptionFade[3] = {};
   std::uint32_t m_nErrorBits = 0;
   std::uint8_t m_bCheckPolygons = 0;
-  std::int32_t m_nSounds = 0;  // sound effects played by the page so far
+  std::int32_t m_nSounds = 0;      // sound effects played by the page so far
+  std::int32_t m_nLastSound = -1;  // id of the last of them
 
  private:
   // A sound effect of bank 1.
@@ -109,6 +123,20 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   // Surface painting (HoleEditPageEditPaint.cpp).
   void PaintTool(const HoleEditData& hole);
   void PolygonMessageInput();
+
+  // Objects, tee, pin and targets (HoleEditPageEditObject.cpp, HoleEditPageEditObjectDraw.cpp).
+  void ObjectTool(EditCourseSet& set, HoleEditData& hole);
+  void ObjectPlacement(EditCourseSet& set, HoleEditData& hole);
+  void MoveHeld(HoleEditData& hole, const Vector4& cursor);
+  bool PlaceObject(EditCourseSet& set, HoleEditData& hole, const Vector4& at);
+  void DeleteObject(EditCourseSet& set, HoleEditData& hole);
+  void ShowObjectBox(const HoleEditPlacedObject& object, bool held);
+  void ShowRoute(const HoleEditData& hole);
+  void UpdateObjectHints(bool circleDown);
+  void DrawObjectWindow();
+  void DrawObjectHints();
+  void ShowPreview();
+  void HidePreview();
 
   // Drawing (HoleEditPageEditDraw.cpp).
   void DrawHeader(const EditCourseSet& set, const HoleEditData& hole);

@@ -1,6 +1,8 @@
 // The edit page's requests as overlay and marker nodes.
 #include "HoleEdit/overlay/HoleEditMarkerView.h"
 
+#include <utility>
+
 #include "HoleEdit/cursor/HoleEditCursor.h"
 #include "HoleEdit/overlay/HoleEditGridOverlay.h"
 #include "HoleEdit/overlay/HoleEditOverlayView.h"
@@ -57,6 +59,12 @@ void HoleEditMarkerView::Show(const HoleEditMarkers& markers, const WorkCell* gr
     const HoleEditMarkers::Text& label = markers.labels[k];
     if (label.shown) m_Labels[k].Set(label.text, label.pos, label.offsetY);
     Place(m_Labels[k], label.shown, label.priority);
+  }
+  const std::pair<const HoleEditMarkers::Strip*, HoleEditStripOverlay*> strips[2] = {{&markers.box, &m_Box},
+                                                                                   {&markers.route, &m_Route}};
+  for (const auto& [strip, overlay] : strips) {
+    if (strip->shown) overlay->Set(strip->points, strip->count, strip->color);
+    Place(*overlay, strip->shown, strip->priority);
   }
   for (std::int32_t k = 0; k < kPoints; ++k) {
     HoleEditCursor* cursor = m_pCursor[k];

@@ -12,6 +12,7 @@
 #include "HoleEdit/overlay/HoleEditCrossOverlay.h"
 #include "HoleEdit/overlay/HoleEditIconOverlay.h"
 #include "HoleEdit/overlay/HoleEditLabelOverlay.h"
+#include "HoleEdit/overlay/HoleEditStripOverlay.h"
 
 class CSceneNode;
 class HoleEditCursor;
@@ -44,6 +45,8 @@ class HoleEditMarkerView {
   HoleEditBalloonOverlay m_Balloon;
   HoleEditIconOverlay m_Icon;
   HoleEditLabelOverlay m_Labels[kLabels];
+  HoleEditStripOverlay m_Box;
+  HoleEditStripOverlay m_Route;
 
  private:
   void Place(CSceneNode& node, bool shown, std::int32_t priority);

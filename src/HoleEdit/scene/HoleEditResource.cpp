@@ -59,6 +59,12 @@ HoleEditResource::~HoleEditResource() {
     delete model;
     model = nullptr;
   }
+  for (CModelNodeEx*& model : m_pPreview) {
+    if (!model) continue;
+    model->Detach();
+    delete model;
+    model = nullptr;
+  }
   for (TexRecord*& texture : m_pTexture) {
     if (texture) Texture_Release(texture);
     texture = nullptr;
@@ -116,6 +122,11 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     model->ComputeBounds(true);
     model->SetPriority(160);
     m_pObject[kind] = model;
+    // The object window's preview of the kind, from the same file.
+    auto* preview = GAME_NEW CModelNodeEx;
+    if (dir.Find(path, nullptr) >= 0) preview->LoadByName(path);
+    preview->SetPriority(160);
+    m_pPreview[kind] = preview;
   }
   MakeCursors();
   if (layer) AttachObjects();
@@ -159,6 +170,15 @@ void HoleEditResource::DetachObjects() {
   for (CModelNode* model : m_pObject)
     if (model) model->Detach();
   m_bObjectsAttached = false;
+}
+
+CModelNodeEx* HoleEditResource::GetPreviewModel(std::int32_t kind) const {
+  return kind >= 0 && kind < 26 ? m_pPreview[kind] : nullptr;
+}
+
+void HoleEditResource::HidePreviews() {
+  for (CModelNodeEx* model : m_pPreview)
+    if (model) model->Detach();
 }
 
 CModelNode* HoleEditResource::GetObjectModel(std::int32_t kind) const {

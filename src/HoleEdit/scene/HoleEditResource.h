@@ -9,6 +9,7 @@
 #include "Lib/File/PackDir.h"
 
 class CModelNode;
+class CModelNodeEx;
 class CSceneNode;
 class HoleEditCursor;
 struct TexRecord;
@@ -35,6 +36,9 @@ class HoleEditResource {
   void AttachObjects();
   void DetachObjects();
   CModelNode* GetObjectModel(std::int32_t kind) const;
+  // The object window's preview of a kind; all of them off the screen.
+  CModelNodeEx* GetPreviewModel(std::int32_t kind) const;
+  void HidePreviews();
   // Marker 0 the edit cursor, 1 the pin, 2 the tee, 3-6 the targets: the marker's object as the
   // object tool picks it (a bare object when the marker was not made).
   HoleEditPlacedObject* GetMarker(std::int32_t index);
@@ -66,6 +70,7 @@ class HoleEditResource {
   void MakeCursors();
 
   CModelNode* m_pObject[26] = {};
+  CModelNodeEx* m_pPreview[26] = {};
   HoleEditPlacedObject m_Marker[kMarkers];
   HoleEditCursor* m_pCursor[kMarkers] = {};
   TexRecord* m_pTexture[kMenuTextures + kChipTextures] = {};

@@ -19,6 +19,7 @@
 #include "HoleEdit/overlay/HoleEditMarkerView.h"
 #include "HoleEdit/overlay/HoleEditOverlayGeom.h"
 #include "HoleEdit/overlay/HoleEditOverlayView.h"
+#include "HoleEdit/overlay/HoleEditStripOverlay.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
@@ -208,6 +209,24 @@ TEST_F(OverlayDraw, ACrossShowsOverAGridPointButNotOnTheGridsOuterRing) {
   EXPECT_GT(inside.count, 10);
   EXPECT_EQ(ring.count, 0);
   EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+}
+
+TEST_F(OverlayDraw, AStripDrawsItsLinesInItsColourAndNothingWithFewerThanTwoPoints) {
+  auto* strip = GAME_NEW HoleEditStripOverlay;
+  const Vector4 points[3] = {{-8, 1, -8, 1}, {8, 1, -8, 1}, {8, 1, 8, 1}};
+  const std::uint8_t red[4] = {255, 0, 0, 255};
+  strip->Set(points, 3, red);
+  const Lit lines =
+      Picture(strip, [](std::uint32_t p) { return (p >> 16 & 0xFF) > 100 && (p >> 8 & 0xFF) < 60; });
+  strip->Set(points, 1, red);
+  const Lit one = Picture(strip);
+  delete strip;
+  EXPECT_GT(lines.count, 20);
+  // Two legs at right angles: the lit pixels span both ways.
+  EXPECT_GT(lines.right - lines.left, 10);
+  EXPECT_GT(lines.bottom - lines.top, 5);
+  EXPECT_EQ(one.count, 0);
   EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
 }
 

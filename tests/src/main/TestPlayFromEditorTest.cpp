@@ -1,12 +1,18 @@
 // The real program keyed into the hole editor on the demo folder: the default course's first hole
 // opened on the edit page, the main wheel turned to test play, the hole checked and the question
 // answered yes; the round of that hole starts on the edited course, its ground built from the
-// record, and reaches aiming with the built terrain on the picture.
+// record, and reaches aiming with the built terrain on the picture. With the object tool a tree is
+// placed and the tee and the pin set before the test play; a hole whose tee was deleted shows the
+// error window and stays in the editor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "KeyedRound.h"
+#include "fixtures/HoleEditPacks.h"
 
 namespace {
 
@@ -52,6 +58,234 @@ TEST_F(TestPlayFromEditor, TheEditedHoleIsPlayedAsARoundOnTheEditCourse) {
   const std::string log = Log().substr(round);
   EXPECT_EQ(log.find("course:"), std::string::npos) << log;
   EXPECT_EQ(log.find("maingame/chara/c08"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace keyed_round;
+
+// The edit page's pictures in the demo folder are cards of a colour from their names.
+constexpr const char kRaise[] = "04/04_092_icon";    // the tool wheel's raise-and-lower entry
+constexpr const char kObjects[] = "04/04_095_icon";  // the tool wheel's object entry
+constexpr const char kMessage[] = "04/04_015_waku";  // the message window's frame
+std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
+
+// Pixels of the tree's red-brown in the 3D view of a frame.
+int TreePixels(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 60; y < kTop + 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > G(p) + 60 && R(p) > B(p) + 60;
+    }
+  return n;
+}
+
+class ObjectsInEditor : public KeyedRound {
+ protected:
+  struct Point {
+    float x = 0, z = 0;
+  };
+
+  // The last position the object tool logged after from (an object placed or let go); false when none.
+  bool LastPosition(std::size_t from, Point* at, int* kind) const {
+    const std::string log = Log();
+    std::size_t best = std::string::npos;
+    for (const char* what : {" placed at (", " let go at ("}) {
+      const std::size_t p = log.rfind(what);
+      if (p != std::string::npos && p >= from && (best == std::string::npos || p > best)) best = p;
+    }
+    if (best == std::string::npos) return false;
+    const std::size_t line = log.rfind("hole editor: object kind ", best);
+    const std::size_t open = log.find('(', best);
+    return line != std::string::npos &&
+           std::sscanf(log.c_str() + line, "hole editor: object kind %d", kind) == 1 &&
+           std::sscanf(log.c_str() + open, "(%f, %f)", &at->x, &at->z) == 2;
+  }
+  // Circle pressed and let go: the chosen kind is placed at the cursor, or what lies under the cursor
+  // is taken and let go; where it stands is logged.
+  bool Probe(Point* at, int* kind) {
+    const std::size_t from = Log().size();
+    return PressUntil(window_, "Return", [&] { return Logged(" let go at (", from); }) &&
+           LastPosition(from, at, kind);
+  }
+  // The stick key held for ms (with L2 for three times the speed).
+  void Move(const char* key, unsigned ms, bool fast) {
+    if (ms == 0) return;
+    display_.XdoTool("windowactivate --sync " + std::to_string(window_));
+    display_.XdoTool((fast ? "keydown z " : "") + std::string("keydown ") + key + " sleep " +
+                     std::to_string(ms / 1000.0) + " keyup " + key + (fast ? " keyup z" : ""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Short presses of left or right, each waiting for its line, until the last line "<prefix>N" names
+  // the wanted entry of a wheel of that many (a slow frame that takes a press late is not pressed
+  // again; one turn too many is turned back).
+  bool TurnTo(const std::string& prefix, int wanted, int entries) {
+    for (int tries = 0; tries < 16; ++tries) {
+      const std::string log = Log();
+      const std::size_t p = log.rfind(prefix);
+      const int now = p == std::string::npos ? 0 : std::atoi(log.c_str() + p + prefix.size());
+      if (now == wanted) return true;
+      const int forward = (wanted - now + entries) % entries;
+      Press(window_, forward <= entries / 2 ? "Right" : "Left", 100);
+      WaitForLog(prefix, log.size(), 8000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return false;
+  }
+  // The object tool's kind (its line "hole editor: object kind N chosen").
+  bool ChooseKind(int kind) {
+    for (int tries = 0; tries < 16; ++tries) {
+      const std::string log = Log();
+      const std::size_t p = log.rfind(" chosen\n");
+      int now = 0;
+      if (p != std::string::npos)
+        std::sscanf(log.c_str() + log.rfind("hole editor: object kind ", p), "hole editor: object kind %d",
+                    &now);
+      if (now == kind) return true;
+      const int forward = (kind - now + 26) % 26;
+      Press(window_, forward <= 13 ? "Right" : "Left", 100);
+      WaitForLog(" chosen\n", log.size(), 8000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return false;
+  }
+  // Moves the cursor until a probe with the chosen kind lands within reach of (x, z). The stick's right
+  // key is measured once for the view's heading (its back key moves at right angles to it); the
+  // speed, which the frame rate under load changes, is measured again on every move, and each move
+  // covers most of what is left along one of the two keys.
+  bool MoveTo(int kind, float x, float z, float reach) {
+    Point at;
+    int logged = -1;
+    if (!Probe(&at, &logged)) return false;
+    for (int tries = 0; !m_bMeasured; ++tries) {
+      if (tries == 3) return false;
+      Point before = at;
+      Move("d", kMeasure, true);
+      if (!Probe(&at, &logged)) return false;
+      const float dx = at.x - before.x, dz = at.z - before.z, length = std::hypot(dx, dz);
+      if (length < 5.0f) continue;
+      m_vRight = {dx / length, dz / length};
+      m_vBack = {-m_vRight.z, m_vRight.x};
+      m_fSpeed = length / kMeasure;
+      m_bMeasured = true;
+    }
+    for (int tries = 0; tries < 16; ++tries) {
+      const float dx = x - at.x, dz = z - at.z;
+      if (logged == kind && std::hypot(dx, dz) <= reach) return true;
+      const float back = dx * m_vBack.x + dz * m_vBack.z, right = dx * m_vRight.x + dz * m_vRight.z;
+      const bool alongBack = std::fabs(back) >= std::fabs(right);
+      const float way = alongBack ? back : right;
+      // Long ways at three times the speed; near, at the stick's own speed for a finer stop.
+      const bool fast = std::fabs(way) > 40.0f;
+      const float speed = fast ? m_fSpeed : m_fSpeed / 3.0f;
+      const unsigned ms = static_cast<unsigned>(std::min(0.8f * std::fabs(way) / speed, 2500.0f)) + 40;
+      Move(alongBack ? (way > 0 ? "x" : "w") : (way > 0 ? "d" : "a"), ms, fast);
+      const Point before = at;
+      if (!Probe(&at, &logged)) return false;
+      const Point& unit = alongBack ? m_vBack : m_vRight;
+      const float moved = std::fabs((at.x - before.x) * unit.x + (at.z - before.z) * unit.z);
+      if (moved > 2.0f) m_fSpeed = 0.5f * m_fSpeed + 0.5f * moved / ms * (fast ? 1.0f : 3.0f);
+    }
+    return false;
+  }
+  // From the main wheel: the tool wheel, turned to the object tool, which opens.
+  void OpenObjectTool() {
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+      Image i;
+      return Capture(&i) && Near(i, 537, 356, Card(kRaise));
+    })) << Log();
+    ASSERT_TRUE(TurnTo("hole editor: tool wheel on entry ", 3, 6)) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: the object tool opens\n"); }))
+        << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  }
+  // Cross closes the object tool and the tool wheel; left turns the main wheel to test play and
+  // circle checks the hole.
+  void CheckForTestPlay() {
+    ASSERT_TRUE(PressUntil(window_, "m", [&] {
+      Image i;
+      return Capture(&i) && !Near(i, 537, 356, Card(kObjects));
+    })) << Log();
+    ASSERT_FALSE(Logged("back to the hole select")) << Log();
+    ASSERT_TRUE(TurnTo("hole editor: main wheel on entry ", 3, 4)) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: test play checked, "); }))
+        << Log();
+  }
+
+  // A short measuring move stays inside the hole from wherever the cursor starts.
+  static constexpr unsigned kMeasure = 400;
+  bool m_bMeasured = false;
+  Point m_vBack, m_vRight;  // unit ways of the back and right keys
+  float m_fSpeed = 0.1f;    // metres per millisecond held at three times the speed
+};
+
+TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: editing course A hole 1\n"); }))
+      << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  ASSERT_NO_FATAL_FAILURE(OpenObjectTool());
+  // The tee taken 70 m short of its ground first, a tree placed beside it, then the tee set on its
+  // ground (columns 27-34, rows 10-15: x -16..12, z -280..-260) and the pin on the green's middle.
+  ASSERT_TRUE(ChooseKind(24)) << Log();
+  ASSERT_TRUE(MoveTo(24, -2.0f, -200.0f, 6.0f)) << Log();
+  ASSERT_TRUE(ChooseKind(0)) << Log();
+  // A step aside, off the tee's marker, so that circle places the tree instead of taking the tee.
+  Move("d", 150, false);
+  Point tree;
+  int kind = -1;
+  ASSERT_TRUE(Probe(&tree, &kind)) << Log();
+  ASSERT_EQ(kind, 0) << Log();
+  ASSERT_TRUE(ChooseKind(24)) << Log();
+  ASSERT_TRUE(MoveTo(24, -2.0f, -270.0f, 5.0f)) << Log();
+  ASSERT_TRUE(ChooseKind(23)) << Log();
+  ASSERT_TRUE(MoveTo(23, 0.0f, 228.0f, 6.0f)) << Log();
+  ASSERT_NO_FATAL_FAILURE(CheckForTestPlay());
+  ASSERT_TRUE(Logged("hole editor: test play checked, errors 0x00\n")) << Log();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: test play requested\n"); }))
+      << Log();
+  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 12, course 7, hole 0, 1 player(s)\n")) << Log();
+  const std::size_t round = Log().find("scene 3: round of game mode 12");
+  ASSERT_TRUE(WaitForLog("round: step 10\n", round, 120000)) << Log();
+  // From the new tee the terrain and, 70 m ahead, the tree.
+  Image image;
+  EXPECT_TRUE(
+      CaptureUntil([](const Image& i) { return Grass(i) > 5000 && TreePixels(i) > 300; }, &image, 60000))
+      << Log() << " grass " << Grass(image) << " tree " << TreePixels(image);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  const std::string log = Log().substr(round);
+  EXPECT_EQ(log.find("course:"), std::string::npos) << log;
+}
+
+TEST_F(ObjectsInEditor, AHoleWhoseTeeWasDeletedShowsTheErrorWindowAndStays) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: editing course A hole 1\n"); }))
+      << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  ASSERT_NO_FATAL_FAILURE(OpenObjectTool());
+  // The tee brought to the cursor, and square deletes it there.
+  ASSERT_TRUE(ChooseKind(24)) << Log();
+  Point at;
+  int kind = -1;
+  ASSERT_TRUE(Probe(&at, &kind)) << Log();
+  ASSERT_TRUE(PressUntil(window_, "h", [&] { return Logged("hole editor: object kind 24 deleted\n"); }))
+      << Log();
+  ASSERT_NO_FATAL_FAILURE(CheckForTestPlay());
+  ASSERT_TRUE(Logged("hole editor: test play checked, errors 0x01\n")) << Log();
+  // The message window over the view; circle closes it and the editor stays on its main wheel.
+  EXPECT_TRUE(Sees([](const Image& i) { return Near(i, 80, 175, Card(kMessage)); }, 30000)) << Log();
+  const std::size_t closing = Log().size();
+  ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+    Image i;
+    return Capture(&i) && !Near(i, 80, 175, Card(kMessage));
+  })) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(Logged("hole editor: test play requested\n", closing)) << Log();
+  EXPECT_FALSE(Logged("scene 3: ", closing)) << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
 }  // namespace
