@@ -189,8 +189,8 @@ void CGameMain::StepShotEnd() {
   if (m_pBall) {
     const Vector4& at = m_pBall->m_vPosition;
     AppLog("round: player %d, hole %d, stroke %d rests at (%.3f, %.3f, %.3f), %.3f from the pin%s\n",
-           static_cast<int>(round.m_cCurPlayer), hole + 1, player.m_asStrokes[hole], at.x, at.y, at.z, player.m_fPinDistance,
-           player.m_ucHoledOut ? ", holed" : "");
+           static_cast<int>(round.m_cCurPlayer), hole + 1, player.m_asStrokes[hole], at.x, at.y, at.z,
+           player.m_fPinDistance, player.m_ucHoledOut ? ", holed" : "");
   }
   if (m_bGiveUp) {
     const int limit = 3 * g_pGameState->GetCurrentHoleInfo()->GetPar();
