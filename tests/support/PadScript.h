@@ -27,17 +27,19 @@ class PadScript {
   // Called on every read of the pad (once a game frame).
   void Frame() {
     ++frame_;
+    const std::size_t before = log_.size();
     ReadLog();
+    if (log_.size() != before) progress_ = frame_;
     for (int c = 0; c < kControlCount; ++c) {
       if (held_[c] > 0) --held_[c];
     }
     while (!failed_ && !actions_.empty()) {
       if (!actions_.front()(*this)) break;
       actions_.pop_front();
-      since_ = frame_;
+      since_ = progress_ = frame_;
     }
-    if (!failed_ && !actions_.empty() && frame_ - since_ > limit_)
-      Fail("no progress for " + std::to_string(limit_) + " frames");
+    if (!failed_ && !actions_.empty() && frame_ - progress_ > limit_)
+      Fail("no new log line for " + std::to_string(limit_) + " frames");
     Apply();
   }
 
@@ -51,7 +53,7 @@ class PadScript {
     why_ = "frame " + std::to_string(frame_) + ": " + why;
     actions_.clear();
   }
-  // Frames without progress after which the script gives up.
+  // Frames without a new log line or a finished action after which the script gives up.
   void SetLimit(int frames) { limit_ = frames; }
 
   // The log written so far, and where the script has read up to.
@@ -112,8 +114,9 @@ class PadScript {
       log_.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
   void Apply() {
-    input_.SetButton(pad_, 5, held_[kConfirm] > 0);
-    input_.SetButton(pad_, 6, held_[kBack] > 0);
+    // The default button mapping puts the pad's second and third buttons on circle and cross.
+    input_.SetButton(pad_, 1, held_[kConfirm] > 0);
+    input_.SetButton(pad_, 2, held_[kBack] > 0);
     const DWORD hat = held_[kUp] > 0      ? 0
                       : held_[kRight] > 0 ? 9000
                       : held_[kDown] > 0  ? 18000
@@ -129,7 +132,7 @@ class PadScript {
   std::deque<Action> actions_;
   std::string log_;
   std::size_t mark_ = 0;
-  int frame_ = 0, since_ = 0, limit_ = 3600;
+  int frame_ = 0, since_ = 0, progress_ = 0, limit_ = 3600;
   int held_[kControlCount] = {};
   int stick_ = 0;
   bool failed_ = false;

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "GameRand.h"
 #include "Game/Ball/Ball.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
@@ -77,41 +78,45 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
   struct State {
     int phase = 0, hold = 0, shots = 0, tries = 0;
     bool flightSeen = false, puttSeen = false, addressSeen = false;
+    std::string capture;
   };
   auto state = std::make_shared<State>();
   return [state, run](PadScript& s) {
     State& st = *state;
     switch (st.phase) {
       case 0:  // aiming, the score card, or the round's end
-        if (s.Take("round: step 34\n")) return true;
+        // The round's end: its results, or the exit of a trial round whose hole was given up.
+        if (s.Seen("round: step 34\n") || s.Seen("round: step 41\n")) return true;
         if (s.Take("round: step 22\n")) {
           st.phase = 4;
           st.tries = s.FrameNumber();
           return false;
         }
         if (s.Take("round: step 10\n")) {
+          GameSrand(1000u + static_cast<unsigned>(st.shots));
           const ShotView view = LookAtShot();
           const float share =
               view.clubDistance > 0 ? std::min(1.0f, view.pinDistance / view.clubDistance) : 1.0f;
           st.hold = std::max(3, static_cast<int>(std::lround(share / std::max(view.gaugeStep, 0.001f))));
-          if (!st.addressSeen) {
-            FrameCaptureRequest(run.Frame("address"));
-            st.addressSeen = true;
-          }
-          if (view.putt && !st.puttSeen) {
-            FrameCaptureRequest(run.Frame("putt"));
-            st.puttSeen = true;
-          }
+          // The first address and the first putt are kept once the view has settled.
+          st.capture.clear();
+          if (!st.addressSeen) st.capture = "address";
+          if (view.putt && !st.puttSeen) st.capture = "putt";
+          st.addressSeen = true;
+          st.puttSeen = st.puttSeen || view.putt;
           st.phase = 1;
           st.tries = s.FrameNumber();
         }
         return false;
       case 1: {  // the swing: back for hold frames, forward for six, then let go
         const int t = s.FrameNumber() - st.tries;
-        if (t < 20) return false;  // the stick rests centred a moment after aiming stands
-        if (t < 20 + st.hold) {
+        // The stick rests centred a moment after aiming stands (longer while a frame is kept).
+        const int rest = st.capture.empty() ? 20 : 90;
+        if (t == rest - 5 && !st.capture.empty()) FrameCaptureRequest(run.Frame(st.capture));
+        if (t < rest) return false;
+        if (t < rest + st.hold) {
           s.Stick(1);
-        } else if (t < 26 + st.hold) {
+        } else if (t < rest + 6 + st.hold) {
           s.Stick(-1);
         } else {
           s.Stick(0);
@@ -131,12 +136,14 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
         }
         return false;
       case 3:  // in flight: one frame of the first drive in the air, then the next aiming
-        if (!st.flightSeen && s.Seen("round: step 13\n") && s.FrameNumber() - st.tries > 70) {
-          FrameCaptureRequest(run.Frame("flight"));
-          st.flightSeen = true;
+        if (!st.flightSeen && s.Seen("round: step 13\n")) {
+          const int t = s.FrameNumber() - st.tries;
+          if (t % 30 == 0) FrameCaptureRequest(run.Frame("flight" + std::to_string(t / 30)));
+          st.flightSeen = t >= 300;
         }
         if (s.Seen("round: step 15\n")) {
           s.Take("round: step 15\n");
+          st.flightSeen = true;
           st.phase = 0;
         }
         return false;
@@ -182,15 +189,24 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
   s.Then(PadScript::Tap(Control::kRight));
   s.Then(PadScript::Idle(30));
   s.Then(PadScript::TapUntil(Control::kConfirm, "menu: leaving for scene 3\n"));
+  // The game draws from its generator on frames whose number depends on how fast files load; the
+  // round starts from a known point of the sequence, as does each shot.
+  s.Then(PadScript::Do([](PadScript&) { GameSrand(1); }));
   s.Then(PadScript::Wait("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n"));
   s.Then(PlayRound(run));
-  // The result screens, each closed when it has stood; the board with the score is kept.
-  s.Then(PadScript::Wait("result: screen 0 (ScoreCard)\n"));
-  s.Then(PadScript::Idle(80));
-  s.Then(Capture(run, "board"));
-  s.Then(PadScript::TapUntil(Control::kConfirm, "scene 2: the club house\n", 60));
-  // The auto-save, the club house's menu, and out through the quit question: left is "yes".
-  s.Then(PadScript::Wait("menu: memory card done"));
+  // The result screens, each closed once it has stood (the board with the score kept), until the
+  // club house; its auto-save, then its title or its top menu.
+  s.Then([board = run.Frame("board")](PadScript& s) {
+    if (s.Take("scene 2: the club house\n")) return true;
+    if (s.Take("result: screen 0 (ScoreCard)\n")) FrameCaptureRequest(board);
+    if (s.Seen("round: step 34\n") && s.Age() % 60 == 59) s.Hold(Control::kConfirm, 4);
+    return false;
+  });
+  s.Then([](PadScript& s) {
+    if (s.Seen("top menu: ready\n")) return true;
+    if (s.Seen("menu: id 1\n") && s.Age() % 45 == 44) s.Hold(Control::kConfirm, 4);
+    return false;
+  });
   s.Then(PadScript::Wait("top menu: ready\n"));
   s.Then(PadScript::Idle(40));
   s.Then(Capture(run, "back"));
@@ -211,6 +227,8 @@ struct RunOptions {
 // In the child: the program's WinMain on this run's folder with the scripted pad; ends the process
 // with the program's status, or 3 when the script could not go on (its reason in the outcome file).
 [[noreturn]] inline void PlayInChild(const RunFolder& run, const RunOptions& options) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   ::setenv("XDG_DATA_HOME", (run.root + "/data").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (run.root + "/config").c_str(), 1);
   ::setenv("HOME", run.root.c_str(), 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,12 @@ struct Picture {
   int R(int x, int y) const { return At(x, y)[2]; }
   int G(int x, int y) const { return At(x, y)[1]; }
   int B(int x, int y) const { return At(x, y)[0]; }
+  // Whether the pixel shows the colour 0xRRGGBB within the tolerance on each channel.
+  bool Near(int x, int y, std::uint32_t rgb, int tolerance = 24) const {
+    return std::abs(R(x, y) - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
+           std::abs(G(x, y) - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(B(x, y) - static_cast<int>(rgb & 0xFF)) <= tolerance;
+  }
 };
 
 inline bool ReadPicture(const std::string& path, Picture& out) {
