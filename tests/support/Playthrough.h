@@ -169,6 +169,7 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
   s.Then(PadScript::Wait("top menu: ready\n"));
   s.Then(PadScript::Idle(40));
   s.Then(Capture(run, "clubhouse"));
+  s.Then(PadScript::Idle(30));  // the picture is kept before the menu moves on
   // Single play, then its second entry, stroke play.
   s.Then(PadScript::Tap(Control::kConfirm));
   s.Then(PadScript::Idle(50));

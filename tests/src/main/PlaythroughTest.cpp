@@ -13,6 +13,7 @@
 
 #include "Game/GameData/SaveData.h"
 #include "Lib/Utillty/Crc32.h"
+#include "fixtures/MenuPacks.h"
 #include "Playthrough.h"
 #include "SavedFrame.h"
 #include "ScratchHome.h"
@@ -97,11 +98,31 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
   std::memcpy(&stored, saved.data(), 8);
   EXPECT_EQ(check, stored);
 
-  // The frames at each screen.
-  for (const char* name : {"title", "clubhouse", "address", "putt", "back"}) {
-    Picture image;
-    EXPECT_TRUE(ReadPicture(runs[0].Frame(name), image)) << name;
+  // The frames at each screen: the title; the top menu over the club house, before and after the
+  // round; the address with golfer 0 in its red shirt over the ball lit red on its tee; the ball
+  // far out in flight (its far model green); the putt's address.
+  Picture title, clubhouse, back, address, flight, putt;
+  ASSERT_TRUE(ReadPicture(runs[0].Frame("title"), title));
+  EXPECT_TRUE(title.Near(10, 256, fixtures::kTitleBand) && title.Near(138, 36, fixtures::kTitleSky) &&
+              title.Near(600, 336, fixtures::kTitleLawn));
+  for (const char* name : {"clubhouse", "back"}) {
+    Picture menu;
+    ASSERT_TRUE(ReadPicture(runs[0].Frame(name), menu)) << name;
+    EXPECT_TRUE(menu.Near(320, 26, 0x262626, 12) && menu.Near(320, 56, 0xD9B23E) &&
+                menu.Near(320, 63, 0x6FA7A5))
+        << name;
   }
+  auto shirt = [](int r, int g, int b) { return r > 180 && r < 235 && g > 25 && g < 60 && b > 25 && b < 60; };
+  auto nearBall = [](int r, int g, int b) { return r > 150 && g < 20 && b < 20; };
+  auto farBall = [](int r, int g, int b) { return g > 200 && r < 40 && b < 40; };
+  for (const char* name : {"address", "putt"}) {
+    Picture shot;
+    ASSERT_TRUE(ReadPicture(runs[0].Frame(name), shot)) << name;
+    EXPECT_GT(Count(shot, 0, 0, 640, 480, shirt), 2000) << name;
+    EXPECT_GE(Count(shot, 0, 0, 640, 480, nearBall), 10) << name;
+  }
+  ASSERT_TRUE(ReadPicture(runs[0].Frame("flight8"), flight));
+  EXPECT_GE(Count(flight, 200, 60, 440, 300, farBall), 4);
 }
 
 }  // namespace
