@@ -40,7 +40,8 @@ struct Measure {
       titleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const std::string& log = s.Log();
     if (!inRound && log.find("round: step 10\n") != std::string::npos) inRound = true;
-    const bool ended = log.find("round: step 34\n") != std::string::npos;
+    const bool ended = log.find("round: step 34\n") != std::string::npos ||
+                       log.find("round: step 41\n") != std::string::npos;
     if (inRound && !ended && last >= 0) {
       frames.push_back(now - last);
       ++frame;

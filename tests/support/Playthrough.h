@@ -47,6 +47,9 @@ struct RunFolder {
   std::string Outcome() const { return root + "/script.txt"; }
 };
 
+// The value the round's set-up draws while the playthrough holds its generator.
+inline int FixedDraw() { return 0; }
+
 // Asks for the next presented frame under the name.
 inline PadScript::Action Capture(const RunFolder& run, const std::string& name) {
   const std::string path = run.Frame(name);
@@ -93,6 +96,7 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
           return false;
         }
         if (s.Take("round: step 10\n")) {
+          GameRandSetSource(nullptr);
           GameSrand(1000u + static_cast<unsigned>(st.shots));
           const ShotView view = LookAtShot();
           const float share =
@@ -190,9 +194,10 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
   s.Then(PadScript::Tap(Control::kRight));
   s.Then(PadScript::Idle(30));
   s.Then(PadScript::TapUntil(Control::kConfirm, "menu: leaving for scene 3\n"));
-  // The game draws from its generator on frames whose number depends on how fast files load; the
-  // round starts from a known point of the sequence, as does each shot.
-  s.Then(PadScript::Do([](PadScript&) { GameSrand(1); }));
+  // The round warms its generator up by the clock's seconds and draws on frames whose number depends
+  // on how fast files load: its set-up (pins, winds) draws a fixed value instead, and each shot
+  // starts from a known point of the sequence.
+  s.Then(PadScript::Do([](PadScript&) { GameRandSetSource(FixedDraw); }));
   s.Then(PadScript::Wait("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n"));
   s.Then(PlayRound(run));
   // The result screens, each closed once it has stood (the board with the score kept), until the
