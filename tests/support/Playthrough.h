@@ -25,6 +25,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Game/GameMain/GameMain.h"
+#include "Lib/Utillty/RandomSeeds.h"
 #include "qmk/Graphic/Graphic.h"
 #include "PadScript.h"
 #include "ScratchHome.h"
@@ -98,6 +99,8 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
         if (s.Take("round: step 10\n")) {
           GameRandSetSource(nullptr);
           GameSrand(1000u + static_cast<unsigned>(st.shots));
+          for (int i = 0; i < kRandomSeedSlotCount; ++i)
+            g_RandomSeedSlots[i] = 7919u * static_cast<unsigned>(st.shots + 1) + static_cast<unsigned>(i);
           const ShotView view = LookAtShot();
           const float share =
               view.clubDistance > 0 ? std::min(1.0f, view.pinDistance / view.clubDistance) : 1.0f;
@@ -194,9 +197,9 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
   s.Then(PadScript::Tap(Control::kRight));
   s.Then(PadScript::Idle(30));
   s.Then(PadScript::TapUntil(Control::kConfirm, "menu: leaving for scene 3\n"));
-  // The round warms its generator up by the clock's seconds and draws on frames whose number depends
-  // on how fast files load: its set-up (pins, winds) draws a fixed value instead, and each shot
-  // starts from a known point of the sequence.
+  // The round warms its generators up by the clock's seconds and draws on frames whose number
+  // depends on how fast files load: its set-up (pins, winds) draws a fixed value instead, and each
+  // shot starts both generators from known states.
   s.Then(PadScript::Do([](PadScript&) { GameRandSetSource(FixedDraw); }));
   s.Then(PadScript::Wait("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n"));
   s.Then(PlayRound(run));
