@@ -1,7 +1,7 @@
 // The whole game as a new player meets it, played by a scripted pad only: the title, the top menu,
-// stroke play, golfer 0, course 0 over three holes, every shot swung on the stick until each ball
-// drops, the result screens, the auto-save, the club house again and out through the quit question.
-// Two runs start from the same state in their own processes and must agree shot for shot.
+// stroke play, golfer 0, course 0 over three holes, every shot swung on the stick until the hole
+// ends, its score card, the round's end, the club house and its title again and out through the quit
+// question. Two runs start from the same state in their own processes and must agree shot for shot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
