@@ -2,8 +2,8 @@
 // The playthrough a new player makes, as a pad script: the title, the top menu, stroke play, golfer 0,
 // course 0 over three holes with every shot swung on the stick until each hole ends, the score cards,
 // the result screens when the round has them, the club house again and out through the quit
-// question. A run plays it in
-// the program's own WinMain inside a process of its own (forked), on its own copy of the demo folder.
+// question. A run plays it in the program's own WinMain inside a process of its own (forked), on its
+// own copy of the demo folder.
 #include <d3d8threads.h>
 #include <dinputseam.h>
 #include <signal.h>
