@@ -143,7 +143,7 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
           st.tries = s.FrameNumber();
         }
         return false;
-      case 3:  // in flight: one frame of the first drive in the air, then the next aiming
+      case 3:  // in flight: the first drive kept every half second, then the next aiming
         if (!st.flightSeen && s.Seen("round: step 13\n")) {
           const int t = s.FrameNumber() - st.tries;
           if (t % 30 == 0) FrameCaptureRequest(run.Frame("flight" + std::to_string(t / 30)));
