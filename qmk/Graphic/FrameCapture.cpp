@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@ namespace {
 std::string g_folder;
 std::set<unsigned> g_frames;
 unsigned g_presented;
+std::mutex g_requestLock;
+std::string g_requested;
 
 std::set<unsigned> ParseFrames(const char* list) {
   std::set<unsigned> frames;
@@ -64,13 +67,25 @@ std::string FrameCapturePath(unsigned frame) {
   return g_folder + name;
 }
 
+void FrameCaptureRequest(const std::string& path) {
+  const std::lock_guard<std::mutex> hold(g_requestLock);
+  g_requested = path;
+}
+
 void FrameCaptureBeforePresent() {
   if (g_folder.empty()) return;
   ++g_presented;
-  if (!g_frames.count(g_presented) || !CGraphic::m_pD3DD) return;
+  std::string requested;
+  {
+    const std::lock_guard<std::mutex> hold(g_requestLock);
+    requested.swap(g_requested);
+  }
+  const bool chosen = g_frames.count(g_presented) != 0;
+  if ((!chosen && requested.empty()) || !CGraphic::m_pD3DD) return;
   IDirect3DSurface8* surface = nullptr;
   if (!DXCHECK(CGraphic::m_pD3DD->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface))) return;
-  const std::string path = FrameCapturePath(g_presented);
-  if (CGraphic::SaveSurface(path.c_str(), surface)) AppLog("frame %u saved: %s\n", g_presented, path.c_str());
+  for (const std::string& path : {chosen ? FrameCapturePath(g_presented) : std::string(), requested})
+    if (!path.empty() && CGraphic::SaveSurface(path.c_str(), surface))
+      AppLog("frame %u saved: %s\n", g_presented, path.c_str());
   surface->Release();
 }

@@ -18,3 +18,8 @@ void FrameCaptureBeforePresent();
 
 // The file a chosen frame is saved in ("" while capture is off).
 std::string FrameCapturePath(unsigned frame);
+
+// Saves the next presented frame to path as well, asked from any thread while capture is on (a
+// script that decides on what it sees instead of on frame numbers); a newer request replaces one
+// not yet served.
+void FrameCaptureRequest(const std::string& path);

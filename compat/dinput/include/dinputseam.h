@@ -2,6 +2,7 @@
 // Test seam of the DirectInput substitute: while a ScriptedInput exists, devices come from the script
 // instead of SDL. Tests plug in controllers with chosen capabilities, set their readings, unplug
 // them, move the mouse and observe the forces sent.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class ScriptedInput {
   void SetAxis(int device, int axis, LONG raw);
   void SetButton(int device, int button, bool down);
   void SetPov(int device, int pov, DWORD hundredthsOfDegree);  // 0xFFFFFFFF centred
+  // Called on the reading thread each time a controller's state is read, just before it is taken: a
+  // script set here changes the readings in step with the reader's frames (an empty hook removes it).
+  void OnControllerRead(std::function<void()> hook);
   // Every constant-force magnitude sent to the device, in order (a stop sends 0).
   std::vector<LONG> Forces(int device) const;
 

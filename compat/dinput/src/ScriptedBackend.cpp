@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -33,6 +34,7 @@ class Scripted final : public detail::Backend {
   void Close(std::uint32_t) override {}
   bool ReadJoystick(std::uint32_t key, detail::RawJoystick& out) override {
     if (!Attached(key)) return false;
+    if (onRead) onRead();
     out = devices[key].state;
     return true;
   }
@@ -71,6 +73,7 @@ class Scripted final : public detail::Backend {
   std::map<std::string, HRESULT> failures;
   std::map<std::string, DWORD> levels;
   int liveDevices = 0;
+  std::function<void()> onRead;
 };
 
 Scripted* g_script = nullptr;
@@ -115,6 +118,7 @@ void ScriptedInput::SetButton(int device, int button, bool down) {
 void ScriptedInput::SetPov(int device, int pov, DWORD value) {
   g_script->Get(device).state.povs[pov & 3] = value;
 }
+void ScriptedInput::OnControllerRead(std::function<void()> hook) { g_script->onRead = std::move(hook); }
 std::vector<LONG> ScriptedInput::Forces(int device) const { return g_script->Get(device).forces; }
 void ScriptedInput::MoveMouse(LONG dx, LONG dy) {
   g_script->mouse.dx += dx;

@@ -12,6 +12,7 @@
 #include "Game/Tee/Tee.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/HiG/FrameCounter.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -184,6 +185,13 @@ void CGameMain::StepShotEnd() {
   RecordShotStats();
   player.m_ucCounting = 0;
   const int hole = round.m_ucHole;
+  // Each stroke's outcome in the log: a played round can be compared with another and followed.
+  if (m_pBall) {
+    const Vector4& at = m_pBall->m_vPosition;
+    AppLog("round: player %d, hole %d, stroke %d rests at (%.3f, %.3f, %.3f), %.3f from the pin%s\n",
+           static_cast<int>(round.m_cCurPlayer), hole + 1, player.m_asStrokes[hole], at.x, at.y, at.z,
+           player.m_fPinDistance, player.m_ucHoledOut ? ", holed" : "");
+  }
   if (m_bGiveUp) {
     const int limit = 3 * g_pGameState->GetCurrentHoleInfo()->GetPar();
     player.SetHoledOut(1);

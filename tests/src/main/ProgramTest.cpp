@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "SavedFrame.h"
 #include "ScratchHome.h"
 #include "Watchdog.h"
 #include "fixtures/DiskArchive.h"
@@ -99,31 +100,6 @@ void UseDemoFolder(const ScratchHome& home) {
   const std::string datat = home.root() + "/work/datat";
   std::filesystem::remove_all(datat);
   std::filesystem::copy(PELMO_DEMO_DATAT, datat, std::filesystem::copy_options::recursive);
-}
-
-// A saved frame: a 24-bit bottom-up BMP as the frame capture writes it.
-struct Picture {
-  std::uint32_t width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // top-down, three bytes a pixel (blue, green, red)
-};
-
-bool ReadPicture(const std::string& path, Picture& out) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto u32 = [&](std::size_t at) {
-    return std::uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
-  };
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || u32(10) != 54 || (b[28] | b[29] << 8) != 24)
-    return false;
-  out.width = u32(18);
-  out.height = u32(22);
-  const std::size_t stride = (out.width * 3 + 3) & ~std::size_t(3);
-  if (b.size() < 54 + stride * out.height) return false;
-  out.rgb.resize(std::size_t(out.width) * out.height * 3);
-  for (std::uint32_t y = 0; y < out.height; ++y)
-    std::copy_n(b.begin() + 54 + std::ptrdiff_t((out.height - 1 - y) * stride), out.width * 3,
-                out.rgb.begin() + std::ptrdiff_t(y * out.width * 3));
-  return true;
 }
 
 // Started headless, the program runs until SIGTERM closes its window, then ends with 0; its log is

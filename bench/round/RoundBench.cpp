@@ -1,0 +1,101 @@
+// The round's cost: the scripted playthrough played in the program's own WinMain on the demo folder at
+// 640 x 480, once with the software device rasterizing on one thread and once on all; the CPU time of
+// the whole process (every thread) between two game frames of the round, as median, 99th percentile
+// and the heaviest, and the wall time from the start to the title.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Playthrough.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+using namespace playthrough;
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// What the run's process measures, written to a file for the benchmark's process.
+struct Measure {
+  std::string out;
+  std::chrono::steady_clock::time_point start;
+  double titleMs = -1, last = -1;
+  bool inRound = false, written = false;
+  int frame = 0, heaviestFrame = 0;
+  std::vector<double> frames;
+
+  void Frame(PadScript& s) {
+    const double now = CpuMs();
+    if (titleMs < 0 && s.Log().find("menu: id 1\n") != std::string::npos)
+      titleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string& log = s.Log();
+    if (!inRound && log.find("round: step 10\n") != std::string::npos) inRound = true;
+    const bool ended = log.find("round: step 34\n") != std::string::npos ||
+                       log.find("round: step 41\n") != std::string::npos;
+    if (inRound && !ended && last >= 0) {
+      frames.push_back(now - last);
+      ++frame;
+    }
+    if (ended && !written) {
+      written = true;
+      std::ofstream file(out);
+      file << titleMs << "\n";
+      for (double ms : frames) file << ms << "\n";
+    }
+    last = CpuMs();  // the script's own reading of the log is left out
+  }
+};
+
+void RoundFrames(benchmark::State& state) {
+  const int threads = state.range(0) > 0
+                          ? static_cast<int>(state.range(0))
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  support::ScratchFolder folder;
+  std::vector<double> frames;
+  double titleMs = 0;
+  for (auto _ : state) {
+    const RunFolder run = PrepareRun(folder.Path().string() + "/run", PELMO_DEMO_DATAT);
+    Measure measure;
+    measure.out = folder.Path().string() + "/frames.txt";
+    measure.start = std::chrono::steady_clock::now();
+    RunOptions options;
+    options.rasterThreads = threads;
+    options.everyFrame = [&measure](PadScript& s) { measure.Frame(s); };
+    const pid_t pid = StartRun(run, options);
+    const int status = FinishRun(pid, 1800000);
+    if (status != 0) {
+      state.SkipWithError(("the playthrough ended with " + std::to_string(status)).c_str());
+      return;
+    }
+    std::ifstream in(measure.out);
+    in >> titleMs;
+    frames.clear();
+    for (double ms; in >> ms;) frames.push_back(ms);
+  }
+  if (frames.empty()) return;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["threads"] = threads;
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["max_ms"] = sorted.back();
+  state.counters["heaviest_frame"] =
+      static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
+  state.counters["to_title_ms"] = titleMs;
+}
+
+// 0: as many raster threads as the machine has.
+BENCHMARK(RoundFrames)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
