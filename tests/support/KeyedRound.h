@@ -163,6 +163,33 @@ class KeyedRound : public WindowPlay {
         Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
         << Log();
   }
+  // On the hole-select page: start asks to save, yes (left, then circle) saves the course-edit file
+  // through the memory-card screen; a yes the question missed is pressed again. The caller checks
+  // HasFatalFailure().
+  void SaveCourseEdit() {
+    const std::size_t before = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    unsigned hold = 300;
+    for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+      ASSERT_LT(tries, 8) << Log();
+      if (!Logged("memory card", before)) {
+        Press(window_, "Left", hold);
+        hold = std::min(hold + 65, 380u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      }
+      Press(window_, "Return", hold);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    }
+  }
+  // The course-edit file (of that size) on the program's card. The caller checks
+  // HasFatalFailure().
+  void ReadCourseEdit(std::string* out, std::size_t size) {
+    out->clear();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+      if (entry.is_regular_file() && entry.file_size() == size) *out = home_.Read(entry.path().string());
+    ASSERT_EQ(out->size(), size) << Log();
+  }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3;
   // the caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,

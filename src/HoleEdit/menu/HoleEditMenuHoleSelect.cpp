@@ -89,6 +89,7 @@ void HoleEditMenuHoleSelect::Reload() {
       m_nReloadCount = 2;  // one more frame at 1
     } else if (EditCourseSet* set = EditCourseSet::Get()) {
       set->LoadHole();
+      AppLog("hole select: course %c hole %d loaded\n", set->m_nCourse == 0 ? 'A' : 'B', set->m_nHole + 1);
       if (HoleEditOperation* queue = HoleEditGetServices().queue) queue->QueueRegionUpdate();
     }
   }
