@@ -199,6 +199,7 @@ TEST_F(SetupPageTest, CrossInTheParWindowStoresTheNewHoleAndReturnsToTheHoleSele
 TEST_F(SetupPageTest, CrossStepsBackOneWindowAndTheMainWheelWindowsCloseToIt) {
   OpenNew();
   ToGeneration();
+  // Each slide takes 11 frames; the press's release frame is the first.
   Press(PAD_CROSS);
   EXPECT_EQ(m_page->m_nStep, 1);
   EXPECT_EQ(SlideEnds(), 10);
@@ -212,7 +213,7 @@ TEST_F(SetupPageTest, CrossStepsBackOneWindowAndTheMainWheelWindowsCloseToIt) {
     m_page->m_nStep = 4;
     m_page->m_nMenuCursor = c.entry;
     Press(PAD_CIRCLE);
-    EXPECT_EQ(SlideEnds(), 11) << c.entry;
+    EXPECT_EQ(SlideEnds(), 10) << c.entry;
     EXPECT_EQ(m_page->m_nStep, c.open);
     Press(PAD_CIRCLE);
     EXPECT_EQ(m_page->m_nStep, c.open);
