@@ -34,14 +34,6 @@ using namespace keyed_round;
 
 class HoleEditSetupFromMenu : public KeyedRound {};
 
-void DumpTmp(const Image& i, const char* name) {  // TEMPORARY
-  std::FILE* f = std::fopen((std::string("/tmp/new87_") + name + ".ppm").c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6 %d %d 255\n", i.width, i.height);
-  for (std::uint32_t p : i.pixels) { unsigned char c[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p}; std::fwrite(c, 1, 3, f); }
-  std::fclose(f);
-}
-
 // Course A in the course-edit file and its hole records.
 constexpr std::size_t kCourseA = 1032, kHoleRecords = 80;
 constexpr int kHole = 9;  // hole 10, empty in the demo's courses
@@ -141,7 +133,6 @@ TEST_F(HoleEditSetupFromMenu, ANewHoleIsSetUpGeneratedAndEditedAndTheStoredRecor
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   Image rough;
   ASSERT_TRUE(Capture(&rough));
-  DumpTmp(rough, "rough");
 
   // Triangle (U) generates: the log names the state the run starts from, then the hole is built.
   const std::size_t generating = Log().size();
@@ -159,10 +150,7 @@ TEST_F(HoleEditSetupFromMenu, ANewHoleIsSetUpGeneratedAndEditedAndTheStoredRecor
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("hole editor: the set-up ends, ", generating);
   })) << Log();
-  { Image g; Capture(&g); DumpTmp(g, "generated_setup"); }
   ASSERT_TRUE(Sees(HeaderShows, 30000)) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  { Image g; Capture(&g); DumpTmp(g, "editing"); }
   SurfaceChange change;
   EXPECT_TRUE(Sees(
       [&](const Image& i) {
