@@ -60,6 +60,14 @@ SurfaceChange Changes(const Image& rough, const Image& after) {
   return n;
 }
 
+// The last line of the log after `from` that starts with prefix, without its line end; empty when none.
+std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
+  std::string last;
+  for (std::size_t at = log.find(prefix, from); at != std::string::npos; at = log.find(prefix, at + 1))
+    if (at == 0 || log[at - 1] == '\n') last = log.substr(at, log.find('\n', at) - at);
+  return last;
+}
+
 // The edit page's header picture, top left, shown once editing has started.
 bool HeaderShows(const Image& i) {
   return Near(i, 20, 20, fixtures::HoleEditCardColour("25/25_015_parts_a01"));
@@ -107,27 +115,31 @@ TEST_F(HoleEditSetupFromMenu, ANewHoleIsSetUpGeneratedAndEditedAndTheStoredRecor
   ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
 
-  // Down crosses to hole 10, which the demo leaves empty; circle opens its set-up on the par window.
+  // A held arrow repeats after eight frames: the arrows are pressed shortly, and each until the last
+  // line it gives since the start reads as wanted (a press a slow frame turned into two goes round).
   const std::size_t start = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Down", [&] {
-    return Logged("hole select: course A hole 10 loaded\n", start);
-  })) << Log();
+  auto stepUntil = [&](const char* key, const std::string& prefix, const std::string& wanted) {
+    return PressUntil(
+        window, key, [&] { return LastLine(Log(), prefix, start) == wanted; }, 60000, 120);
+  };
+  // Down crosses to hole 10, which the demo leaves empty; circle opens its set-up on the par window.
+  ASSERT_TRUE(stepUntil("Down", "hole select: course A hole ", "hole select: course A hole 10 loaded"))
+      << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("hole editor: course A hole 10 is new, its set-up opens at par 4\n", start);
   })) << Log();
   ASSERT_TRUE(WaitForLog("hole editor: course A hole 10 built, ", start)) << Log();
   // Right makes it par 5 (once the page has opened), circle slides in the generation window.
-  ASSERT_TRUE(PressUntil(window, "Right", [&] { return Logged("hole editor: par 5\n", start); })) << Log();
+  ASSERT_TRUE(stepUntil("Right", "hole editor: par ", "hole editor: par 5")) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("hole editor: the generation settings of the new hole\n", start);
   })) << Log();
   // Down to the pond's row, right from 1 to 2.
-  ASSERT_TRUE(PressUntil(window, "Down", [&] { return Logged("hole editor: generation row 1\n", start); }))
+  ASSERT_TRUE(stepUntil("Down", "hole editor: generation row ", "hole editor: generation row 1")) << Log();
+  ASSERT_TRUE(
+      stepUntil("Right", "hole editor: generation settings ", "hole editor: generation settings 1 2 1 0"))
       << Log();
-  ASSERT_TRUE(PressUntil(window, "Right", [&] {
-    return Logged("hole editor: generation settings 1 2 1 0\n", start);
-  })) << Log();
 
   // The default terrain, rough alone, from the free camera.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -155,7 +167,7 @@ TEST_F(HoleEditSetupFromMenu, ANewHoleIsSetUpGeneratedAndEditedAndTheStoredRecor
   EXPECT_TRUE(Sees(
       [&](const Image& i) {
         change = Changes(rough, i);
-        return change.brighter > 1500 && change.other > 1500;
+        return change.brighter > 5000 && change.other > 5000;
       },
       30000))
       << Log() << " brighter " << change.brighter << ", other " << change.other;
