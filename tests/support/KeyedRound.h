@@ -83,6 +83,14 @@ bool EighteenGone(const Image& image) {
   return HoleDigitDots(image, 176, 186) == 0 && HoleDigitDots(image, 164, 176) > 6;
 }
 
+// The last line of the log after `from` that starts with prefix, without its line end; empty when none.
+inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
+  std::string last;
+  for (std::size_t at = log.find(prefix, from); at != std::string::npos; at = log.find(prefix, at + 1))
+    if (at == 0 || log[at - 1] == '\n') last = log.substr(at, log.find('\n', at) - at);
+  return last;
+}
+
 class KeyedRound : public WindowPlay {
  protected:
   bool Capture(Image* out) {
@@ -164,21 +172,27 @@ class KeyedRound : public WindowPlay {
         << Log();
   }
   // On the hole-select page: start asks to save, yes (left, then circle) saves the course-edit file
-  // through the memory-card screen; a yes the question missed is pressed again. The caller checks
-  // HasFatalFailure().
+  // through the memory-card screen. Each key is pressed until the log shows it taken: the question
+  // asked again after a "no", left until the answer reads yes. The caller checks HasFatalFailure().
   void SaveCourseEdit() {
     const std::size_t before = Log().size();
-    ASSERT_TRUE(PressUntil(window_, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    unsigned hold = 300;
+    const std::string asked = "hole select: question 4";
     for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
       ASSERT_LT(tries, 8) << Log();
       if (!Logged("memory card", before)) {
-        Press(window_, "Left", hold);
-        hold = std::min(hold + 65, 380u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        if (LastLine(Log(), "hole select: question ", before) != asked)
+          ASSERT_TRUE(PressUntil(window_, "s", [&] {
+            return LastLine(Log(), "hole select: question ", before) == asked;
+          })) << Log();
+        // A new question starts on no.
+        const std::size_t question = Log().rfind(asked + "\n");
+        ASSERT_TRUE(PressUntil(
+            window_, "Left",
+            [&] { return LastLine(Log(), "hole select: answer ", question) == "hole select: answer yes"; },
+            60000, 120))
+            << Log();
       }
-      Press(window_, "Return", hold);
+      Press(window_, "Return", 300);
       std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     }
   }

@@ -320,12 +320,14 @@ void HoleEditMenuHoleSelect::Slide(std::int32_t openStep) {
 void HoleEditMenuHoleSelect::QuestionInput(EditCourseSet& set) {
   if (Pressed(PAD_LEFT) || Pressed(PAD_RIGHT)) {
     m_nYesNo = 1 - m_nYesNo;
+    AppLog("hole select: answer %s\n", m_nYesNo == 0 ? "yes" : "no");
     PlaySe(kSeBank, kSeMove);
     return;
   }
   const bool yes = m_nYesNo == 0;
   std::int32_t next = kBrowse;
   if (Pressed(PAD_CIRCLE)) {
+    AppLog("hole select: question %d answered %s\n", m_nQuestion, yes ? "yes" : "no");
     PlaySe(kSeBank, kSeConfirm);
     if (m_nStep == kAskHole) {
       if (yes) {

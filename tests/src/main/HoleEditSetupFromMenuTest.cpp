@@ -60,14 +60,6 @@ SurfaceChange Changes(const Image& rough, const Image& after) {
   return n;
 }
 
-// The last line of the log after `from` that starts with prefix, without its line end; empty when none.
-std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
-  std::string last;
-  for (std::size_t at = log.find(prefix, from); at != std::string::npos; at = log.find(prefix, at + 1))
-    if (at == 0 || log[at - 1] == '\n') last = log.substr(at, log.find('\n', at) - at);
-  return last;
-}
-
 // The edit page's header picture, top left, shown once editing has started.
 bool HeaderShows(const Image& i) {
   return Near(i, 20, 20, fixtures::HoleEditCardColour("25/25_015_parts_a01"));
