@@ -98,6 +98,14 @@ bool EighteenGone(const Image& image) {
   return HoleDigitDots(image, 176, 186) == 0 && HoleDigitDots(image, 164, 176) > 6;
 }
 
+// The last line of the log after `from` that starts with prefix, without its line end; empty when none.
+inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
+  std::string last;
+  for (std::size_t at = log.find(prefix, from); at != std::string::npos; at = log.find(prefix, at + 1))
+    if (at == 0 || log[at - 1] == '\n') last = log.substr(at, log.find('\n', at) - at);
+  return last;
+}
+
 class KeyedRound : public WindowPlay {
  protected:
   bool Capture(Image* out) {
@@ -177,6 +185,39 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(
         Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
         << Log();
+  }
+  // On the hole-select page: start asks to save, yes (left, then circle) saves the course-edit file
+  // through the memory-card screen. Each key is pressed until the log shows it taken: the question
+  // asked again after a "no", left until the answer reads yes. The caller checks HasFatalFailure().
+  void SaveCourseEdit() {
+    const std::size_t before = Log().size();
+    const std::string asked = "hole select: question 4";
+    for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+      ASSERT_LT(tries, 8) << Log();
+      if (!Logged("memory card", before)) {
+        if (LastLine(Log(), "hole select: question ", before) != asked)
+          ASSERT_TRUE(PressUntil(window_, "s", [&] {
+            return LastLine(Log(), "hole select: question ", before) == asked;
+          })) << Log();
+        // A new question starts on no.
+        const std::size_t question = Log().rfind(asked + "\n");
+        ASSERT_TRUE(PressUntil(
+            window_, "Left",
+            [&] { return LastLine(Log(), "hole select: answer ", question) == "hole select: answer yes"; },
+            60000, 120))
+            << Log();
+      }
+      Press(window_, "Return", 300);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    }
+  }
+  // The course-edit file (of that size) on the program's card. The caller checks
+  // HasFatalFailure().
+  void ReadCourseEdit(std::string* out, std::size_t size) {
+    out->clear();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+      if (entry.is_regular_file() && entry.file_size() == size) *out = home_.Read(entry.path().string());
+    ASSERT_EQ(out->size(), size) << Log();
   }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3;
   // the caller checks HasFatalFailure().

@@ -89,6 +89,7 @@ void HoleEditMenuHoleSelect::Reload() {
       m_nReloadCount = 2;  // one more frame at 1
     } else if (EditCourseSet* set = EditCourseSet::Get()) {
       set->LoadHole();
+      AppLog("hole select: course %c hole %d loaded\n", set->m_nCourse == 0 ? 'A' : 'B', set->m_nHole + 1);
       if (HoleEditOperation* queue = HoleEditGetServices().queue) queue->QueueRegionUpdate();
     }
   }
@@ -319,12 +320,14 @@ void HoleEditMenuHoleSelect::Slide(std::int32_t openStep) {
 void HoleEditMenuHoleSelect::QuestionInput(EditCourseSet& set) {
   if (Pressed(PAD_LEFT) || Pressed(PAD_RIGHT)) {
     m_nYesNo = 1 - m_nYesNo;
+    AppLog("hole select: answer %s\n", m_nYesNo == 0 ? "yes" : "no");
     PlaySe(kSeBank, kSeMove);
     return;
   }
   const bool yes = m_nYesNo == 0;
   std::int32_t next = kBrowse;
   if (Pressed(PAD_CIRCLE)) {
+    AppLog("hole select: question %d answered %s\n", m_nQuestion, yes ? "yes" : "no");
     PlaySe(kSeBank, kSeConfirm);
     if (m_nStep == kAskHole) {
       if (yes) {

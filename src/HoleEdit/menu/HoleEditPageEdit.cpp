@@ -40,15 +40,16 @@ void HoleEditPageEdit::OnEnter(HoleEditMenuCore*) {
       services.queue->SetReattachPending();
       services.queue->QueueRegionUpdate();
     }
-    // The set-up of a new hole (par and generation) is not part of the editor yet: the hole opens
-    // with the default par on its default terrain.
-    hole->m_nPar = 4;
-    AppLog("hole editor: a new hole opens with par 4 on its default terrain\n");
+    // The new hole's set-up runs first: its par, then the generation settings.
+    m_nStep = 0;
+    AppLog("hole editor: course %c hole %d is new, its set-up opens at par %d\n", set->m_nCourse == 0 ? 'A' : 'B',
+           set->m_nHole + 1, hole->m_nPar);
+  } else {
+    m_nStep = 3;
+    m_bNewHole = 0;
   }
   if (set)
     AppLog("hole editor: editing course %c hole %d\n", set->m_nCourse == 0 ? 'A' : 'B', set->m_nHole + 1);
-  m_nStep = 3;
-  m_bNewHole = 0;
   if (services.view) services.view->SelectCamera(0);
 }
 
@@ -102,7 +103,10 @@ void HoleEditPageEdit::Update() {
   EditCourseSet* set = EditCourseSet::Get();
   HoleEditData* hole = set ? set->GetCurrentHole() : nullptr;
   if (set && hole) {
-    if (!m_bNewHole) Dispatch(*set, *hole);
+    if (m_bNewHole)
+      NewHoleSteps(*set, *hole);
+    else
+      Dispatch(*set, *hole);
     if (Pressed(PAD_START)) {
       set->m_aucHeader[EDIT_HEADER_AREA_GUIDE] ^= 1;
       Sound(0);
@@ -151,7 +155,10 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
   }
   switch (m_nStep) {
     case 3:
-      if (m_nState == kOpen) m_nStep = 4;
+      if (m_nPrevStep == 2)
+        SetupEndStep(set, hole);
+      else if (m_nState == kOpen)
+        m_nStep = 4;
       break;
     case 4:
       ShowCaption(164 + m_nMenuCursor);
@@ -223,6 +230,12 @@ void HoleEditPageEdit::RunStep(EditCourseSet& set, HoleEditData& hole) {
     case 20:
       DrawFlattenWindow();
       FlattenTool();
+      break;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+      SetupWindowStep(set, hole);
       break;
     case 25:
       HoleEditErrorWindow::Draw(*this, m_nErrorBits, WindowSlide());
@@ -298,12 +311,16 @@ void HoleEditPageEdit::AdvanceWheelTurn() {
   if (cursor != before) AppLog("hole editor: %s wheel on entry %d\n", m_nStep == 6 ? "tool" : "main", cursor);
 }
 
+void HoleEditPageEdit::StoreAndLeave(EditCourseSet& set) {
+  set.StoreHole(set.m_nCourse, set.m_nHole);
+  AppLog("hole editor: course %c hole %d stored, back to the hole select\n", set.m_nCourse == 0 ? 'A' : 'B',
+         set.m_nHole + 1);
+  SwitchPage(HOLE_EDIT_PAGE_HOLE_SELECT);
+}
+
 void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
   if (Pressed(PAD_CROSS)) {
-    set.StoreHole(set.m_nCourse, set.m_nHole);
-    AppLog("hole editor: course %c hole %d stored, back to the hole select\n", set.m_nCourse == 0 ? 'A' : 'B',
-           set.m_nHole + 1);
-    SwitchPage(HOLE_EDIT_PAGE_HOLE_SELECT);
+    StoreAndLeave(set);
     Sound(2);
   } else if (Pressed(PAD_CIRCLE)) {
     switch (m_nMenuCursor) {
@@ -313,7 +330,8 @@ void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
         break;
       case 1:
       case 2:
-        AppLog("hole editor: the par and generation windows are not part of the editor yet\n");
+        OpenWindow(m_nMenuCursor == 1 ? 21 : 23);
+        Sound(0);
         break;
       default:
         // The hole is stored and checked: a playable one asks whether to play it, else the reasons.

@@ -56,6 +56,14 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   // The highlight box: one strip of 20 vertices over the box's twelve edges.
   static constexpr std::int32_t kBoxVertices = 20;
   static void BoxStrip(const CBoundBox& box, Vector4 strip[kBoxVertices]);
+  // The par after a right (step 1) or left (step -1) press: 3 to 5, wrapping.
+  static std::int32_t NextPar(std::int32_t par, std::int32_t step);
+  // A generation setting of a row after a right or left press: rows 0-2 wrap over 0-2, row 3 toggles.
+  static std::int32_t NextSetting(std::int32_t row, std::int32_t value, std::int32_t step);
+  // The hole panel's length read-out: yards or metres, rounded, not capped.
+  static std::int32_t PanelLength(float metres, bool yards);
+  // Width of a number in the par window's large digits, before scaling.
+  static float LargeNumberWidth(const char* text);
 
   std::int32_t m_nStep = 0;
   std::int32_t m_nPrevStep = -1;
@@ -104,6 +112,8 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   void CloseWindow(std::int32_t step);
   void AdvanceWheelTurn();
   void MainWheelInput(EditCourseSet& set);
+  // Stores the hole and switches to the hole-select page.
+  void StoreAndLeave(EditCourseSet& set);
   void ToolWheelInput();
   void UndoInput(HoleEditData& hole);
   void PlaceMarkers(const HoleEditData& hole);
@@ -137,6 +147,21 @@ class HoleEditPageEdit : public HoleEditMenuCore {
   void DrawObjectHints();
   void ShowPreview();
   void HidePreview();
+  // New-hole set-up (steps 0-2), par and generation windows (steps 21-24) (HoleEditPageEditSetup.cpp).
+  static constexpr float kWindowTravel = 400.0f;
+  void NewHoleSteps(EditCourseSet& set, HoleEditData& hole);
+  void SetupWindowStep(EditCourseSet& set, HoleEditData& hole);
+  void SetupEndStep(const EditCourseSet& set, const HoleEditData& hole);
+  void ParInput(EditCourseSet& set, HoleEditData& hole);
+  void GenerationInput(EditCourseSet& set, HoleEditData& hole);
+  float WindowOffset() const;
+  // Their drawing (HoleEditPageEditSetupDraw.cpp).
+  void DrawParWindow(const HoleEditData& hole, float offset);
+  void DrawGenerationWindow(const EditCourseSet& set, float offset);
+  void DrawHolePanel(const EditCourseSet& set, const HoleEditData& hole, float offset);
+  void DrawCourseSettingPanel(const EditCourseSet& set, float offset);
+  void DrawSetupGuide(float x, float y, bool generate);
+  void DrawLargeNumber(const char* text, float centreX, float y, const CColor& colour);
 
   // Drawing (HoleEditPageEditDraw.cpp).
   void DrawHeader(const EditCourseSet& set, const HoleEditData& hole);

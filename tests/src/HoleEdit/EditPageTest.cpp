@@ -40,18 +40,6 @@ TEST_F(EditPageTest, CircleOnTheHoleSelectOpensThePageOnItsMainWheel) {
   EXPECT_EQ(frames, 20) << "the main wheel takes input once the page has opened";
 }
 
-TEST_F(EditPageTest, ANewHoleIsCreatedWithParFourAndItsRegionsQueued) {
-  PutHole(fixtures::EditHole());
-  Hole()->m_nPar = 5;
-  Open();
-  EXPECT_EQ(Hole()->m_bCreated, 1);
-  EXPECT_EQ(Hole()->m_bModified, 1);
-  EXPECT_EQ(Hole()->m_nPar, 4);
-  EXPECT_TRUE(m_queue.ReattachPending());
-  EXPECT_NE(Queued<HoleEditCommandUpdateRegion>(), nullptr);
-  EXPECT_EQ(m_page->m_nStep, 4);
-}
-
 TEST_F(EditPageTest, AWheelTurnsInEightFramesWrappingAtBothEndsAndIgnoresInputMeanwhile) {
   Open();
   const struct {

@@ -1,13 +1,13 @@
 // The real program in a window under an X server on the demo folder, played by keys into the hole
 // editor: the top menu's course entry leads to scene 7, which makes its markers; with no course-edit
 // file on the card the initial data is offered, and yes builds the default hole, drawn turning under
-// the hole-select page; circle opens the hole on the edit page, whose raise tool lifts the ground and
-// whose paint tool lays a bunker that select takes back and brings again; cross stores the hole; start
-// and yes save the course-edit file with valid check values and the edits in the hole's record; back
-// returns to the top menu. Each key waits for the line or the picture that shows its screen ready.
+// the hole-select page; circle opens the hole on the edit page, whose raise tool shows its brush
+// circle round the cursor marker and lifts the ground, and whose paint tool lays a bunker
+// that select takes back and brings again; cross stores the hole; start and yes save the course-edit
+// file with valid check values and the edits in the hole's record; back returns to the top menu. Each key
+// waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -47,6 +47,21 @@ constexpr const char kPaintFrame[] = "04/04_205_waku";   // the paint window's f
 constexpr const char kBunkerName[] = "15/15_202";        // the name pictures of kinds 2 and 3
 std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
 
+// Boxes of the window, [x0, x1) x [y0, y1), round the free camera's ground point: the brush circle's
+// ring round the cursor's foot, and the cursor marker.
+struct Box {
+  int x0, y0, x1, y1;
+};
+constexpr Box kBrushBox{250, 225, 390, 268}, kCursorBox{280, 170, 360, 260};
+int CountIn(const Image& image, const Box& box, bool (*test)(std::uint32_t)) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) n += test(image.At(x, y));
+  return n;
+}
+bool Whitish(std::uint32_t p) { return R(p) > 150 && G(p) > 150 && B(p) > 150; }
+bool Yellowish(std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) < 150; }
+
 // Course A in the course-edit file, its hole records and a record's cells.
 constexpr std::size_t kCourseA = 1032, kHoleRecords = 80, kCellsOffset = 0x70;
 
@@ -85,10 +100,24 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     Image i;
     return Capture(&i) && Near(i, 537, 356, Card(kRaise));
   })) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Image wheel;
+  ASSERT_TRUE(Capture(&wheel));
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     Image i;
     return Capture(&i) && Near(i, 476, 80, Card(kRaiseLabel));
   })) << Log();
+  // The brush circle lies round the edit cursor's foot, under the cursor marker's yellow (the other
+  // markers stand where the free camera's hand-over from the turning view leaves them).
+  int ring = 0, cursor = 0;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        ring = CountIn(i, kBrushBox, Whitish) - CountIn(wheel, kBrushBox, Whitish);
+        cursor = CountIn(i, kCursorBox, Yellowish);
+        return ring > 60 && cursor > 400;
+      },
+      60000))
+      << Log() << " ring " << ring << ", cursor " << cursor;
 
   // Circle raises the ground under the cursor; the rebuilt hole shows a changed view.
   Image still, still2;
@@ -175,27 +204,11 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
       << Log();
 
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
-  const std::size_t before = Log().size();
-  ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  unsigned hold = 300;
-  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
-    ASSERT_LT(tries, 8) << Log();
-    if (!Logged("memory card", before)) {
-      Press(window, "Left", hold);
-      hold = std::min(hold + 65, 380u);
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    }
-    Press(window, "Return", hold);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveCourseEdit());
 
   // The course-edit file on the card, with valid check values.
   std::string edit;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
-    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
-      edit = home_.Read(entry.path().string());
-  ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
+  ASSERT_NO_FATAL_FAILURE(ReadCourseEdit(&edit, COURSE_EDIT_SAVE_SIZE));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
   EXPECT_TRUE(IsCourseEditBodyIntact(bytes));
