@@ -19,7 +19,7 @@ constexpr int kUnlockSeBank = 1;
 constexpr int kUnlockSe = 12;
 constexpr int kTournamentCount = 42;
 
-bool ValidButton(int button) { return button >= 0 && button < PAD_BUTTON_COUNT; }
+bool ValidButton(int button) { return button >= 0 && button < PAD_QUERY_BUTTON_COUNT; }
 
 bool RepeatFires(std::int32_t c, int mode) {
   if (c < 0 || mode < 0 || mode > 3) return false;
@@ -52,15 +52,15 @@ int GetCurrentPadIndex() {
 std::int32_t GetPadButtonFrames(int button) {
   if (!ValidButton(button)) return 0;
   const int pad = GetCurrentPadIndex();
-  if (pad >= 0) return g_PadManager.pads[pad].buttons[button];
+  if (pad >= 0) return PadHeldFrames(g_PadManager.pads[pad], button);
   for (const CPad& p : g_PadManager.pads)
-    if (p.buttons[button] > 0) return p.buttons[button];
+    if (PadHeldFrames(p, button) > 0) return PadHeldFrames(p, button);
   return 0;
 }
 
 bool PadRepeatTest(const CPad* pad, int button, int delay, int interval) {
   if (!pad || !ValidButton(button)) return false;
-  const std::int32_t c = pad->buttons[button];
+  const std::int32_t c = PadHeldFrames(*pad, button);
   if (c == 0) return true;
   return c > (1 << delay) && c % (1 << interval) == 0;
 }
@@ -68,9 +68,9 @@ bool PadRepeatTest(const CPad* pad, int button, int delay, int interval) {
 bool GetPadTrigger(int button, int mode) {
   if (!ValidButton(button)) return false;
   const int pad = GetCurrentPadIndex();
-  if (pad >= 0) return RepeatFires(g_PadManager.pads[pad].buttons[button], mode);
+  if (pad >= 0) return RepeatFires(PadHeldFrames(g_PadManager.pads[pad], button), mode);
   for (const CPad& p : g_PadManager.pads)
-    if (RepeatFires(p.buttons[button], mode)) return true;
+    if (RepeatFires(PadHeldFrames(p, button), mode)) return true;
   return false;
 }
 
@@ -95,7 +95,7 @@ void AddPadRequest(float timeMs, std::uint8_t strength, std::int32_t motor) {
 std::int32_t GetAnyPadButtonFrames(int button) {
   if (!ValidButton(button)) return 0;
   for (const CPad& p : g_PadManager.pads)
-    if (p.buttons[button] >= 0) return p.buttons[button];
+    if (PadHeldFrames(p, button) >= 0) return PadHeldFrames(p, button);
   return 0;
 }
 

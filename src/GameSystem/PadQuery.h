@@ -5,6 +5,10 @@
 
 class CPad;
 
+// Buttons 0-15 are the pad's; 16-23 the stick directions, negative then positive for right x, right
+// y, left x and left y (20-23: the left stick left, right, up and down).
+constexpr int PAD_QUERY_BUTTON_COUNT = 24;
+
 // Frames a button has been held (0 on the press frame), or the negative count while it is up.
 // Without a controller: the first controller whose counter is above 0, else 0.
 std::int32_t GetPadButtonFrames(int button);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "PlayMenuPictures.h"
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
@@ -108,6 +109,8 @@ inline std::string LastLine(const std::string& log, const std::string& prefix, s
 
 class KeyedRound : public WindowPlay {
  protected:
+  // The single-play entries of the top menu's second page.
+  static constexpr int kStrokeEntry = 1, kTrainingEntry = 4;
   bool Capture(Image* out) {
     return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480;
   }
@@ -133,14 +136,15 @@ class KeyedRound : public WindowPlay {
         << Log();
     ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
   }
-  // Moves the top menu's cursor dot to the row, looking at the picture before each press: a press the
-  // game missed is pressed again, one too many goes back. False after ms.
-  bool CursorToRow(int row, unsigned ms = 60000) {
+  // Moves the top menu's cursor dot (or the cursor that rowOf reads off a picture, -1 while none shows)
+  // to the row, looking at the picture before each press: a press the game missed is pressed again,
+  // one too many goes back. False after ms.
+  bool CursorToRow(int row, unsigned ms = 60000, const std::function<int(const Image&)>& rowOf = CursorRow) {
     Image image;
     return WaitUntil(
         [&] {
           if (!Capture(&image)) return false;
-          const int at = CursorRow(image);
+          const int at = rowOf(image);
           if (at == row) return true;
           if (at >= 0) Press(window_, at < row ? "Down" : "Up", 120);
           std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -219,16 +223,18 @@ class KeyedRound : public WindowPlay {
       if (entry.is_regular_file() && entry.file_size() == size) *out = home_.Read(entry.path().string());
     ASSERT_EQ(out->size(), size) << Log();
   }
-  // Starts the program (with extra environment entries) and keys it into the round until its step 3;
+  // Starts the program (with extra environment entries) and keys it into the round until its step 3:
+  // stroke play of three holes, or training (the single-play entry 4) from the course's first hole;
   // the caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,
-                    const std::vector<std::string>& environment = {}) {
+                    const std::vector<std::string>& environment = {}, int entry = kStrokeEntry) {
     ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment));
     const unsigned long window = window_;
-    // Single play: the second page slides in with the cursor on its first entry, tournament play; one
-    // down to stroke play, then confirm.
-    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 1));
-    ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 1 -> menu id 13\n")) << Log();
+    // Single play: the second page slides in with the cursor on its first entry, tournament play; down
+    // to the entry, then confirm.
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, entry));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry " + std::to_string(entry) + " -> menu id 13\n"))
+        << Log();
     Image image;
 
     // The golfer select: golfers 7 and 0's faces (pictures "08" and "01") in the grid, the panel's
@@ -244,9 +250,7 @@ class KeyedRound : public WindowPlay {
         &image, 60000);
     ASSERT_TRUE(select) << Log() << " red in the preview's part: " << PreviewRed(image);
     // Golfer 0, then its equipment: decided, the course select follows.
-    ASSERT_TRUE(PressUntil(window, "Return", [&] {
-      return Logged("golfer select: mode 2, next menu id 21\n");
-    })) << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode "); })) << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n")) << Log();
 
     // The course select: course 0's picture.
@@ -256,6 +260,14 @@ class KeyedRound : public WindowPlay {
     // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
+    if (entry == kTrainingEntry) {
+      // Training starts on the first hole, as the row offers.
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); }))
+          << Log();
+      ASSERT_TRUE(WaitForLog("scene 3: round of game mode 9, course 0, hole 0, 1 player(s)\n")) << Log();
+      ASSERT_TRUE(WaitForLog("round: step 3\n", Log().find(kRoundScene), 90000)) << Log();
+      return;
+    }
     // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
     // shorter than that which a slow frame may miss grows a little at each try.
     unsigned hold = 120;
@@ -282,6 +294,34 @@ class KeyedRound : public WindowPlay {
         },
         90000))
         << Log();
+  }
+
+  // Moves the in-play menu's top page to its entry 2 or 3 (the rows its picture leaves in sight), each
+  // press seen on the lit row before the next: up from a hidden upper row wraps round to the last.
+  bool PlayMenuToRow(int row, unsigned ms = 60000) {
+    Image image;
+    return WaitUntil(
+        [&] {
+          if (!Capture(&image) || !play_menu_pictures::TopPageShown(image)) return false;
+          const int at = play_menu_pictures::TopRow(image);
+          if (at == row) return true;
+          Press(window_, at == 3 && row == 2 ? "Up" : at == 2 ? "Down" : "Up", 120);
+          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          return false;
+        },
+        ms);
+  }
+  // The menu button while aiming (S is the start button of the keyboard pad), pressed again until the
+  // round pauses in its menu step after its last aiming step; false after ms.
+  bool OpenPlayMenu(unsigned ms = 60000) {
+    const std::size_t aiming = Log().rfind("round: step 10\n");
+    return WaitUntil(
+        [&] {
+          if (Logged("round: step 32\n", aiming)) return true;
+          Press(window_, "s", 120);
+          return WaitForLog("round: step 32\n", aiming, 3000);
+        },
+        ms);
   }
 
   // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/menu/HoleEditDraw.h"
 #include "HoleEdit/menu/HoleEditPageEdit.h"
 #include "HoleEdit/menu/HoleEditServices.h"
+#include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Texture/TexRecord.h"
@@ -209,8 +211,13 @@ void HoleEditPageEntry::Start() {
   if (services.list) services.list->Insert(this, 0);
   // A return from a test play goes back to the edit page of the played hole, its wheel on test play.
   SwitchPage(m_bReturning ? HOLE_EDIT_PAGE_EDIT : HOLE_EDIT_PAGE_HOLE_SELECT);
-  if (m_bReturning)
-    if (auto* edit = dynamic_cast<HoleEditPageEdit*>(m_pNext)) edit->m_nMenuCursor = 3;
+  if (!m_bReturning) return;
+  if (auto* edit = dynamic_cast<HoleEditPageEdit*>(m_pNext)) edit->m_nMenuCursor = 3;
+  // The editor starts without models; the played hole is built again as when it was chosen.
+  if (EditCourseSet* set = EditCourseSet::Get()) {
+    set->LoadHole();
+    if (services.queue) services.queue->QueueRegionUpdate();
+  }
 }
 
 void HoleEditPageEntry::OnEnter(HoleEditMenuCore*) { m_nExitCountdown = 2; }

@@ -76,5 +76,13 @@ class CPadManager {
   std::int32_t slots[8] = {0, 1, 2, 3, 0, 1, 2, 3};
 };
 
+// A pad's held-frame counter by button number: 0-15 the buttons, 16-23 the stick directions after
+// them, two per axis (negative, positive).
+inline std::int32_t PadHeldFrames(const CPad& pad, int button) {
+  if (button < PAD_BUTTON_COUNT) return pad.buttons[button];
+  const int k = button - PAD_BUTTON_COUNT;
+  return pad.sticks[k / 2][k % 2];
+}
+
 // The one pad manager, constructed with the program's static objects.
 extern CPadManager g_PadManager;

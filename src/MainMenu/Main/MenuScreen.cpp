@@ -17,13 +17,6 @@ const std::uint8_t kColors[CMenuScreen::kColorCount][4] = {
 // The stick's direction of each direction button, tested while the button is up.
 constexpr int kStickButton[4] = {22, 23, 20, 21};
 
-// Indexes 16-23 follow the 16 buttons: the stick directions, two per axis (negative, positive).
-std::int32_t ButtonFrames(const CPad& pad, int button) {
-  if (button < PAD_BUTTON_COUNT) return pad.buttons[button];
-  const int k = button - PAD_BUTTON_COUNT;
-  return pad.sticks[k / 2][k % 2];
-}
-
 }  // namespace
 
 CMenuScreen::CMenuScreen() { Reset(); }
@@ -73,13 +66,13 @@ bool CMenuScreen::IsMenuReady(std::int32_t id) {
 bool CMenuScreen::PadRepeat(int controller, int button, int single, int firstDelay, int repeatDelay) {
   if (controller < 0 || controller >= 8 || button < 0 || button >= PAD_BUTTON_COUNT + 8) return false;
   const CPad& pad = g_PadManager.pads[controller];
-  std::int32_t n = ButtonFrames(pad, button);
+  std::int32_t n = PadHeldFrames(pad, button);
   if (single) {
     if (n != 1) return false;
     m_bKeySeen = 1;
     return true;
   }
-  if (button < 4 && n < 1) n = ButtonFrames(pad, kStickButton[button]);
+  if (button < 4 && n < 1) n = PadHeldFrames(pad, kStickButton[button]);
   if (n < 1) return false;
   m_bKeySeen = 1;
   if (m_nRepeatDelay > 0) return false;

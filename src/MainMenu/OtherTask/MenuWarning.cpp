@@ -44,14 +44,7 @@ constexpr std::uint16_t kZ = 65535;
 
 enum { kNo = 0, kYes = 1 };
 
-// Held-frame counter of a button; 16-23 are the stick directions, two per axis.
-std::int32_t HeldFrames(const CPad& pad, int button) {
-  if (button < PAD_BUTTON_COUNT) return pad.buttons[button];
-  const int k = button - PAD_BUTTON_COUNT;
-  return pad.sticks[k / 2][k % 2];
-}
-
-bool Pressed(const CPad& pad, int button) { return HeldFrames(pad, button) == 1; }
+bool Pressed(const CPad& pad, int button) { return PadHeldFrames(pad, button) == 1; }
 
 // One sprite primitive (two corner vertices) in screen pixels.
 void SetRect(CMenuPoly& poly, int sprite, float x, float y, float w, float h) {

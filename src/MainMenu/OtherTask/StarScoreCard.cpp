@@ -36,12 +36,6 @@ constexpr std::uint16_t kZ = 65535;
 // The digit glyphs: "0"-"9" in cells of 16 x 24 texels along the top of the font picture.
 constexpr int kDigitW = 16, kDigitH = 24;
 
-std::int32_t HeldFrames(const CPad& pad, int button) {
-  if (button < PAD_BUTTON_COUNT) return pad.buttons[button];
-  const int k = button - PAD_BUTTON_COUNT;
-  return pad.sticks[k / 2][k % 2];
-}
-
 void SetRect(CMenuPoly& poly, int sprite, float x, float y, float w, float h) {
   const float a[3] = {x - 320.0f, y - 224.0f, float(kZ)};
   const float b[3] = {x + w - 320.0f, y + h - 224.0f, float(kZ)};
@@ -254,21 +248,21 @@ void CStarScoreCard::Input() {
   for (int c = 0; c < 8; ++c) {
     const CPad& pad = g_PadManager.pads[c];
     if (!pad.IsReady()) continue;
-    if (HeldFrames(pad, 5) == 1) {
+    if (PadHeldFrames(pad, 5) == 1) {
       static const std::int32_t kRow[8] = {3, 13, 0, 12, 2, 15, 1, 40};
       if (m_pState) m_pState->SetRow(kRow, 8);
       Close();
       Sound(1, 8);
       return;
     }
-    if (HeldFrames(pad, 4) == 1) {
+    if (PadHeldFrames(pad, 4) == 1) {
       m_nSituation = 1 - m_nSituation;
       Sound(1, 7);
       return;
     }
-    if (HeldFrames(pad, 10) == 1 || HeldFrames(pad, 12) == 1) {
+    if (PadHeldFrames(pad, 10) == 1 || PadHeldFrames(pad, 12) == 1) {
       m_nPrevCourse = m_nCourse;
-      m_nCourse = StepCourse(m_nCourse, HeldFrames(pad, 10) == 1 ? -1 : 1);
+      m_nCourse = StepCourse(m_nCourse, PadHeldFrames(pad, 10) == 1 ? -1 : 1);
       m_nPulse = 0;
       Sound(1, 3);
       return;

@@ -19,6 +19,7 @@ struct PadQuery : testing::Test {
     for (CPad& p : g_PadManager.pads) {
       p.state = 0;
       for (std::int32_t& b : p.buttons) b = -10;
+      for (auto& axis : p.sticks) axis[0] = axis[1] = -10;
     }
     ResetUnlockSequence();
   }
@@ -95,6 +96,38 @@ TEST_F(PadQuery, ControllerAndNoControllerVariants) {
   // A computer player's slot, and a player index outside the four records: no controller.
   state->m_Round.m_cCurPlayer = 7;
   EXPECT_EQ(GetCurrentPadIndex(), -1);
+}
+
+// Past the sixteen buttons the queries read the stick directions: 20-23 are the left stick's left,
+// right, up and down, pressed and repeated like buttons, up (negative) reading as no press; past 23
+// nothing answers.
+TEST_F(PadQuery, ButtonsSixteenToTwentyThreeAreTheStickDirections) {
+  struct Row {
+    int button, axis, direction;
+  } const rows[] = {{16, 0, 0}, {17, 0, 1}, {18, 1, 0}, {19, 1, 1},
+                    {20, 2, 0}, {21, 2, 1}, {22, 3, 0}, {23, 3, 1}};
+  for (int pad : {2, -1}) {
+    SetController(pad);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << "pad " << pad << " button " << r.button);
+      std::int32_t& counter = g_PadManager.pads[2].sticks[r.axis][r.direction];
+      counter = 1;
+      EXPECT_EQ(GetPadButtonFrames(r.button), 1);
+      EXPECT_FALSE(GetPadTrigger1(r.button));
+      counter = 12;
+      EXPECT_TRUE(GetPadTrigger1(r.button));
+      EXPECT_TRUE(PadRepeatTest(&g_PadManager.pads[2], r.button, 3, 2));
+      EXPECT_EQ(GetAnyPadButtonFrames(r.button), 12);
+      counter = -3;
+      EXPECT_EQ(GetPadButtonFrames(r.button), pad < 0 ? 0 : -3);
+      EXPECT_FALSE(GetPadTrigger0(r.button));
+    }
+  }
+  SetController(2);
+  for (auto& axis : g_PadManager.pads[2].sticks) axis[0] = axis[1] = 0;
+  EXPECT_EQ(GetPadButtonFrames(24), 0);
+  EXPECT_FALSE(GetPadTrigger0(24));
+  EXPECT_FALSE(PadRepeatTest(&g_PadManager.pads[2], 24, 3, 2));
 }
 
 TEST(StickDeadZone, EdgeAndScaling) {

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "KeyedRound.h"
+#include "PlayMenuPictures.h"
 #include "fixtures/HoleEditPacks.h"
 
 namespace {
 
 using namespace keyed_round;
+using namespace play_menu_pictures;
 
 class TestPlayFromEditor : public KeyedRound {};
 
@@ -58,6 +60,28 @@ TEST_F(TestPlayFromEditor, TheEditedHoleIsPlayedAsARoundOnTheEditCourse) {
   const std::string log = Log().substr(round);
   EXPECT_EQ(log.find("course:"), std::string::npos) << log;
   EXPECT_EQ(log.find("maingame/chara/c08"), std::string::npos) << log;
+
+  // The in-play menu's last entry, up from the first, asks to go back to the editor; left answers
+  // yes and confirm leaves the round for the edit page of the played hole.
+  ASSERT_TRUE(OpenPlayMenu()) << Log();
+  ASSERT_TRUE(CaptureUntil(TopPageShown, &image, 20000)) << Log();
+  ASSERT_TRUE(PlayMenuToRow(3)) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
+  ASSERT_TRUE(PressUntilShown(window, "Left", YesChosen)) << Log();
+  const std::size_t asked = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("round: step 41\n", asked); })) << Log();
+  ASSERT_TRUE(WaitForLog("scene 7: hole editor\n", asked)) << Log();
+  const std::size_t editor = Log().find("scene 7: hole editor\n", asked);
+  ASSERT_TRUE(WaitForLog("hole editor: editing course A hole 1\n", editor)) << Log();
+  EXPECT_EQ(Log().find("hole select:", editor), std::string::npos) << Log();
+  // The edit page's header over the hole's built ground.
+  EXPECT_TRUE(Sees(
+      [](const Image& i) {
+        return Near(i, 20, 20, fixtures::HoleEditCardColour("25/25_015_parts_a01")) && Grass(i) > 5000;
+      },
+      60000))
+      << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
 }  // namespace

@@ -192,8 +192,7 @@ void CInpaneCenter::OpenTick() {
   const int T = m_nHoldEnd;
   if (t > T + 180) m_nMessage = -1;
   if (t >= T && t < T + 120)
-    // Only the buttons a pad has: the query answers 0 (as if held) for any other number.
-    for (int b = 0; b < PAD_BUTTON_COUNT; ++b)
+    for (int b = 0; b < PAD_QUERY_BUTTON_COUNT; ++b)
       if (GetPadButtonFrames(b) >= 0) {
         t = T + 120;
         break;

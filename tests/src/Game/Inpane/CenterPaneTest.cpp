@@ -52,17 +52,21 @@ TEST_F(CenterPane, TheMessageIsGoneAtHoldEndPlus181AndTheSameIdDoesNotRestart) {
 
 TEST_F(CenterPane, AButtonSkipsToTheLeavingOnlyBetweenHoldEndAnd119After) {
   const int T = 40;
+  // Right on the pad, or the left stick pushed up (button 22).
   const struct {
     int pressAt;
     int expected;
-  } cases[] = {{T - 1, T}, {T, T + 121}, {T + 119, T + 121}, {T + 120, T + 121}};
+    bool stick;
+  } cases[] = {{T - 1, T, false},         {T, T + 121, false}, {T + 119, T + 121, false},
+               {T + 120, T + 121, false}, {T, T + 121, true},  {T - 1, T, true}};
   for (const auto& c : cases) {
     mgr_->SetCenterMessage(-1);
     RunTo(0, c.pressAt);
-    g_PadManager.pads[0].buttons[3] = 0;
+    std::int32_t& counter = c.stick ? g_PadManager.pads[0].sticks[3][0] : g_PadManager.pads[0].buttons[3];
+    counter = 0;
     Step(pane_);
-    g_PadManager.pads[0].buttons[3] = -1;
-    EXPECT_EQ(pane_->m_nClock, c.expected) << c.pressAt;
+    counter = -1;
+    EXPECT_EQ(pane_->m_nClock, c.expected) << c.pressAt << (c.stick ? " stick" : "");
   }
 }
 

@@ -1,0 +1,100 @@
+// The real program in a window under an X server on the demo folder, keyed from the club house into
+// training on the demo course's first hole: after the first shot the training menu stands with its
+// frame and rows, and "もう一度" puts the ball back and sets the shot up again; from aiming, select
+// opens the hole settings on their option page with the wind arrow.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "ColourLeads.h"
+#include "KeyedRound.h"
+#include "fixtures/InpanePictures.h"
+
+namespace {
+
+using namespace keyed_round;
+
+class TrainingFromClubHouse : public KeyedRound {};
+
+// The training menu's frame of four rows: its left band.
+bool TrainingMenuShown(const Image& i) { return Near(i, 265, 220, fixtures::kInpaneTrainingFrame4, 0x30); }
+
+// The training menu's row lit red (read inside the frame's band, left of the centred labels), -1
+// while the menu is not shown.
+int TrainingRow(const Image& i) {
+  if (!TrainingMenuShown(i)) return -1;
+  for (int row = 0; row < 4; ++row)
+    if (support::ChannelLeads(i.At(274, kTop + 161 + 28 * row + 14), 0, 40)) return row;
+  return -1;
+}
+
+// The hole settings' option page: its title picture over its panel.
+bool OptionPageShown(const Image& i) {
+  return Near(i, 130, 126, 0x3060A0, 0x30) && Near(i, 250, 260, fixtures::kInpaneHoleSettingPanel, 0x30);
+}
+
+// The wind arrow's yellow, in the light of the hole, left below the settings' panel.
+int ArrowPixels(const Image& i) {
+  int n = 0;
+  for (int y = kTop + 300; y < kTop + 400; ++y)
+    for (int x = 4; x < 124; ++x) {
+      const std::uint32_t p = i.At(x, y);
+      n += R(p) > 100 && G(p) > 100 && B(p) < 80 && R(p) > B(p) + 60 && std::abs(R(p) - G(p)) < 40;
+    }
+  return n;
+}
+
+// Pixels that differ clearly between two pictures.
+int Changed(const Image& a, const Image& b) {
+  int n = 0;
+  for (std::size_t k = 0; k < a.pixels.size(); ++k) {
+    const std::uint32_t p = a.pixels[k], q = b.pixels[k];
+    n += std::abs(R(p) - R(q)) + std::abs(G(p) - G(q)) + std::abs(B(p) - B(q)) > 90;
+  }
+  return n;
+}
+
+TEST_F(TrainingFromClubHouse, TheShotAgainPutsTheBallBackAndTheHoleSettingsShowTheirWindArrow) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT, {}, kTrainingEntry));
+  const unsigned long window = window_;
+  const std::size_t round = Log().find(kRoundScene);
+  ASSERT_TRUE(WaitForLog("round: step 10\n", round, 180000)) << Log();
+  // The aiming view from the tee once the round has settled into it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  Image tee;
+  ASSERT_TRUE(Capture(&tee));
+
+  // The first shot; once the ball rests, the training menu with its first row lit.
+  ASSERT_TRUE(SwingUntilTaken(round)) << Log();
+  const std::size_t swung = Log().rfind("round: step 12\n");
+  ASSERT_TRUE(WaitForLog("round: step 18\n", swung, 180000)) << Log();
+  Image menu;
+  ASSERT_TRUE(CaptureUntil([](const Image& i) { return TrainingRow(i) == 0; }, &menu, 30000)) << Log();
+  EXPECT_GT(Changed(tee, menu), 640 * 480 / 10) << "the view followed the ball";
+  // Down to "もう一度", seen lit before it is confirmed: the ball goes back (the shot again, not the
+  // next one: step 9, not 15) and the shot is set up again.
+  ASSERT_TRUE(CursorToRow(1, 60000, TrainingRow)) << Log();
+  const std::size_t chosen = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("round: step ", chosen); })) << Log();
+  ASSERT_TRUE(WaitForLog("round: step 9\n", chosen)) << Log();
+  EXPECT_EQ(Log().find("round: step 15\n", chosen), std::string::npos) << Log();
+  ASSERT_TRUE(WaitForLog("round: step 10\n", chosen, 60000)) << Log();
+
+  // Select while aiming opens the hole settings on their option page; with a wind the arrow shows
+  // (down to the strength and right raises a calm).
+  const std::size_t aiming = Log().rfind("round: step 10\n");
+  ASSERT_TRUE(PressUntil(window, "space", [&] { return Logged("round: step 33\n", aiming); })) << Log();
+  ASSERT_TRUE(Sees(OptionPageShown, 30000)) << Log();
+  if (!Sees([](const Image& i) { return ArrowPixels(i) > 400; }, 3000)) {
+    Press(window, "Down", 120);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(PressUntilShown(window, "Right", [](const Image& i) { return ArrowPixels(i) > 400; }))
+        << Log();
+  }
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The in-play menu read off the real program's window: its frame, the top page with the entry whose
+// row is lit, the settings page and the quit question with its answer, in the demo folder's colours.
+#include <cstdint>
+
+#include "WindowPlay.h"
+#include "fixtures/PlayMenuPack.h"
+
+namespace play_menu_pictures {
+
+using window_play::Bright;
+using window_play::Image;
+using window_play::kTop;
+using window_play::Near;
+
+// The frame's dark top band and the mode's title picture in it.
+inline bool FrameShown(const Image& i) {
+  const std::uint32_t band = i.At(600, kTop + 8);
+  return (band >> 16 & 0xFF) + (band >> 8 & 0xFF) + (band & 0xFF) < 40 &&
+         Near(i, 60, 28, fixtures::kPlayMenuTitle, 0x30);
+}
+// The top page's picture, read below the horizon of the demo hole, whose sky has the picture's colour.
+inline bool TopPageShown(const Image& i) {
+  return FrameShown(i) && Near(i, 375, 198, fixtures::kPlayMenuSelect);
+}
+inline bool SettingsShown(const Image& i) {
+  return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem);
+}
+// The quit question's picture between its question and its answers, where the top page has its rows.
+inline bool QuestionShown(const Image& i) {
+  return FrameShown(i) && Near(i, 240, 230, fixtures::kPlayMenuSelect);
+}
+
+// A row bar lit in the cursor's half-seen red over whatever ground lies behind it (an unlit one
+// darkens it).
+inline bool Lit(std::uint32_t p) {
+  const int r = p >> 16 & 0xFF, b = p & 0xFF;
+  return r > 120 && r > b + 40;
+}
+
+// The top page's lower entries (2, the settings, and 3, the quit) whose row is lit red, -1 while
+// neither is: the page's picture covers the upper rows (read at the rows' right ends, past their
+// texts).
+inline int TopRow(const Image& i) {
+  if (!TopPageShown(i)) return -1;
+  for (int row = 2; row < 4; ++row)
+    if (Lit(i.At(370, kTop + 153 + 28 * row + 14))) return row;
+  return -1;
+}
+
+// Bright pixels in a box of the 2D screen.
+inline int BrightIn(const Image& i, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += Bright(i.At(x, kTop + y));
+  return n;
+}
+// The question's pulsing box lights "はい" (left of the middle) and not "いいえ".
+inline bool YesChosen(const Image& i) {
+  return QuestionShown(i) && BrightIn(i, 262, 238, 298, 254) > BrightIn(i, 334, 238, 370, 254) + 150;
+}
+
+}  // namespace play_menu_pictures
