@@ -163,6 +163,36 @@ class KeyedRound : public WindowPlay {
         Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
         << Log();
   }
+  // On the course select: course 0, its variant, and three holes instead of 18; confirmed, the menu
+  // leaves for the round (or for the versus introduction before a match). The caller checks
+  // HasFatalFailure().
+  void ChooseCourseOfThreeHoles() {
+    const unsigned long window = window_;
+    const std::size_t from = Log().size();
+    Image image;
+    // Course 0's picture.
+    ASSERT_TRUE(
+        Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
+        << Log();
+    // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
+    // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
+    // shorter than that which a slow frame may miss grows a little at each try.
+    unsigned hold = 120;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Sees(EighteenGone, 3000)) return true;
+          Press(window, "Right", hold);
+          hold = std::min(hold + 60, 360u);
+          return Sees(EighteenGone, 6000);
+        },
+        90000))
+        << Log() << " digit dots: " << (Capture(&image) ? HoleDigitDots(image, 164, 176) : -1) << ", "
+        << HoleDigitDots(image, 176, 186);
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene ", from); }))
+        << Log();
+  }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3;
   // the caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,
@@ -193,27 +223,7 @@ class KeyedRound : public WindowPlay {
     })) << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n")) << Log();
 
-    // The course select: course 0's picture.
-    ASSERT_TRUE(
-        Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
-        << Log();
-    // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
-    // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
-    // shorter than that which a slow frame may miss grows a little at each try.
-    unsigned hold = 120;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (Sees(EighteenGone, 3000)) return true;
-          Press(window, "Right", hold);
-          hold = std::min(hold + 60, 360u);
-          return Sees(EighteenGone, 6000);
-        },
-        90000))
-        << Log() << " digit dots: " << (Capture(&image) ? HoleDigitDots(image, 164, 176) : -1) << ", "
-        << HoleDigitDots(image, 176, 186);
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); })) << Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseCourseOfThreeHoles());
 
     // The round: its scene and its first steps.
     ASSERT_TRUE(WaitForLog("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n")) << Log();

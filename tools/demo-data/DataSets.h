@@ -27,7 +27,7 @@ void AddLogoPack(DemoFolder& folder);          // the company logo's notice pict
 void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
-void AddRound(DemoFolder& folder);  // course 0's first holes, the round's common pack, golfer 0 and its items
+void AddRound(DemoFolder& folder);  // the courses' holes, the round's common pack, the golfers and items
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 // The resume screen's question, answers, refusals and card texts (printed in "SelectFont").
@@ -38,7 +38,7 @@ void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its 
 std::vector<std::string> PlayerSetupTexts();
 void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
-void AddCollections(DemoFolder& folder);  // the item data, rival data and replay menu packs and font
+void AddCollections(DemoFolder& folder);      // the item data, rival data and replay menu packs and font
 void AddClubHouseRounds(DemoFolder& folder);  // the resume, mission and tournament selection packs
 void AddSavedGolfers(DemoFolder& folder);     // the saved-character and set-up screens' packs and font
 void AddEffects(
@@ -95,8 +95,10 @@ constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
-// Course 0's holes in the demo folder, each the generated hole with its shadow data.
-constexpr int kDemoCourse0Holes = 3;
+// The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its
+// shadow data: a match level after its last hole plays on into extra holes, and a first survival
+// match is drawn on any hole of either.
+constexpr int kDemoRoundCourses[2] = {0, 4};
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();
