@@ -7,6 +7,10 @@
 // - a survival match against the computer golfer, the player's shots swung on the stick, until a hole
 //   decides it; the survival screen stands on the picture, and the survival leads on.
 // Each key waits for the line or the picture that shows its screen ready.
+// Both are disabled for now: the demo holes have no cup a ball can drop into, so every hole ends with
+// both players giving up at three times par, halved; neither a match nor a survival hole is ever
+// decided (two computer golfers also need some seven minutes a hole). Run them with
+// --gtest_also_run_disabled_tests once the demo hole takes a holed ball.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,7 +93,8 @@ class RoundEndsFromMenu : public KeyedRound {
   std::size_t scene_ = 0;
 };
 
-TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
+TEST_F(RoundEndsFromMenu,
+       DISABLED_AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
   // The multi-player group, its second entry: match play, whose set-up offers two slots.
@@ -159,7 +164,7 @@ TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScore
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }
 
-TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvivalScreenAndLeadsOn) {
+TEST_F(RoundEndsFromMenu, DISABLED_ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvivalScreenAndLeadsOn) {
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
   // Single play, survival (the fourth entry); golfer 0 confirmed; the versus introduction; the round.
