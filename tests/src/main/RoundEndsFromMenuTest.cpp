@@ -1,15 +1,16 @@
 // The real program in a window under an X server on the demo folder, keyed from the title into a
-// round that is played to its end and through its result screens:
+// round with computer golfers:
 // - a match of two computer golfers (multi-player page, match play, both slots made computer golfers
-//   of strong and normal play, their golfers, course 0 with three holes) that plays itself with no key
-//   pressed until the match is decided; the score card and the match screen stand on the picture, and
-//   the club house follows;
+//   of strong and normal play, their golfers, course 0 with three holes) whose shots are planned and
+//   played with no key pressed;
+// - the same match played on to its end: the score card and the match screen stand on the picture,
+//   and the club house follows;
 // - a survival match against the computer golfer, the player's shots swung on the stick, until a hole
 //   decides it; the survival screen stands on the picture, and the survival leads on.
 // Each key waits for the line or the picture that shows its screen ready.
-// Both are disabled for now: the demo holes have no cup a ball can drop into, so every hole ends with
-// both players giving up at three times par, halved; neither a match nor a survival hole is ever
-// decided (two computer golfers also need some seven minutes a hole). Run them with
+// The last two are disabled for now: the demo holes have no cup a ball can drop into, so every hole
+// ends with both players giving up at three times par, halved; neither a match nor a survival hole is
+// ever decided (two computer golfers also need some seven minutes a hole). Run them with
 // --gtest_also_run_disabled_tests once the demo hole takes a holed ball.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ int Words(const Image& image) {
   return n;
 }
 
+// Samples of the lower half of the window, every fourth pixel, in the hole's ground green.
+int Ground(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 224; y < kTop + 448; y += 4)
+    for (int x = 0; x < 640; x += 4) {
+      const std::uint32_t p = image.At(x, y);
+      n += G(p) > R(p) + 30 && G(p) > B(p) + 30;
+    }
+  return n;
+}
+
 // The score card's header bands over the first and the second nine.
 int CardBands(const Image& image) {
   return std::min(CountNear(image, 40, 58, 600, 102, fixtures::kResultScoreBand),
@@ -81,6 +93,47 @@ class RoundEndsFromMenu : public KeyedRound {
         window_, "Return", [&] { return Logged(line, scene_); }, 90000))
         << line << Log();
   }
+  // Keys the multi-player page's match play with both slots computer golfers (strong and normal play),
+  // each one's golfer, course 0 with three holes, into the match after its versus introduction. The
+  // caller checks HasFatalFailure().
+  void KeyIntoComputerMatch() {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+    const unsigned long window = window_;
+    // The multi-player group, its second entry: match play, whose set-up offers two slots.
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, 1));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry 1 -> menu id 35\n")) << Log();
+    ASSERT_TRUE(WaitForLog("player set-up: ready\n")) << Log();
+    // Slot 1 up from the person on controller 0 to strong play, slot 2 down to normal play.
+    ASSERT_TRUE(PressUntil(
+        window, "Up", [&] { return Logged("player set-up: slot 1, setting 1, controller -1\n"); }, 60000,
+        120))
+        << Log();
+    ASSERT_TRUE(PressUntil(
+        window, "Right", [&] { return Logged("player set-up: cursor on slot 2\n"); }, 60000, 120))
+        << Log();
+    ASSERT_TRUE(PressUntil(
+        window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
+        120))
+        << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] {
+      return Logged("player set-up: 2 players -> menu id 14\n");
+    })) << Log();
+
+    // Each computer golfer's golfer and equipment chosen in turn.
+    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
+    for (const char* line :
+         {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
+          "multi golfer select: player 2 chose golfer ",
+          "multi golfer select: player 2, mode 2, next menu id 21\n"})
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
+    ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseCourseOfThreeHoles());
+    // The versus introduction opens the match.
+    ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
+    ASSERT_TRUE(WaitForLog("scene 3: round of game mode 1, course 0, hole 0, 2 player(s)\n", 0, 120000))
+        << Log();
+    scene_ = Log().find(kRoundScene);
+  }
   // The log holds the lines in this order after the round's scene.
   void ExpectInOrder(const std::vector<std::string>& lines) {
     const std::string log = Log();
@@ -93,44 +146,35 @@ class RoundEndsFromMenu : public KeyedRound {
   std::size_t scene_ = 0;
 };
 
+// The computer golfers plan and play their shots on the real path: each one's aiming, swing, flight
+// and rest with no key pressed, its ball at rest on the hole's ground in the picture.
+TEST_F(RoundEndsFromMenu, TwoComputerGolfersPlayTheirShotsWithNoKeyPressed) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
+  std::size_t from = scene_;
+  for (int shot = 0; shot < 2; ++shot) {
+    for (int step : {11, 12, 13, 14}) {
+      ASSERT_TRUE(WaitForLog("round: step " + std::to_string(step) + "\n", from, 120000))
+          << shot << " " << step << "\n"
+          << Log();
+      from = Log().find("round: step " + std::to_string(step) + "\n", from);
+    }
+    // Where the ball rests the view looks down on the hole's green ground.
+    Image image;
+    const bool ground = CaptureUntil(
+        [&](const Image& i) { return Logged("round: step 15\n", from) && Ground(i) > 56 * 160 / 2; }, &image,
+        120000);
+    EXPECT_TRUE(ground) << shot << " ground samples " << Ground(image) << "\n" << Log();
+    from = Log().find("round: step 15\n", from);
+    ASSERT_NE(from, std::string::npos) << Log();
+  }
+  EXPECT_EQ(Log().find("round: step 10\n", scene_), std::string::npos) << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
 TEST_F(RoundEndsFromMenu,
        DISABLED_AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
-  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  const unsigned long window = window_;
-  // The multi-player group, its second entry: match play, whose set-up offers two slots.
-  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, 1));
-  ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry 1 -> menu id 35\n")) << Log();
-  ASSERT_TRUE(WaitForLog("player set-up: ready\n")) << Log();
-  // Slot 1 up from the person on controller 0 to strong play, slot 2 down to normal play.
-  ASSERT_TRUE(PressUntil(
-      window, "Up", [&] { return Logged("player set-up: slot 1, setting 1, controller -1\n"); }, 60000, 120))
-      << Log();
-  ASSERT_TRUE(PressUntil(
-      window, "Right", [&] { return Logged("player set-up: cursor on slot 2\n"); }, 60000, 120))
-      << Log();
-  ASSERT_TRUE(PressUntil(
-      window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
-      120))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] {
-    return Logged("player set-up: 2 players -> menu id 14\n");
-  })) << Log();
-
-  // Each computer golfer's golfer and equipment chosen in turn.
-  ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
-  for (const char* line :
-       {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
-        "multi golfer select: player 2 chose golfer ",
-        "multi golfer select: player 2, mode 2, next menu id 21\n"})
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
-  ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
-  ASSERT_NO_FATAL_FAILURE(ChooseCourseOfThreeHoles());
-  // The versus introduction opens the match.
-  ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
-  ASSERT_TRUE(WaitForLog("scene 3: round of game mode 1, course 0, hole 0, 2 player(s)\n", 0, 120000))
-      << Log();
-  scene_ = Log().find(kRoundScene);
-
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
   // No key until the results: the golfers play the holes until the match is decided.
   ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene_, 1500000)) << Log();
   Image image;
@@ -152,13 +196,6 @@ TEST_F(RoundEndsFromMenu,
   ASSERT_TRUE(WaitForLog("scene 2: the club house\n", scene_, 120000)) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 
-  // Both players' first shots planned and played by the computer: its aiming, the swing, the flight,
-  // the ball at rest; the aiming of a person never came.
-  std::vector<std::string> shots;
-  for (int shot = 0; shot < 2; ++shot)
-    for (int step : {11, 12, 13, 14, 15}) shots.push_back("round: step " + std::to_string(step) + "\n");
-  ExpectInOrder(shots);
-  EXPECT_EQ(Log().find("round: step 10\n", scene_), std::string::npos) << Log();
   ExpectInOrder({"round: step 34\n", "result: screen 0 (ScoreCard)\n", "result: screen 6 (Match)\n",
                  "result: screen 3 (Get)\n", "result: screen 15 (finished)\n", "scene 2: the club house\n"});
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
