@@ -25,7 +25,17 @@ namespace {
 
 using namespace keyed_round;
 
-// Pixels of the 2D box (x0, y0)-(x1, y1) that show the drawn colour.
+// Pixels of the 2D box (x0, y0)-(x1, y1), every step-th across and down, whose window pixel passes
+// the check.
+template <class Check>
+int CountIn(const Image& image, int x0, int y0, int x1, int y1, int step, Check check) {
+  int n = 0;
+  for (int y = y0; y < y1; y += step)
+    for (int x = x0; x < x1; x += step) n += check(image.At(x, kTop + y));
+  return n;
+}
+
+// Pixels of the 2D box that show the drawn colour.
 int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
@@ -56,24 +66,15 @@ int VsRed(const Image& image) { return CountNear(image, 240, 120, 400, 220, 0xED
 // The outcome words over the plates: their white or grey letters (the course's sky and ground behind
 // them are coloured).
 int Words(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 76; y < kTop + 120; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += R(p) > 110 && std::abs(R(p) - G(p)) < 20 && std::abs(G(p) - B(p)) < 20;
-    }
-  return n;
+  return CountIn(image, 0, 76, 640, 120, 1, [](std::uint32_t p) {
+    return R(p) > 110 && std::abs(R(p) - G(p)) < 20 && std::abs(G(p) - B(p)) < 20;
+  });
 }
 
 // Samples of the lower half of the window, every fourth pixel, in the hole's ground green.
 int Ground(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 224; y < kTop + 448; y += 4)
-    for (int x = 0; x < 640; x += 4) {
-      const std::uint32_t p = image.At(x, y);
-      n += G(p) > R(p) + 30 && G(p) > B(p) + 30;
-    }
-  return n;
+  return CountIn(image, 0, 224, 640, 448, 4,
+                 [](std::uint32_t p) { return G(p) > R(p) + 30 && G(p) > B(p) + 30; });
 }
 
 // The score card's header bands over the first and the second nine.
