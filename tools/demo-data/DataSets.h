@@ -38,7 +38,7 @@ void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its 
 std::vector<std::string> PlayerSetupTexts();
 void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
-void AddCollections(DemoFolder& folder);      // the item data, rival data and replay menu packs and font
+void AddCollections(DemoFolder& folder);  // the item data, rival data and replay menu packs and font
 void AddClubHouseRounds(DemoFolder& folder);  // the resume, mission and tournament selection packs
 void AddSavedGolfers(DemoFolder& folder);     // the saved-character and set-up screens' packs and font
 void AddEffects(
