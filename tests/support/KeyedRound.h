@@ -223,6 +223,41 @@ class KeyedRound : public WindowPlay {
       if (entry.is_regular_file() && entry.file_size() == size) *out = home_.Read(entry.path().string());
     ASSERT_EQ(out->size(), size) << Log();
   }
+  // On the course select: course 0, its variant, and three holes instead of 18 (or the row's first hole
+  // as training offers it); confirmed, the menu leaves for the round (or for the versus introduction
+  // before a match). The caller checks HasFatalFailure().
+  void ChooseDemoCourse(bool threeHoles = true) {
+    const unsigned long window = window_;
+    const std::size_t from = Log().size();
+    Image image;
+    // Course 0's picture.
+    ASSERT_TRUE(
+        Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
+        << Log();
+    // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
+    if (!threeHoles) {
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene ", from); }))
+          << Log();
+      return;
+    }
+    // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
+    // shorter than that which a slow frame may miss grows a little at each try.
+    unsigned hold = 120;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Sees(EighteenGone, 3000)) return true;
+          Press(window, "Right", hold);
+          hold = std::min(hold + 60, 360u);
+          return Sees(EighteenGone, 6000);
+        },
+        90000))
+        << Log() << " digit dots: " << (Capture(&image) ? HoleDigitDots(image, 164, 176) : -1) << ", "
+        << HoleDigitDots(image, 176, 186);
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene ", from); }))
+        << Log();
+  }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3:
   // stroke play of three holes, or training (the single-play entry 4) from the course's first hole;
   // the caller checks HasFatalFailure().
@@ -253,35 +288,14 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode "); })) << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n")) << Log();
 
-    // The course select: course 0's picture.
-    ASSERT_TRUE(
-        Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
-        << Log();
-    // The course, its variant; right turns 18 holes into 3 (pressed again only while 18 stands); confirm.
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
     if (entry == kTrainingEntry) {
       // Training starts on the first hole, as the row offers.
-      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); }))
-          << Log();
+      ASSERT_NO_FATAL_FAILURE(ChooseDemoCourse(false));
       ASSERT_TRUE(WaitForLog("scene 3: round of game mode 9, course 0, hole 0, 1 player(s)\n")) << Log();
       ASSERT_TRUE(WaitForLog("round: step 3\n", Log().find(kRoundScene), 90000)) << Log();
       return;
     }
-    // The value moves once on the first frame the key is down and repeats only after 24 frames: a hold
-    // shorter than that which a slow frame may miss grows a little at each try.
-    unsigned hold = 120;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (Sees(EighteenGone, 3000)) return true;
-          Press(window, "Right", hold);
-          hold = std::min(hold + 60, 360u);
-          return Sees(EighteenGone, 6000);
-        },
-        90000))
-        << Log() << " digit dots: " << (Capture(&image) ? HoleDigitDots(image, 164, 176) : -1) << ", "
-        << HoleDigitDots(image, 176, 186);
-    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); })) << Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseDemoCourse());
 
     // The round: its scene and its first steps.
     ASSERT_TRUE(WaitForLog("scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n")) << Log();

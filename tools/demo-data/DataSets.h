@@ -27,7 +27,7 @@ void AddLogoPack(DemoFolder& folder);          // the company logo's notice pict
 void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
-void AddRound(DemoFolder& folder);  // course 0's first and last holes, the common pack, golfer 0, its items
+void AddRound(DemoFolder& folder);  // the courses' holes, the round's common pack, the golfers and items
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 // The resume screen's question, answers, refusals and card texts (printed in "SelectFont").
@@ -95,9 +95,10 @@ constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
-// Course 0's holes in the demo folder, each the generated hole with its shadow data: the first three
-// and the last, on which a round of 18 holes ends.
-constexpr int kDemoCourse0Holes[] = {0, 1, 2, 17};
+// The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its
+// shadow data: a match level after its last hole plays on into extra holes, and a first survival
+// match is drawn on any hole of either.
+constexpr int kDemoRoundCourses[2] = {0, 4};
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

@@ -1,5 +1,6 @@
-// The round's data set: the generated hole as holes 1-3 of course 0 (which a fresh save opens), each
-// with its shadow data; the round's common pack; the lens flare's texture; golfer 0's packs and the
+// The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
+// a fresh save opens, course 4 survival draws too), each with its shadow data; the round's common pack;
+// the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
 // packs of the club set and ball a fresh player record holds.
 #include <cstdio>
 #include <set>
@@ -20,22 +21,26 @@ void AddRound(DemoFolder& folder) {
   const fixtures::Bytes shadow = fixtures::CourseShadowData();
   // The tree animation pack is shared by every hole and is in the archive already.
   std::set<std::string> added = {"maingame/tree/tree_anm.lza"};
-  for (const int hole : kDemoCourse0Holes) {
-    fixtures::CourseHoleDesc desc;
-    desc.course = 0;
-    desc.hole = hole;
-    desc.lies = true;
-    for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
-      if (added.insert(path).second) maingame.File(path, std::move(bytes));
-    const std::string stem = fixtures::CourseHoleStem(0, hole, 0);
-    maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);
-  }
+  for (int course : kDemoRoundCourses)
+    for (int layout = 0; layout < 2; ++layout)
+      for (int hole = 0; hole < 18; ++hole) {
+        fixtures::CourseHoleDesc desc;
+        desc.course = course;
+        desc.hole = hole;
+        desc.layout = layout;
+        desc.lies = true;
+        for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
+          if (added.insert(path).second) maingame.File(path, std::move(bytes));
+        const std::string stem = fixtures::CourseHoleStem(course, hole, layout);
+        maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);
+      }
   maingame.File(kRoundCommonPack, fixtures::RoundCommonPack());
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
-  // The hole editor's test play is played by golfer 7.
-  for (auto& [path, bytes] : fixtures::GolferFiles(kTestPlayGolferModelId)) chara.File(path, std::move(bytes));
+  // The hole editor's test play is played by golfer 7; a first survival match meets golfer 7 or 8.
+  for (int golfer : {kTestPlayGolferModelId, kVersusGolfers[2]})
+    for (auto& [path, bytes] : fixtures::GolferFiles(golfer)) chara.File(path, std::move(bytes));
   // Custom golfers are built from their parts and move with the motions of their body and gender
   // (model ids 13-16).
   for (int model = 13; model <= 16; ++model)

@@ -198,9 +198,10 @@ int TeamLineup::Write(CRoundState* round, CPlayerState* players, MenuSharedState
       if (shared) {
         shared->m_anPlayerSlot[k] = player[t][s];
         shared->m_anPlayerControl[k] = setting[t][s];
-        shared->m_aucTeam[k] = static_cast<std::uint8_t>(t);
       }
       if (players) {
+        // The team byte, which the round's team table, hole-out and result screens read.
+        players[k].m_aucByte328[0] = static_cast<std::uint8_t>(t);
         players[k].m_sMinusOne = Lineup_Level(setting[t][s]);
         if (setting[t][s] != kLineupPerson) players[k].m_sPad = kLineupNoPad;
       }

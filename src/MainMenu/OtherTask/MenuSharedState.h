@@ -29,7 +29,6 @@ struct MenuSharedState {
   std::uint8_t m_bCharDataRestore = 0;
   std::int32_t m_nPlayerSelectVariant = 0;
   std::uint8_t m_nTeamSelectVariant = 0;
-  std::uint8_t m_aucTeam[4] = {};  // team rounds: each player's team, 0 the first, 1 the second
 };
 
 // Resume kinds of the return point.

@@ -73,6 +73,7 @@ class LineupWrite : public testing::Test {
       shared_.m_anPlayerControl[i] = 99;
       state_->m_aPlayer[i].m_sMinusOne = 99;
       state_->m_aPlayer[i].m_sPad = 0;
+      state_->m_aPlayer[i].m_aucByte328[0] = 9;  // the team byte of an earlier round
     }
   }
   CPlayerState* Players() { return state_->m_aPlayer; }
@@ -140,7 +141,7 @@ TEST_F(LineupWrite, TeamConfirmWritesTheOccupiedSlotsInTurn) {
     EXPECT_EQ(shared_.m_anPlayerSlot[k], order[k]) << k;
     EXPECT_EQ(shared_.m_anPlayerControl[k], settings[k]) << k;
   }
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(shared_.m_aucTeam[k], teams[k]) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Players()[k].m_aucByte328[0], teams[k]) << k;
   EXPECT_EQ(Players()[1].m_sMinusOne, 4);
   EXPECT_EQ(Players()[1].m_sPad, kLineupNoPad);
   EXPECT_EQ(state_->m_Round.m_ucPlayerCount, 3);
@@ -163,7 +164,7 @@ TEST_F(LineupWrite, FoursomeIsAlwaysOneAndTwoAgainstThreeAndFour) {
   const std::int16_t order[4] = {0, 1, 2, 3};
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(shared_.m_anPlayerSlot[k], order[k]) << k;
-    EXPECT_EQ(shared_.m_aucTeam[k], k < 2 ? 0 : 1) << k;
+    EXPECT_EQ(Players()[k].m_aucByte328[0], k < 2 ? 0 : 1) << k;
   }
 }
 
@@ -290,7 +291,7 @@ TEST_F(TeamSelectScreen, BestBallTeamsAreConfirmedInTwoStagesAndComputerGolfersD
   EXPECT_EQ(Leave(), 14);
   EXPECT_EQ(state_->m_Round.m_ucPlayerCount, 3);
   EXPECT_EQ(shared_.m_anPlayerSlot[2], 2);
-  EXPECT_EQ(shared_.m_aucTeam[2], 1);
+  EXPECT_EQ(state_->m_aPlayer[2].m_aucByte328[0], 1);
   EXPECT_EQ(state_->m_aPlayer[2].m_sMinusOne, 7);
   EXPECT_EQ(state_->m_aPlayer[2].m_sPad, kLineupNoPad);
 }

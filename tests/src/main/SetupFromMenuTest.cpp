@@ -117,22 +117,7 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
 
   // The course select as in the one-player round: course 0, its variant, 3 holes.
-  ASSERT_TRUE(
-      Sees([](const Image& i) { return Near(i, 60, 280, fixtures::CoursePictureColour(0), 0x30); }, 60000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(VariantGlows, 3000); })) << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(HoleRowGlows, 3000); })) << Log();
-  unsigned hold = 120;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Sees(EighteenGone, 3000)) return true;
-        Press(window, "Right", hold);
-        hold = std::min(hold + 60, 360u);
-        return Sees(EighteenGone, 6000);
-      },
-      90000))
-      << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("menu: leaving for scene 3\n"); })) << Log();
+  ASSERT_NO_FATAL_FAILURE(ChooseDemoCourse());
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 0, course 0, hole 0, 2 player(s)\n")) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 

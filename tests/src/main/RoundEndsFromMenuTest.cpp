@@ -1,0 +1,269 @@
+// The real program in a window under an X server on the demo folder, keyed from the title into a
+// round with computer golfers:
+// - a match of two computer golfers (multi-player page, match play, both slots made computer golfers
+//   of strong and normal play, their golfers, course 0 with three holes) whose shots are planned and
+//   played with no key pressed;
+// - the same match played on to its end: the score card and the match screen stand on the picture,
+//   and the club house follows;
+// - a survival match against the computer golfer, the player's shots swung on the stick, until a hole
+//   decides it; the survival screen stands on the picture, and the survival leads on.
+// Each key waits for the line or the picture that shows its screen ready.
+// The last two are disabled for now: the demo holes have no cup a ball can drop into, so every hole
+// ends with both players giving up at three times par, halved; neither a match nor a survival hole is
+// ever decided (two computer golfers also need some seven minutes a hole). Run them with
+// --gtest_also_run_disabled_tests once the demo hole takes a holed ball.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "KeyedRound.h"
+#include "fixtures/ResultPacks.h"
+
+namespace {
+
+using namespace keyed_round;
+
+// Pixels of the 2D box (x0, y0)-(x1, y1), every step-th across and down, whose window pixel passes
+// the check.
+template <class Check>
+int CountIn(const Image& image, int x0, int y0, int x1, int y1, int step, Check check) {
+  int n = 0;
+  for (int y = y0; y < y1; y += step)
+    for (int x = x0; x < x1; x += step) n += check(image.At(x, kTop + y));
+  return n;
+}
+
+// Pixels of the 2D box that show the drawn colour.
+int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += Near(image, x, y, rgb);
+  return n;
+}
+
+// The stock golfer whose result face fills most of the 2D box, -1 when none covers a third of it.
+int FaceIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int best = -1, most = (x1 - x0) * (y1 - y0) / 3;
+  for (int golfer = 0; golfer < 13; ++golfer) {
+    const int n = CountNear(image, x0, y0, x1, y1, fixtures::ResultFaceColour(golfer));
+    if (n > most) {
+      best = golfer;
+      most = n;
+    }
+  }
+  return best;
+}
+
+// The faces on the two plates of the match and survival screens, inside their white frames.
+int LeftFace(const Image& image) { return FaceIn(image, 58, 170, 102, 214); }
+int RightFace(const Image& image) { return FaceIn(image, 418, 170, 462, 214); }
+
+// "VS" in its red between the plates.
+int VsRed(const Image& image) { return CountNear(image, 240, 120, 400, 220, 0xED4020); }
+
+// The outcome words over the plates: their white or grey letters (the course's sky and ground behind
+// them are coloured).
+int Words(const Image& image) {
+  return CountIn(image, 0, 76, 640, 120, 1, [](std::uint32_t p) {
+    return R(p) > 110 && std::abs(R(p) - G(p)) < 20 && std::abs(G(p) - B(p)) < 20;
+  });
+}
+
+// Samples of the lower half of the window, every fourth pixel, in the hole's ground green.
+int Ground(const Image& image) {
+  return CountIn(image, 0, 224, 640, 448, 4,
+                 [](std::uint32_t p) { return G(p) > R(p) + 30 && G(p) > B(p) + 30; });
+}
+
+// The score card's header bands over the first and the second nine.
+int CardBands(const Image& image) {
+  return std::min(CountNear(image, 40, 58, 600, 102, fixtures::kResultScoreBand),
+                  CountNear(image, 40, 218, 600, 262, fixtures::kResultScoreBand));
+}
+
+// The screens' title strip at the upper left (the match's and survival's are red).
+int TitleRed(const Image& image) { return CountNear(image, 4, 20, 138, 44, 0xC02020); }
+
+class RoundEndsFromMenu : public KeyedRound {
+ protected:
+  // Confirms the result screen standing open until the next one's line is in the log.
+  void ConfirmUntil(const std::string& line) {
+    ASSERT_TRUE(PressUntil(
+        window_, "Return", [&] { return Logged(line, scene_); }, 90000))
+        << line << Log();
+  }
+  // Keys the multi-player page's match play with both slots computer golfers (strong and normal play),
+  // each one's golfer, course 0 with three holes, into the match after its versus introduction. The
+  // caller checks HasFatalFailure().
+  void KeyIntoComputerMatch() {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+    const unsigned long window = window_;
+    // The multi-player group, its second entry: match play, whose set-up offers two slots.
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, 1));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry 1 -> menu id 35\n")) << Log();
+    ASSERT_TRUE(WaitForLog("player set-up: ready\n")) << Log();
+    // Slot 1 up from the person on controller 0 to strong play, slot 2 down to normal play.
+    ASSERT_TRUE(PressUntil(
+        window, "Up", [&] { return Logged("player set-up: slot 1, setting 1, controller -1\n"); }, 60000,
+        120))
+        << Log();
+    ASSERT_TRUE(PressUntil(
+        window, "Right", [&] { return Logged("player set-up: cursor on slot 2\n"); }, 60000, 120))
+        << Log();
+    ASSERT_TRUE(PressUntil(
+        window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
+        120))
+        << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] {
+      return Logged("player set-up: 2 players -> menu id 14\n");
+    })) << Log();
+
+    // Each computer golfer's golfer and equipment chosen in turn.
+    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
+    for (const char* line :
+         {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
+          "multi golfer select: player 2 chose golfer ",
+          "multi golfer select: player 2, mode 2, next menu id 21\n"})
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
+    ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseDemoCourse());
+    // The versus introduction opens the match.
+    ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
+    ASSERT_TRUE(WaitForLog("scene 3: round of game mode 1, course 0, hole 0, 2 player(s)\n", 0, 120000))
+        << Log();
+    scene_ = Log().find(kRoundScene);
+  }
+  // The log holds the lines in this order after the round's scene.
+  void ExpectInOrder(const std::vector<std::string>& lines) {
+    const std::string log = Log();
+    std::size_t at = scene_;
+    for (const std::string& line : lines) {
+      at = log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << log;
+    }
+  }
+  std::size_t scene_ = 0;
+};
+
+// The computer golfers plan and play their shots on the real path: each one's aiming, swing, flight
+// and rest with no key pressed, its ball at rest on the hole's ground in the picture.
+TEST_F(RoundEndsFromMenu, TwoComputerGolfersPlayTheirShotsWithNoKeyPressed) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
+  std::size_t from = scene_;
+  for (int shot = 0; shot < 2; ++shot) {
+    for (int step : {11, 12, 13, 14}) {
+      ASSERT_TRUE(WaitForLog("round: step " + std::to_string(step) + "\n", from, 120000))
+          << shot << " " << step << "\n"
+          << Log();
+      from = Log().find("round: step " + std::to_string(step) + "\n", from);
+    }
+    // Where the ball rests the view looks down on the hole's green ground.
+    Image image;
+    const bool ground = CaptureUntil(
+        [&](const Image& i) { return Logged("round: step 15\n", from) && Ground(i) > 56 * 160 / 2; }, &image,
+        120000);
+    EXPECT_TRUE(ground) << shot << " ground samples " << Ground(image) << "\n" << Log();
+    from = Log().find("round: step 15\n", from);
+    ASSERT_NE(from, std::string::npos) << Log();
+  }
+  EXPECT_EQ(Log().find("round: step 10\n", scene_), std::string::npos) << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
+TEST_F(RoundEndsFromMenu,
+       DISABLED_AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
+  // No key until the results: the golfers play the holes until the match is decided.
+  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene_, 1500000)) << Log();
+  Image image;
+  const bool card = CaptureUntil([](const Image& i) { return CardBands(i) > 8000; }, &image, 60000);
+  EXPECT_TRUE(card) << Log() << " card bands " << CardBands(image);
+  ConfirmUntil("result: screen 6 (Match)\n");
+  // Both golfers' faces on their plates, "VS" between them, the words over them.
+  const int chosen = std::atoi(Log().c_str() + Log().find("player 1 chose golfer ") + 22);
+  const bool match = CaptureUntil(
+      [&](const Image& i) {
+        return TitleRed(i) > 1500 && LeftFace(i) == chosen && RightFace(i) >= 0 && VsRed(i) > 100 &&
+               Words(i) > 300;
+      },
+      &image, 60000);
+  EXPECT_TRUE(match) << Log() << " title " << TitleRed(image) << " faces " << LeftFace(image) << ", "
+                     << RightFace(image) << " vs " << VsRed(image) << " words " << Words(image);
+  ConfirmUntil("result: screen 3 (Get)\n");
+  ConfirmUntil("result: screen 15 (finished)\n");
+  ASSERT_TRUE(WaitForLog("scene 2: the club house\n", scene_, 120000)) << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+
+  ExpectInOrder({"round: step 34\n", "result: screen 0 (ScoreCard)\n", "result: screen 6 (Match)\n",
+                 "result: screen 3 (Get)\n", "result: screen 15 (finished)\n", "scene 2: the club house\n"});
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
+TEST_F(RoundEndsFromMenu, DISABLED_ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvivalScreenAndLeadsOn) {
+  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+  const unsigned long window = window_;
+  // Single play, survival (the fourth entry); golfer 0 confirmed; the versus introduction; the round.
+  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 3));
+  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+  ASSERT_TRUE(Sees([](const Image& i) { return PreviewRed(i) > 1500; }, 60000)) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] {
+    return Logged("golfer select: mode 2, next menu id 31\n");
+  })) << Log();
+  ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
+  ASSERT_TRUE(WaitForLog(kRoundScene, Log().find("scene 6: versus introduction\n"), 120000)) << Log();
+  scene_ = Log().find(kRoundScene);
+
+  // The player's shots swung whenever its aiming stands; the computer golfer plays its own. A halved
+  // hole goes on to the next; a won or lost one ends the round.
+  std::size_t from = scene_;
+  for (int shots = 0;; ++shots) {
+    ASSERT_LT(shots, 40) << Log();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return Logged("round: step 10\n", from) || Logged("round: step 34\n", scene_);
+        },
+        300000))
+        << Log();
+    if (Logged("round: step 34\n", scene_)) break;
+    const std::size_t aimed = Log().size();
+    ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
+    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
+    ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << shots << " never launched\n"
+                                                             << Log();
+    from = Log().size();
+  }
+
+  // The survival screen: the player's golfer and the opponent face to face, "VS", the outcome words.
+  ASSERT_TRUE(WaitForLog("result: screen 12 (Survival)\n", scene_, 120000)) << Log();
+  Image image;
+  const bool survival = CaptureUntil(
+      [](const Image& i) {
+        return TitleRed(i) > 1500 && LeftFace(i) == 0 && RightFace(i) >= 0 && VsRed(i) > 100 &&
+               Words(i) > 300;
+      },
+      &image, 60000);
+  EXPECT_TRUE(survival) << Log() << " title " << TitleRed(image) << " faces " << LeftFace(image) << ", "
+                        << RightFace(image) << " vs " << VsRed(image) << " words " << Words(image);
+  ConfirmUntil("result: screen 3 (Get)\n");
+  ConfirmUntil("result: screen 15 (finished)\n");
+  // Won, the next opponent's introduction; lost, the club house.
+  const std::size_t results = Log().find("result: screen 15 (finished)\n", scene_);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return Logged("scene 6: versus introduction\n", results) ||
+               Logged("scene 2: the club house\n", results);
+      },
+      120000))
+      << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  ExpectInOrder({"round: step 34\n", "result: screen 12 (Survival)\n", "result: screen 3 (Get)\n",
+                 "result: screen 15 (finished)\n", "round: step 40\n"});
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
+}  // namespace
