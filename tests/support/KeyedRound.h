@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
+#include "fixtures/HoleEditPacks.h"
 
 namespace keyed_round {
 
@@ -81,6 +83,11 @@ int HoleDigitDots(const Image& image, int x0, int x1) {
 // A single digit where "18" stood: its second digit gone, one in the middle.
 bool EighteenGone(const Image& image) {
   return HoleDigitDots(image, 176, 186) == 0 && HoleDigitDots(image, 164, 176) > 6;
+}
+
+// The hole-select page's question window, left of its answers.
+inline bool HoleSelectQuestionShows(const Image& image) {
+  return Near(image, 210, 240, fixtures::HoleEditCardColour("04/04_012_waku"), 0x20);
 }
 
 class KeyedRound : public WindowPlay {
@@ -162,6 +169,34 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(
         Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
         << Log();
+  }
+  // On the hole-select page start asks to save and yes saves the course-edit file through the
+  // memory-card screen. A yes that came too early for the question leaves it with no, harmlessly: it
+  // is asked again. The caller checks HasFatalFailure().
+  void SaveFromHoleSelect() {
+    const std::size_t before = Log().size();
+    unsigned hold = 300;
+    for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
+      ASSERT_LT(tries, 8) << Log();
+      if (!Logged("memory card", before)) {
+        if (!Sees(HoleSelectQuestionShows, 2000))
+          ASSERT_TRUE(PressUntil(window_, "s", [&] { return Sees(HoleSelectQuestionShows, 2000); })) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        Press(window_, "Left", hold);
+        hold = std::min(hold + 65, 380u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+      }
+      Press(window_, "Return", hold);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    }
+  }
+  // The bytes of a file of that size in the per-user data folder, where the memory card's files
+  // lie; empty when there is none.
+  std::string SavedFile(std::size_t size) const {
+    std::string bytes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
+      if (entry.is_regular_file() && entry.file_size() == size) bytes = home_.Read(entry.path().string());
+    return bytes;
   }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3;
   // the caller checks HasFatalFailure().

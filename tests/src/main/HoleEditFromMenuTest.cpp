@@ -7,7 +7,6 @@
 // returns to the top menu. Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -175,26 +174,10 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
       << Log();
 
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
-  const std::size_t before = Log().size();
-  ASSERT_TRUE(PressUntil(window, "s", [&] { return Logged("hole select: question 4\n", before); })) << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  unsigned hold = 300;
-  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
-    ASSERT_LT(tries, 8) << Log();
-    if (!Logged("memory card", before)) {
-      Press(window, "Left", hold);
-      hold = std::min(hold + 65, 380u);
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    }
-    Press(window, "Return", hold);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveFromHoleSelect());
 
   // The course-edit file on the card, with valid check values.
-  std::string edit;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
-    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
-      edit = home_.Read(entry.path().string());
+  const std::string edit = SavedFile(COURSE_EDIT_SAVE_SIZE);
   ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
