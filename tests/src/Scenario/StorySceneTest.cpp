@@ -75,9 +75,10 @@ class StoryScene : public GameSystemScene {
  protected:
   StoryScene() : GameSystemScene(&kPad) {}
   void SetUp() override {
+    // After the drawing set-up, which runs the tear-down first.
+    GameSystemScene::SetUp();
     SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
     SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
-    GameSystemScene::SetUp();
     g_circle = g_down = false;
   }
   void TearDown() override {
