@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
+#include "fixtures/HoleEditPacks.h"
 
 namespace keyed_round {
 

@@ -12,8 +12,7 @@
 #include <new>
 
 #include "Addr32.h"
-#include "ScratchHome.h"
-#include "VertexShaders.h"
+#include "SceneHome.h"
 #include "fixtures/Slz.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/PackDir.h"
@@ -74,13 +73,8 @@ bool ModelDrawEnv::Fail(const std::string& why) {
 bool ModelDrawEnv::Start(std::uint32_t frameBytes) {
   Stop();
   failure_.clear();
-  home_ = std::make_unique<ScratchHome>();
   // The game's own vertex shaders, so that the camera and the model's matrices place the picture.
-  const demo::VertexShaderFile* files = demo::VertexShaderFiles();
-  for (int i = 0; i < demo::kVertexShaderCount; ++i) {
-    std::ofstream out(Folder() / files[i].path, std::ios::binary | std::ios::trunc);
-    out << files[i].text;
-  }
+  home_ = std::make_unique<SceneHome>();
   clock_ = std::make_unique<win32::TestClock>();
   AppLogRestartForTest();
 

@@ -20,7 +20,7 @@ class CCameraNode;
 class CModelNode;
 class CPackDir;
 class CScene;
-class ScratchHome;
+class SceneHome;
 namespace win32 {
 class TestClock;
 }
@@ -92,7 +92,7 @@ class ModelDrawEnv {
 
   std::string failure_;
   bool started_ = false;
-  std::unique_ptr<ScratchHome> home_;
+  std::unique_ptr<SceneHome> home_;
   std::unique_ptr<win32::TestClock> clock_;
   IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;

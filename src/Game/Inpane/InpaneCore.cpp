@@ -57,23 +57,31 @@ void CInpaneCore::InitColors() {
 }
 
 void CInpaneCore::AllocItems(int sprites, int texts, int polys, int states) {
-  m_pSprite = GAME_NEW CMenuSprite[sprites];
-  m_pText = GAME_NEW CMenuText[texts];
-  m_pPoly = GAME_NEW CMenuPoly[polys];
-  m_pState = GAME_NEW CMenuItemState[states];
-  m_pSpriteTex = GAME_NEW TexRecord* [sprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [polys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[sprites];
-  m_pTextOfs = GAME_NEW InpaneVec2[texts];
-  m_pPolyOfs = GAME_NEW InpaneVec2[polys];
-  m_pStateOfs = GAME_NEW InpaneVec2[states];
-  m_pSpriteTween = GAME_NEW std::int16_t[sprites]();
-  m_pTextTween = GAME_NEW std::int16_t[texts]();
-  m_pPolyTween = GAME_NEW std::int16_t[polys]();
-  m_pStateTween = GAME_NEW std::int16_t[states]();
-  m_pTextPos = GAME_NEW InpaneVec2[texts];
-  m_pPolyPos = GAME_NEW InpaneVec2[polys];
-  m_pStatePos = GAME_NEW InpaneVec2[states];
+  if (sprites > 0) {
+    m_pSprite = GAME_NEW CMenuSprite[sprites];
+    m_pSpriteTex = GAME_NEW TexRecord* [sprites]();
+    m_pSpriteOfs = GAME_NEW InpaneVec2[sprites];
+    m_pSpriteTween = GAME_NEW std::int16_t[sprites]();
+  }
+  if (texts > 0) {
+    m_pText = GAME_NEW CMenuText[texts];
+    m_pTextOfs = GAME_NEW InpaneVec2[texts];
+    m_pTextTween = GAME_NEW std::int16_t[texts]();
+    m_pTextPos = GAME_NEW InpaneVec2[texts];
+  }
+  if (polys > 0) {
+    m_pPoly = GAME_NEW CMenuPoly[polys];
+    m_pPolyTex = GAME_NEW TexRecord* [polys]();
+    m_pPolyOfs = GAME_NEW InpaneVec2[polys];
+    m_pPolyTween = GAME_NEW std::int16_t[polys]();
+    m_pPolyPos = GAME_NEW InpaneVec2[polys];
+  }
+  if (states > 0) {
+    m_pState = GAME_NEW CMenuItemState[states];
+    m_pStateOfs = GAME_NEW InpaneVec2[states];
+    m_pStateTween = GAME_NEW std::int16_t[states]();
+    m_pStatePos = GAME_NEW InpaneVec2[states];
+  }
 }
 
 void CInpaneCore::ReleaseItems() {

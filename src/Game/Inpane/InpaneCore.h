@@ -91,8 +91,9 @@ class CInpaneCore : public CPriorityNode {
   virtual int GetShownFrames() { return 60; }        // remaining distance: frames shown, up to 60
 
   void InitColors();
-  // Makes every owned array for the counts of sprites, texts, polygons and states (at least one of
-  // each, as the layout loaders expect); textures and tweens start cleared.
+  // Makes the owned arrays for the counts of sprites, texts, polygons and states; a kind counted 0
+  // keeps its arrays null (a text item alone holds a 64 KiB print heap). Textures and tweens start
+  // cleared.
   void AllocItems(int sprites, int texts, int polys, int states);
   // Empties the archive cache, then frees every owned array.
   void ReleaseItems();

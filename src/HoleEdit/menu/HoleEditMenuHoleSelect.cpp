@@ -13,6 +13,7 @@
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/HoleEditData.h"
 #include "HoleEdit/camera/HoleEditCamera.h"
+#include "HoleEdit/menu/HoleEditPadInput.h"
 #include "HoleEdit/menu/HoleEditServices.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEditResource.h"
@@ -28,19 +29,12 @@
 
 namespace {
 
+using HoleEditPadInput::Pressed;
+using HoleEditPadInput::Repeated;
+
 constexpr int kSeBank = 1;
 constexpr int kSeMove = 0, kSeConfirm = 1, kSeCancel = 2;
 constexpr std::int32_t kMaskSave = 1, kMaskLoad = 2;
-
-std::int32_t Counter(int button) {
-  const CPad* pad = HoleEditGetServices().pad;
-  return pad ? pad->buttons[button] : -1;
-}
-bool Pressed(int button) { return Counter(button) == 0; }
-bool Repeated(int button) {
-  const std::int32_t n = Counter(button);
-  return n == 0 || (n > 8 && n % 4 == 0);
-}
 
 const char* const kQuestions[5] = {
     "\x8f\xe3\x8f\x91\x82\xab\x82\xb5\x82\xc4\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82\xa9\x81"

@@ -13,6 +13,7 @@
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Other/ItemTable.h"
+#include "MainMenu/Other/MenuAttach.h"
 #include "MainMenu/Other/MenuCoreThread.h"
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -149,10 +150,7 @@ CItemData::CItemData() {
 
 CItemData::~CItemData() {
   DetachAll();
-  for (TexRecord*& t : m_apTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
+  ReleaseTextures(m_apTexture, kTextures);
 }
 
 void CItemData::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -171,11 +169,6 @@ int CItemData::LitSegments() const {
 }
 
 void CItemData::Open() {
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 0);
-    st->SetSlide(10, 0, 10, 0);
-    st->m_nEquipCursorRow = -1;
-  }
   m_nCurrent = 0;
   m_nPrevious = 0;
   m_nMode = m_nPreviousMode = 0;
@@ -184,11 +177,9 @@ void CItemData::Open() {
   m_bTurning = 0;
   m_bLeaveRequested = 0;
   m_bPicturePending = 0;
-  m_bLeaveSetUp = false;
   m_nShownCategory = -2;
   SetGuide();
   ShowGrid();
-  Attach();
 }
 
 void CItemData::SetGuide() {
@@ -200,15 +191,7 @@ void CItemData::SetGuide() {
   st->m_bRefresh = 1;
 }
 
-void CItemData::StartStep() {
-  if (m_nFrame == 0) Open();
-  if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  if (MenuGuide_StepFrame(m_nFrame, 30)) {
-    m_nPhase = 1;
-    m_nFrame = 0;
-    AppLog("item data: ready\n");
-  }
-}
+void CItemData::LogReady() { AppLog("item data: ready\n"); }
 
 void CItemData::LoadArchives() {
   CMenuCoreThread* loader = MenuLoader;
@@ -401,16 +384,7 @@ void CItemData::MainStep() {
     StartMenu(MENU_TOP);
     m_nPhase = 2;
   }
-  ++m_nFrame;
-  if (m_nPhase == 2 && !m_bLeaveSetUp) {
-    m_bLeaveSetUp = true;
-    m_nFrame = 0;
-    MenuGuide_BeginLeave(30);
-  }
-}
-
-void CItemData::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  CountFrame();
 }
 
 void CItemData::PlaceItems() {
@@ -464,74 +438,44 @@ void CItemData::PlaceItems() {
   }
 }
 
-void CItemData::Draw() {
-  if (!m_bEnd) {
-    if (!m_bAttached) return;
-    PlaceItems();
-    m_Glyphs.Begin();
-    if (m_nPhase == 1) {
-      m_aText[0].SetColor(kInk);
-      if (m_nMode == 0 && m_nCurrent >= 0 && m_nCurrent < 4)
-        m_aText[0].PrintShadowEx(m_aColor[4], 396.0f, 194.0f, 224.0f, 128.0f, 0, "%s", kRowTexts[m_nCurrent]);
-      if (ItemShown()) {
-        const int index = Index();
-        const char* text = m_nCurrent == 0   ? MenuItemText_Club(index)
-                           : m_nCurrent == 1 ? MenuItemText_Ball(index)
-                                             : MenuItemText_Accessory(index);
-        const char* name = m_nCurrent == 0   ? MasterData::GetClubSetName(index)
-                           : m_nCurrent == 1 ? MasterData::GetBallName(index)
-                                             : MasterData::GetAccessoryName(index);
-        const int points = m_nCurrent == 0   ? MenuItemPoints_Club(index)
-                           : m_nCurrent == 1 ? MenuItemPoints_Ball(index)
-                                             : MenuItemPoints_Accessory(index);
-        if (text) m_aText[0].PrintShadowEx(m_aColor[4], 396.0f, 194.0f, 224.0f, 128.0f, 0, "%s\n", text);
-        m_aText[1].SetColor(CColor(217, 217, 217, 255));
-        if (name) m_aText[1].PrintShadow(m_aColor[4], 346.0f, 66.0f, "%s", name);
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%d", points);
-        // A value of 10-19 sits two units further left.
-        m_Glyphs.Print(digits, points >= 10 && points <= 19 ? 566.0f : 568.0f, 100.0f, kGlyphLeft,
-                       CColor(255, 255, 255, 255));
-      }
+void CItemData::DrawShown() {
+  PlaceItems();
+  m_Glyphs.Begin();
+  if (m_nPhase == 1) {
+    m_aText[0].SetColor(kInk);
+    if (m_nMode == 0 && m_nCurrent >= 0 && m_nCurrent < 4)
+      m_aText[0].PrintShadowEx(m_aColor[4], 396.0f, 194.0f, 224.0f, 128.0f, 0, "%s", kRowTexts[m_nCurrent]);
+    if (ItemShown()) {
+      const int index = Index();
+      const char* text = m_nCurrent == 0   ? MenuItemText_Club(index)
+                         : m_nCurrent == 1 ? MenuItemText_Ball(index)
+                                           : MenuItemText_Accessory(index);
+      const char* name = m_nCurrent == 0   ? MasterData::GetClubSetName(index)
+                         : m_nCurrent == 1 ? MasterData::GetBallName(index)
+                                           : MasterData::GetAccessoryName(index);
+      const int points = m_nCurrent == 0   ? MenuItemPoints_Club(index)
+                         : m_nCurrent == 1 ? MenuItemPoints_Ball(index)
+                                           : MenuItemPoints_Accessory(index);
+      if (text) m_aText[0].PrintShadowEx(m_aColor[4], 396.0f, 194.0f, 224.0f, 128.0f, 0, "%s\n", text);
+      m_aText[1].SetColor(CColor(217, 217, 217, 255));
+      if (name) m_aText[1].PrintShadow(m_aColor[4], 346.0f, 66.0f, "%s", name);
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%d", points);
+      // A value of 10-19 sits two units further left.
+      m_Glyphs.Print(digits, points >= 10 && points <= 19 ? 566.0f : 568.0f, 100.0f, kGlyphLeft,
+                     CColor(255, 255, 255, 255));
     }
-    m_Glyphs.End();
-    return;
   }
-  DetachAll();
-  if (!IsMenuReady(MENU_TOP)) return;
-  MenuCurrentId = MENU_TOP;
-  if (g_pMenuSharedState) g_pMenuSharedState->m_bBarsShown = 1;
+  m_Glyphs.End();
 }
 
-void CItemData::Attach() {
-  CMainMenu* menu = CMainMenu::GetInstance();
-  CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
-  if (!layer) return;
-  for (CMenuSprite& s : m_aSprite) {
-    s.Detach();
-    s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
-    s.SetParent(layer);
-  }
-  for (CMenuSprite& s : m_aIcon) {
-    s.Detach();
-    s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
-    s.SetParent(layer);
-  }
-  m_Picture.Detach();
-  m_Picture.SetParent(layer);
-  for (CMenuTextEx& t : m_aText) {
-    t.Detach();
-    t.SetParent(layer);
-  }
-  m_Glyphs.Attach(layer);
-  m_bAttached = true;
+bool CItemData::AttachItems() {
+  CSceneNode* layer = MenuItemLayer();
+  if (!layer) return false;
+  // The grid's sprites and icons clip to the screen; the picture keeps its own clip.
+  for (CMenuSprite& s : m_aSprite) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
+  for (CMenuSprite& s : m_aIcon) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
+  return MenuAttach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs);
 }
 
-void CItemData::DetachAll() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
-  for (CMenuSprite& s : m_aIcon) s.Detach();
-  m_Picture.Detach();
-  for (CMenuTextEx& t : m_aText) t.Detach();
-  m_Glyphs.Detach();
-  m_bAttached = false;
-}
+void CItemData::DetachItems() { MenuDetach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs); }

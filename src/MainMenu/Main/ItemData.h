@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/ItemDataGrid.h"
-#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuViewScreen.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -14,7 +14,7 @@
 
 struct TexRecord;
 
-class CItemData : public CMenuScreen {
+class CItemData : public CMenuViewScreen {
  public:
   // Layout rows.
   static constexpr int kTitle = 0, kRowBack = 1, kRowLabel = 5, kGridFrame = 9, kCellBack = 10, kCover = 31,
@@ -27,10 +27,7 @@ class CItemData : public CMenuScreen {
 
   CItemData();
   ~CItemData() override;
-  void StartStep() override;
   void MainStep() override;
-  void EndStep() override;
-  void Draw() override;
 
   // One frame's input of each mode (public for the screen's tests).
   void ReadCategoryPads();
@@ -69,7 +66,11 @@ class CItemData : public CMenuScreen {
   virtual void Sound(int bank, int id);
 
  private:
-  void Open();
+  void Open() override;
+  void LogReady() override;
+  void DrawShown() override;
+  bool AttachItems() override;
+  void DetachItems() override;
   void LoadArchives();
   void MoveCell(int direction);
   void StepTurn();
@@ -77,10 +78,6 @@ class CItemData : public CMenuScreen {
   void ShowGrid();
   void SetGuide();
   void PlaceItems();
-  void Attach();
-  void DetachAll();
-  bool m_bAttached = false;
-  bool m_bLeaveSetUp = false;
   std::int16_t m_nShownCategory = -2;
 };
 

@@ -103,10 +103,7 @@ CRivalData::CRivalData() {
 
 CRivalData::~CRivalData() {
   DetachAll();
-  for (TexRecord*& t : m_apTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
+  ReleaseTextures(m_apTexture, kLayout);
 }
 
 void CRivalData::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -132,12 +129,6 @@ void CRivalData::Open() {
   m_bPanelShown = 1;
   m_bSliding = 0;
   m_fPanelOffset = 0.0f;
-  m_bLeaveSetUp = false;
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 0);
-    st->SetSlide(10, 0, 10, 0);
-    st->m_nEquipCursorRow = -1;
-  }
   SetGuide();
   for (int c = 0; c < kRivalCells; ++c) {
     const bool known = Known(c);
@@ -145,19 +136,12 @@ void CRivalData::Open() {
     m_aSprite[kMark + c].SetVisible(!known);
   }
   CursorChanged();
-  Attach();
 }
 
-void CRivalData::StartStep() {
-  if (m_nFrame == 0) Open();
-  if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  if (MenuGuide_StepFrame(m_nFrame, 30)) {
-    m_nPhase = 1;
-    m_nFrame = 0;
-    int known = 0;
-    for (int c = 0; c < kRivalCells; ++c) known += Known(c);
-    AppLog("rival data: ready, %d golfers met\n", known);
-  }
+void CRivalData::LogReady() {
+  int known = 0;
+  for (int c = 0; c < kRivalCells; ++c) known += Known(c);
+  AppLog("rival data: ready, %d golfers met\n", known);
 }
 
 void CRivalData::CursorChanged() {
@@ -229,12 +213,7 @@ void CRivalData::MainStep() {
   // The age sprite goes with an age printed as glyphs.
   const RivalProfile* profile = RivalData_Profile(Golfer());
   m_aSprite[kAge].SetVisible(Known(m_nCurrent) && profile && RivalData_AgeKnown(*profile));
-  ++m_nFrame;
-  if (m_nPhase == 2 && !m_bLeaveSetUp) {
-    m_bLeaveSetUp = true;
-    m_nFrame = 0;
-    MenuGuide_BeginLeave(30);
-  }
+  CountFrame();
 }
 
 void CRivalData::EndStep() {
@@ -260,43 +239,30 @@ void CRivalData::PlaceItems() {
   m_aSprite[kCursor].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fGlow : 0.0f));
 }
 
-void CRivalData::Draw() {
-  if (!m_bEnd) {
-    if (!m_bAttached) return;
-    PlaceItems();
-    m_Glyphs.Begin();
-    const RivalProfile* profile = RivalData_Profile(Golfer());
-    if (m_nPhase == 1 && profile && Known(m_nCurrent)) {
-      const float dx = m_fPanelOffset;
-      m_aText[3].SetColor(kInk);
-      m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + dx, 240.0f, 528.0f, 144.0f, 0, "%s",
-                               profile->biography);
-      m_aText[0].SetColor(kNameColour);
-      if (const char* name = MasterData::GetCharacterFullName(Golfer()))
-        m_aText[0].PrintShadow(m_aColor[4], 20.0f, 97.0f, "%s", name);
-      m_aText[1].SetColor(kInk);
-      m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f, 124.0f, "%s", profile->birthplace);
-      if (RivalData_AgeKnown(*profile)) {
-        m_Glyphs.Print(profile->age, 60.0f, 124.0f, kGlyphLeft, kInk);
-      } else {
-        m_aText[2].SetColor(kInk);
-        m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f, 124.0f, "%s", kRivalUnknown);
-      }
+void CRivalData::DrawShown() {
+  PlaceItems();
+  m_Glyphs.Begin();
+  const RivalProfile* profile = RivalData_Profile(Golfer());
+  if (m_nPhase == 1 && profile && Known(m_nCurrent)) {
+    const float dx = m_fPanelOffset;
+    m_aText[3].SetColor(kInk);
+    m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + dx, 240.0f, 528.0f, 144.0f, 0, "%s",
+                             profile->biography);
+    m_aText[0].SetColor(kNameColour);
+    if (const char* name = MasterData::GetCharacterFullName(Golfer()))
+      m_aText[0].PrintShadow(m_aColor[4], 20.0f, 97.0f, "%s", name);
+    m_aText[1].SetColor(kInk);
+    m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f, 124.0f, "%s", profile->birthplace);
+    if (RivalData_AgeKnown(*profile)) {
+      m_Glyphs.Print(profile->age, 60.0f, 124.0f, kGlyphLeft, kInk);
+    } else {
+      m_aText[2].SetColor(kInk);
+      m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f, 124.0f, "%s", kRivalUnknown);
     }
-    m_Glyphs.End();
-    return;
   }
-  DetachAll();
-  if (!IsMenuReady(MENU_TOP)) return;
-  MenuCurrentId = MENU_TOP;
-  if (g_pMenuSharedState) g_pMenuSharedState->m_bBarsShown = 1;
+  m_Glyphs.End();
 }
 
-void CRivalData::Attach() {
-  if (MenuAttach(m_aSprite, m_aText, m_Glyphs)) m_bAttached = true;
-}
+bool CRivalData::AttachItems() { return MenuAttach(m_aSprite, m_aText, m_Glyphs); }
 
-void CRivalData::DetachAll() {
-  MenuDetach(m_aSprite, m_aText, m_Glyphs);
-  m_bAttached = false;
-}
+void CRivalData::DetachItems() { MenuDetach(m_aSprite, m_aText, m_Glyphs); }

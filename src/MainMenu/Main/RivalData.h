@@ -4,7 +4,7 @@
 // slides the biography panel away and back; cancel returns to the top menu.
 #include <cstdint>
 
-#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuViewScreen.h"
 #include "MainMenu/Main/RivalDataProfile.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -13,7 +13,7 @@
 
 struct TexRecord;
 
-class CRivalData : public CMenuScreen {
+class CRivalData : public CMenuViewScreen {
  public:
   static constexpr int kTitle = 0, kFrame = 1, kCellBack = 4, kMark = 17, kFace = 30, kProfileFrame = 43,
                        kPanel = 44, kAge = 45, kCursor = 46, kGlyphFont = 47, kLayout = 48;
@@ -22,10 +22,8 @@ class CRivalData : public CMenuScreen {
 
   CRivalData();
   ~CRivalData() override;
-  void StartStep() override;
   void MainStep() override;
   void EndStep() override;
-  void Draw() override;
 
   // One frame's input (public for the screen's tests).
   void ReadPads();
@@ -50,15 +48,15 @@ class CRivalData : public CMenuScreen {
   virtual void Sound(int bank, int id);
 
  private:
-  void Open();
+  void Open() override;
+  void LogReady() override;
+  void DrawShown() override;
+  bool AttachItems() override;
+  void DetachItems() override;
   void SetGuide();
   void CursorChanged();
   void StepSlide();
   void PlaceItems();
-  void Attach();
-  void DetachAll();
-  bool m_bAttached = false;
-  bool m_bLeaveSetUp = false;
 };
 
 const MenuLayoutEntry* RivalDataLayout();

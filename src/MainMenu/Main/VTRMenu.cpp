@@ -128,10 +128,7 @@ CVTRMenu::CVTRMenu() {
 
 CVTRMenu::~CVTRMenu() {
   DetachAll();
-  for (TexRecord*& t : m_apTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
+  ReleaseTextures(m_apTexture, kLayout);
 }
 
 void CVTRMenu::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -156,11 +153,6 @@ void CVTRMenu::SetGuide() {
 }
 
 void CVTRMenu::Open() {
-  if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 0);
-    st->SetSlide(10, 0, 10, 0);
-    st->m_nEquipCursorRow = -1;
-  }
   m_bFlip = m_bFlipSecondHalf = m_bFlipForward = 0;
   m_nFlipFrame = 0;
   m_nPage = 0;
@@ -179,21 +171,11 @@ void CVTRMenu::Open() {
   m_bIconShrinking = 0;
   m_nIconFrame = 0;
   m_nMode = 0;
-  m_bLeaveSetUp = false;
   ShowSlots();
   SetGuide();
-  Attach();
 }
 
-void CVTRMenu::StartStep() {
-  if (m_nFrame == 0) Open();
-  if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
-  if (MenuGuide_StepFrame(m_nFrame, 30)) {
-    m_nPhase = 1;
-    m_nFrame = 0;
-    AppLog("replay menu: ready, page %d, cell %d\n", m_nPage, m_nCurrent);
-  }
-}
+void CVTRMenu::LogReady() { AppLog("replay menu: ready, page %d, cell %d\n", m_nPage, m_nCurrent); }
 
 void CVTRMenu::ShowSlots() {
   CSaveData* save = Save();
@@ -340,16 +322,7 @@ void CVTRMenu::MainStep() {
     m_nIconFrame = 0;
     m_bIconShrinking = m_bIconShrinking ? 0 : 1;
   }
-  ++m_nFrame;
-  if (m_nPhase == 2 && !m_bLeaveSetUp) {
-    m_bLeaveSetUp = true;
-    m_nFrame = 0;
-    MenuGuide_BeginLeave(30);
-  }
-}
-
-void CVTRMenu::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  CountFrame();
 }
 
 void CVTRMenu::PlaceItems() {
@@ -418,24 +391,11 @@ void CVTRMenu::PrintDetails() {
   }
 }
 
-void CVTRMenu::Draw() {
-  if (!m_bEnd) {
-    if (!m_bAttached) return;
-    PlaceItems();
-    PrintDetails();
-    return;
-  }
-  DetachAll();
-  if (!IsMenuReady(MENU_TOP)) return;
-  MenuCurrentId = MENU_TOP;
-  if (g_pMenuSharedState) g_pMenuSharedState->m_bBarsShown = 1;
+void CVTRMenu::DrawShown() {
+  PlaceItems();
+  PrintDetails();
 }
 
-void CVTRMenu::Attach() {
-  if (MenuAttach(m_aSprite, m_aText, m_Glyphs)) m_bAttached = true;
-}
+bool CVTRMenu::AttachItems() { return MenuAttach(m_aSprite, m_aText, m_Glyphs); }
 
-void CVTRMenu::DetachAll() {
-  MenuDetach(m_aSprite, m_aText, m_Glyphs);
-  m_bAttached = false;
-}
+void CVTRMenu::DetachItems() { MenuDetach(m_aSprite, m_aText, m_Glyphs); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Game/GameData/SaveData.h"
-#include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Main/MenuViewScreen.h"
 #include "MainMenu/Main/VTRMenuText.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -31,7 +31,7 @@ class CVTRText : public CMenuTextEx {
   float m_fX = 0.0f, m_fY = 0.0f;
 };
 
-class CVTRMenu : public CMenuScreen {
+class CVTRMenu : public CMenuViewScreen {
  public:
   // Per cell: 8 backings (courses 0-6, empty), 4 score icons, the lock.
   static constexpr int kPerCell = 13;
@@ -43,10 +43,7 @@ class CVTRMenu : public CMenuScreen {
 
   CVTRMenu();
   ~CVTRMenu() override;
-  void StartStep() override;
   void MainStep() override;
-  void EndStep() override;
-  void Draw() override;
 
   // One frame's input (public for the screen's tests).
   void ReadPads();
@@ -75,15 +72,15 @@ class CVTRMenu : public CMenuScreen {
   virtual void Sound(int bank, int id);
 
  private:
-  void Open();
+  void Open() override;
+  void LogReady() override;
+  void DrawShown() override;
+  bool AttachItems() override;
+  void DetachItems() override;
   void SetGuide();
   void StepFlip();
   void PlaceItems();
   void PrintDetails();
-  void Attach();
-  void DetachAll();
-  bool m_bAttached = false;
-  bool m_bLeaveSetUp = false;
 };
 
 const MenuLayoutEntry* VTRMenuLayout();

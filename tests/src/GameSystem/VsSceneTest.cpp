@@ -5,40 +5,25 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "DataSets.h"
-#include "DemoFolder.h"
 #include "Game/GameData/GameState.h"
-#include "GameDrawingEnv.h"
+#include "GameSystemScene.h"
 #include "GameSystem/GameSystem.h"
 #include "GameSystem/ResultForm.h"
 #include "GameSystem/VsForm.h"
-#include "Lib/File/FileDevice.h"
 #include "Lib/Form/TaskList.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
-#include "ScratchHome.h"
-#include "SteppedGame.h"
 #include "qmk/console/Pad.h"
 
 namespace {
 
-using Picture = std::vector<std::uint32_t>;
-
-std::uint32_t At(const Picture& p, int x, int y) {
-  return p[static_cast<std::size_t>(y + 16) * 640 + x] & 0xFFFFFF;
-}
-
-bool Near(std::uint32_t pixel, std::uint32_t rgb, int within) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > within)
-      return false;
-  return true;
-}
+using scene_picture::At;
+using scene_picture::Near;
+using scene_picture::Picture;
 
 // Samples (every fourth pixel) of a box that differ from the other picture by more than 24 in a channel.
 int Changed(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
@@ -72,66 +57,25 @@ const PadSource kStartPad = {
     [](int) {},
 };
 
-class OpeningScenes : public GameDrawingEnv {
+class OpeningScenes : public GameSystemScene {
  protected:
+  OpeningScenes() : GameSystemScene(&kStartPad) {}
   void SetUp() override {
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
-    GameDrawingEnv::SetUp();
-    D3DDISPLAYMODE mode;
-    device->GetDisplayMode(&mode);
-    PadSetSource(&kStartPad);
+    GameSystemScene::SetUp();
     g_start = false;
     g_circle = false;
   }
-  void TearDown() override {
-    PadSetSource(nullptr);
-    g_pGameSystem = nullptr;
-    GameDrawingEnv::TearDown();
-  }
-
-  // Runs the game system on the demo folder from `scene` for up to `frames` vertical blanks; `setUp`
-  // runs on the game thread after the system's start, `watch` on the test thread after each frame.
-  void Run(int scene, const std::function<void(CGameState&)>& setUp, int frames,
-           const std::function<bool(int)>& watch) {
-    demo::DemoFolder folder = demo::BuildDemoFolder();
-    folder.Write(home_.root() + "/work");
-    {
-      SteppedGame game([&] {
-        EnsureGameHeap();
-        g_FileDevice.SetDefaultFlags(16);
-        g_FileDevice.m_bHostMode = 1;
-        auto* system = GAME_NEW CGameSystem;
-        g_pGameSystem = system;
-        system->Init();
-        setUp(*g_pGameState);
-        system->SetNextScene(scene);
-        system_ = system;
-        system->Run();
-      });
-      for (int frame = 0; frame < frames; ++frame) {
-        game.VBlank();
-        if (!watch(frame)) break;
-      }
-    }
-    log_ = home_.Read(home_.LogPath());
-    if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
-    ReleaseGameSystemRun();
-  }
-
-  ScratchHome home_;
-  CGameSystem* system_ = nullptr;
-  std::string log_;
 };
 
-void SurvivalOfGolfer0(CGameState& state) {
+// The versus introduction before a survival match of golfer 0 against itself.
+int SurvivalOfGolfer0(CGameState& state) {
   state.m_Round.m_nGameMode = GAMEMODE_SURVIVAL;
   state.m_Round.m_ucPlayerCount = 2;
   for (int p = 0; p < 2; ++p) {
     state.m_aPlayer[p].m_sCharaId = 0;
     state.m_aPlayer[p].m_sVariant = 0;
   }
+  return SCENE_VS;
 }
 
 // The introduction's pictures, by state and frame: the golfers slide in on their halves, the emblem
@@ -140,7 +84,7 @@ TEST_F(OpeningScenes, TheVersusIntroductionShowsBothGolfersTheEmblemAndWhitesOut
   Picture empty, first, emblem, both, white;
   int poses[2] = {-1, -1};
   int bothFrom = -1, waited = -1;
-  Run(SCENE_VS, SurvivalOfGolfer0, 800, [&](int frame) {
+  Run(SurvivalOfGolfer0, 800, [&](int frame) {
     if (system_ && system_->m_pForm != system_->GetScene(SCENE_VS)) return !log_.empty() || !g_pVsForm;
     const CVsForm* vs = g_pVsForm;
     if (!vs) return true;
@@ -190,8 +134,7 @@ TEST_F(OpeningScenes, TheVersusIntroductionShowsBothGolfersTheEmblemAndWhitesOut
 TEST_F(OpeningScenes, TheSetUpMenuDrawsItsTextsAndStartsTheRound) {
   Picture menu;
   int frames = 0;
-  Run(
-      SCENE_RESULT, [](CGameState&) {}, 200,
+  Run([](CGameState&) { return SCENE_RESULT; }, 200,
       [&](int) {
         if (!system_ || system_->m_pForm != system_->GetScene(SCENE_RESULT)) return menu.empty() || !g_start;
         if (++frames == 20) menu = Pixels();

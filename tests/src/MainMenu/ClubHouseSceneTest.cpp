@@ -31,7 +31,7 @@
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "MainMenu/OtherTask/MenuWarning.h"
-#include "ScratchHome.h"
+#include "SceneHome.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
 #include "MainMenu/Main/CourseSelect.h"
@@ -52,9 +52,6 @@ class MovieWithoutWindow : public CMovieForm {
 class ClubHouse : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
     D3DDISPLAYMODE mode;
     device->GetDisplayMode(&mode);
@@ -117,7 +114,8 @@ class ClubHouse : public GameDrawingEnv {
   }
   std::string Log() const { return home_.Read(home_.LogPath()); }
 
-  ScratchHome home_;
+  // The game's own shaders, in place before the drawing set-up reads them.
+  SceneHome home_;
   CGameSystem* system_ = nullptr;
 };
 

@@ -29,7 +29,7 @@
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
 #include "MemoryCardEx/SaveImage.h"
-#include "ScratchHome.h"
+#include "SceneHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseSelectPack.h"
 #include "qmk/console/Pad.h"
@@ -75,9 +75,6 @@ long Brightness(const std::vector<std::uint32_t>& pixels) {
 class CourseSelectScene : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
     D3DDISPLAYMODE mode;
     device->GetDisplayMode(&mode);
@@ -140,7 +137,8 @@ class CourseSelectScene : public GameDrawingEnv {
     return {};
   }
 
-  ScratchHome home_;
+  // The game's own shaders, in place before the drawing set-up reads them.
+  SceneHome home_;
   CGameSystem* system_ = nullptr;
 };
 

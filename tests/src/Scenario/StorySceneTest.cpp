@@ -6,15 +6,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "DataSets.h"
-#include "DemoFolder.h"
 #include "Game/GameData/GameState.h"
-#include "GameDrawingEnv.h"
+#include "GameSystemScene.h"
 #include "Game/GameMain/GameMain.h"
 #include "GameSystem/GameSystem.h"
 #include "MainMenu/Main/MainMenu.h"
@@ -28,27 +25,15 @@
 #include "Lib/Thread/JobThread.h"
 #include "Scenario/Episode/ScenarioCore.h"
 #include "Scenario/ScenarioForm.h"
-#include "ScratchHome.h"
-#include "VertexShaders.h"
-#include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/StoryFiles.h"
 #include "qmk/console/Pad.h"
 
 namespace {
 
-using Picture = std::vector<std::uint32_t>;
-
-std::uint32_t At(const Picture& p, int x, int y) {
-  return p[static_cast<std::size_t>(y + 16) * 640 + x] & 0xFFFFFF;
-}
-
-bool Near(std::uint32_t pixel, std::uint32_t rgb, int within) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(rgb >> shift & 0xFF)) > within)
-      return false;
-  return true;
-}
+using scene_picture::At;
+using scene_picture::Near;
+using scene_picture::Picture;
 
 int CountNear(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb, int within) {
   int n = 0;
@@ -86,71 +71,33 @@ const PadSource kPad = {
     [](int) {},
 };
 
-class StoryScene : public GameDrawingEnv {
+class StoryScene : public GameSystemScene {
  protected:
+  StoryScene() : GameSystemScene(&kPad) {}
   void SetUp() override {
-    // The game's own vertex shaders, which place the stage through the camera; the harness's
-    // stand-in set passes positions through untransformed, so no 3D model would reach the picture.
-    const demo::VertexShaderFile* files = demo::VertexShaderFiles();
-    for (int i = 0; i < demo::kVertexShaderCount; ++i)
-      std::ofstream(home_.root() + "/work/" + files[i].path, std::ios::binary | std::ios::trunc)
-          << files[i].text;
-    GameDrawingEnv::SetUp();
-    // The display's mode list is read once here, as the program does before its first frame.
-    D3DDISPLAYMODE mode;
-    device->GetDisplayMode(&mode);
-    PadSetSource(&kPad);
+    // After the drawing set-up, which runs the tear-down first.
+    GameSystemScene::SetUp();
+    SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
+    SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
     g_circle = g_down = false;
   }
   void TearDown() override {
-    PadSetSource(nullptr);
-    g_pGameSystem = nullptr;
-    GameDrawingEnv::TearDown();
-  }
-
-  void Run(int frames, const std::function<bool(int)>& watch) {
-    demo::DemoFolder folder = demo::BuildDemoFolder();
-    folder.Write(home_.root() + "/work");
-    {
-      SteppedGame game([&] {
-        EnsureGameHeap();
-        g_FileDevice.SetDefaultFlags(16);
-        g_FileDevice.m_bHostMode = 1;
-        SetSceneMaker(SCENE_SCENARIO, MakeScenarioForm);
-        SetSceneMaker(SCENE_GAME_MAIN, MakeGameMain);
-        auto* system = GAME_NEW CGameSystem;
-        g_pGameSystem = system;
-        system->Init();
-        CGameState& state = *g_pGameState;
-        CustomCharacter* custom = state.m_SaveData.GetCustomCharacter(0);
-        std::strcpy(custom->m_szName, "Kay");
-        custom->m_ucInUse = 1;
-        state.m_aPlayer[0].m_sCharaId = 13;
-        state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
-        state.m_Round.m_ucTournament = 0;
-        // The club house's way into a tournament round: a custom golfer's first tournament is
-        // told as episode 22 first.
-        const int scene = MenuRoundScene(state);
-        system->SetNextScene(scene);
-        system_ = system;
-        system->Run();
-      });
-      for (int frame = 0; frame < frames; ++frame) {
-        game.VBlank();
-        if (!watch(frame)) break;
-      }
-    }
-    log_ = home_.Read(home_.LogPath());
-    if (system_ && system_->m_pForm) system_->m_pForm->Term(nullptr);
+    GameSystemScene::TearDown();
     SetSceneMaker(SCENE_SCENARIO, nullptr);
     SetSceneMaker(SCENE_GAME_MAIN, nullptr);
-    ReleaseGameSystemRun();
   }
-
-  ScratchHome home_;
-  CGameSystem* system_ = nullptr;
-  std::string log_;
 };
+
+// A custom golfer's first tournament, which the club house tells as episode 22 first.
+int FirstTournamentOfCustomGolfer(CGameState& state) {
+  CustomCharacter* custom = state.m_SaveData.GetCustomCharacter(0);
+  std::strcpy(custom->m_szName, "Kay");
+  custom->m_ucInUse = 1;
+  state.m_aPlayer[0].m_sCharaId = 13;
+  state.m_Round.m_nGameMode = GAMEMODE_TOURNAMENT;
+  state.m_Round.m_ucTournament = 0;
+  return MenuRoundScene(state);
+}
 
 TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   Picture early, late, typing, page, choice;
@@ -160,7 +107,7 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   bool pressedDown = false;
   int afterDown = 0, afterStory = 0;
   bool seenStory = false;
-  Run(2000, [&](int) {
+  Run(FirstTournamentOfCustomGolfer, 2000, [&](int) {
     if (!system_ || system_->m_pForm != system_->GetScene(SCENE_SCENARIO)) {
       // Once the story has handed over, the round gets some frames to start.
       return !seenStory || ++afterStory < 120;

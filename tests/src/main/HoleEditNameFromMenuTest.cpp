@@ -5,9 +5,7 @@
 // picture that shows its screen ready.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "KeyedRound.h"
 #include "MemoryCardEx/SaveImage.h"
@@ -30,10 +28,6 @@ std::uint32_t GridColour() {
   return out;
 }
 bool GridShows(const Image& i) { return Near(i, 320 - 128 + 4, 224 - 122 + 4, GridColour(), 0x20); }
-// The hole-select page's question window, left of its answers.
-bool QuestionShows(const Image& i) {
-  return Near(i, 210, 240, fixtures::HoleEditCardColour("04/04_012_waku"), 0x20);
-}
 
 TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader) {
   ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
@@ -53,29 +47,10 @@ TEST_F(HoleEditNameFromMenu, L2OpensTheNamePageAndTheTypedNameIsSavedInTheHeader
   ASSERT_TRUE(Sees([](const Image& i) { return !GridShows(i) && Near(i, 320, 60, 0x6FA7A5); }, 30000))
       << Log();
 
-  // Start and yes save the course-edit file. A yes that came too early for the question leaves it
-  // with no, harmlessly: it is asked again.
-  const std::size_t before = Log().size();
-  unsigned hold = 120;
-  for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
-    ASSERT_LT(tries, 8) << Log();
-    if (!Logged("memory card", before)) {
-      if (!Sees(QuestionShows, 2000))
-        ASSERT_TRUE(PressUntil(window, "s", [&] { return Sees(QuestionShows, 2000); })) << Log();
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      Press(window, "Left", hold);
-      hold = std::min(hold + 65, 380u);
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    }
-    Press(window, "Return", hold);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  }
-
+  // Start and yes save the course-edit file.
+  ASSERT_NO_FATAL_FAILURE(SaveCourseEdit());
   std::string edit;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root() + "/data"))
-    if (entry.is_regular_file() && entry.file_size() == COURSE_EDIT_SAVE_SIZE)
-      edit = home_.Read(entry.path().string());
-  ASSERT_EQ(edit.size(), COURSE_EDIT_SAVE_SIZE) << Log();
+  ASSERT_NO_FATAL_FAILURE(ReadCourseEdit(&edit, COURSE_EDIT_SAVE_SIZE));
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(edit.data());
   EXPECT_TRUE(IsCourseEditHeaderIntact(bytes));
   const std::string name(edit.c_str() + COURSE_EDIT_HEADER_AT + kHeaderNameAt);

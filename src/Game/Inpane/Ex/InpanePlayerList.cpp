@@ -48,17 +48,7 @@ const InpaneGlyph* BigGlyph(char c) {
 CInpaneCore* InpanePlayerList_Make() { return GAME_NEW CInpanePlayerList; }
 
 CInpanePlayerList::CInpanePlayerList() {
-  m_pSprite = GAME_NEW CMenuSprite[kBadges];
-  m_pText = GAME_NEW CMenuText[1];
-  m_pPoly = GAME_NEW CMenuPoly[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kBadges]();
-  m_pPolyTex = GAME_NEW TexRecord* [1]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kBadges];
-  m_pTextOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kBadges]();
-  m_pTextTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[1]();
+  AllocItems(kBadges, 1, 1, 0);
 }
 
 CInpanePlayerList::~CInpanePlayerList() {

@@ -92,16 +92,7 @@ CInpaneCore* InpaneRanking_Make() { return GAME_NEW CInpaneRanking; }
 
 CInpaneRanking::CInpaneRanking() {
   m_nArchive = INPANE_ARC_RANKING;
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pText = GAME_NEW CMenuText[2];
-  m_pPoly = GAME_NEW CMenuPoly[2];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [2]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[2];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[2]();
-  m_pPolyPos = GAME_NEW InpaneVec2[2];
+  AllocItems(kSprites, 2, 2, 0);
 }
 
 CInpaneRanking::~CInpaneRanking() {

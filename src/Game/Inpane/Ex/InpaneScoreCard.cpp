@@ -18,18 +18,7 @@ CInpaneCore* InpaneScoreCard_Make() { return GAME_NEW CInpaneScoreCard; }
 
 CInpaneScoreCard::CInpaneScoreCard() {
   m_nArchive = INPANE_ARC_SCORECARD;
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pText = GAME_NEW CMenuText[1];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pTextOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pTextTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kSprites, 1, kPolys, 0);
 }
 
 CInpaneScoreCard::~CInpaneScoreCard() {

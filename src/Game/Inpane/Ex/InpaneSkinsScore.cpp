@@ -64,18 +64,7 @@ CInpaneCore* InpaneSkinsScore_Make() { return GAME_NEW CInpaneSkinsScore; }
 
 CInpaneSkinsScore::CInpaneSkinsScore() {
   m_nArchive = INPANE_ARC_SKINS;
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pText = GAME_NEW CMenuText[1];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pTextOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pTextTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kSprites, 1, kPolys, 0);
   if (g_pGameState) {
     CRoundState& round = g_pGameState->m_Round;
     round.m_ucHoleCount = static_cast<std::uint8_t>(Skins_HoleCount(round.m_ucHoleCount));

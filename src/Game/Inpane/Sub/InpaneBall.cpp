@@ -63,18 +63,7 @@ const char* CInpaneBall::LieModelName(int model) {
 }
 
 CInpaneBall::CInpaneBall() {
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kSprites, 0, kPolys, 1);
   m_pCurLieModel = &m_LieModel[0];
   MatUnit(m_LieMatrix);
 }

@@ -81,19 +81,7 @@ TexRecord* LoadNamed(const char* name) {
 CInpaneCore* InpaneCenter_Make() { return GAME_NEW CInpaneCenter; }
 
 CInpaneCenter::CInpaneCenter() {
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[kStates];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[kStates];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[kStates]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
-  m_pStatePos = GAME_NEW InpaneVec2[kStates];
+  AllocItems(kSprites, 0, kPolys, kStates);
 }
 
 CInpaneCenter::~CInpaneCenter() {

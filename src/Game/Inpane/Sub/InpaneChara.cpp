@@ -29,18 +29,7 @@ constexpr int kFaceNumbers = 100;
 CInpaneCore* InpaneChara_Make() { return GAME_NEW CInpaneChara; }
 
 CInpaneChara::CInpaneChara() {
-  m_pSprite = GAME_NEW CMenuSprite[kTags];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kTags]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kTags];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kTags]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kTags, 0, kPolys, 1);
 }
 
 CInpaneChara::~CInpaneChara() {

@@ -87,18 +87,7 @@ void CInpaneClub::FormatClubDistance(char* out, int size, float d, bool putt) {
 }
 
 CInpaneClub::CInpaneClub() {
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kSprites, 0, kPolys, 1);
 }
 
 CInpaneClub::~CInpaneClub() {

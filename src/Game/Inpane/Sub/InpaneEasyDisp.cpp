@@ -18,8 +18,7 @@ const MenuLayoutEntry kSpriteRows[1] = {
 CInpaneCore* InpaneEasyDisp_Make() { return GAME_NEW CInpaneEasyDisp; }
 
 CInpaneEasyDisp::CInpaneEasyDisp() {
-  m_pSprite = GAME_NEW CMenuSprite[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [1]();
+  AllocItems(1, 0, 0, 0);
 }
 
 CInpaneEasyDisp::~CInpaneEasyDisp() {

@@ -33,19 +33,7 @@ const PolyLayoutEntry kPolyRows[CInpaneHole::kPolys] = {
 CInpaneCore* InpaneHole_Make() { return GAME_NEW CInpaneHole; }
 
 CInpaneHole::CInpaneHole() {
-  m_pSprite = GAME_NEW CMenuSprite[1];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [1]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
+  AllocItems(1, 0, kPolys, 1);
 }
 
 CInpaneHole::~CInpaneHole() {

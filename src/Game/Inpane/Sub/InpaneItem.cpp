@@ -55,19 +55,7 @@ std::uint32_t White(int alpha) { return 0xFFFFFF00u | static_cast<std::uint32_t>
 CInpaneCore* InpaneItem_Make() { return GAME_NEW CInpaneItem; }
 
 CInpaneItem::CInpaneItem() {
-  m_pSprite = GAME_NEW CMenuSprite[1];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [1]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
+  AllocItems(1, 0, kPolys, 1);
 }
 
 CInpaneItem::~CInpaneItem() {

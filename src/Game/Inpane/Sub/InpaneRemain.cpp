@@ -60,19 +60,7 @@ TexRecord* LoadNamed(const char* name) {
 CInpaneCore* InpaneRemain_Make() { return GAME_NEW CInpaneRemain; }
 
 CInpaneRemain::CInpaneRemain() {
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pPoly = GAME_NEW CMenuPoly[1];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [1]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[1];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[1]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[1];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
+  AllocItems(kSprites, 0, 1, 1);
 }
 
 CInpaneRemain::~CInpaneRemain() {

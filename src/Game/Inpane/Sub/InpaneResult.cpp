@@ -90,19 +90,7 @@ int CycleOf(int id) {
 CInpaneCore* InpaneResult_Make() { return GAME_NEW CInpaneResult; }
 
 CInpaneResult::CInpaneResult() {
-  m_pSprite = GAME_NEW CMenuSprite[1];
-  m_pPoly = GAME_NEW CMenuPoly[1];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [1]();
-  m_pPolyTex = GAME_NEW TexRecord* [1]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[1];
-  m_pPolyOfs = GAME_NEW InpaneVec2[1];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[1]();
-  m_pPolyTween = GAME_NEW std::int16_t[1]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[1];
-  m_pStatePos = GAME_NEW InpaneVec2[1];
+  AllocItems(1, 0, 1, 1);
   BuildOverPar(0);
 }
 

@@ -81,18 +81,7 @@ void CGuideArrayNode::Draw() {
 CInpaneCore* InpaneTarget_Make() { return GAME_NEW CInpaneTarget; }
 
 CInpaneTarget::CInpaneTarget() {
-  m_pSprite = GAME_NEW CMenuSprite[kSprites];
-  m_pPoly = GAME_NEW CMenuPoly[kPolys];
-  m_pState = GAME_NEW CMenuItemState[1];
-  m_pSpriteTex = GAME_NEW TexRecord* [kSprites]();
-  m_pPolyTex = GAME_NEW TexRecord* [kPolys]();
-  m_pSpriteOfs = GAME_NEW InpaneVec2[kSprites];
-  m_pPolyOfs = GAME_NEW InpaneVec2[kPolys];
-  m_pStateOfs = GAME_NEW InpaneVec2[1];
-  m_pSpriteTween = GAME_NEW std::int16_t[kSprites]();
-  m_pPolyTween = GAME_NEW std::int16_t[kPolys]();
-  m_pStateTween = GAME_NEW std::int16_t[1]();
-  m_pPolyPos = GAME_NEW InpaneVec2[kPolys];
+  AllocItems(kSprites, 0, kPolys, 1);
   m_GuideArray.SetupSingle(2, 4, false);
   m_GuideArray.SetPriority(130);
   m_GuideArray.m_bVisible = 0;

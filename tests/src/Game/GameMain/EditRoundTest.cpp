@@ -30,7 +30,7 @@
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
-#include "ScratchHome.h"
+#include "SceneHome.h"
 #include "SteppedGame.h"
 #include "fixtures/EditCourse.h"
 
@@ -76,9 +76,6 @@ float BuiltGround(float x, float z) {
 class EditRound : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
     D3DDISPLAYMODE mode;
     device->GetDisplayMode(&mode);
@@ -90,7 +87,8 @@ class EditRound : public GameDrawingEnv {
     GameDrawingEnv::TearDown();
   }
 
-  ScratchHome home_;
+  // The game's own shaders, in place before the drawing set-up reads them.
+  SceneHome home_;
   CGameSystem* system_ = nullptr;
 };
 

@@ -20,7 +20,7 @@
 #include "Lib/Form/TaskList.h"
 #include "Lib/Scene/Scene.h"
 #include "Lib/Thread/JobThread.h"
-#include "ScratchHome.h"
+#include "SceneHome.h"
 #include "SteppedGame.h"
 #include "fixtures/InpanePictures.h"
 
@@ -38,9 +38,6 @@ struct FrameSeen {
 class LoadingScreenRound : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
     D3DDISPLAYMODE mode;
     device->GetDisplayMode(&mode);
@@ -80,7 +77,8 @@ class LoadingScreenRound : public GameDrawingEnv {
     return seen;
   }
 
-  ScratchHome home_;
+  // The game's own shaders, in place before the drawing set-up reads them.
+  SceneHome home_;
 };
 
 // Within a few steps of a 0xRRGGBB colour in every channel.

@@ -61,7 +61,7 @@
 #include "Lib/Thread/JobThread.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuText.h"
-#include "ScratchHome.h"
+#include "SceneHome.h"
 #include "SteppedGame.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/GolferModel.h"
@@ -173,10 +173,6 @@ void SetUpStrokePlay(CGameState& state) {
 class RoundScene : public GameDrawingEnv {
  protected:
   void SetUp() override {
-    // The game's own vertex shaders, which the drawing set-up reads from the working folder.
-    demo::DemoFolder shaders;
-    demo::AddVertexShaders(shaders);
-    shaders.Write(home_.root() + "/work");
     GameDrawingEnv::SetUp();
     // The adapter's modes are read once a process, here on the test thread: the display library
     // keeps data per thread, and the emulated threads end without handing theirs back.
@@ -253,7 +249,8 @@ class RoundScene : public GameDrawingEnv {
     ReleaseGameSystemRun();
   }
 
-  ScratchHome home_;
+  // The game's own shaders, in place before the drawing set-up reads them.
+  SceneHome home_;
   std::function<void()> inspect_;  // runs after the frames, while the round still stands
   CGameSystem* system_ = nullptr;
   std::string log_;

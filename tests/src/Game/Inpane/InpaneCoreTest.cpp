@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -248,4 +249,30 @@ TEST_F(InpaneFiles, TheArchiveCacheReadsEachArchiveOnceAndLeavesAMissingOneEmpty
   EXPECT_EQ(CInpaneCore::GetArchive(INPANE_ARC_COUNT), nullptr);
   CInpaneCore::FreeArchives();
   EXPECT_EQ(CInpaneCore::GetArchive(INPANE_ARC_SUB), nullptr);
+}
+
+// A kind counted 0 keeps all its arrays null (the panes without text hold no print heap); a counted
+// kind gets every array, its textures and tweens cleared; releasing gives every block back.
+TEST_F(InpaneFiles, AllocItemsMakesTheCountedKindsOnly) {
+  const auto made = [](std::initializer_list<const void*> arrays) {
+    int n = 0;
+    for (const void* array : arrays) n += array != nullptr;
+    return n;
+  };
+  const struct { int sprites, texts, polys, states; } rows[] = {{2, 0, 3, 1}, {1, 2, 0, 0}, {0, 0, 0, 4}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.sprites << row.texts << row.polys << row.states);
+    TweenPane pane;
+    pane.AllocItems(row.sprites, row.texts, row.polys, row.states);
+    EXPECT_EQ(made({pane.m_pSprite, pane.m_pSpriteTex, pane.m_pSpriteOfs, pane.m_pSpriteTween}),
+              row.sprites ? 4 : 0);
+    EXPECT_EQ(made({pane.m_pText, pane.m_pTextOfs, pane.m_pTextTween, pane.m_pTextPos}), row.texts ? 4 : 0);
+    EXPECT_EQ(made({pane.m_pPoly, pane.m_pPolyTex, pane.m_pPolyOfs, pane.m_pPolyTween, pane.m_pPolyPos}),
+              row.polys ? 5 : 0);
+    EXPECT_EQ(made({pane.m_pState, pane.m_pStateOfs, pane.m_pStateTween, pane.m_pStatePos}),
+              row.states ? 4 : 0);
+    for (int i = 0; i < row.sprites; ++i) EXPECT_EQ(pane.m_pSpriteTex[i], nullptr);
+    for (int i = 0; i < row.polys; ++i) EXPECT_EQ(pane.m_pPolyTex[i], nullptr);
+    for (int i = 0; i < row.states; ++i) EXPECT_EQ(pane.m_pStateTween[i], 0);
+  }
 }
