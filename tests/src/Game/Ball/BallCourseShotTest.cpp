@@ -188,4 +188,35 @@ TEST_F(BallCourseShot, AShotFromTheTeeLandsOnTheHoleAndIsReplayedAndDrawnWithIts
   EXPECT_EQ(Shadow().m[3][2], ball->m_vPosition.z);
 }
 
+// Putts on the hole's green straight at a pin: the cup of the hole's pin takes a ball rolled in at a
+// modest pace, the capped cups of the other pins let it roll over.
+TEST_F(BallCourseShot, APuttDropsIntoTheOpenCupAndRollsOverTheCappedOnes) {
+  const auto putt = [&](int pin, float pace) {
+    ball->SetPosition(V(L::kPinX[pin], L::kLieY + kBallRadius, L::kPinZ - 3.0f));
+    ball->m_nSurfaceAttribute = 2;
+    ball->Simulate(V(0, 0, pace), 0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(ball->m_Info.m_bStopSet);
+    return ball->m_Info.m_vStop;
+  };
+  int holed = 0;
+  for (float pace = 0.02f; pace < 0.2f; pace += 0.01f) {
+    const Vector4 rest = putt(0, pace);
+    const bool in = ball->m_nLastAttribute == 16 || ball->m_nLastAttribute == 17;
+    holed += in;
+    if (in) {
+      // Down in the cup, inside its walls.
+      EXPECT_LT(rest.y, 0.0f) << pace;
+      EXPECT_LE(std::fabs(rest.x - L::kPinX[0]), L::kCupHalf) << pace;
+      EXPECT_LE(std::fabs(rest.z - L::kPinZ), L::kCupHalf) << pace;
+    } else {
+      EXPECT_GT(rest.y, 0.0f) << pace;
+    }
+    // The pins of the other layouts keep their caps on.
+    putt(1, pace);
+    EXPECT_NE(ball->m_nLastAttribute, 17) << pace;
+    EXPECT_NE(ball->m_nLastAttribute, 16) << pace;
+  }
+  EXPECT_GT(holed, 0);
+}
+
 }  // namespace
