@@ -483,12 +483,13 @@ TEST_F(CameraDraw, APuttThatDropsIsSeenUpFromTheCup) {
       Count(300, 460, green);
     }
   }
-  // Within 0.3 of the cup the cup camera has taken over: from the cup's floor straight up, the
-  // green no longer fills the lower half of the picture.
+  // Within 0.3 of the cup the cup camera has taken over: from the cup's floor straight up through
+  // its walls, the green no longer fills the lower half of the picture.
   ASSERT_TRUE(mgr->IsCurrent(26));
   const CGameCamera& cup = *mgr->GetCamera(26);
   EXPECT_GT(cup.m_mCameraToWorld.m[2][1], 0.99f);
-  EXPECT_NEAR(cup.m_mCameraToWorld.m[3][1], pin.y - 0.045f, 0.02f);
+  // Just under the cup's floor, which the near plane cuts away.
+  EXPECT_NEAR(cup.m_mCameraToWorld.m[3][1], -L::kCupDepth - 0.045f, 0.02f);
   EXPECT_NEAR(cup.m_Projection.m_fFov, 80.0f, 1e-4f);
   int up[3];
   Count(300, 460, up);
