@@ -215,6 +215,15 @@ class ObjectsInEditor : public KeyedRound {
     }
     return false;
   }
+  // Into the editor, the default course's first hole opened on the edit page, and its object tool.
+  void ObjectToolOnTheFirstHole() {
+    ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+      return Logged("hole editor: editing course A hole 1\n");
+    })) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_NO_FATAL_FAILURE(OpenObjectTool());
+  }
   // From the main wheel: the tool wheel, turned to the object tool, which opens.
   void OpenObjectTool() {
     ASSERT_TRUE(PressUntil(window_, "Return", [&] {
@@ -247,11 +256,7 @@ class ObjectsInEditor : public KeyedRound {
 };
 
 TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
-  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: editing course A hole 1\n"); }))
-      << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  ASSERT_NO_FATAL_FAILURE(OpenObjectTool());
+  ASSERT_NO_FATAL_FAILURE(ObjectToolOnTheFirstHole());
   // The tee taken 70 m short of its ground first, a tree placed beside it, then the tee set on its
   // ground (columns 27-34, rows 10-15: x -16..12, z -280..-260) and the pin on the green's middle.
   ASSERT_TRUE(ChooseKind(24)) << Log();
@@ -285,11 +290,7 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
 }
 
 TEST_F(ObjectsInEditor, AHoleWhoseTeeWasDeletedShowsTheErrorWindowAndStays) {
-  ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("hole editor: editing course A hole 1\n"); }))
-      << Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-  ASSERT_NO_FATAL_FAILURE(OpenObjectTool());
+  ASSERT_NO_FATAL_FAILURE(ObjectToolOnTheFirstHole());
   // The tee brought to the cursor, and square deletes it there.
   ASSERT_TRUE(ChooseKind(24)) << Log();
   Point at;
