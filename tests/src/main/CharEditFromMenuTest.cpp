@@ -96,16 +96,22 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
   ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
-  std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Right", [&] { return Logged("golfer editor: row 6 choice ", from); }))
-      << Log();
-  ASSERT_TRUE(WaitForLog("golfer editor: preview queued\n", from)) << Log();
-  const bool swapped = CaptureUntil(
-      [&](const Image& i) {
-        const auto [colour, n] = Shirt(i);
-        return colour != before && n > 150;
-      },
-      &image, 60000);
+  // A press the loaded game took late may be pressed again, and two tops on may wear the first one's
+  // colour: another top is chosen until the preview shows a new colour.
+  std::size_t from = 0;
+  bool swapped = false;
+  for (int tries = 0; tries < 4 && !swapped; ++tries) {
+    from = Log().size();
+    ASSERT_TRUE(PressUntil(window, "Right", [&] { return Logged("golfer editor: row 6 choice ", from); }))
+        << Log();
+    ASSERT_TRUE(WaitForLog("golfer editor: preview queued\n", from)) << Log();
+    swapped = CaptureUntil(
+        [&](const Image& i) {
+          const auto [colour, n] = Shirt(i);
+          return colour != before && n > 150;
+        },
+        &image, 30000);
+  }
   EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
