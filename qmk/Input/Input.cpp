@@ -8,6 +8,14 @@
 
 const LONG (&g_DefaultOfsJoy)[44] = kDefaultOfsJoy;
 
+namespace {
+// The menus take a press on its second frame held, so a press reads down in at least two pad reads
+// however short it was; a longer hold is let go when the key is.
+constexpr std::uint8_t kPressReads = 2;
+BYTE g_LastSnapshot[256];
+std::uint8_t g_PressReadsLeft[256];
+}  // namespace
+
 DWORD CInput::m_dwController = DefaultSetting("controller");
 GUID CInput::m_guidProduct = {};
 DWORD CInput::m_dwFfb = DefaultSetting("ffb");
@@ -188,6 +196,8 @@ int CInput::Init(HWND hwnd) {
     if (i >= 1) m_InputTable[i].pDID->Acquire();
   }
   std::memset(m_KeyState, 0, sizeof m_KeyState);
+  std::memset(g_LastSnapshot, 0, sizeof g_LastSnapshot);
+  std::memset(g_PressReadsLeft, 0, sizeof g_PressReadsLeft);
   std::memset(&m_MouseState, 0, sizeof m_MouseState);
   std::memset(&m_JoyState, 0, sizeof m_JoyState);
   return 1;
@@ -267,6 +277,24 @@ int ReadInto(IDirectInputDevice8* dev, DWORD size, void* state) {
 }
 
 }  // namespace
+
+void CInput::TakeKeyboardState() {
+  BYTE fresh[256];
+  if (!GetKeyboardState(fresh)) return;
+  for (int vk = 0; vk < 256; ++vk) {
+    // Each press flips the low bit, so a key let go and pressed again between snapshots is new too.
+    const bool pressed =
+        (fresh[vk] & 0x80) && (!(g_LastSnapshot[vk] & 0x80) || ((fresh[vk] ^ g_LastSnapshot[vk]) & 1));
+    if (pressed) g_PressReadsLeft[vk] = kPressReads;
+    g_LastSnapshot[vk] = fresh[vk];
+    m_KeyState[vk] = g_PressReadsLeft[vk] ? static_cast<BYTE>(fresh[vk] | 0x80) : fresh[vk];
+  }
+}
+
+void CInput::KeyStateRead() {
+  for (std::uint8_t& left : g_PressReadsLeft)
+    if (left) --left;
+}
 
 int CInput::Poll() { return ReadInto(m_InputTable[ENTRY_MOUSE].pDID, sizeof m_MouseState, &m_MouseState); }
 

@@ -34,6 +34,10 @@ class CInput {
   static void Term();
   static void ReleaseDevice(int nID);
   static int Poll();
+  // The frame loop's keyboard snapshot into m_KeyState: a key down in any snapshot since the pad
+  // emulation last read stays down until that read, so a press during a slow frame is not lost.
+  static void TakeKeyboardState();
+  static void KeyStateRead();
   static int ReadDevice(int nID);
   static void SetKeyMode(int n);
   static int SetForce(int nID, const BYTE* actuator);
@@ -55,7 +59,7 @@ class CInput {
   static Entry m_InputTable[ENTRY_COUNT];
   static DIJOYSTATE m_JoyState;
   static DIMOUSESTATE m_MouseState;
-  static BYTE m_KeyState[256];  // the frame loop fills it with GetKeyboardState
+  static BYTE m_KeyState[256];  // the frame loop fills it through TakeKeyboardState
   static DWORD m_dwKeyMode;     // keyboard mode word of the pad emulation
 
   // The graphics settings' "windowed", given by the shell before Init: in a window the mouse is

@@ -110,7 +110,7 @@ int DeviceReport(std::uint8_t* report) {
 }
 
 // Port 0, slot 0 as the console pad calls ask for it.
-int Read(std::uint8_t* report) {
+int ReadReport(std::uint8_t* report) {
   const int kind = GetConnectedPadKind();
   if (kind == 0 || kind == 6) return KeyboardReport(report);
   if (kind != 3) return 0;
@@ -120,6 +120,12 @@ int Read(std::uint8_t* report) {
   report[2] &= keys2;
   report[3] &= keys3;
   return 8;
+}
+
+int Read(std::uint8_t* report) {
+  const int size = ReadReport(report);
+  CInput::KeyStateRead();
+  return size;
 }
 
 int Mode() {

@@ -19,7 +19,7 @@ int MainLoop() {
     }
     if (g_bActive && !g_bSuspended) {
       if (!CGraphic::Reset()) continue;
-      GetKeyboardState(CInput::m_KeyState);
+      CInput::TakeKeyboardState();
       // The system mouse, when open, is acquired (it may have been lost to another window) and read.
       IDirectInputDevice8* mouse = CInput::m_InputTable[CInput::ENTRY_MOUSE].pDID;
       if (mouse && SUCCEEDED(mouse->Acquire())) CInput::Poll();

@@ -175,15 +175,12 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::size_t asked = Log().size();
-    // The questions take a press once however long it is held; a long hold is not missed by a slow
-    // frame, which would answer "no" and leave the next left to the hole grid.
-    unsigned hold = 300;
+    // Left turns the question's answer to yes, circle gives it.
     for (int tries = 0; !Logged("hole select: the default courses are the initial data\n", asked); ++tries) {
       ASSERT_LT(tries, 6) << Log();
-      Press(window_, "Left", hold);
-      hold = std::min(hold + 65, 380u);
+      Press(window_, "Left");
       std::this_thread::sleep_for(std::chrono::milliseconds(800));
-      Press(window_, "Return", hold);
+      Press(window_, "Return");
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     }
     ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", asked)) << Log();
@@ -210,10 +207,10 @@ class KeyedRound : public WindowPlay {
         ASSERT_TRUE(PressUntil(
             window_, "Left",
             [&] { return LastLine(Log(), "hole select: answer ", question) == "hole select: answer yes"; },
-            60000, 120))
+            60000))
             << Log();
       }
-      Press(window_, "Return", 300);
+      Press(window_, "Return");
       std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     }
   }

@@ -63,6 +63,10 @@ inline bool Bright(std::uint32_t p) {
 
 class WindowPlay : public testing::Test {
  protected:
+  // A tap: shorter than the eight frames after which the editor's pages repeat a held key, even when
+  // a machine behind time runs ten frames at once.
+  static constexpr unsigned kTap = 20;
+
   // Starts the game windowed on a fresh copy of the demo folder, with the extra environment.
   std::unique_ptr<ChildProcess> StartGame(const std::string& program, const std::string& demo,
                                           const std::vector<std::string>& env = {}) {
@@ -92,24 +96,21 @@ class WindowPlay : public testing::Test {
         },
         ms);
   }
-  // The key held for hold ms, long enough for the game to see it in some frame. One xdotool run holds
-  // and lets go, so a slow start of a second run under load cannot lengthen the hold into a repeat.
-  void Press(unsigned long window, const std::string& key, unsigned hold = 300) {
+  // The key tapped for hold ms. The game reads a tap once however short it is (its input keeps a key
+  // down until a frame has read it), so taps stay short: a long hold on a slow, catching-up machine
+  // spans the frames after which a screen repeats a held key. One xdotool run holds and lets go.
+  void Press(unsigned long window, const std::string& key, unsigned hold = kTap) {
     display_.XdoTool("windowactivate --sync " + std::to_string(window));
     display_.XdoTool("keydown " + key + " sleep " + std::to_string(hold / 1000.0) + " keyup " + key);
   }
-  // Presses the key until done holds, giving the game ten seconds after each press to show that it
-  // took it (for keys a second press of which would do no harm before done shows); false after ms.
+  // Taps the key until done holds, giving the game ten seconds after each tap to show that it took it
+  // (for keys a second press of which would do no harm before done shows); false after ms.
   bool PressUntil(unsigned long window, const std::string& key, const std::function<bool()>& done,
-                  unsigned ms = 60000, unsigned hold = 400) {
-    // A short press the game missed (a frame slower than the hold) is held a little longer next time,
-    // staying below the 24 frames after which a menu repeats a held key.
-    unsigned h = hold;
+                  unsigned ms = 60000, unsigned hold = kTap) {
     return WaitUntil(
         [&] {
           if (done()) return true;
-          Press(window, key, h);
-          if (h < 380) h = std::min(h + 60, 380u);
+          Press(window, key, hold);
           return WaitUntil(
               [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -119,18 +120,14 @@ class WindowPlay : public testing::Test {
         },
         ms);
   }
-  // Presses the key until a capture shows what it should do: each press waits for the picture (which
-  // lags the game) before the next, so a slow frame never turns one step into two, and a press the
-  // game missed is held a little longer next time, below the 24 frames (400 ms at full speed) after
-  // which a menu repeats a held key. False after tries.
+  // Taps the key until a capture shows what it should do: each tap waits for the picture (which lags
+  // the game) before the next, so a slow frame never turns one step into two. False after tries.
   bool PressUntilShown(unsigned long window, const std::string& key,
                        const std::function<bool(const Image&)>& shown, int tries = 10, unsigned ms = 8000) {
-    unsigned hold = 120;
     for (int t = 0; t < tries; ++t) {
-      Press(window, key, hold);
+      Press(window, key);
       Image image;
       if (CaptureUntil(shown, &image, ms)) return true;
-      hold = std::min(hold + 65, 380u);
     }
     return false;
   }

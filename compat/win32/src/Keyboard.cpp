@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstring>
 #include <mutex>
 
@@ -14,6 +15,9 @@ namespace {
 struct KeyTable {
   std::mutex lock;
   std::array<BYTE, 256> state{};
+  // Keys pressed since the last snapshot: one let go again before it still reads down in it, so a tap
+  // shorter than a slow frame reaches the game once. The table itself stays the keys' real state.
+  std::bitset<256> pressedSinceSnapshot;
 };
 
 KeyTable& Keys() {
@@ -28,6 +32,17 @@ void Set(std::array<BYTE, 256>& s, BYTE vk, bool down) {
   } else {
     s[vk] &= static_cast<BYTE>(~0x80);
   }
+}
+
+// Sets the key and the side-less key of a Shift, Control or Alt pair.
+void SetWithGeneric(std::array<BYTE, 256>& s, BYTE vk, bool down) {
+  Set(s, vk, down);
+  auto pair = [&](BYTE left, BYTE right, BYTE generic) {
+    if (vk == left || vk == right) Set(s, generic, (s[left] | s[right]) & 0x80);
+  };
+  pair(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
+  pair(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
+  pair(VK_LMENU, VK_RMENU, VK_MENU);
 }
 
 }  // namespace
@@ -142,13 +157,8 @@ namespace win32::detail {
 void RecordKey(BYTE vk, bool down) {
   KeyTable& k = Keys();
   std::lock_guard<std::mutex> lock(k.lock);
-  Set(k.state, vk, down);
-  auto pair = [&](BYTE left, BYTE right, BYTE generic) {
-    if (vk == left || vk == right) Set(k.state, generic, (k.state[left] | k.state[right]) & 0x80);
-  };
-  pair(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
-  pair(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
-  pair(VK_LMENU, VK_RMENU, VK_MENU);
+  if (down) k.pressedSinceSnapshot.set(vk);
+  SetWithGeneric(k.state, vk, down);
 }
 
 bool IsKeyDown(BYTE vk) {
@@ -164,6 +174,12 @@ BOOL GetKeyboardState(BYTE* keyState) {
   KeyTable& k = Keys();
   std::lock_guard<std::mutex> lock(k.lock);
   std::memcpy(keyState, k.state.data(), k.state.size());
+  if (k.pressedSinceSnapshot.none()) return TRUE;
+  std::array<BYTE, 256> tapped = k.state;
+  for (int vk = 0; vk < 256; ++vk)
+    if (k.pressedSinceSnapshot.test(vk)) SetWithGeneric(tapped, static_cast<BYTE>(vk), true);
+  for (int vk = 0; vk < 256; ++vk) keyState[vk] |= static_cast<BYTE>(tapped[vk] & 0x80);
+  k.pressedSinceSnapshot.reset();
   return TRUE;
 }
 

@@ -57,6 +57,50 @@ TEST_F(PadEmulation, KeyboardButtonsInBothLayouts) {
   EXPECT_EQ(PadGetState(0, 0), 2);
 }
 
+// Down arrow and circle (Return) tapped while the game was busy: the frame loop took snapshots, but
+// the pad reads come later; each tap reads as held in two reads (a menu takes a press on its second
+// frame), then as let go. A key held longer is let go in the first read after its release.
+TEST_F(PadEmulation, ATapDuringASlowFrameReadsAsHeldForTwoFrames) {
+  std::uint8_t report[32] = {};
+  auto read = [&] {
+    CInput::TakeKeyboardState();
+    EXPECT_EQ(PadRead(0, 0, report), 32);
+  };
+  win32::SetKeyDownForTest(VK_DOWN, true);
+  CInput::TakeKeyboardState();
+  win32::SetKeyDownForTest(VK_DOWN, false);
+  CInput::TakeKeyboardState();
+  // This one went down and up again between two snapshots.
+  win32::SetKeyDownForTest(VK_RETURN, true);
+  win32::SetKeyDownForTest(VK_RETURN, false);
+  for (int frame = 0; frame < 2; ++frame) {
+    read();
+    EXPECT_EQ(report[2], static_cast<std::uint8_t>(~0x40)) << frame;
+    EXPECT_EQ(report[3], static_cast<std::uint8_t>(~0x20)) << frame;
+  }
+  read();
+  EXPECT_EQ(report[2], 0xFF);
+  EXPECT_EQ(report[3], 0xFF);
+
+  win32::SetKeyDownForTest(VK_UP, true);
+  for (int frame = 0; frame < 5; ++frame) read();
+  EXPECT_EQ(report[2], static_cast<std::uint8_t>(~0x10));
+  win32::SetKeyDownForTest(VK_UP, false);
+  read();
+  EXPECT_EQ(report[2], 0xFF);
+  // Let go and pressed again between two snapshots: a new press, held for two reads again.
+  win32::SetKeyDownForTest(VK_LEFT, true);
+  read();
+  win32::SetKeyDownForTest(VK_LEFT, false);
+  win32::SetKeyDownForTest(VK_LEFT, true);
+  win32::SetKeyDownForTest(VK_LEFT, false);
+  read();
+  read();
+  EXPECT_EQ(report[2], static_cast<std::uint8_t>(~0x80));
+  read();
+  EXPECT_EQ(report[2], 0xFF);
+}
+
 TEST_F(PadEmulation, SticksOnlyModeLeavesTheButtonBytes) {
   SetKeyboardPadMode(1);
   SetKeyboardPadMode(4);

@@ -148,7 +148,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   auto pressUntil = [&](const char* key, int x, int y, const char* name, int tries) {
     for (int t = 0; t < tries; ++t) {
       if (shows(x, y, name)) return true;
-      Press(window, key, 120);
+      Press(window, key);
       std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     }
     return shows(x, y, name);
@@ -173,11 +173,11 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   ASSERT_TRUE(Capture(&painted2));
   const int settled = ViewChanges(painted, painted2);
 
-  // Select takes the paint back, a second select brings it again.
+  // Select takes the paint back, a second select brings it again. Each is tapped once: a second tap
+  // while a slow machine still rebuilds would toggle it back.
   const std::size_t undoing = Log().size();
-  ASSERT_TRUE(PressUntil(window, "space", [&] {
-    return Logged("hole editor: course A hole 1 built, ", undoing);
-  })) << Log();
+  Press(window, "space");
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", undoing)) << Log();
   int undone = 0;
   EXPECT_TRUE(Sees(
       [&](const Image& i) {
@@ -187,9 +187,8 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
       30000))
       << Log();
   const std::size_t redoing = Log().size();
-  ASSERT_TRUE(PressUntil(window, "space", [&] {
-    return Logged("hole editor: course A hole 1 built, ", redoing);
-  })) << Log();
+  Press(window, "space");
+  ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", redoing)) << Log();
   EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(painted, i) < undone / 2; }, 30000)) << Log();
 
   // Cross closes the paint tool, then the tool wheel, then stores the hole and returns to the hole
@@ -225,7 +224,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     lowered += after < before;
     bunker += (bytes[file] & 15) == 2 && (original[at] & 15) != 2;
   }
-  EXPECT_GE(bunker, 4) << "the painted rectangle";
+  EXPECT_GE(bunker, 4) << "the painted rectangle\n" << Log();
   EXPECT_GE(raised, 1);
   EXPECT_LE(raised, 49) << "a brush of 12 m reaches three points either way";
   EXPECT_EQ(lowered, 0);

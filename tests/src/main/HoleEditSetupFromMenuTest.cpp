@@ -107,12 +107,10 @@ TEST_F(HoleEditSetupFromMenu, ANewHoleIsSetUpGeneratedAndEditedAndTheStoredRecor
   ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
 
-  // A held arrow repeats after eight frames: the arrows are pressed shortly, and each until the last
-  // line it gives since the start reads as wanted (a press a slow frame turned into two goes round).
+  // Each arrow is tapped until the last line it gives since the start reads as wanted.
   const std::size_t start = Log().size();
   auto stepUntil = [&](const char* key, const std::string& prefix, const std::string& wanted) {
-    return PressUntil(
-        window, key, [&] { return LastLine(Log(), prefix, start) == wanted; }, 60000, 120);
+    return PressUntil(window, key, [&] { return LastLine(Log(), prefix, start) == wanted; });
   };
   // Down crosses to hole 10, which the demo leaves empty; circle opens its set-up on the par window.
   ASSERT_TRUE(stepUntil("Down", "hole select: course A hole ", "hole select: course A hole 10 loaded"))

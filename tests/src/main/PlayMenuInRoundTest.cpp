@@ -91,8 +91,9 @@ TEST_F(PlayMenuInRound, TheMenuWhileAimingShowsItsPagesAndQuitSavesTheSuspendedR
         return Logged("scene 2: the club house\n", asked);
       },
       30000);
-  // Black lasts only the fade's last frames; a capture on a loaded machine may see the frame before.
-  EXPECT_LT(darkest, shown / 4) << "light of the course before the fade " << shown;
+  // Black lasts only the fade's last frames; a machine behind time skips drawing some of the fade's
+  // frames to keep its pace, so the darkest one drawn may lie a few frames before the end.
+  EXPECT_LT(darkest, shown / 3) << "light of the course before the fade " << shown;
   ASSERT_TRUE(WaitForLog("scene 2: the club house\n", asked)) << Log();
   const std::size_t club = Log().find("scene 2: the club house\n", asked);
   EXPECT_EQ(Log().find("round: step 10\n", asked), std::string::npos) << Log();

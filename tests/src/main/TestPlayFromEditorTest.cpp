@@ -186,14 +186,16 @@ class ObjectsInEditor : public KeyedRound {
     if (!Probe(&at, &logged)) return false;
     for (int tries = 0; !m_bMeasured; ++tries) {
       if (tries == 3) return false;
+      // Held twice as long at each try: a machine slow enough to draw few frames moves it little.
       Point before = at;
-      Move("d", kMeasure, true);
+      const unsigned held = kMeasure << tries;
+      Move("d", held, true);
       if (!Probe(&at, &logged)) return false;
       const float dx = at.x - before.x, dz = at.z - before.z, length = std::hypot(dx, dz);
       if (length < 5.0f) continue;
       m_vRight = {dx / length, dz / length};
       m_vBack = {-m_vRight.z, m_vRight.x};
-      m_fSpeed = length / kMeasure;
+      m_fSpeed = length / static_cast<float>(held);
       m_bMeasured = true;
     }
     for (int tries = 0; tries < 16; ++tries) {

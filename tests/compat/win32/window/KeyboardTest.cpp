@@ -61,6 +61,41 @@ TEST(Keyboard, StateHasHighBitWhileDownAndToggleBit) {
   EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
 }
 
+// A tap that begins and ends between two snapshots is down in the next one only; a key let go after a
+// snapshot saw it down is up at once.
+TEST(Keyboard, ATapBetweenSnapshotsIsSeenDownOnce) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  win32::SetKeyDownForTest(VK_DOWN, true);
+  win32::SetKeyDownForTest(VK_DOWN, false);
+  win32::SetKeyDownForTest(VK_RSHIFT, true);
+  win32::SetKeyDownForTest(VK_RSHIFT, false);
+  GetKeyboardState(state);
+  EXPECT_EQ(state[VK_DOWN] & 0x80, 0x80);
+  EXPECT_EQ(state[VK_SHIFT] & 0x80, 0x80);
+  GetKeyboardState(state);
+  EXPECT_EQ(state[VK_DOWN] & 0x80, 0);
+  EXPECT_EQ(state[VK_SHIFT] & 0x80, 0);
+
+  win32::SetKeyDownForTest(VK_UP, true);
+  GetKeyboardState(state);
+  EXPECT_EQ(state[VK_UP] & 0x80, 0x80);
+  win32::SetKeyDownForTest(VK_UP, false);
+  GetKeyboardState(state);
+  EXPECT_EQ(state[VK_UP] & 0x80, 0);
+
+  // Pressed again before the snapshot, the key stays down past it.
+  win32::SetKeyDownForTest('W', true);
+  win32::SetKeyDownForTest('W', false);
+  win32::SetKeyDownForTest('W', true);
+  GetKeyboardState(state);
+  GetKeyboardState(state);
+  EXPECT_EQ(state['W'] & 0x80, 0x80);
+  win32::SetKeyDownForTest('W', false);
+  GetKeyboardState(state);
+  EXPECT_EQ(state['W'] & 0x80, 0);
+}
+
 // SDL key events of the window become key messages; with Alt held they are system keys.
 TEST(Keyboard, SdlKeyEventsBecomeKeyMessages) {
   WNDCLASSEXA wc{};
