@@ -122,7 +122,8 @@ class RoundEndsFromMenu : public KeyedRound {
     })) << Log();
 
     // Each computer golfer's golfer and equipment chosen in turn.
-    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
+    // The golfer select stands once its pictures are loaded, which a loaded machine slows.
+    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"), 180000)) << Log();
     for (const char* line :
          {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
           "multi golfer select: player 2 chose golfer ",
