@@ -137,6 +137,17 @@ class RoundEndsFromMenu : public KeyedRound {
         << Log();
     scene_ = Log().find(kRoundScene);
   }
+  // The hole's score card stands (step 22, no step 23 after it) after a last stroke that did not drop.
+  bool CardWaitsForAKey() const {
+    const std::string log = Log();
+    const std::size_t board = log.rfind("round: step 22\n");
+    if (board == std::string::npos || board < scene_ ||
+        log.find("round: step 23\n", board) != std::string::npos)
+      return false;
+    const std::size_t stroke = log.rfind(" rests at ", board);
+    return stroke != std::string::npos &&
+           log.substr(stroke, log.find('\n', stroke) - stroke).find(", holed") == std::string::npos;
+  }
   // The log holds the lines in this order after the round's scene.
   void ExpectInOrder(const std::vector<std::string>& lines) {
     const std::string log = Log();
@@ -177,8 +188,21 @@ TEST_F(RoundEndsFromMenu, TwoComputerGolfersPlayTheirShotsWithNoKeyPressed) {
 
 TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
   ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
-  // No key until the results: the golfers play the holes until the match is decided.
-  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene_, 1500000)) << Log();
+  // The golfers play the holes until the match is decided. A hole's score card closes itself once the
+  // hole is finished with its last stroke holed; after a missed putt that loses the hole it stands
+  // until a key closes it, and only then is one pressed.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (Logged("result: screen 0 (ScoreCard)\n", scene_)) return true;
+        if (CardWaitsForAKey())
+          EXPECT_TRUE(PressUntil(
+              window_, "Return", [&] { return !CardWaitsForAKey(); }, 60000, 120))
+              << Log();
+        return false;
+      },
+      1500000))
+      << Log();
   Image image;
   const bool card = CaptureUntil([](const Image& i) { return CardBands(i) > 8000; }, &image, 60000);
   EXPECT_TRUE(card) << Log() << " card bands " << CardBands(image);
