@@ -222,6 +222,7 @@ void CGameMain::StepAimSetup() {
   CRoundState& round = g_pGameState->m_Round;
   ClearShotFlags();
   SetupShotLie();
+  SetMatchStanding();
   PlaceBallAtLie();
   PrepareGolfer();
   round.m_ucShotInputFlag = 0;

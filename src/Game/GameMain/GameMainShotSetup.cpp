@@ -157,6 +157,7 @@ void CGameMain::StepShotSetup() {
     }
     SetPadVibration(0);
     SetupShotLie();
+    SetMatchStanding();
     PlaceBallAtLie();
     PrepareGolfer();
     if (m_pChara) {

@@ -8,10 +8,6 @@
 // - a survival match against the computer golfer, the player's shots swung on the stick, until a hole
 //   decides it; the survival screen stands on the picture, and the survival leads on.
 // Each key waits for the line or the picture that shows its screen ready.
-// The last two are disabled for now: the demo holes have no cup a ball can drop into, so every hole
-// ends with both players giving up at three times par, halved; neither a match nor a survival hole is
-// ever decided (two computer golfers also need some seven minutes a hole). Run them with
-// --gtest_also_run_disabled_tests once the demo hole takes a holed ball.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +15,7 @@
 #include <thread>
 
 #include "KeyedRound.h"
+#include "fixtures/InpanePictures.h"
 #include "fixtures/ResultPacks.h"
 
 namespace {
@@ -43,16 +40,20 @@ int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t 
   return n;
 }
 
-// The stock golfer whose result face fills most of the 2D box, -1 when none covers a third of it.
+// The stock golfer whose face, in any of its four colour variants, fills most of the 2D box; -1 when
+// none covers a third of it. The first variant's faces are the result screens' own pictures.
 int FaceIn(const Image& image, int x0, int y0, int x1, int y1) {
   int best = -1, most = (x1 - x0) * (y1 - y0) / 3;
-  for (int golfer = 0; golfer < 13; ++golfer) {
-    const int n = CountNear(image, x0, y0, x1, y1, fixtures::ResultFaceColour(golfer));
-    if (n > most) {
-      best = golfer;
-      most = n;
+  for (int golfer = 0; golfer < 13; ++golfer)
+    for (int variant = 1; variant <= 4; ++variant) {
+      const std::uint32_t colour =
+          variant == 1 ? fixtures::ResultFaceColour(golfer) : fixtures::InpaneFaceColour(golfer + 1, variant);
+      const int n = CountNear(image, x0, y0, x1, y1, colour);
+      if (n > most) {
+        best = golfer;
+        most = n;
+      }
     }
-  }
   return best;
 }
 
@@ -121,7 +122,8 @@ class RoundEndsFromMenu : public KeyedRound {
     })) << Log();
 
     // Each computer golfer's golfer and equipment chosen in turn.
-    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
+    // The golfer select stands once its pictures are loaded, which a loaded machine slows.
+    ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"), 180000)) << Log();
     for (const char* line :
          {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
           "multi golfer select: player 2 chose golfer ",
@@ -134,6 +136,17 @@ class RoundEndsFromMenu : public KeyedRound {
     ASSERT_TRUE(WaitForLog("scene 3: round of game mode 1, course 0, hole 0, 2 player(s)\n", 0, 120000))
         << Log();
     scene_ = Log().find(kRoundScene);
+  }
+  // The hole's score card stands (step 22, no step 23 after it) after a last stroke that did not drop.
+  bool CardWaitsForAKey() const {
+    const std::string log = Log();
+    const std::size_t board = log.rfind("round: step 22\n");
+    if (board == std::string::npos || board < scene_ ||
+        log.find("round: step 23\n", board) != std::string::npos)
+      return false;
+    const std::size_t stroke = log.rfind(" rests at ", board);
+    return stroke != std::string::npos &&
+           log.substr(stroke, log.find('\n', stroke) - stroke).find(", holed") == std::string::npos;
   }
   // The log holds the lines in this order after the round's scene.
   void ExpectInOrder(const std::vector<std::string>& lines) {
@@ -173,14 +186,27 @@ TEST_F(RoundEndsFromMenu, TwoComputerGolfersPlayTheirShotsWithNoKeyPressed) {
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }
 
-TEST_F(RoundEndsFromMenu,
-       DISABLED_AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
+TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
   ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
-  // No key until the results: the golfers play the holes until the match is decided.
-  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene_, 1500000)) << Log();
+  // The golfers play the holes until the match is decided. A hole's score card closes itself once the
+  // hole is finished with its last stroke holed; after a missed putt that loses the hole it stands
+  // until a key closes it, and only then is one pressed.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (Logged("result: screen 0 (ScoreCard)\n", scene_)) return true;
+        if (CardWaitsForAKey())
+          EXPECT_TRUE(PressUntil(
+              window_, "Return", [&] { return !CardWaitsForAKey(); }, 60000, 120))
+              << Log();
+        return false;
+      },
+      1500000))
+      << Log();
   Image image;
   const bool card = CaptureUntil([](const Image& i) { return CardBands(i) > 8000; }, &image, 60000);
   EXPECT_TRUE(card) << Log() << " card bands " << CardBands(image);
+  Dump(image, "score_card");
   ConfirmUntil("result: screen 6 (Match)\n");
   // Both golfers' faces on their plates, "VS" between them, the words over them.
   const int chosen = std::atoi(Log().c_str() + Log().find("player 1 chose golfer ") + 22);
@@ -192,6 +218,7 @@ TEST_F(RoundEndsFromMenu,
       &image, 60000);
   EXPECT_TRUE(match) << Log() << " title " << TitleRed(image) << " faces " << LeftFace(image) << ", "
                      << RightFace(image) << " vs " << VsRed(image) << " words " << Words(image);
+  Dump(image, "match");
   ConfirmUntil("result: screen 3 (Get)\n");
   ConfirmUntil("result: screen 15 (finished)\n");
   ASSERT_TRUE(WaitForLog("scene 2: the club house\n", scene_, 120000)) << Log();
@@ -202,7 +229,7 @@ TEST_F(RoundEndsFromMenu,
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }
 
-TEST_F(RoundEndsFromMenu, DISABLED_ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvivalScreenAndLeadsOn) {
+TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvivalScreenAndLeadsOn) {
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   const unsigned long window = window_;
   // Single play, survival (the fourth entry); golfer 0 confirmed; the versus introduction; the round.
@@ -248,6 +275,7 @@ TEST_F(RoundEndsFromMenu, DISABLED_ASurvivalHoleAgainstTheComputerGolferEndsOnTh
       &image, 60000);
   EXPECT_TRUE(survival) << Log() << " title " << TitleRed(image) << " faces " << LeftFace(image) << ", "
                         << RightFace(image) << " vs " << VsRed(image) << " words " << Words(image);
+  Dump(image, "survival");
   ConfirmUntil("result: screen 3 (Get)\n");
   ConfirmUntil("result: screen 15 (finished)\n");
   // Won, the next opponent's introduction; lost, the club house.

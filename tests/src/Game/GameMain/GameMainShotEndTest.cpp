@@ -330,6 +330,31 @@ TEST_F(ShotEnd, MatchStandingAndTheDecidedTest) {
   EXPECT_TRUE(round_->IsMatchDecided(-1));
 }
 
+// The aim set-up before every stroke gives the match modes the standing of the coming stroke, which
+// decides the hole: with none a match hole is always halved.
+TEST_F(ShotEnd, TheAimSetUpGivesTheComingStrokeItsMatchStanding) {
+  struct Case {
+    int style, mode, strokes, standing;
+  };
+  const Case cases[] = {
+      {0, GAMEMODE_SURVIVAL, 3, 2}, {0, GAMEMODE_SURVIVAL, 2, 1}, {0, GAMEMODE_FINAL_TOURNAMENT, 3, 2},
+      {1, GAMEMODE_MATCH, 2, 1},    {1, GAMEMODE_MATCH, 4, 0},    {1, GAMEMODE_STROKE, 2, 0},
+  };
+  for (const Case& c : cases) {
+    Round().m_nPlayStyle = c.style;
+    Round().m_nGameMode = c.mode;
+    Round().m_ucPlayerCount = 2;
+    Round().m_cCurPlayer = 0;
+    round_->m_nActivePlayer = 0;
+    Holed(1, 4);
+    Player(0).m_asStrokes[0] = static_cast<std::int16_t>(c.strokes);
+    Player(0).m_ucHoledOut = 0;
+    Player(0).m_ucMatchStanding = 1;  // the last stroke's
+    round_->StepAimSetup();
+    EXPECT_EQ(Player(0).m_ucMatchStanding, c.standing) << c.mode << " " << c.strokes;
+  }
+}
+
 TEST_F(ShotEnd, ALevelMatchAfterHole17ClearsTheScoresAndPlaysOnFromHole0) {
   Multi(GAMEMODE_MATCH, 2);
   Round().m_ucHole = 17;
