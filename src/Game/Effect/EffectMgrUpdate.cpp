@@ -6,6 +6,7 @@
 #include "Game/Effect/EffectRound.h"
 #include "Game/Effect/ClassEffects.h"
 #include "Game/GameData/GameState.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void CEffectMgr::UpdateShotEffect() {
     if (power) {
       power->Fire();
       power->SetVisible(true);
+      AppLog("effect: shot slot %d\n", EFSLOT_POWER_SHOT);
     }
     return;
   }
@@ -162,6 +164,7 @@ void CEffectMgr::UpdateShotEffect() {
     if (auto* normal = static_cast<CNormalShot*>(m_pSlots[EFSLOT_NORMAL_SHOT])) {
       normal->Fire();
       normal->SetVisible(true);
+      AppLog("effect: shot slot %d\n", EFSLOT_NORMAL_SHOT);
     }
     return;
   }
@@ -175,6 +178,7 @@ void CEffectMgr::UpdateShotEffect() {
   ground->Fire(at, launch);
   ground->Start();
   ground->SetVisible(true);
+  AppLog("effect: shot slot %d\n", slot);
 }
 
 void CEffectMgr::UpdateTreeEffect() {
