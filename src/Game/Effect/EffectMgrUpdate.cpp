@@ -152,6 +152,9 @@ void CEffectMgr::UpdateShotEffect() {
     line->SetVisible(true);
   }
   const CPlayerState& player = record.GetCurrentPlayer();
+  // What picks the strike's effect, for anyone reading the log beside the picture.
+  AppLog("effect: shot from lie %d, on tee %d, accuracy %d, power %.2f\n", player.m_nLie, player.m_ucOnTee,
+         record.m_nAccuracyClass, record.m_Shot.m_fPowerRatio);
   if (IsPowerShot()) {
     if (power) {
       power->Fire();
