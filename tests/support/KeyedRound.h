@@ -340,9 +340,10 @@ class KeyedRound : public WindowPlay {
   // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and
   // let go. Y goes down before N comes up: a stick that passes the centre ramps up again from half
   // its deflection, too slowly for a swing.
-  void KeySwing() {
+  // Held back longer, the gauge rises further before the push.
+  void KeySwing(const std::string& backSeconds = "0.8") {
     display_.XdoTool("windowactivate --sync " + std::to_string(window_));
-    display_.XdoTool("keydown n sleep 0.8 keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
+    display_.XdoTool("keydown n sleep " + backSeconds + " keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
   }
 
   // Keys the swing until the round takes it (its step 12 after `from` in the log): a swing a slow

@@ -99,6 +99,8 @@ void GameCameraMgr::SetCamera(int id) {
   CCameraNode* node = round ? round->GetCameraNode(0) : nullptr;
   camera->SetCameraNode(node);
   camera->SetIdWord(id);
+  // Which view a frame comes from is otherwise hidden from anyone reading the log.
+  AppLog("camera: %d\n", id);
   SetCurrent(camera);
   camera->SetSkipped(false);
   // The old camera's Stop may have handed the node its own projection.
@@ -342,6 +344,8 @@ void GameCameraMgr::WatchPutt() {
     if (!IsCurrent(CAMERA_CUP) && !IsCurrent(CAMERA_CUP_BACK) && !IsCurrent(CAMERA_PUTT_SIDE))
       SetCamera(CAMERA_CUP);
   } else if (IsCurrent(CAMERA_CUP) && m_pPrevious) {
+    for (int id = 0; id < GAME_CAMERA_SLOTS; ++id)
+      if (m_apCamera[id] == m_pPrevious) AppLog("camera: %d\n", id);
     SetCurrent(m_pPrevious);
   }
 }

@@ -200,6 +200,7 @@ void CCharacter::StartIdle() {
   m_Frame.m_fCurrent = 0.0f;
   m_Frame.m_nState = CFrameCounter::kPlaying;
   m_nAction = 4;
+  AppLog("golfer: idle motion %d, variant %d\n", m_nMotion, m_nVariant);
 }
 
 void CCharacter::Update() {

@@ -10,6 +10,7 @@
 #include "Game/Effect/ClassEffects.h"
 #include "Lib/Effect/FlyingLine.h"
 #include "Lib/Memory/GameNew.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -208,10 +209,12 @@ CBoundEffect* CEffectMgr::GetBoundEffect() const {
 CRipple* CEffectMgr::GetRipple() const { return SlotAs<CRipple>(m_pSlots[EFSLOT_RIPPLE], "CRipple"); }
 
 void CEffectMgr::StartRipple(const Vector4& position, const Vector4& velocity) {
+  AppLog("effect: ripple\n");
   if (CRipple* ripple = GetRipple()) ripple->AddRipple(position, velocity);
 }
 
 void CEffectMgr::StartBounce(const Vector4& position, const Vector4& velocity, const Vector4& normal,
                              int variant) {
+  AppLog("effect: bounce %d\n", variant);
   if (CBoundEffect* bound = GetBoundEffect()) bound->Add(position, velocity, normal, variant);
 }

@@ -6,6 +6,7 @@
 #include "Game/Effect/EffectRound.h"
 #include "Game/Effect/ClassEffects.h"
 #include "Game/GameData/GameState.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -151,10 +152,14 @@ void CEffectMgr::UpdateShotEffect() {
     line->SetVisible(true);
   }
   const CPlayerState& player = record.GetCurrentPlayer();
+  // What picks the strike's effect, for anyone reading the log beside the picture.
+  AppLog("effect: shot from lie %d, on tee %d, accuracy %d, power %.2f\n", player.m_nLie, player.m_ucOnTee,
+         record.m_nAccuracyClass, record.m_Shot.m_fPowerRatio);
   if (IsPowerShot()) {
     if (power) {
       power->Fire();
       power->SetVisible(true);
+      AppLog("effect: shot slot %d\n", EFSLOT_POWER_SHOT);
     }
     return;
   }
@@ -162,6 +167,7 @@ void CEffectMgr::UpdateShotEffect() {
     if (auto* normal = static_cast<CNormalShot*>(m_pSlots[EFSLOT_NORMAL_SHOT])) {
       normal->Fire();
       normal->SetVisible(true);
+      AppLog("effect: shot slot %d\n", EFSLOT_NORMAL_SHOT);
     }
     return;
   }
@@ -175,6 +181,7 @@ void CEffectMgr::UpdateShotEffect() {
   ground->Fire(at, launch);
   ground->Start();
   ground->SetVisible(true);
+  AppLog("effect: shot slot %d\n", slot);
 }
 
 void CEffectMgr::UpdateTreeEffect() {

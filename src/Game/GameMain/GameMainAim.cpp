@@ -274,6 +274,9 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (m_pChara) {
     m_pChara->m_nAction = 6;
     m_pChara->m_nFrame = 0;
+    // The swing plays from the address: the address motion may have run past the impact while aiming.
+    m_pChara->m_Frame.m_fCurrent = 0.0f;
+    m_pChara->m_Frame.m_nState = CFrameCounter::kPlaying;
   }
   if (m_pGridA) m_pGridA->SetVisible(false);
   if (m_pCourse) m_pCourse->SaveState();

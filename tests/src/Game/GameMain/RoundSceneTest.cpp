@@ -21,6 +21,7 @@
 #include "DemoFolder.h"
 #include "Game/Ball/Ball.h"
 #include "Game/Camera/CamFlyover.h"
+#include "Game/Character/Character.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/GameData/MasterData.h"
@@ -666,6 +667,40 @@ TEST_F(RoundScene, ASwingDoneWhileAimingIsHandedOverToTheSwingStep) {
   EXPECT_TRUE(jobAtCommit == JOB_REACTION_VOICE || jobAtCommit == JOB_FINISHED || jobAtCommit == JOB_IDLE)
       << jobAtCommit;
   EXPECT_EQ(log_.find("is missing"), std::string::npos) << log_;
+}
+
+// A swing committed once the golfer's address motion has run past its impact frame (a player who
+// aims for a while) plays from the address: the swing step lasts until the club meets the ball, and in
+// that frame the shot's effects fire, the trail among them, which then follows the ball in flight.
+TEST_F(RoundScene, ASwingCommittedLateInAimingPlaysFromTheAddressAndFiresTheShotsEffects) {
+  int swingFrames = 0, trailFrames = 0;
+  float frameAtCommit = -1.0f, firstSwingFrame = -1.0f, impactFrame = -1.0f;
+  bool firedInSwing = false;
+  Run(nullptr, SetUpStrokePlay, 1500, [&](int) {
+    CGameMain& round = *g_pGameMain;
+    CRoundState& record = g_pGameState->m_Round;
+    CCharacter* golfer = round.m_pChara;
+    if (!golfer) return true;
+    if (round.m_nStep == STEP_AIM && !record.m_ucShotInputFlag && golfer->m_nAction == 5 &&
+        golfer->m_Frame.m_fCurrent > golfer->GetImpactFrame(-1) + 1.0f) {
+      frameAtCommit = golfer->m_Frame.m_fCurrent;
+      impactFrame = golfer->GetImpactFrame(-1);
+      record.m_ucShotInputFlag = 1;  // as the shot input sets it when the swing is over
+    }
+    if (round.m_nStep == STEP_SWING) {
+      if (swingFrames++ == 0) firstSwingFrame = golfer->m_Frame.m_fCurrent;
+      firedInSwing = firedInSwing || (round.m_pEffectMgr && round.m_pEffectMgr->m_bShotFired);
+    }
+    const CEFBaseCore* trail = round.m_pEffectMgr ? round.m_pEffectMgr->GetSlot(EFSLOT_BALL_LINE) : nullptr;
+    if (round.m_nStep == STEP_FLIGHT && trail && trail->IsVisible()) ++trailFrames;
+    return round.m_nStep != STEP_BALL_STOP;
+  });
+  ASSERT_GT(frameAtCommit, 0.0f) << log_;
+  EXPECT_LT(firstSwingFrame, impactFrame) << "committed at frame " << frameAtCommit;
+  EXPECT_GT(swingFrames, 5);
+  EXPECT_TRUE(firedInSwing);
+  EXPECT_GT(trailFrames, 20);
+  EXPECT_EQ(step_, STEP_BALL_STOP) << log_;
 }
 
 // A shot to the end of the round on its own path: at aiming the shot is committed as the launch leaves
