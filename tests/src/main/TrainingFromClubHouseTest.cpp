@@ -89,7 +89,7 @@ TEST_F(TrainingFromClubHouse, TheShotAgainPutsTheBallBackAndTheHoleSettingsShowT
   ASSERT_TRUE(PressUntil(window, "space", [&] { return Logged("round: step 33\n", aiming); })) << Log();
   ASSERT_TRUE(Sees(OptionPageShown, 30000)) << Log();
   if (!Sees([](const Image& i) { return ArrowPixels(i) > 400; }, 3000)) {
-    Press(window, "Down", 120);
+    Press(window, "Down");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(PressUntilShown(window, "Right", [](const Image& i) { return ArrowPixels(i) > 400; }))
         << Log();
