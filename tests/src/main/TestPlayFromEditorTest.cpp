@@ -270,9 +270,9 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
   int kind = -1;
   ASSERT_TRUE(Probe(&tree, &kind)) << Log();
   ASSERT_EQ(kind, 1) << Log();
-  // About 2 m on, inside the tree's 6 m box however it was turned: circle takes the tree, which is let
-  // go where it stood, instead of placing another.
-  Move("d", SlowMs(2.0f), false);
+  // A metre or two on (the stick's own speed is only estimated), inside the tree's 6 m box however it
+  // was turned: circle takes the tree, which is let go where it stood, instead of placing another.
+  Move("d", SlowMs(1.0f), false);
   const std::size_t near = Log().size();
   Point taken;
   ASSERT_TRUE(Probe(&taken, &kind)) << Log();
