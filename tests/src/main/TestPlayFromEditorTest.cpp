@@ -6,6 +6,7 @@
 // whose tee was deleted shows the error window and stays in the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -264,11 +265,14 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
   ASSERT_TRUE(ChooseKind(24)) << Log();
   ASSERT_TRUE(MoveTo(24, -2.0f, -200.0f, 6.0f)) << Log();
   ASSERT_TRUE(ChooseKind(1)) << Log();
-  // About 4 m aside, off the tee's marker, so that circle places the tree instead of taking the tee.
-  Move("d", SlowMs(4.0f), false);
+  // A few metres aside, off the tee's marker, circle places the tree instead of taking the tee (a
+  // step the loaded machine cut short, which takes the tee and lets it go where it was, is taken again).
   Point tree;
-  int kind = -1;
-  ASSERT_TRUE(Probe(&tree, &kind)) << Log();
+  int kind = 24;
+  for (int tries = 0; tries < 4 && kind == 24; ++tries) {
+    Move("d", std::max(150u, SlowMs(4.0f)), false);
+    ASSERT_TRUE(Probe(&tree, &kind)) << Log();
+  }
   ASSERT_EQ(kind, 1) << Log();
   // A metre or two on (the stick's own speed is only estimated), inside the tree's 6 m box however it
   // was turned: circle takes the tree, which is let go where it stood, instead of placing another.
