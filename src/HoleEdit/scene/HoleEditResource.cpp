@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "HoleEdit/cursor/HoleEditCursor.h"
 
@@ -114,17 +115,19 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
   for (int kind = 0; kind < 26; ++kind) {
     const char* name = GetObjectName(kind);
     std::snprintf(path, sizeof path, "%s/%s.gom", name, name);
+    // Each load leaves the pack in the model's folder, so the model is looked up from the root.
+    const bool held = dir.Find(("/" + std::string(path)).c_str(), nullptr) >= 0;
     auto* model = GAME_NEW CModelNode;
     model->SetPlugState(1);
     model->SetCloneMode(1);
     // A kind without its model stays an empty clone base.
-    if (dir.Find(path, nullptr) >= 0) model->LoadByName(path);
+    if (held) model->LoadByName(path);
     model->ComputeBounds(true);
     model->SetPriority(160);
     m_pObject[kind] = model;
     // The object window's preview of the kind, from the same file.
     auto* preview = GAME_NEW CModelNodeEx;
-    if (dir.Find(path, nullptr) >= 0) preview->LoadByName(path);
+    if (held) preview->LoadByName(path);
     preview->SetPriority(160);
     m_pPreview[kind] = preview;
   }

@@ -5,13 +5,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "FileDeviceScope.h"
 #include "Game/GameData/GameState.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
 #include "HoleEdit/scene/HoleEditResource.h"
+#include "Lib/HiP/HiPRegister.h"
+#include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Scene/ModelNode.h"
+#include "fixtures/CourseHole.h"
 #include "fixtures/EditCourse.h"
 #include "fixtures/HoleEditPacks.h"
 #include "fixtures/Slz.h"
@@ -53,6 +59,43 @@ TEST(EditorFiles, DefaultCoursesAreTakenOnlyAsTwoWholeCourseImages) {
   EXPECT_EQ(set->GetHole(0, 0)->m_bCreated, 1);
   delete set;
   g_pGameState = nullptr;
+}
+
+// Every object kind and its preview are loaded from the object archive as the demo folder holds it,
+// each with the bounds of its own model, whichever folder of the archive the load before left current.
+TEST(EditorFiles, EveryObjectKindAndItsPreviewHaveTheirModelsBounds) {
+  if (!GetMainHeap()) InitMemory();
+  HiP_RegisterPlugins();
+  HiPlugCache_ClearAll();
+  support::FileDeviceScope files;
+  std::vector<std::string> pictures, materials, kinds;
+  for (int i = 0; i < HoleEditResource::kMenuTextures; ++i)
+    pictures.emplace_back(HoleEditResource::GetMenuTextureName(i));
+  for (int m = 0; m < HoleEditResource::GetMaterialCount(); ++m)
+    materials.emplace_back(HoleEditResource::GetMaterialName(m));
+  for (int k = 0; k < HoleEditResource::GetObjectKindCount(); ++k)
+    kinds.emplace_back(HoleEditResource::GetObjectName(k));
+  Write(files.Folder().Path() / "he/menu.lza", fixtures::HoleEditMenuLza(pictures, materials));
+  Write(files.Folder().Path() / "he/object.lza", fixtures::HoleEditObjectLza(kinds));
+  Write(files.Folder().Path() / "he/sky.lza", fixtures::HoleEditSkyLza());
+  HoleEditResource resource;
+  ASSERT_TRUE(resource.Load(nullptr));
+  using L = fixtures::CourseHoleLayout;
+  for (int kind = 0; kind < HoleEditResource::GetObjectKindCount(); ++kind) {
+    // The trees' crossed panels, or the marker model of the kind's name.
+    float half = L::kTreeHalfWidth, height = L::kTreeHeight;
+    for (const fixtures::HoleEditMarkerModel& marker : fixtures::kHoleEditMarkers)
+      if (kinds[kind] == marker.name) half = marker.halfWidth, height = marker.height;
+    for (const CModelNode* model :
+         {resource.GetObjectModel(kind), static_cast<CModelNode*>(resource.GetPreviewModel(kind))}) {
+      ASSERT_NE(model, nullptr);
+      EXPECT_FLOAT_EQ(model->m_vBounds[0].x, -half) << "kind " << kind;
+      EXPECT_FLOAT_EQ(model->m_vBounds[1].x, half) << "kind " << kind;
+      EXPECT_FLOAT_EQ(model->m_vBounds[0].y, 0.0f) << "kind " << kind;
+      EXPECT_FLOAT_EQ(model->m_vBounds[1].y, height) << "kind " << kind;
+    }
+  }
+  HiPlugCache_ClearAll();
 }
 
 }  // namespace

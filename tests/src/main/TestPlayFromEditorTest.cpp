@@ -2,10 +2,11 @@
 // opened on the edit page, the main wheel turned to test play, the hole checked and the question
 // answered yes; the round of that hole starts on the edited course, its ground built from the
 // record, and reaches aiming with the built terrain on the picture. With the object tool a tree is
-// placed and the tee and the pin set before the test play; a hole whose tee was deleted shows the
-// error window and stays in the editor.
+// placed, taken again a step beside where it stands, and the tee and the pin set before the test play; a hole
+// whose tee was deleted shows the error window and stays in the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,8 @@ class ObjectsInEditor : public KeyedRound {
     }
     return false;
   }
+  // How long a stick key is held at its own speed to move the cursor about metres.
+  unsigned SlowMs(float metres) const { return static_cast<unsigned>(metres / (m_fSpeed / 3.0f)) + 20; }
   // Into the editor, the default course's first hole opened on the edit page, and its object tool.
   void ObjectToolOnTheFirstHole() {
     ASSERT_NO_FATAL_FAILURE(KeyIntoHoleEditor(PELMO21T_PATH, PELMO_DEMO_DATAT));
@@ -263,13 +266,26 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
   // ground (columns 27-34, rows 10-15: x -16..12, z -280..-260) and the pin on the green's middle.
   ASSERT_TRUE(ChooseKind(24)) << Log();
   ASSERT_TRUE(MoveTo(24, -2.0f, -200.0f, 6.0f)) << Log();
-  ASSERT_TRUE(ChooseKind(0)) << Log();
-  // A step aside, off the tee's marker, so that circle places the tree instead of taking the tee.
-  Move("d", 150, false);
+  ASSERT_TRUE(ChooseKind(1)) << Log();
+  // A few metres aside, off the tee's marker, circle places the tree instead of taking the tee (a
+  // step the loaded machine cut short, which takes the tee and lets it go where it was, is taken again).
   Point tree;
-  int kind = -1;
-  ASSERT_TRUE(Probe(&tree, &kind)) << Log();
-  ASSERT_EQ(kind, 0) << Log();
+  int kind = 24;
+  for (int tries = 0; tries < 4 && kind == 24; ++tries) {
+    Move("d", std::max(150u, SlowMs(4.0f)), false);
+    ASSERT_TRUE(Probe(&tree, &kind)) << Log();
+  }
+  ASSERT_EQ(kind, 1) << Log();
+  // A metre or two on (the stick's own speed is only estimated), inside the tree's 6 m box however it
+  // was turned: circle takes the tree, which is let go where it stood, instead of placing another.
+  Move("d", SlowMs(1.0f), false);
+  const std::size_t near = Log().size();
+  Point taken;
+  ASSERT_TRUE(Probe(&taken, &kind)) << Log();
+  EXPECT_EQ(kind, 1) << Log();
+  EXPECT_FALSE(Logged(" placed at (", near)) << Log();
+  EXPECT_NEAR(taken.x, tree.x, 0.15f) << Log();
+  EXPECT_NEAR(taken.z, tree.z, 0.15f) << Log();
   ASSERT_TRUE(ChooseKind(24)) << Log();
   ASSERT_TRUE(MoveTo(24, -2.0f, -270.0f, 5.0f)) << Log();
   ASSERT_TRUE(ChooseKind(23)) << Log();
