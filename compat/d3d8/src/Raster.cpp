@@ -911,8 +911,8 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   pl.fused = nullptr;
   if (pl.out == Pipeline::kGeneric) return;
   if (!pl.needTex || !pl.fastCombine) return;
-  // Without a texture the stage reads white: one white texel, wrapped and point-sampled, reads
-  // the same wherever u and v fall.
+  // Without a texture the stage reads white (the kernel's white sampling), as one white texel
+  // would wherever u and v fall.
   static const std::uint32_t kWhiteTexel = 0xFFFFFFFFu;
   static const MipLevel kWhite{&kWhiteTexel, 1, 1};
   const bool mip = pl.textured && st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
@@ -959,8 +959,10 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   }
   fs.fog = st.fog;
   fs.fogColor = st.fogColor;
-  pl.fused = PickFused(path, pl.textured && st.magFilter == D3DTEXF_LINEAR, pl.out == Pipeline::kBlend32,
-                       pl.depthTest || st.alphaTest || st.fog);
+  const Sampling sampling = !pl.textured                     ? kWhiteTexture
+                            : st.magFilter == D3DTEXF_LINEAR ? kLinearSampled
+                                                             : kPointSampled;
+  pl.fused = PickFused(path, sampling, pl.out == Pipeline::kBlend32, pl.depthTest || st.alphaTest || st.fog);
 }
 
 void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
