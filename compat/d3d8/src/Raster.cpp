@@ -1626,7 +1626,7 @@ void Rasterizer::Flush() {
         if (SlotAt(i).prim.pending) SetUpTriangle(i);
     };
     if (spread && runs > 1)
-      workers_->Run(runs, setUp);
+      workers_->Run(runs, setUp, true);  // the tiles follow
     else
       for (int run = 0; run < runs; ++run) setUp(run);
     pendingCount_ = 0;
