@@ -1,7 +1,8 @@
 // The round's cost: the scripted playthrough played in the program's own WinMain on the demo folder at
 // 640 x 480, once with the software device rasterizing on one thread and once on all; the CPU time of
 // the whole process (every thread) between two game frames of the round, as median, 99th percentile
-// and the heaviest, and the wall time from the start to the title.
+// and the heaviest, the same over the frames that presented a picture (a game behind the clock steps
+// without drawing, so all frames mix two kinds), and the wall time from the start to the title.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <d3d8seam.h>
 
 #include "Playthrough.h"
 #include "ScratchFolder.h"
@@ -30,6 +33,7 @@ struct Measure {
   std::string out;
   std::chrono::steady_clock::time_point start;
   double titleMs = -1, last = -1;
+  unsigned long long presents = 0;
   bool inRound = false, written = false;
   int frame = 0, heaviestFrame = 0;
   std::vector<double> frames;
@@ -42,10 +46,13 @@ struct Measure {
     if (!inRound && log.find("round: step 10\n") != std::string::npos) inRound = true;
     const bool ended = log.find("round: step 34\n") != std::string::npos ||
                        log.find("round: step 41\n") != std::string::npos;
+    const unsigned long long presented = d3d8seam::PresentCount(CGraphic::m_pD3DD);
     if (inRound && !ended && last >= 0) {
-      frames.push_back(now - last);
+      // A drawn frame is written with a minus sign.
+      frames.push_back(presented != presents ? -(now - last) : now - last);
       ++frame;
     }
+    presents = presented;
     if (ended && !written) {
       written = true;
       std::ofstream file(out);
@@ -83,15 +90,26 @@ void RoundFrames(benchmark::State& state) {
     for (double ms; in >> ms;) frames.push_back(ms);
   }
   if (frames.empty()) return;
-  std::vector<double> sorted = frames;
+  std::vector<double> sorted, drawn;
+  for (double& ms : frames) {
+    if (ms < 0) drawn.push_back(ms = -ms);
+    sorted.push_back(ms);
+  }
   std::sort(sorted.begin(), sorted.end());
+  std::sort(drawn.begin(), drawn.end());
+  auto at = [](const std::vector<double>& v, std::size_t percent) {
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * percent / 100)];
+  };
   state.counters["threads"] = threads;
   state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["median_ms"] = sorted[sorted.size() / 2];
-  state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["median_ms"] = at(sorted, 50);
+  state.counters["p99_ms"] = at(sorted, 99);
   state.counters["max_ms"] = sorted.back();
   state.counters["heaviest_frame"] =
       static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin());
+  state.counters["drawn"] = static_cast<double>(drawn.size());
+  state.counters["drawn_median_ms"] = at(drawn, 50);
+  state.counters["drawn_p99_ms"] = at(drawn, 99);
   state.counters["to_title_ms"] = titleMs;
 }
 

@@ -50,6 +50,8 @@ bool CpuHasAvx2();
 // Pixels the fused kernel has drawn on the device since it was created.
 unsigned long long FusedPixels(IDirect3DDevice8* device);
 
+// Frames the device has presented since it was created.
+unsigned long long PresentCount(IDirect3DDevice8* device);
 // Number of textures and vertex buffers of the default pool that still live on the device.
 int DefaultPoolCount(IDirect3DDevice8* device);
 

@@ -383,6 +383,10 @@ unsigned long long FusedPixels(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);
   return d ? d->raster.fusedPixelsDrawn() : 0;
 }
+unsigned long long PresentCount(IDirect3DDevice8* device) {
+  Device* d = AsDevice(device);
+  return d ? d->presents.load() : 0;
+}
 int DefaultPoolCount(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);
   return d ? d->defaultPoolCount.load() : 0;

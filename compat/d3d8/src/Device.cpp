@@ -295,6 +295,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGN
   if (HRESULT hr = Injected("Present"); FAILED(hr)) return hr;
   if (lostAnswers >= 0) return D3DERR_DEVICELOST;
   HandOver(PresentWindow(overrideWindow));
+  ++presents;
   return D3D_OK;
 }
 

@@ -250,6 +250,7 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   bool logging = false;
   std::vector<std::string> log;
   int lostAnswers = -1;  // -1: not lost; >0: DEVICELOST answers left; 0: not reset
+  std::atomic<unsigned long long> presents{0};  // frames handed to the window
   std::atomic<int> defaultPoolCount{0};
   Rasterizer raster;
 

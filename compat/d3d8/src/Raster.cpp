@@ -910,12 +910,17 @@ CompareSelects Selects(DWORD func) {
 void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   pl.fused = nullptr;
   if (pl.out == Pipeline::kGeneric) return;
-  if (!pl.needTex || !pl.textured || !pl.fastCombine) return;
-  const bool mip = st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
-  if (mip || st.magFilter != st.minFilter) return;  // only level 0 is sampled, with the mag filter
+  if (!pl.needTex || !pl.fastCombine) return;
+  // Without a texture the stage reads white (the kernel's white sampling), as one white texel
+  // would wherever u and v fall.
+  static const std::uint32_t kWhiteTexel = 0xFFFFFFFFu;
+  static const MipLevel kWhite{&kWhiteTexel, 1, 1};
+  const bool mip = pl.textured && st.levelCount > 1 && st.mipFilter != D3DTEXF_NONE;
+  if (mip || (pl.textured && st.magFilter != st.minFilter)) return;  // only level 0, with the mag filter
   FusedState& fs = pl.fs;
-  const MipLevel& lv = st.levels[0];
-  const int au = AddrKind(st.addressU, lv.width), av = AddrKind(st.addressV, lv.height);
+  const MipLevel& lv = pl.textured ? st.levels[0] : kWhite;
+  const int au = pl.textured ? AddrKind(st.addressU, lv.width) : kWrapPow2;
+  const int av = pl.textured ? AddrKind(st.addressV, lv.height) : kWrapPow2;
   if ((au != kWrapPow2 && au != kClamp) || (av != kWrapPow2 && av != kClamp)) return;
   if (!FusedArg(st.colorArg1, &fs.color1Tex) || !FusedArg(st.colorArg2, &fs.color2Tex) ||
       !FusedArg(st.alphaArg1, &fs.alpha1Tex) || !FusedArg(st.alphaArg2, &fs.alpha2Tex))
@@ -954,8 +959,10 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   }
   fs.fog = st.fog;
   fs.fogColor = st.fogColor;
-  pl.fused = PickFused(path, st.magFilter == D3DTEXF_LINEAR, pl.out == Pipeline::kBlend32,
-                       pl.depthTest || st.alphaTest || st.fog);
+  const Sampling sampling = !pl.textured                     ? kWhiteTexture
+                            : st.magFilter == D3DTEXF_LINEAR ? kLinearSampled
+                                                             : kPointSampled;
+  pl.fused = PickFused(path, sampling, pl.out == Pipeline::kBlend32, pl.depthTest || st.alphaTest || st.fog);
 }
 
 void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
@@ -1163,7 +1170,7 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
   if (d.pl.depthTest || d.pl.depthWrite) planeMask_ |= 1u << kPZ;
   if (!d.st.flat) planeMask_ |= 1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA;
   if (d.st.fog) planeMask_ |= 1u << kPF;
-  if (d.pl.needTex && d.pl.textured) planeMask_ |= 1u << kPU | 1u << kPV;
+  if (d.pl.needTex && (d.pl.textured || d.pl.fused)) planeMask_ |= 1u << kPU | 1u << kPV;
   d.planeMask = planeMask_;
 }
 
@@ -1619,7 +1626,7 @@ void Rasterizer::Flush() {
         if (SlotAt(i).prim.pending) SetUpTriangle(i);
     };
     if (spread && runs > 1)
-      workers_->Run(runs, setUp);
+      workers_->Run(runs, setUp, true);  // the tiles follow
     else
       for (int run = 0; run < runs; ++run) setUp(run);
     pendingCount_ = 0;

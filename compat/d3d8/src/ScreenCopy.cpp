@@ -14,6 +14,9 @@ void ScreenRamp::Set(const D3DGAMMARAMP& ramp) {
     red[i] = static_cast<std::uint8_t>(ramp.red[i] >> 8);
     green[i] = static_cast<std::uint8_t>(ramp.green[i] >> 8);
     blue[i] = static_cast<std::uint8_t>(ramp.blue[i] >> 8);
+    red32[i] = static_cast<std::uint32_t>(red[i]) << 16;
+    green32[i] = static_cast<std::uint32_t>(green[i]) << 8;
+    blue32[i] = blue[i];
     identity = identity && red[i] == i && green[i] == i && blue[i] == i;
   }
 }
@@ -30,6 +33,14 @@ void CopyToScreen(const win32::FrameTarget& target, void* context) {
     auto* out = reinterpret_cast<std::uint32_t*>(outBase + static_cast<std::size_t>(y) * target.pitchBytes);
     if (word && !throughRamp) {
       std::memcpy(out, row, static_cast<std::size_t>(src.width) * 4);  // the alpha byte is not shown
+      continue;
+    }
+    if (word) {  // the common case of a ramp: no unpacking, no shifts of the looked-up bytes
+      for (int x = 0; x < src.width; ++x) {
+        std::uint32_t c;
+        std::memcpy(&c, row + x * 4, 4);
+        out[x] = ramp.red32[c >> 16 & 255] | ramp.green32[c >> 8 & 255] | ramp.blue32[c & 255];
+      }
       continue;
     }
     for (int x = 0; x < src.width; ++x) {

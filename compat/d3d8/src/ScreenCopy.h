@@ -12,6 +12,8 @@ namespace pelmo_d3d8 {
 // A gamma ramp reduced to what an 8-bit display shows: one 256-entry table per channel.
 struct ScreenRamp {
   std::array<std::uint8_t, 256> red, green, blue;
+  // The same entries already in their place in an X8R8G8B8 word: a pixel is three look-ups or'ed.
+  std::array<std::uint32_t, 256> red32, green32, blue32;
   bool identity = true;
   void Set(const D3DGAMMARAMP& ramp);
 };

@@ -39,16 +39,19 @@ struct FusedState {
 using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
                         std::uint32_t* dst);
 
+// How the kernel reads the texture: one texel, four, or none where no texture is bound (white).
+enum Sampling { kPointSampled, kLinearSampled, kWhiteTexture };
+
 bool CpuHasAvx2();
 // The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
 // the path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
-FusedFn PickFused(PixelPath path, bool linear, bool blend, bool tested);
+FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested);
 
 namespace sse2 {
-FusedFn Pick(bool linear, bool blend, bool tested);
+FusedFn Pick(Sampling sampling, bool blend, bool tested);
 }
 namespace avx2 {
-FusedFn Pick(bool linear, bool blend, bool tested);
+FusedFn Pick(Sampling sampling, bool blend, bool tested);
 }
 
 }  // namespace pelmo_d3d8

@@ -64,7 +64,7 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 
 }  // namespace
 
-FusedFn Pick(bool linear, bool blend, bool tested) { return PickKernel(linear, blend, tested); }
+FusedFn Pick(Sampling sampling, bool blend, bool tested) { return PickKernel(sampling, blend, tested); }
 
 }  // namespace pelmo_d3d8::avx2
 
@@ -81,16 +81,16 @@ bool CpuHasAvx2() {
   return has;
 }
 
-FusedFn PickFused(PixelPath path, bool linear, bool blend, bool tested) {
+FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested) {
   switch (path) {
     case PixelPath::kStaged:
       return nullptr;
     case PixelPath::kSse2:
-      return sse2::Pick(linear, blend, tested);
+      return sse2::Pick(sampling, blend, tested);
     case PixelPath::kAvx2:
-      return CpuHasAvx2() ? avx2::Pick(linear, blend, tested) : nullptr;
+      return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : nullptr;
     default:
-      return CpuHasAvx2() ? avx2::Pick(linear, blend, tested) : sse2::Pick(linear, blend, tested);
+      return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : sse2::Pick(sampling, blend, tested);
   }
 }
 

@@ -63,6 +63,6 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 
 }  // namespace
 
-FusedFn Pick(bool linear, bool blend, bool tested) { return PickKernel(linear, blend, tested); }
+FusedFn Pick(Sampling sampling, bool blend, bool tested) { return PickKernel(sampling, blend, tested); }
 
 }  // namespace pelmo_d3d8::sse2

@@ -51,13 +51,16 @@ bool TileWorkers::SpinFor(Ready ready) {
 
 void TileWorkers::Loop() {
   std::uint32_t seen = 0;
+  bool spin = false;
   for (;;) {
     const std::function<void(int)>* job;
     int count;
-    SpinFor([&] {
-      return static_cast<std::uint32_t>(next_.load(std::memory_order_relaxed) >> 32) != seen ||
-             stopping_.load(std::memory_order_relaxed);
-    });
+    // Polling costs CPU time: only where the next run is known to follow at once.
+    if (spin)
+      SpinFor([&] {
+        return static_cast<std::uint32_t>(next_.load(std::memory_order_relaxed) >> 32) != seen ||
+               stopping_.load(std::memory_order_relaxed);
+      });
     {
       std::unique_lock<std::mutex> lock(mu_);
       wake_.wait(lock, [&] { return stop_ || (generation_ != seen && job_); });
@@ -65,18 +68,20 @@ void TileWorkers::Loop() {
       seen = generation_;
       job = job_;
       count = count_;
+      spin = another_;
     }
     // The run cannot end while this worker holds one of its jobs, so `job` stays valid for those.
     Work(seen, count, *job);
   }
 }
 
-void TileWorkers::Run(int count, const std::function<void(int)>& job) {
+void TileWorkers::Run(int count, const std::function<void(int)>& job, bool another) {
   std::uint32_t generation;
   {
     std::lock_guard<std::mutex> lock(mu_);
     job_ = &job;
     count_ = count;
+    another_ = another;
     generation = ++generation_;
     finished_.store(0, std::memory_order_relaxed);
     next_.store(static_cast<std::uint64_t>(generation) << 32, std::memory_order_release);

@@ -15,7 +15,8 @@ class TileWorkers {
   explicit TileWorkers(int threads);
   ~TileWorkers();
   // Runs job(0) ... job(count - 1) over the pool and the calling thread; returns when all ended.
-  void Run(int count, const std::function<void(int)>& job);
+  // `another`: a run follows at once, so the workers poll for it before they sleep.
+  void Run(int count, const std::function<void(int)>& job, bool another = false);
 
  private:
   void Loop();
@@ -33,6 +34,7 @@ class TileWorkers {
   const std::function<void(int)>* job_ = nullptr;
   int count_ = 0;
   std::uint32_t generation_ = 0;
+  bool another_ = false;
   bool stop_ = false;
   // Taken without the lock: the run's generation (high half) and its next job index (low half),
   // so that a worker late from an earlier run can never take a job of the current one.

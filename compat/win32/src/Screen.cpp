@@ -91,6 +91,7 @@ void Prepare(Screen& s, int width, int height) {
   SDL_RenderPresent(s.renderer);
   // Scaled screens look smoother filtered; a 1:1 copy is exact either way.
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);  // the frame replaces what is under it
   ProbeGamma(s);
   Relock(s);
 }
@@ -110,8 +111,11 @@ void Show(Screen& s) {
     outWidth = s.width, outHeight = s.height;
   RECT fit = win32::FitFrame(s.width, s.height, outWidth, outHeight);
   SDL_Rect dest{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
+  // Only the borders need black: a frame that fills the output (opaque, unblended) covers it all.
+  if (dest.x > 0 || dest.y > 0 || dest.w < outWidth || dest.h < outHeight) {
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+  }
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
   SDL_RenderPresent(s.renderer);
   Relock(s);

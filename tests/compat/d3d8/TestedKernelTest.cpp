@@ -26,24 +26,31 @@ struct TestedStates {
   DWORD alphaFunc;  // 0: no alpha test
   DWORD alphaRef;
   bool fog, blend, linear, perspective, gouraud;
+  bool textured;  // false: no texture bound, the stage reads white
 };
 
 const TestedStates kStates[] = {
-    // name, zFunc, zWrite, alphaFunc, alphaRef, fog, blend, linear, perspective, gouraud
-    {"GroundOfTheMixedFrame", D3DCMP_LESSEQUAL, true, D3DCMP_GREATEREQUAL, 2, true, false, true, true, false},
-    {"DepthLessFoggedBlended", D3DCMP_LESS, true, 0, 0, true, true, false, true, true},
-    {"DepthEqualNoWrite", D3DCMP_EQUAL, false, 0, 0, false, false, true, false, false},
-    {"DepthGreaterAlphaLess", D3DCMP_GREATER, true, D3DCMP_LESS, 200, false, true, true, true, true},
-    {"DepthNotEqualFogged", D3DCMP_NOTEQUAL, true, 0, 0, true, false, false, false, true},
+    // name, zFunc, zWrite, alphaFunc, alphaRef, fog, blend, linear, perspective, gouraud, textured
+    {"GroundOfTheMixedFrame", D3DCMP_LESSEQUAL, true, D3DCMP_GREATEREQUAL, 2, true, false, true, true, false,
+     true},
+    {"DepthLessFoggedBlended", D3DCMP_LESS, true, 0, 0, true, true, false, true, true, true},
+    {"DepthEqualNoWrite", D3DCMP_EQUAL, false, 0, 0, false, false, true, false, false, true},
+    {"DepthGreaterAlphaLess", D3DCMP_GREATER, true, D3DCMP_LESS, 200, false, true, true, true, true, true},
+    {"DepthNotEqualFogged", D3DCMP_NOTEQUAL, true, 0, 0, true, false, false, false, true, true},
     {"DepthGreaterEqualAlphaEqual", D3DCMP_GREATEREQUAL, true, D3DCMP_EQUAL, 0x80, false, false, false, true,
-     false},
-    {"DepthAlwaysAlphaNotEqual", D3DCMP_ALWAYS, true, D3DCMP_NOTEQUAL, 0, true, true, true, false, false},
-    {"DepthNeverDrawsNothing", D3DCMP_NEVER, true, 0, 0, false, false, true, true, true},
-    {"AlphaGreaterOnlyFogged", 0, false, D3DCMP_GREATER, 0x40, true, false, true, true, true},
-    {"AlphaLessEqualRefAbove255", 0, false, D3DCMP_LESSEQUAL, 0x1FF, false, true, false, false, false},
-    {"AlphaNeverDrawsNothing", 0, false, D3DCMP_NEVER, 0, false, false, true, false, true},
-    {"FogOnlyPerspective", 0, false, 0, 0, true, false, true, true, true},
-    {"FogOnlyBlendedAffine", 0, false, 0, 0, true, true, false, false, false},
+     false, true},
+    {"DepthAlwaysAlphaNotEqual", D3DCMP_ALWAYS, true, D3DCMP_NOTEQUAL, 0, true, true, true, false, false,
+     true},
+    {"DepthNeverDrawsNothing", D3DCMP_NEVER, true, 0, 0, false, false, true, true, true, true},
+    {"AlphaGreaterOnlyFogged", 0, false, D3DCMP_GREATER, 0x40, true, false, true, true, true, true},
+    {"AlphaLessEqualRefAbove255", 0, false, D3DCMP_LESSEQUAL, 0x1FF, false, true, false, false, false, true},
+    {"AlphaNeverDrawsNothing", 0, false, D3DCMP_NEVER, 0, false, false, true, false, true, true},
+    {"FogOnlyPerspective", 0, false, 0, 0, true, false, true, true, true, true},
+    {"FogOnlyBlendedAffine", 0, false, 0, 0, true, true, false, false, false, true},
+    {"UntexturedFoggedBlendedAlphaTested", D3DCMP_LESSEQUAL, false, D3DCMP_GREATEREQUAL, 0x10, true, true,
+     true, true, false, false},
+    {"UntexturedGouraudDepthWritten", D3DCMP_LESS, true, 0, 0, false, false, false, true, true, false},
+    {"UntexturedPlainBlended", 0, false, 0, 0, false, true, true, false, true, false},
 };
 
 class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterface<int> {
@@ -100,11 +107,13 @@ class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterf
     // The layer under test.
     states(s.zFunc != 0, s.zFunc ? s.zFunc : D3DCMP_ALWAYS, s.zWrite, s.alphaFunc, s.alphaRef, s.fog, s.blend,
            s.linear);
+    if (!s.textured) device->SetTexture(0, nullptr);
     tri(1.3f, 70.2f, 0.0f, 97.7f, 60.4f, 1.0f, 20.1f, 0.6f, 0.7f, s.perspective, s.gouraud);
     tri(50.5f, 28.5f, 0.5f, 100.5f, 28.5f, 0.5f, 50.5f, 74.5f, 0.5f, s.perspective, s.gouraud);
     // A depth that is not a number compares unordered (only "not equal" and "always" pass).
     const float nan = std::numeric_limits<float>::quiet_NaN();
     tri(5.5f, 5.5f, nan, 40.5f, 9.5f, 0.5f, 12.5f, 30.5f, 0.5f, s.perspective, s.gouraud);
+    device->SetTexture(0, tex);
     // The probe: drawn where its depth passes against what is stored now.
     states(true, D3DCMP_LESS, false, 0, 0, false, false, false);
     tri(0.5f, 37.5f, 0.45f, 100.5f, 37.5f, 0.65f, 0.5f, 50.5f, 0.55f, false, false);
