@@ -4,6 +4,8 @@
 // the cache holds them after the first round, so the figures are the model's set-up, not the disk.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "CharEditFiles.h"
 #include "Lib/HiG/HiMem.h"
 #include "MainMenu/CharEdit/CharEditPreview.h"
@@ -66,7 +68,15 @@ void BM_CharEditTextureChange(benchmark::State& state) {
   const CharaLook looks[2] = {LookWithShoes(lo), LookWithShoes(lo + 1)};
   CharEdit_QueuePreview(looks[0], 0);
   RunSlot0();
-  int n = 0;
+  // The shoes' texture is there to be read.
+  CharEdit_QueuePreview(looks[1], 0);
+  const std::string shoes = CharEdit_Loader().lists[0].front().path;
+  RunSlot0();
+  std::uint32_t size = 0;
+  std::uint8_t* data = CharEdit_ReadFileCached(shoes.c_str(), &size);
+  if (!data) state.SkipWithError(("no shoes texture " + shoes).c_str());
+  HiMemFree(data);
+  int n = 1;
   std::size_t requests = 0;
   for (auto _ : state) {
     n = 1 - n;
