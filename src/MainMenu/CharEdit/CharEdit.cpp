@@ -347,8 +347,7 @@ void CCharEdit::MovePanels() {
   m_aSprite[kNamePlate].SetVisible(m_NamePanel.Visible());
   m_aSprite[kNamePlate + 1].SetVisible(m_NamePanel.Visible());
   for (int i = kCaptionFirst; i <= kCaptionLast; ++i) m_aSprite[i].SetVisible(m_CaptionPanel.Visible());
-  // The variant panel only while the row's choice has variants.
-  // Sliding out it keeps what it showed.
+  // The variant panel only while the row's choice has variants; sliding out it keeps what it showed.
   if (m_CaptionPanel.in) m_bVariantPanel = CharEdit_GetVariantCount(m_Sel, m_nCurrent) > 0;
   for (int i = kVariantFirst; i <= kVariantLast; ++i)
     m_aSprite[i].SetVisible(m_CaptionPanel.Visible() && m_bVariantPanel);
@@ -611,6 +610,9 @@ void CCharEdit::EndStep() {
   if (m_nTeardown >= 1) {
     for (CharEditPreviewModel* m : CharEdit_Loader().previews)
       if (m) m->Detach();
+    // The club and its shadow go with the golfer.
+    m_pClub->SetShown(0);
+    m_pShadow->SetShown(0);
     if (--m_nTeardown == 0) {
       m_pClub->SetParentMatrix(nullptr);
       CharEdit_DestroyPreviews();
