@@ -1,11 +1,10 @@
-// The golfer editor's data set: its pack and text font, the club and its shadow, and below
-// "charaedit/" for each sex and build the body core (the simple golfer textured by "shirt.tm2"), its
-// standing animation, and every texture choice of every slot (a shirt's colour follows its choice,
-// so a new top shows). The mesh parts are left out: a golfer is whole with its core.
+// The golfer editor's data set: its pack and text font, the club and its shadow, and the golfer files
+// below "charaedit/". The mesh parts are left out: a golfer is whole with its core.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CharEditFiles.h"
 #include "DataSets.h"
 #include "Game/CharaModel/CharaModel.h"
 #include "MainMenu/CharEdit/CharEditSelection.h"
@@ -67,6 +66,11 @@ void AddCharEdit(DemoFolder& folder) {
       .File("menu/font/CharFont.lza", fixtures::TextFontPack("CharFont", Codes(CharEditTexts())));
   folder.File("data/charaedit/club/club.gom", fixtures::GolferClubModel(0));
   folder.File("data/charaedit/club/shadow.gom", fixtures::GolferClubModel(3));
+  for (const auto& [path, data] : CharEditGolferFiles()) folder.File(path, data);
+}
+
+std::vector<std::pair<std::string, fixtures::Bytes>> CharEditGolferFiles() {
+  std::vector<std::pair<std::string, fixtures::Bytes>> files;
   const fixtures::GolferFigure figure = fixtures::HumanGolfer();
   const fixtures::Bytes core = fixtures::GolferModelFile(figure, "shirt.tm2");
   const fixtures::Bytes motion = fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0));
@@ -74,9 +78,9 @@ void AddCharEdit(DemoFolder& folder) {
   for (int sex = 0; sex < 2; ++sex) {
     for (int build = 0; build < 2; ++build) {
       CharaModel_CorePath(sex, build, path);
-      folder.File(path, core);
+      files.emplace_back(path, core);
       CharaModel_AnimPath(sex, build, path);
-      folder.File(path, motion);
+      files.emplace_back(path, motion);
     }
     CharaLook look;
     std::memset(&look, 0xFF, sizeof look);
@@ -86,11 +90,12 @@ void AddCharEdit(DemoFolder& folder) {
       for (int c = 0; c < CharaModel_TextureChoices(sex, slot); ++c) {
         look.texture[slot] = static_cast<std::uint16_t>(c);
         if (!CharaModel_TexturePath(look, slot, rel)) continue;
-        const std::string file = std::string(CharaModel_RootDir()) + rel;
-        folder.File(file, fixtures::GolferTexture(slot == CHARA_TEX_SHIRT ? c % 4 : 0));
+        files.emplace_back(std::string(CharaModel_RootDir()) + rel,
+                           fixtures::GolferTexture(slot == CHARA_TEX_SHIRT ? c % 4 : 0));
         look.texture[slot] = kCharaAbsent;
       }
   }
+  return files;
 }
 
 }  // namespace demo

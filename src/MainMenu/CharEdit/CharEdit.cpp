@@ -9,6 +9,7 @@
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
+#include "Lib/HiG/HiBaseMatrixData.h"
 #include "Lib/HiG/PlugObj.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/FileDevice.h"
@@ -19,6 +20,7 @@
 #include "Lib/Scene/StateNodes.h"
 #include "Lib/Sound/Sequence.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Utillty/PadManager.h"
 #include "MainMenu/CharEdit/CharEditPreview.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
@@ -34,10 +36,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-const Vector4 kCameraAt = {-1.2f, 0.95f, 3.4f, 1.0f};
-constexpr float kPoseAngle = -0.4712389f;
-constexpr int kStartFrames = 12;
-constexpr int kEndFrames = 12;
 constexpr int kGuideModes[5][8] = {{2, 19, 3, 13, 0, 14, 5, 18},
                                    {1, 15, 3, 13, 0, 14, -1, -1},
                                    {2, 19, 3, 13, 5, 18, -1, -1},
@@ -72,15 +70,21 @@ void SetGuide(int mode) {
 
 int GuideModeOfRow(int row) { return row == 0 || row == 9 ? 0 : 2; }
 
-// Camera 1 of the club house looks at the golfer from the front, the golfer on the right.
-void PlaceCamera() {
+// The captions under the golfer and the variant panel belong to the rows of clothes and build.
+bool CaptionRow(int row) { return row == 2 || (row >= 4 && row <= 8); }
+
+constexpr int kCaptionFirst = 29, kCaptionLast = 31;
+constexpr int kVariantFirst = 42, kVariantLast = 48;
+
+// Camera 1 of the club house looks at the golfer from the front, from the point.
+void PlaceCamera(const CharEditPoint& at) {
   Matrix4 placement, view;
   MatUnit(placement);
   MatRotY(placement, placement, kPi);
   MatRotZ(placement, placement, kPi);
-  placement.m[3][0] = kCameraAt.x;
-  placement.m[3][1] = kCameraAt.y;
-  placement.m[3][2] = kCameraAt.z;
+  placement.m[3][0] = at.x;
+  placement.m[3][1] = at.y;
+  placement.m[3][2] = at.z;
   placement.m[3][3] = 1.0f;
   MatInverse(view, placement);
   CMainMenu* menu = CMainMenu::GetInstance();
@@ -132,6 +136,7 @@ CCharEdit::CCharEdit() {
 
 CCharEdit::~CCharEdit() {
   DetachItems();
+  if (m_pClub) m_pClub->SetParentMatrix(nullptr);
   for (TexRecord*& t : m_apTexture) {
     if (t) Texture_Release(t);
     t = nullptr;
@@ -161,6 +166,7 @@ void CCharEdit::Init() {
   m_bEndRequested = m_bEndFlag = m_bCommitted = false;
   m_nEndFrame = 0;
   m_nVoiceSample = -1;
+  m_Voice = CharEditVoiceIcon{};
 }
 
 void CCharEdit::AttachItems() {
@@ -197,9 +203,11 @@ void CCharEdit::LoadVoiceBanks() {
 
 void CCharEdit::SetUp() {
   AttachItems();
+  m_pClub->SetParentMatrix(nullptr);
   CharEdit_CreatePreviews();
   LightScene();
-  PlaceCamera();
+  m_Camera = CharEditCamera{};
+  m_Turn = CharEditTurn{};
   m_pAlphaTest->Set(1, 5, 100, 3);
   m_pAlphaTest->SetPriority(0);
   AttachTo(m_pAlphaTest, 2);
@@ -263,7 +271,10 @@ void CCharEdit::SetUp() {
     for (int i = kRowPlate; i <= kRowPlate + 8; ++i) m_aSprite[i].SetColor(m_aColor[1]);
     SetGuide(GuideModeOfRow(m_nCurrent));
   }
+  m_NamePanel.Set(m_nCurrent == 0 && !m_bViewOnly, true);
+  m_CaptionPanel.Set(CaptionRow(m_nCurrent), true);
   ShowPanels();
+  MovePanels();
   AppLog("golfer editor: slot %d %s\n", m_nSlot + 13, m_bViewOnly ? "view" : "edit");
 }
 
@@ -281,10 +292,16 @@ void CCharEdit::StartStep() {
     guide->m_nScreenFrame = static_cast<std::int16_t>(f);
     if (f == 30) guide->m_bRefresh = 1;
   }
+  if (!m_bViewOnly) {
+    // The current row's plate lights up over frames 20-29.
+    CMenuSprite& plate = m_aSprite[kRowPlate + m_nCurrent];
+    plate.SetColor(f < kPlateFadeFirst ? m_aColor[1] : CharEdit_PlateFade(m_aColor[1], m_aColor[5], f));
+  }
   ++m_nFrame;
   const CMenuGuideState* guide = Guide();
-  if (f >= kStartFrames && (!guide || guide->m_nFrameRemaining <= 0)) {
+  if (CharEdit_SlidesDone(CharEditLayout, kSprites, f, false) && (!guide || guide->m_nFrameRemaining <= 0)) {
     m_nPhase = 1;
+    if (!m_bViewOnly) m_aSprite[kRowPlate + m_nCurrent].SetColor(m_aColor[5]);
     AppLog("golfer editor: ready\n");
   }
 }
@@ -293,7 +310,9 @@ void CCharEdit::MainStep() {
   const int pad = State() ? State()->m_aPlayer[0].m_sPad : 0;
   const bool active = MenuPad_IsActive(pad);
   if (m_nMode == CHAREDIT_MODE_DIALOG) {
-    if (active) HandleSaveDialog(pad);
+    const bool sliding = m_Dialog.slide != CharEditDialog::kStill;
+    SaveDialogStep();
+    if (active && !sliding) HandleSaveDialog(pad);
   } else {
     if (active && m_nMode == CHAREDIT_MODE_LIST)
       HandleList(pad);
@@ -312,16 +331,59 @@ void CCharEdit::MainStep() {
     m_nPrevious = m_nCurrent;
     m_nPrevMode = m_nMode;
   }
+  MovePanels();
+  m_NameSlide.Step();
+  if (m_nCurrent == CHAREDIT_ROW_VOICE) {
+    m_Voice.Step();
+    m_aSprite[kVoiceMark].SetColor(CharEdit_MixColor(m_aColor[1], m_aColor[5], m_Voice.mark));
+  }
   UpdatePreview();
   CheckEnd();
 }
 
+void CCharEdit::MovePanels() {
+  m_NamePanel.Step();
+  m_CaptionPanel.Step();
+  m_aSprite[kNamePlate].SetVisible(m_NamePanel.Visible());
+  m_aSprite[kNamePlate + 1].SetVisible(m_NamePanel.Visible());
+  for (int i = kCaptionFirst; i <= kCaptionLast; ++i) m_aSprite[i].SetVisible(m_CaptionPanel.Visible());
+  // The variant panel only while the row's choice has variants; sliding out it keeps what it showed.
+  if (m_CaptionPanel.in) m_bVariantPanel = CharEdit_GetVariantCount(m_Sel, m_nCurrent) > 0;
+  for (int i = kVariantFirst; i <= kVariantLast; ++i)
+    m_aSprite[i].SetVisible(m_CaptionPanel.Visible() && m_bVariantPanel);
+}
+
+void CCharEdit::SlideItems() {
+  const bool moving = m_nPhase == 0 || m_nPhase >= 2;
+  const bool leaving = m_nPhase >= 2;
+  for (int i = 0; i < kSprites; ++i)
+    m_aOffset[i] = moving ? CharEdit_ItemSlide(kCharEditSpriteSlide[i], CharEditLayout[i], m_nFrame, leaving)
+                          : CharEditOffset{0.0f, 0.0f};
+  for (int i = 0; i < kTexts; ++i)
+    m_aTextOffset[i] = moving
+                           ? CharEdit_ItemSlide(kCharEditTextSlide[i], CharEditLayout[0], m_nFrame, leaving)
+                           : CharEditOffset{0.0f, 0.0f};
+  auto add = [](CharEditOffset& to, const CharEditOffset& d) {
+    to.x += d.x;
+    to.y += d.y;
+  };
+  for (int i : {kNamePlate, kNamePlate + 1}) add(m_aOffset[i], m_NamePanel.Offset(kCharEditSpriteSlide[i]));
+  add(m_aTextOffset[2], m_NamePanel.Offset(kCharEditTextSlide[2]));
+  for (int i : {kDialogFrame, kDialogChoice}) m_aOffset[i].x += m_Dialog.Offset(kCharEditSpriteSlide[i].x);
+  for (int i : {3, 4}) m_aTextOffset[i].x += m_Dialog.Offset(kCharEditTextSlide[i].x);
+  for (int i = kCaptionFirst; i <= kCaptionLast; ++i)
+    add(m_aOffset[i], m_CaptionPanel.Offset(kCharEditSpriteSlide[i]));
+  for (int i = kVariantFirst; i <= kVariantLast; ++i)
+    add(m_aOffset[i], m_CaptionPanel.Offset(kCharEditSpriteSlide[i]));
+}
+
 void CCharEdit::ShowPanels() {
-  const bool nameRow = m_nCurrent == 0 && !m_bViewOnly;
   const bool keyboard = m_nMode == CHAREDIT_MODE_NAME;
-  m_aSprite[kNamePlate].SetVisible(nameRow);
-  m_aSprite[kNamePlate + 1].SetVisible(nameRow);
+  m_NamePanel.Set(m_nCurrent == 0 && !m_bViewOnly);
+  m_CaptionPanel.Set(CaptionRow(m_nCurrent));
   m_aSprite[kKeyFrame].SetVisible(keyboard);
+  m_aSprite[kVoiceIcon].SetVisible(m_nCurrent == CHAREDIT_ROW_VOICE);
+  m_aSprite[kVoiceIcon + 1].SetVisible(m_nCurrent == CHAREDIT_ROW_VOICE);
   for (int page = 0; page < 3; ++page) {
     m_aSprite[kKeyPage + 2 * page].SetVisible(keyboard && page == m_Key.page);
     m_aSprite[kKeyPage + 2 * page + 1].SetVisible(keyboard && page == m_Key.page);
@@ -337,12 +399,13 @@ void CCharEdit::ShowPanels() {
   m_aSprite[kKeyPage + 2 * m_Key.page + 1].SetPos(e.x + 12 + column * 21.0f, e.y + 8 + row * 24.0f - 1);
 }
 
-void CCharEdit::AfterChoiceChange() {
+void CCharEdit::AfterChoiceChange(int direction, const char* before) {
   const int count = CharEdit_GetCurVariantCount(m_Sel);
   const int v = CharEdit_GetCurVariant(m_Sel);
   if (v > count - 1) CharEdit_SetCurVariant(&m_Sel, count > 0 ? count - 1 : 0);
-  m_Sel.prevName = m_Sel.curName;
+  m_Sel.prevName = before;
   m_Sel.curName = CharEdit_GetChoiceName(m_Sel, m_nCurrent);
+  if (before != m_Sel.curName) m_NameSlide.Start(direction);
   CharEdit_BuildLook(m_Sel, &m_Look);
   m_bDirty = true;
 }
@@ -363,6 +426,9 @@ void CCharEdit::UpdatePreview() {
     AttachTo(now, 2);
     if (other && other != now) other->Detach();
     m_nShownSlot = shown;
+    // The club is drawn in the hand of the golfer on screen.
+    HiPBaseMatrixRecord* link = now ? now->FindMatrix("clublink") : nullptr;
+    m_pClub->SetParentMatrix(link ? &link->world : nullptr);
     const bool smallWoman = m_Sel.sex == 1 && m_Sel.choices[1][CHAREDIT_ROW_BODY] < 3;
     m_pClub->SetShown(smallWoman ? 0 : 1);
     m_pShadow->SetShown(1);
@@ -375,13 +441,35 @@ void CCharEdit::PlacePreviews(float x) {
     if (!m) continue;
     Matrix4& world = *m->GetMatrix();
     MatUnit(world);
-    MatRotY(world, world, kPoseAngle + m_fTurn * kPi / 180.0f);
+    MatRotY(world, world, m_Turn.Angle() * kPi / 180.0f);
     world.m[3][0] = x;
     m->m_Frame.m_fCurrent = m_fAnimFrame;
     m->ApplyFrame();
   }
-  for (CModelNode* m : {m_pClub, m_pShadow})
-    if (m && CharEdit_Loader().previews[0]) *m->GetMatrix() = *CharEdit_Loader().previews[0]->GetMatrix();
+  CharEditPreviewModel* golfer = CharEdit_Loader().previews[m_nShownSlot == 1 ? 1 : 0];
+  if (!golfer) return;
+  *m_pShadow->GetMatrix() = *golfer->GetMatrix();
+  if (!m_pClub->GetParentMatrix()) *m_pClub->GetMatrix() = *m_pShadow->GetMatrix();
+}
+
+void CCharEdit::UpdateView() {
+  int zoomButton = 0;
+  bool clear = false;
+  float stick = 0.0f;
+  const int pad = State() ? State()->m_aPlayer[0].m_sPad : 0;
+  if (m_nPhase == 1 && pad >= 0 && pad < 8 && MenuPad_IsActive(pad)) {
+    const CPad& p = g_PadManager.pads[pad];
+    zoomButton = PadHeldFrames(p, 18) == 2 ? 18 : (PadHeldFrames(p, 19) == 2 ? 19 : 0);
+    clear = p.buttons[PAD_SQUARE] == 2;
+    stick = g_PadManager.pads[0].analog[0];
+  }
+  // Closing: the wide view.
+  const int row = m_nPhase >= 2 ? kCharEditCameraRows - 1 : m_nCurrent;
+  const bool variants = row >= 2 && row <= 8 && CharEdit_GetVariantCount(m_Sel, row) > 0;
+  const CharEditLoaderState& st = CharEdit_Loader();
+  CharEdit_UpdateCamera(&m_Camera, row, zoomButton, variants, st.shownSex, st.shownBuild);
+  PlaceCamera(m_Camera.point);
+  CharEdit_UpdateTurn(&m_Turn, m_nCurrent, stick, clear);
 }
 
 void CCharEdit::UpdateLoading() {
@@ -402,56 +490,89 @@ void CCharEdit::DrawTexts() {
   const CColor shadow(38, 38, 38, 255);
   CMenuTextEx& list = m_aText[0];
   list.GetColor() = CColor(230, 230, 230, 255);
+  const CharEditOffset l = m_aTextOffset[0], v = m_aTextOffset[1], n = m_aTextOffset[2], d = m_aTextOffset[3],
+                       c = m_aTextOffset[4];
   for (int r = 0; r < kCharEditRows; ++r) {
     const float y = 96.0f + 29.0f * r;
-    list.PrintShadow(shadow, 34.0f, y, "%s", kRowLabels[r]);
+    list.PrintShadow(shadow, 34.0f + l.x, y + l.y, "%s", kRowLabels[r]);
     CMenuTextEx& value = m_aText[1];
     value.GetColor() = r == m_nCurrent ? CColor(255, 230, 120, 255) : CColor(217, 217, 217, 255);
     switch (r) {
       case CHAREDIT_ROW_NAME:
-        value.PrintShadow(shadow, 120.0f, y, "%s", m_Sel.name);
+        value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s", m_Sel.name);
         break;
       case CHAREDIT_ROW_SEX:
-        value.PrintShadow(shadow, 120.0f, y, "%s", m_Sel.sex == 1 ? "女性" : "男性");
+        value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s", m_Sel.sex == 1 ? "女性" : "男性");
         break;
       case CHAREDIT_ROW_VOICE:
-        value.PrintShadow(shadow, 120.0f, y, "%s%d", "ボイス", m_Sel.choices[m_Sel.sex][r] + 1);
+        value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s%d", "ボイス", m_Sel.choices[m_Sel.sex][r] + 1);
         break;
       case CHAREDIT_ROW_DONE:
         break;
       default:
         if (m_bViewOnly) break;
-        value.PrintShadow(shadow, 120.0f, y, "%s", CharEdit_GetChoiceName(m_Sel, r));
+        if (r == m_nCurrent && m_NameSlide.Moving() && m_Sel.prevName) {
+          value.PrintShadow(shadow, 120.0f + v.x + m_NameSlide.Leaving(), y + v.y, "%s", m_Sel.prevName);
+          value.PrintShadow(shadow, 120.0f + v.x + m_NameSlide.Entering(), y + v.y, "%s",
+                            CharEdit_GetChoiceName(m_Sel, r));
+        } else {
+          value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s", CharEdit_GetChoiceName(m_Sel, r));
+        }
         if (CharEdit_GetVariantCount(m_Sel, r) > 0 && r == m_nCurrent)
-          value.PrintShadow(shadow, 260.0f, y, "%d", CharEdit_GetCurVariant(m_Sel) + 1);
+          value.PrintShadow(shadow, 260.0f + v.x, y + v.y, "%d", CharEdit_GetCurVariant(m_Sel) + 1);
     }
   }
-  if (m_nMode == CHAREDIT_MODE_NAME || (m_nCurrent == 0 && !m_bViewOnly))
-    m_aText[2].PrintShadow(shadow, 40.0f, 396.0f, "%s", m_Sel.name);
+  if (m_nMode == CHAREDIT_MODE_NAME || m_NamePanel.Visible())
+    m_aText[2].PrintShadow(shadow, 40.0f + n.x, 396.0f + n.y, "%s", m_Sel.name);
   if (m_nMode == CHAREDIT_MODE_DIALOG) {
     m_aText[3].GetColor() = CColor(240, 240, 240, 255);
-    m_aText[3].PrintShadow(shadow, 190.0f, 200.0f, "%s",
+    m_aText[3].PrintShadow(shadow, 190.0f + d.x, 200.0f + d.y, "%s",
                            "本ゲームのシステムデータを\nセーブしてもよろしいですか？\n");
     m_aText[4].GetColor() = m_Dialog.choice == 0 ? CColor(255, 230, 120, 255) : CColor(160, 160, 160, 255);
-    m_aText[4].PrintShadow(shadow, 250.0f, 252.0f, "%s", "はい");
+    m_aText[4].PrintShadow(shadow, 250.0f + c.x, 252.0f + c.y, "%s", "はい");
     m_aText[4].GetColor() = m_Dialog.choice == 1 ? CColor(255, 230, 120, 255) : CColor(160, 160, 160, 255);
-    m_aText[4].PrintShadow(shadow, 330.0f, 252.0f, "%s", "いいえ");
+    m_aText[4].PrintShadow(shadow, 330.0f + c.x, 252.0f + c.y, "%s", "いいえ");
   }
 }
 
 void CCharEdit::PlaceItems() {
   for (int i = 0; i < kSprites; ++i) {
     if (i == kKeyPage + 1 || i == kKeyPage + 3 || i == kKeyPage + 5) continue;  // the cell cursors
-    m_aSprite[i].SetPos(CharEditLayout[i].x, CharEditLayout[i].y);
+    m_aSprite[i].SetPos(CharEditLayout[i].x + m_aOffset[i].x, CharEditLayout[i].y + m_aOffset[i].y);
+  }
+}
+
+void CCharEdit::PlaceVoiceIcons() {
+  const MenuLayoutEntry& window = CharEditLayout[kVoiceIcon];
+  for (int i = 0; i < 2; ++i) {
+    CMenuSprite& s = m_aSprite[kVoiceIcon + i];
+    s.SetClipRect(window.x, window.x + window.width, 0.0f, 448.0f);
+    s.SetPos(window.x + m_Voice.IconOffset(i) + m_aOffset[kVoiceIcon].x, window.y + m_aOffset[kVoiceIcon].y);
+    const bool pulsing = i == m_Voice.current;
+    const float w = s.GetWidth() / 2 * (pulsing ? m_Voice.ScaleX() : 1.0f);
+    const float h = s.GetHeight() / 2 * (pulsing ? m_Voice.ScaleY() : 1.0f);
+    const float a = (pulsing ? m_Voice.Angle() : 0.0f) * kPi / 180.0f, c = std::cos(a), n = std::sin(a);
+    const float corner[4][2] = {{-w, -h}, {-w, h}, {w, -h}, {w, h}};
+    for (int k = 0; k < 4; ++k)
+      s.SetVertex(
+          k, Vector4{corner[k][0] * c - corner[k][1] * n, corner[k][0] * n + corner[k][1] * c, 0.0f, 1.0f});
   }
 }
 
 void CCharEdit::Draw() {
   if (!m_bNameTyped && !m_bViewOnly) CharEdit_CopyName(m_Sel.name, m_aszDefaultName[m_Look.sex == 1 ? 1 : 0]);
+  SlideItems();
   PlaceItems();
+  PlaceVoiceIcons();
+  if (m_nMode == CHAREDIT_MODE_NAME) {
+    const int alpha = CharEdit_BlinkCursor(&m_Key);
+    for (int page = 0; page < 3; ++page)
+      m_aSprite[kKeyPage + 2 * page + 1].SetAlpha8(static_cast<std::uint8_t>(alpha));
+  }
   if (m_nPhase >= 1 || m_nFrame > 0) {
     m_fAnimFrame += 1.0f;
     if (m_fAnimFrame >= 100000.0f) m_fAnimFrame = 0.0f;
+    UpdateView();
     if (m_nPhase < 2) PlacePreviews(0.0f);
     UpdateLoading();
     if (!m_bCommitted) DrawTexts();
@@ -489,12 +610,19 @@ void CCharEdit::EndStep() {
   if (m_nTeardown >= 1) {
     for (CharEditPreviewModel* m : CharEdit_Loader().previews)
       if (m) m->Detach();
-    if (--m_nTeardown == 0) CharEdit_DestroyPreviews();
+    // The club and its shadow go with the golfer.
+    m_pClub->SetShown(0);
+    m_pShadow->SetShown(0);
+    if (--m_nTeardown == 0) {
+      m_pClub->SetParentMatrix(nullptr);
+      CharEdit_DestroyPreviews();
+    }
     return;
   }
   StartMenu(GetNextMenu());
   const CMenuGuideState* guide = Guide();
-  if (f >= kEndFrames && (!guide || guide->m_nFrameRemaining <= 0)) m_bEndFlag = true;
+  if (CharEdit_SlidesDone(CharEditLayout, kSprites, f, true) && (!guide || guide->m_nFrameRemaining <= 0))
+    m_bEndFlag = true;
 }
 
 void CCharEdit::CommitSlot() {

@@ -8,6 +8,9 @@
 #include "MainMenu/CharEdit/CharEditExit.h"
 #include "MainMenu/CharEdit/CharEditKeyboard.h"
 #include "MainMenu/CharEdit/CharEditSelection.h"
+#include "MainMenu/CharEdit/CharEditSlide.h"
+#include "MainMenu/CharEdit/CharEditView.h"
+#include "MainMenu/CharEdit/CharEditVoiceIcon.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
@@ -32,6 +35,8 @@ class CCharEdit : public CMenuScreen {
   static constexpr int kDialogChoice = 41;
   static constexpr int kFullPanel = 54;
   static constexpr int kLoading = 55;
+  static constexpr int kVoiceIcon = 32;  // and 33
+  static constexpr int kVoiceMark = 36;
 
   CCharEdit();
   ~CCharEdit() override;
@@ -48,13 +53,16 @@ class CCharEdit : public CMenuScreen {
   void HandleNameEntry(int pad);
   void HandleSaveDialog(int pad);
   void ShowSaveDialog(int direction);
+  // The dialog's slide; no input while it moves.
+  void SaveDialogStep();
   void CheckEnd();
   void CommitSlot();
   std::int32_t GetNextMenu() const;
   void SetNextMenu();
   void PlayVoiceSample();
-  // A change of a row: the variant clamped, the look rebuilt and the preview marked.
-  void AfterChoiceChange();
+  // A change of a row: the variant clamped, the choice name slid toward direction (from the
+  // name shown before), the look rebuilt and the preview marked.
+  void AfterChoiceChange(int direction = 1, const char* before = nullptr);
   // The preview queued again once the loader is idle.
   void UpdatePreview();
   void ShowPanelsPublic() { ShowPanels(); }
@@ -78,7 +86,14 @@ class CCharEdit : public CMenuScreen {
   std::int32_t m_nEndFrame = 0;
   char m_aszDefaultName[2][kCharEditNameSize] = {};
   float m_fAnimFrame = 0.0f;
-  float m_fTurn = 0.0f;
+  CharEditPanelMove m_NamePanel, m_CaptionPanel;
+  bool m_bVariantPanel = false;  // the variant panel shows with the captions
+  CharEditOffset m_aOffset[kSprites] = {};
+  CharEditOffset m_aTextOffset[kTexts] = {};
+  CharEditVoiceIcon m_Voice;
+  CharEditNameSlide m_NameSlide;
+  CharEditCamera m_Camera;
+  CharEditTurn m_Turn;
   std::int32_t m_nVoiceBank = -1, m_nVoiceSample = -1;
   std::int32_t m_nLoadingPulse = 0;
   float m_fLoadingAlpha = 0.0f;
@@ -98,7 +113,15 @@ class CCharEdit : public CMenuScreen {
   void DrawTexts();
   void PlacePreviews(float x);
   void PlaceItems();
+  // The panels that follow the row, one frame on.
+  void MovePanels();
+  // The start (0) and end (1) slides and the panels' moves as item offsets.
+  void SlideItems();
   void UpdateLoading();
+  // The camera and the golfer's turn of this frame.
+  void UpdateView();
+  // The two voice icons in their window, the pulsing one scaled and rocked.
+  void PlaceVoiceIcons();
   void LoadVoiceBanks();
 };
 

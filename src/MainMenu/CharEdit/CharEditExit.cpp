@@ -63,3 +63,27 @@ bool CharEdit_PadRepeatFast(int held) {
   if (held >= 64) return true;
   return held >= 12 && (held - 12) % 4 == 0;
 }
+
+void CharEditDialog::StartSlide(int direction) {
+  slide = direction == 0 ? kIn : kOut;
+  counter = direction == 0 ? 10.0f : 0.0f;
+  blink = 0;
+}
+
+bool CharEditDialog::Step() {
+  if (slide == kStill) return false;
+  const float d = 10.0f / kDuration;
+  if (slide == kIn) {
+    counter -= d;
+    if (counter <= 0.0f) {
+      counter = 0.0f;
+      slide = kStill;
+    }
+    return false;
+  }
+  counter += d;
+  if (counter < 10.0f) return false;
+  counter = 10.0f;
+  slide = kStill;
+  return true;
+}

@@ -24,9 +24,21 @@ constexpr std::int32_t kCharEditMultiSelectMenu = 14;
 
 // The dialog's state: where it was opened from and the choice under the cursor (0 save, 1 not).
 struct CharEditDialog {
+  enum Slide { kStill, kIn, kOut };
   bool fromDone = false;  // row 9 (done); else button 5
   std::int32_t choice = 0;
   bool open = false;
+  Slide slide = kStill;
+  float counter = 0.0f;  // 10 -> 0 sliding in, 0 -> 10 out
+  std::int32_t blink = 0;
+  static constexpr float kDuration = 10.0f;
+
+  // Starts the slide in (direction 0) or out (1).
+  void StartSlide(int direction);
+  // One frame of the slide; true on the frame a slide out ends.
+  bool Step();
+  // How far the panel with this slide start offset is from its place.
+  float Offset(float start) const { return counter * counter * start * 0.01f; }
 };
 
 enum CharEditDialogResult {

@@ -32,6 +32,7 @@ void CCharEdit::PlayVoiceSample() {
   CSeq* seq = g_pGameSystem ? &g_pGameSystem->m_Seq : nullptr;
   if (seq && m_nVoiceBank >= 0 && m_nVoiceSample >= 0) seq->Stop(m_nVoiceBank, m_nVoiceSample);
   PlaySe(bank, sample);
+  m_Voice.StartPulse();
   m_nVoiceBank = bank;
   m_nVoiceSample = sample;
 }
@@ -77,6 +78,8 @@ void CCharEdit::HandleChoices(int pad) {
   if (m_bViewOnly) return;
   const int row = m_nCurrent;
   const int sex = m_Sel.sex == 1 ? 1 : 0;
+  const char* before = CharEdit_GetChoiceName(m_Sel, row);
+  int direction = 1;
   bool changed = false;
   if (row >= 1 && row <= 8) {
     for (int button : {2, 3}) {
@@ -87,8 +90,10 @@ void CCharEdit::HandleChoices(int pad) {
         const int lo = CharEdit_GetChoiceMin(sex, row), hi = CharEdit_GetChoiceMax(sex, row);
         int& c = m_Sel.choices[sex][row];
         c = button == 3 ? (c >= hi ? lo : c + 1) : (c <= lo ? hi : c - 1);
+        if (row == CHAREDIT_ROW_VOICE) m_Voice.Scroll(button == 3 ? 1 : -1);
       }
       Se(4);
+      direction = button == 3 ? 1 : -1;
       changed = true;
       break;
     }
@@ -99,6 +104,7 @@ void CCharEdit::HandleChoices(int pad) {
         const int v = CharEdit_GetCurVariant(m_Sel);
         CharEdit_SetCurVariant(&m_Sel, button == 12 ? (v + 1) % count : (v + count - 1) % count);
         Se(9);
+        direction = button == 12 ? 1 : -1;
         changed = true;
         break;
       }
@@ -111,7 +117,7 @@ void CCharEdit::HandleChoices(int pad) {
     changed = true;
   }
   if (changed) {
-    AfterChoiceChange();
+    AfterChoiceChange(direction, before);
     AppLog("golfer editor: row %d choice %d variant %d\n", row, m_Sel.choices[m_Sel.sex][row],
            CharEdit_GetCurVariant(m_Sel));
   }
@@ -162,6 +168,7 @@ void CCharEdit::HandleNameEntry(int pad) {
 }
 
 void CCharEdit::ShowSaveDialog(int direction) {
+  m_Dialog.StartSlide(direction);
   if (direction == 0) {
     m_Dialog.open = true;
     m_Dialog.choice = 1;
@@ -169,10 +176,16 @@ void CCharEdit::ShowSaveDialog(int direction) {
     SetGuideMode(3);
     AppLog("golfer editor: save dialog\n");
   } else {
-    m_Dialog.open = false;
-    m_nMode = CHAREDIT_MODE_LIST;
+    // The list comes back when the dialog has slid out.
     SetGuideMode(m_bViewOnly ? 4 : (m_nCurrent == 0 || m_nCurrent == 9 ? 0 : 2));
   }
+  ShowPanelsPublic();
+}
+
+void CCharEdit::SaveDialogStep() {
+  if (!m_Dialog.Step()) return;
+  m_Dialog.open = false;
+  m_nMode = CHAREDIT_MODE_LIST;
   ShowPanelsPublic();
 }
 

@@ -1,6 +1,7 @@
 // The name keyboard's pages, the cursor's moves and the name's edits.
 #include "MainMenu/CharEdit/CharEditKeyboard.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -114,4 +115,14 @@ CharEditNameResult CharEdit_NameEnd(CharEditNameEntry* entry, const char* name, 
   *sound = acceptSound;
   entry->cursor = entry->prevCursor = 0;
   return CHAREDIT_NAME_DONE;
+}
+
+int CharEdit_BlinkCursor(CharEditNameEntry* entry) {
+  if (entry->cursor != entry->prevCursor) {
+    entry->blink = 0;
+    entry->prevCursor = entry->cursor;
+  }
+  const int alpha = static_cast<int>(std::lround(std::sin(entry->blink * 3.14159265f / 60.0f) * 255.0f));
+  entry->blink = (entry->blink + 1) % 60;
+  return alpha;
 }

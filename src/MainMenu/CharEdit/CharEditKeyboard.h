@@ -25,7 +25,12 @@ struct CharEditNameEntry {
   std::int32_t page = 0;
   std::int32_t cursor = 0;
   std::int32_t prevCursor = 0;
+  std::int32_t blink = 0;  // 0-59, restarted when the cursor moves
 };
+
+// One frame of the cell cursor's blink: the alpha (0-255) the cursor sprites take this frame,
+// sin(n x pi/60) x 255, n the blink counter.
+int CharEdit_BlinkCursor(CharEditNameEntry* entry);
 
 enum CharEditNameResult {
   CHAREDIT_NAME_STAY,     // the keyboard stays open

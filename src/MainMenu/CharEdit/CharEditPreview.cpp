@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "Lib/File/File.h"
+#include "Lib/File/FileDevice.h"
+#include "Lib/File/PackDir.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Memory/Heap.h"
 #include "Lib/Memory/MainHeap.h"
+#include "MainMenu/Other/MenuCoreThread.h"
 #include "qmk/console/VuMath.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
@@ -53,7 +56,41 @@ bool ReadWhole(const char* path, std::vector<std::uint8_t>* out) {
 
 void Append(int slot, CharEditRequest&& r) { CharEdit_Loader().lists[slot].push_back(std::move(r)); }
 
-void RunRequest(const CharEditRequest& r, int* markSex, int* markBuild) {
+// What a list's run carries from one request to the next: the golfer it marks and the pack its
+// later requests read from.
+struct ListRun {
+  int markSex = -1, markBuild = -1;
+  std::uint8_t* pack = nullptr;
+  CPackDir dir;
+
+  void FreePack() {
+    if (g_FileDevice.m_pCurPack == &dir) g_FileDevice.m_pCurPack = nullptr;
+    if (pack) MemFree(pack);
+    pack = nullptr;
+  }
+};
+
+// A pack read through the cache and unpacked (both from the top of the heap) becomes the file
+// device's memory pack for the rest of the list.
+void OpenPack(const char* path, ListRun* run) {
+  const std::int32_t mode = SetHeapAllocMode(1);
+  std::uint32_t size = 0, unpacked = 0;
+  std::uint8_t* data = CharEdit_ReadFileCached(path, &size);
+  std::uint8_t* image = data ? MenuUnpack(data, size, &unpacked) : nullptr;
+  SetHeapAllocMode(mode);
+  HiMemFree(data);
+  if (!data) return;
+  run->FreePack();
+  if (!image || !run->dir.Attach(image, unpacked)) {
+    if (image) MemFree(image);
+    AppLog("golfer editor: pack %s is damaged\n", path);
+    return;
+  }
+  run->pack = image;
+  g_FileDevice.m_pCurPack = &run->dir;
+}
+
+void RunRequest(const CharEditRequest& r, ListRun* run) {
   switch (r.kind) {
     case CHAREDIT_REQ_TEXTURE: {
       if (!r.target) return;
@@ -75,10 +112,13 @@ void RunRequest(const CharEditRequest& r, int* markSex, int* markBuild) {
       if (r.target) r.target->Unload();
       return;
     case CHAREDIT_REQ_MARK:
-      *markSex = r.sex;
-      *markBuild = r.build;
+      run->markSex = r.sex;
+      run->markBuild = r.build;
       return;
-    default:  // the editor queues no packs
+    case CHAREDIT_REQ_PACK:
+      OpenPack(r.path.c_str(), run);
+      return;
+    default:
       return;
   }
 }
@@ -161,6 +201,13 @@ void CharEdit_QueueUnload(int slot) {
   Append(slot, std::move(r));
 }
 
+void CharEdit_QueuePack(int slot, const char* path) {
+  CharEditRequest r;
+  r.path = path;
+  r.kind = CHAREDIT_REQ_PACK;
+  Append(slot, std::move(r));
+}
+
 void CharEdit_QueueMark(int slot, int sex, int build) {
   CharEditRequest r;
   r.kind = CHAREDIT_REQ_MARK;
@@ -222,17 +269,20 @@ int CharEdit_LoaderStep(int slot) {
     st.busy = 1;
     st.slotState[slot] = 1;
     HiPlugCache_Select(slot);
-    int markSex = -1, markBuild = -1;
+    ListRun run;
+    CPackDir* const before = g_FileDevice.m_pCurPack;
     // A stop discards what is left unrun: the whole list runs within this pass or not at all.
     for (const CharEditRequest& r : st.lists[slot])
-      if (st.currentSlot >= 0) RunRequest(r, &markSex, &markBuild);
+      if (st.currentSlot >= 0) RunRequest(r, &run);
     st.lists[slot].clear();
     st.busy = 0;
     st.slotState[slot] = 2;
-    if (markSex >= 0) {
-      st.shownSex = markSex;
-      st.shownBuild = markBuild;
+    if (run.markSex >= 0) {
+      st.shownSex = run.markSex;
+      st.shownBuild = run.markBuild;
     }
+    run.FreePack();
+    g_FileDevice.m_pCurPack = before;
   }
   return st.currentSlot >= 0 ? 1 : 0;
 }

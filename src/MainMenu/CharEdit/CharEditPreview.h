@@ -73,6 +73,8 @@ void CharEdit_QueueTexture(int slot, const char* path);
 void CharEdit_QueueModel(int slot, const char* path, const char* name);
 void CharEdit_QueueUnload(int slot);
 void CharEdit_QueueMark(int slot, int sex, int build);
+// A pack whose files the slot's later requests of the same list read first.
+void CharEdit_QueuePack(int slot, const char* path);
 // One pass of the job over a slot's list: 1 while the job must go on, 0 when it may end.
 int CharEdit_LoaderStep(int slot);
 // The loader's mode-2 step: true when the job has ended.

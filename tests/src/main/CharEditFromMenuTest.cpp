@@ -92,9 +92,10 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   const bool golfer =
       CaptureUntil([](const Image& i) { return Skin(i) > 30 && Shirt(i).second > 150; }, &image, 60000);
   ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
-  const int before = Shirt(image).first;
+  const int before = Shirt(image).first, wholeGolfer = Shirt(image).second;
 
-  // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in.
+  // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in; the camera
+  // of the top's row is closer, so the shirt covers more of the picture.
   ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
   // A press the loaded game took late may be pressed again, and two tops on may wear the first one's
   // colour: another top is chosen until the preview shows a new colour.
@@ -108,11 +109,12 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
     swapped = CaptureUntil(
         [&](const Image& i) {
           const auto [colour, n] = Shirt(i);
-          return colour != before && n > 150;
+          return colour != before && n > 150 && n > wholeGolfer * 3 / 2;
         },
         &image, 30000);
   }
-  EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first;
+  EXPECT_TRUE(swapped) << Log() << " shirt " << before << " -> " << Shirt(image).first << ", pixels "
+                       << wholeGolfer << " -> " << Shirt(image).second;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
   ASSERT_TRUE(ToRow(window, "Up", 6, 0, -1)) << Log();

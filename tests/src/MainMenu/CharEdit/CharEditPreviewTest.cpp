@@ -7,6 +7,10 @@
 #include <string>
 
 #include "FileDeviceScope.h"
+#include "Lib/File/FileDevice.h"
+#include "fixtures/GolferModel.h"
+#include "fixtures/PackDir.h"
+#include "fixtures/Slz.h"
 #include "LogTail.h"
 #include "Lib/HiG/HiMem.h"
 #include "Lib/Memory/MainHeap.h"
@@ -172,6 +176,38 @@ TEST_F(CharEditPreviewLists, TheCacheGivesCopiesKeepsWithinItsLimitAndReportsUnr
   const std::vector<std::string> lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "読み込み失敗 charaedit/none.bin\n");
+}
+
+TEST_F(CharEditPreviewLists, APackLendsItsFilesToTheRestOfItsListOnly) {
+  support::FileDeviceScope device;
+  LogTail log((device.Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string());
+  std::filesystem::create_directories(device.Folder() / "charaedit");
+  const fixtures::Bytes pack = fixtures::SlzChain(
+      {fixtures::PackDirBuilder().File("charaedit/in.tm2", fixtures::GolferTexture(1)).BuildPack()}, 1);
+  std::ofstream(device.Folder() / "charaedit/p.lza", std::ios::binary)
+      .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+  std::ofstream(device.Folder() / "charaedit/bad.lza", std::ios::binary) << "SLZ damaged";
+  CharEdit_CreatePreviews();
+  CharEdit_Loader().cacheLimit = 1u << 20;
+  CharEdit_QueueTexture(0, "charaedit/in.tm2");  // before the pack: not found
+  CharEdit_QueuePack(0, "charaedit/bad.lza");
+  CharEdit_QueuePack(0, "charaedit/p.lza");
+  CharEdit_QueueTexture(0, "charaedit/in.tm2");
+  EXPECT_EQ(Kinds(0), "TPPT");
+  CharEdit_LoaderStep(0);
+  EXPECT_EQ(g_FileDevice.m_pCurPack, nullptr) << "the pack is the list's only";
+  EXPECT_EQ(CharEdit_Loader().slotState[0], 2);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "読み込み失敗 charaedit/in.tm2\n");
+  EXPECT_EQ(lines[1], "golfer editor: pack charaedit/bad.lza is damaged\n");
+  // The file read from the pack stays in the cache.
+  std::uint32_t size = 0;
+  std::uint8_t* kept = CharEdit_ReadFileCached("charaedit/in.tm2", &size);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(size, fixtures::GolferTexture(1).size());
+  HiMemFree(kept);
+  CharEdit_DestroyPreviews();
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ class CharEditScreen : public ::testing::Test {
     screen_->MainStep();
     pads_.ReleaseAll();
   }
+  // One frame of the main step with nothing pressed.
+  void Idle() { screen_->MainStep(); }
   CustomCharacter& Slot() { return *state_->m_SaveData.GetCustomCharacter(1); }
 
   MenuPads pads_;
@@ -161,6 +163,49 @@ TEST_F(CharEditScreen, ButtonFourMarksTheSlotInUseForTheSetUpScreen) {
   screen_->CommitSlot();
   EXPECT_EQ(Slot().m_ucInUse, 1);
   EXPECT_STREQ(Slot().m_szName, screen_->m_Sel.name);
+}
+
+TEST_F(CharEditScreen, TheCameraTurnAndPanelsFollowTheRow) {
+  Open();
+  screen_->Draw();
+  EXPECT_EQ(screen_->m_Camera.row, 0);
+  EXPECT_TRUE(screen_->m_aSprite[CCharEdit::kNamePlate].IsVisible()) << "the name plates on row 0";
+  EXPECT_FALSE(screen_->m_aSprite[29].IsVisible()) << "no captions on row 0";
+  screen_->m_nCurrent = CHAREDIT_ROW_TOP;
+  for (int i = 0; i < kCharEditMoveFrames; ++i) {
+    Idle();
+    screen_->Draw();
+  }
+  const CharEditPoint want = kCharEditCameraTable[screen_->m_Camera.sex == 1 ? 1 : 0][CHAREDIT_ROW_TOP][0];
+  EXPECT_EQ(screen_->m_Camera.row, CHAREDIT_ROW_TOP);
+  EXPECT_NEAR(
+      screen_->m_Camera.point.y,
+      want.y + (screen_->m_Camera.variants ? kCharEditVariantShift.y : 0.0f) +
+          (screen_->m_Camera.sex == 1 && screen_->m_Camera.build == 1 ? kCharEditSmallWomanShift.y : 0.0f),
+      1e-4f);
+  EXPECT_NEAR(screen_->m_Turn.Angle(), kCharEditRowTurn[CHAREDIT_ROW_TOP], 1e-4f);
+  EXPECT_FALSE(screen_->m_aSprite[CCharEdit::kNamePlate].IsVisible()) << "slid out";
+  EXPECT_TRUE(screen_->m_aSprite[29].IsVisible()) << "the captions came in";
+}
+
+TEST_F(CharEditScreen, TheSaveDialogTakesNoInputWhileItSlides) {
+  Open();
+  Frame(5);
+  ASSERT_EQ(screen_->m_nMode, CHAREDIT_MODE_DIALOG);
+  EXPECT_EQ(screen_->m_Dialog.choice, 1);
+  Frame(2);
+  EXPECT_EQ(screen_->m_Dialog.choice, 1) << "still sliding in";
+  for (int i = 0; i < 10; ++i) Idle();
+  Frame(2);
+  EXPECT_EQ(screen_->m_Dialog.choice, 0);
+  Frame(5);  // closing: the list comes back when the dialog is out
+  for (int i = 0; i < 9; ++i) {
+    Idle();
+    EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_DIALOG) << i;
+  }
+  Idle();
+  EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_LIST);
+  EXPECT_FALSE(screen_->m_aSprite[CCharEdit::kDialogFrame].IsVisible());
 }
 
 }  // namespace
