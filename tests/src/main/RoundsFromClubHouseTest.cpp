@@ -36,12 +36,31 @@ bool TryColumns(const Image& i) {
   return Near(i, 516, 92, fixtures::kInpaneMissionFrame) && Near(i, 580, 92, fixtures::kInpaneMissionFrame);
 }
 
-// The bright pixels of try i's sign in the first column, as a pattern.
+// The near-white pixels of try i's sign in the first column, as a pattern, and how many of them two
+// patterns do not share.
 std::string SignCell(const Image& image, int i) {
   std::string bits;
   for (int y = 72 + 25 * i; y < 88 + 25 * i; ++y)
-    for (int x = 536; x < 558; ++x) bits += Bright(image.At(x, kTop + y)) ? '1' : '0';
+    for (int x = 538; x < 558; ++x) bits += Bright(image.At(x, kTop + y)) ? '1' : '0';
   return bits;
+}
+int Differing(const std::string& a, const std::string& b) {
+  int n = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) n += a[k] != b[k];
+  return n;
+}
+
+// Pixels of the result pane's big letters in the band above the screen's centre: the grey letters
+// of a miss show blue over the sky, those of a success near white.
+int VerdictLetters(const Image& image) {
+  int n = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 180; x < 460; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += (b > r + 80 && b > g + 80) || Bright(p);
+    }
+  return n;
 }
 
 // The mission window: its panel's corners, letters of the title above it and of the text on it.
@@ -189,11 +208,18 @@ TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissio
       90000))
       << Log();
   ASSERT_TRUE(WaitForLog("round: step 25\n", from, 120000)) << Log();
+  // The try's verdict in big letters over the course, MISS or O.K., while the golfer reacts.
+  Image letters;
+  const bool verdict = CaptureUntil([](const Image& i) { return VerdictLetters(i) > 1500; }, &letters, 30000);
+  Dump(letters, "mission_letters");
+  EXPECT_TRUE(verdict) << Log() << " letter pixels " << VerdictLetters(letters);
   ASSERT_TRUE(WaitForLog("round: step 10\n", Log().find("round: step 25\n", from))) << Log();
   Image judged;
   const bool signed_ = CaptureUntil(
       [&](const Image& i) {
-        return SignCell(i, 0) != SignCell(aiming, 0) && SignCell(i, 1) == SignCell(aiming, 1);
+        // A glyph drawn again may differ in a texel or two at its edges.
+        return Differing(SignCell(i, 0), SignCell(aiming, 0)) > 12 &&
+               Differing(SignCell(i, 1), SignCell(aiming, 1)) < 6;
       },
       &judged, 30000);
   Dump(judged, "mission_judged");
