@@ -98,13 +98,7 @@ void CInpaneMissionWin::Show() {
   Hide();
   Open();
   m_nFadeFrame = 0;
-  m_RootNode.SetPriority(4000);
-  m_RootNode.Set(0, 0, 1);
-  if (m_bVisible)
-    if (CSceneNode* hud = GetHudNode()) hud->AddChild(&m_RootNode);
-  m_SubNode.SetPriority(10000);
-  m_SubNode.Set(0, 1, 2);
-  m_RootNode.AddChild(&m_SubNode);
+  AttachDrawNodes(4000);
   for (int i = 0; i < kSprites; ++i) m_RootNode.AddChild(&m_pSprite[i]);
   m_pText[0].ClearEntries();
   m_RootNode.AddChild(&m_pText[0]);

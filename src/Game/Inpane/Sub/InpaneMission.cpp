@@ -68,13 +68,7 @@ void CInpaneMission::Load() {
 void CInpaneMission::Show() {
   Hide();
   Open();
-  m_RootNode.SetPriority(4000);
-  m_RootNode.Set(0, 0, 1);
-  if (m_bVisible)
-    if (CSceneNode* hud = GetHudNode()) hud->AddChild(&m_RootNode);
-  m_SubNode.SetPriority(10000);
-  m_SubNode.Set(0, 1, 2);
-  m_RootNode.AddChild(&m_SubNode);
+  AttachDrawNodes(4000);
   m_RootNode.AddChild(&m_pSprite[0]);
   for (int i = 0; i < POLY_COUNT; ++i) m_RootNode.AddChild(&m_pPoly[i]);
 }
