@@ -126,6 +126,8 @@ void CGameMain::StepShotSetup() {
     m_pInpaneMgr->SetPlayerListMode(0);
     m_pInpaneMgr->SetResultMessage(-1);
     m_pInpaneMgr->ShowTotal(true);
+    // A new start of the mission begins with its window idle.
+    if (single && mode == GAMEMODE_MISSION) m_pInpaneMgr->SetMissionWinMessage(-1);
   }
   CShotInput* input = nullptr;
   if (m_pShotInputMgr) input = m_pShotInputMgr->GetActive();

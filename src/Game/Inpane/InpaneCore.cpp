@@ -160,6 +160,16 @@ CSceneNode* CInpaneCore::GetHudNode() const {
   return round ? round->GetCameraNode(1) : nullptr;
 }
 
+void CInpaneCore::AttachDrawNodes(int rootPriority) {
+  m_RootNode.SetPriority(rootPriority);
+  m_RootNode.Set(0, 0, 1);
+  if (m_bVisible)
+    if (CSceneNode* hud = GetHudNode()) hud->AddChild(&m_RootNode);
+  m_SubNode.SetPriority(10000);
+  m_SubNode.Set(0, 1, 2);
+  m_RootNode.AddChild(&m_SubNode);
+}
+
 void CInpaneCore::SetVisible(bool visible) {
   m_bVisible = visible ? 1 : 0;
   m_RootNode.Detach();

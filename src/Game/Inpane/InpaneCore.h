@@ -136,6 +136,10 @@ class CInpaneCore : public CPriorityNode {
                           float scale, int fixedOne, unsigned z);
 
   CSceneNode* GetHudNode() const;
+  // The two draw nodes under the 2D pass: the root at the given priority (depth test 1, no depth
+  // writing; attached while the pane is visible), the sub node at 10000 under it (depth test 2,
+  // depth writing).
+  void AttachDrawNodes(int rootPriority);
 
   std::int32_t m_nState;
   std::int32_t m_nFrame;

@@ -2,6 +2,7 @@
 // absent.
 #include "Game/Inpane/InpanePanes.h"
 
+#include "Game/Inpane/Ex/InpaneMissionWin.h"
 #include "Game/Inpane/Ex/InpanePlayerList.h"
 #include "Game/Inpane/Ex/InpaneRanking.h"
 #include "Game/Inpane/Ex/InpaneScoreCard.h"
@@ -18,6 +19,7 @@
 #include "Game/Inpane/Sub/InpaneCup.h"
 #include "Game/Inpane/Sub/InpaneHole.h"
 #include "Game/Inpane/Sub/InpaneItem.h"
+#include "Game/Inpane/Sub/InpaneMission.h"
 #include "Game/Inpane/Sub/InpaneTarget.h"
 #include "Game/Inpane/Sub/InpaneHoleSetting.h"
 #include "Game/Inpane/Sub/InpaneTrainingShot.h"
@@ -36,7 +38,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     nullptr,
     InpaneTrainingShot_Make,
     InpaneHoleSetting_Make,
-    nullptr,
+    InpaneMissionWin_Make,
     InpaneEasyDisp_Make,
     /* hole */ InpaneHole_Make,
     /* golfer faces */ InpaneChara_Make,
@@ -46,6 +48,7 @@ InpaneMaker g_Makers[PANE_KINDS] = {
     /* items */ InpaneItem_Make,
     /* cup */ InpaneCup_Make,
     /* target marker */ InpaneTarget_Make,
+    /* mission */ InpaneMission_Make,
 };
 
 }  // namespace

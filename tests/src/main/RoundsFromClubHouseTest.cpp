@@ -2,7 +2,8 @@
 // from the club house: a saved suspended stroke round opens the resume screen from the top menu, its
 // card shows the golfer's face and yes resumes the stored round; tournament play leads from the
 // golfer select to the tournament selection and on into the round of tournament 0, mission play
-// through the mission selection into mission 1.
+// through the mission selection into mission 1, whose window select opens over the aiming and
+// confirm dismisses.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,11 +16,59 @@
 #include "KeyedRound.h"
 #include "SaveFile.h"
 #include "WindowPlay.h"
+#include "fixtures/InpanePictures.h"
 #include "fixtures/ResultPacks.h"
 
 namespace {
 
 using namespace window_play;
+
+// Near-white pixels in a box of the 2D screen.
+int BrightIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += Bright(image.At(x, kTop + y));
+  return n;
+}
+
+// The mission's try frames, the first of each column at the top right.
+bool TryColumns(const Image& i) {
+  return Near(i, 516, 92, fixtures::kInpaneMissionFrame) && Near(i, 580, 92, fixtures::kInpaneMissionFrame);
+}
+
+// The near-white pixels of try i's sign in the first column, as a pattern, and how many of them two
+// patterns do not share.
+std::string SignCell(const Image& image, int i) {
+  std::string bits;
+  for (int y = 72 + 25 * i; y < 88 + 25 * i; ++y)
+    for (int x = 538; x < 558; ++x) bits += Bright(image.At(x, kTop + y)) ? '1' : '0';
+  return bits;
+}
+int Differing(const std::string& a, const std::string& b) {
+  int n = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) n += a[k] != b[k];
+  return n;
+}
+
+// Pixels of the result pane's big letters in the band above the screen's centre: the grey letters
+// of a miss show blue over the sky, those of a success near white.
+int VerdictLetters(const Image& image) {
+  int n = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 180; x < 460; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += (b > r + 80 && b > g + 80) || Bright(p);
+    }
+  return n;
+}
+
+// The mission window: its panel's corners, letters of the title above it and of the text on it.
+bool MissionWindowShown(const Image& i) {
+  return Near(i, 205, 282, fixtures::kInpaneMissionExplain) &&
+         Near(i, 430, 282, fixtures::kInpaneMissionExplain) && BrightIn(i, 200, 112, 440, 152) > 40 &&
+         BrightIn(i, 216, 186, 424, 250) > 40;
+}
 
 class RoundsFromClubHouse : public WindowPlay {
  protected:
@@ -125,6 +174,56 @@ TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissio
       << Log();
   ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
+  const std::size_t round = Log().find("scene 3: ", from);
+  ASSERT_TRUE(WaitForLog("round: step 10\n", round)) << Log();
+  // Aiming at the first try: mission 1's twenty try frames stand in two columns at the right.
+  Image aiming;
+  EXPECT_TRUE(CaptureUntil(TryColumns, &aiming, 30000)) << Log();
+  Dump(aiming, "mission_aiming");
+  Image image;
+  // Select (button 14) opens the window: its panel, the big-letter title above it and the
+  // explanation on it.
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(
+      window, "space", [&] { return Logged("round: step 33\n", from); }, 60000, 120))
+      << Log();
+  const bool shown = CaptureUntil(MissionWindowShown, &image, 30000);
+  Dump(image, "mission_window");
+  ASSERT_TRUE(shown) << Log() << " title " << BrightIn(image, 200, 112, 440, 152) << ", text "
+                     << BrightIn(image, 216, 186, 424, 250);
+  // Confirm dismisses it: it fades out and the course shows again.
+  ASSERT_TRUE(PressUntilShown(window, "Return", [](const Image& i) { return !MissionWindowShown(i); }))
+      << Log();
+
+  // A try: a swing on stick 0 (N down, Y up) keyed until the round takes it; once the ball is at
+  // rest the try is judged and the next one set up, the first try's sign no longer the one of a try
+  // to come, the second's unchanged.
+  from = Log().size();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        display_.XdoTool("windowactivate --sync " + std::to_string(window));
+        display_.XdoTool("keydown n sleep 0.8 keydown y sleep 0.05 keyup n sleep 0.3 keyup y");
+        return WaitForLog("round: step 12\n", from, 15000);
+      },
+      90000))
+      << Log();
+  ASSERT_TRUE(WaitForLog("round: step 25\n", from, 120000)) << Log();
+  // The try's verdict in big letters over the course, MISS or O.K., while the golfer reacts.
+  Image letters;
+  const bool verdict = CaptureUntil([](const Image& i) { return VerdictLetters(i) > 1500; }, &letters, 30000);
+  Dump(letters, "mission_letters");
+  EXPECT_TRUE(verdict) << Log() << " letter pixels " << VerdictLetters(letters);
+  ASSERT_TRUE(WaitForLog("round: step 10\n", Log().find("round: step 25\n", from))) << Log();
+  Image judged;
+  const bool signed_ = CaptureUntil(
+      [&](const Image& i) {
+        // A glyph drawn again may differ in a texel or two at its edges.
+        return Differing(SignCell(i, 0), SignCell(aiming, 0)) > 12 &&
+               Differing(SignCell(i, 1), SignCell(aiming, 1)) < 6;
+      },
+      &judged, 30000);
+  Dump(judged, "mission_judged");
+  EXPECT_TRUE(signed_) << Log();
   EXPECT_TRUE(game->Running()) << game->ErrorText();
 }
 

@@ -1327,9 +1327,12 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
     CGameMain& round = *g_pGameMain;
     CRoundState& record = g_pGameState->m_Round;
     if (round.m_nStep == STEP_AIM && ++aimFrames == 20) record.m_ucShotInputFlag = 1;
-    // Button 5 tapped through the flight and the wait for the judgement.
+    // Button 5 tapped through the flight and the wait for the judgement; confirm answers the retry
+    // question on its upper row, retry.
     const bool skipping = round.m_nStep == STEP_FLIGHT || round.m_nStep == STEP_MISSION_TRY;
-    g_viewButtons = skipping && ++tick % 8 < 2 ? 0xFF & ~0x40 : 0xFF;
+    const bool answering = round.m_nStep == STEP_MISSION_RETRY;
+    const bool tap = (skipping || answering) && ++tick % 8 < 2;
+    g_viewButtons = tap ? 0xFF & ~(answering ? 0x20 : 0x40) : 0xFF;
     if (round.m_nStep == STEP_MISSION_RETRY && triesAtRetry < 0) {
       triesAtRetry = record.GetMissionState();
       messageAtRetry = round.m_nShotMessage;
