@@ -1907,7 +1907,6 @@ void SetUpTraining(CGameState& state) {
   state.m_Round.m_ucHoleCount = 18;
 }
 
-
 // Pixels of a colour in a frame's rectangle (screen lines, below the 16-line top border).
 int CountNear(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb,
               int tolerance = 0x30) {
@@ -1933,14 +1932,15 @@ int RedLead(std::uint32_t p) {
 
 // Of `rows` row bars 28 lines apart from (x, y), the lit one's red leads by 30 more than every
 // other's, whatever is drawn behind them.
-::testing::AssertionResult OnlyRowRed(const std::vector<std::uint32_t>& frame, int x, int y, int rows, int lit) {
+::testing::AssertionResult OnlyRowRed(const std::vector<std::uint32_t>& frame, int x, int y, int rows,
+                                      int lit) {
   std::vector<int> leads;
   for (int row = 0; row < rows; ++row)
     leads.push_back(RedLead(frame[static_cast<std::size_t>(y + 16 + 28 * row) * 640 + x]));
   for (int row = 0; row < rows; ++row)
     if (row != lit && leads[static_cast<std::size_t>(lit)] < leads[static_cast<std::size_t>(row)] + 30)
-      return ::testing::AssertionFailure() << "row " << lit << " leads red by " << leads[lit] << ", row " << row
-                                           << " by " << leads[row];
+      return ::testing::AssertionFailure()
+             << "row " << lit << " leads red by " << leads[lit] << ", row " << row << " by " << leads[row];
   return ::testing::AssertionSuccess();
 }
 
@@ -2142,14 +2142,19 @@ TEST_F(RoundScene, AppliedHoleSettingsRestartTheHoleOnTheChosenHoleAndTee) {
       case 1:  // down to "to the hole selection", confirmed: the page switches by a close and a reopen
         if (settings.m_nPage == CInpaneHoleSetting::PAGE_SELECT) phase = 2;
         if (!open || settings.m_nPage != CInpaneHoleSetting::PAGE_OPTION) return true;
-        if (settings.m_nOptionCursor != 4) tap(g_trainHigh, 0x40);
-        else tap(g_trainLow, 0x20);
+        if (settings.m_nOptionCursor != 4)
+          tap(g_trainHigh, 0x40);
+        else
+          tap(g_trainLow, 0x20);
         return true;
       case 2:  // the selection page: down to the hole, right once
         if (!open || settings.m_nPage != CInpaneHoleSetting::PAGE_SELECT) return true;
-        if (settings.m_nSelectCursor < 1) tap(g_trainHigh, 0x40);
-        else if (settings.m_nHole == 0) tap(g_trainHigh, 0x20);
-        else phase = 3;
+        if (settings.m_nSelectCursor < 1)
+          tap(g_trainHigh, 0x40);
+        else if (settings.m_nHole == 0)
+          tap(g_trainHigh, 0x20);
+        else
+          phase = 3;
         return true;
       case 3:  // down to the tee, right once, confirmed
         if (settings.m_nState == CInpaneCore::STATE_CLOSING) {
@@ -2160,9 +2165,12 @@ TEST_F(RoundScene, AppliedHoleSettingsRestartTheHoleOnTheChosenHoleAndTee) {
           return true;
         }
         if (!open) return true;
-        if (settings.m_nSelectCursor < 3) tap(g_trainHigh, 0x40);
-        else if (settings.m_nTee == 0) tap(g_trainHigh, 0x20);
-        else tap(g_trainLow, 0x20);
+        if (settings.m_nSelectCursor < 3)
+          tap(g_trainHigh, 0x40);
+        else if (settings.m_nTee == 0)
+          tap(g_trainHigh, 0x20);
+        else
+          tap(g_trainLow, 0x20);
         return true;
       case 4:  // the hole restarts
         if (round.m_nStep >= STEP_HOLE_FADE && round.m_nStep <= STEP_HOLE_WAIT) phase = 5;
