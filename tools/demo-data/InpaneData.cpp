@@ -69,8 +69,9 @@ void AddInpaneData(DemoFolder& folder) {
       std::snprintf(path, sizeof path, "inpane/face/tm2/face_%02d_%02d.tm2", c, v);
       inpane.File(path, fixtures::Tim2File(fixtures::InpaneFacePicture(c, v)));
     }
-  // The target marker: an orange square standing on the ground.
-  inpane.File("inpane/model/target/target.gom", fixtures::BallModelFile("target.tm2", 1.0f));
+  // The target marker: an orange square standing on the ground, blended by its alpha so that it can
+  // show through a hill.
+  inpane.File("inpane/model/target/target.gom", fixtures::BlendedModelFile("target.tm2", 1.0f));
   inpane.File("inpane/model/target/target.tm2", fixtures::BallSolidTexture(0x800060FFu));
   auto& result = folder.Archive("DIMG0/RESULT");
   // Archive 2, the score card's, comes with the result screens' data (ResultData.cpp).

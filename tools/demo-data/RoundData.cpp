@@ -1,9 +1,10 @@
 // The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
 // a fresh save opens, course 4 survival draws too), each with its shadow data; the round's common pack;
 // the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
-// packs of the club set and ball a fresh player record holds.
+// packs of the club set and ball a fresh player record holds, and the balls' textures of training.
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "DataSets.h"
 #include "Game/GameData/MasterData.h"
@@ -60,6 +61,12 @@ void AddRound(DemoFolder& folder) {
   fixtures::BallItemFiles fire;
   fire.code = MasterData::GetItemCode(kDemoFireBallItem);
   item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack({ball, fire}));
+  // There the stock models wear each ball's own textures, read by name beside the packs.
+  for (const fixtures::BallItemFiles& b : {ball, fire})
+    for (auto [suffix, texel] : {std::pair{"", b.nearTexel}, std::pair{"_500", b.farTexel}}) {
+      std::snprintf(path, sizeof path, "item/ball/%03d%s.tm2", b.code, suffix);
+      item.File(path, fixtures::BallSolidTexture(texel));
+    }
 }
 
 }  // namespace demo

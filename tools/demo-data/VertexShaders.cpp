@@ -40,6 +40,9 @@ const char kLights[] =
     "dp4 r3.y, r2, c3\n"
     "dp4 r3.z, r2, c4\n";
 
+// The light set's alpha (its ambient row's) scales a lit vertex's: a light set at a lower alpha draws
+// its models see-through.
+const char kLitAlpha[] = "mul oD0.w, v5.w, c12.w                ; by the light set's alpha\n";
 const char kSpecular[] =
     "; highlight: the eye direction mirrored about the normal, towards each light, to the 8th power\n"
     "dp3 r4.w, v3, c16\n"
@@ -88,16 +91,18 @@ std::string Build(const Recipe& r) {
       break;
     case VertexLit:
       t += kLights;
-      t += "mul oD0.xyz, v5, r3\nmov oD0.w, v5.w\n";
+      t += "mul oD0.xyz, v5, r3\n";
+      t += kLitAlpha;
       break;
     case GreyLit:
       t += kLights;
-      t += "mul oD0.xyz, r3, c90\nmov oD0.w, c90.w\n";
+      t += "mul oD0.xyz, r3, c90\nmov oD0.w, c12.w                     ; full, by the light set's alpha\n";
       break;
     case VertexLitSpecular:
       t += kLights;
       t += kSpecular;
-      t += "mad oD0.xyz, v5, r3, r6\nmov oD0.w, v5.w\n";
+      t += "mad oD0.xyz, v5, r3, r6\n";
+      t += kLitAlpha;
       break;
     case ShadowColour:
       t += "mov oD0.xyz, c12                      ; the shadow colour\n";

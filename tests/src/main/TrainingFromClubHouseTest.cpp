@@ -36,11 +36,11 @@ bool OptionPageShown(const Image& i) {
   return Near(i, 130, 126, 0x3060A0, 0x30) && Near(i, 250, 260, fixtures::kInpaneHoleSettingPanel, 0x30);
 }
 
-// The wind arrow's yellow, in the light of the hole, left below the settings' panel.
+// The wind arrow's yellow, in the light of the hole, beside the wind label at the top right.
 int ArrowPixels(const Image& i) {
   int n = 0;
-  for (int y = kTop + 300; y < kTop + 400; ++y)
-    for (int x = 4; x < 124; ++x) {
+  for (int y = kTop + 20; y < kTop + 140; ++y)
+    for (int x = 500; x < 640; ++x) {
       const std::uint32_t p = i.At(x, y);
       n += R(p) > 100 && G(p) > 100 && B(p) < 80 && R(p) > B(p) + 60 && std::abs(R(p) - G(p)) < 40;
     }

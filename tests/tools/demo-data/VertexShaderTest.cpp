@@ -87,14 +87,16 @@ const Vec4 kFull = {0.5f, 0.5f, 0.5f, 1};
 // Ambient + light 0 fully + light 1 not at all + light 2 by 0.8:
 // r 0.1 + 0.5 + 0.2 = 0.8, g 0.2 + 0.25 + 0.4 = 0.85, b 0.3 + 0 + 0.1 = 0.4.
 const Vec4 kLight = {0.8f, 0.85f, 0.4f, 0};
-const Vec4 kLitVertex = {kLight[0] * 1, kLight[1] * k128, kLight[2] * 0, k128};
-const Vec4 kLitFull = {kLight[0] * 0.5f, kLight[1] * 0.5f, kLight[2] * 0.5f, 1};
+// c12.w: the light set's alpha, which scales the lit shaders' (the shadow shaders' strength).
+constexpr float kSetAlpha = 24.0f;
+const Vec4 kLitVertex = {kLight[0] * 1, kLight[1] * k128, kLight[2] * 0, k128* kSetAlpha};
+const Vec4 kLitFull = {kLight[0] * 0.5f, kLight[1] * 0.5f, kLight[2] * 0.5f, kSetAlpha};
 // Eye (0, 0.6, 0.8) mirrored about the normal: (0, -0.6, 0.8); towards the lights 0.8, -0.8 (none),
 // 0.64; to the 8th power 0.16777216 and 0.0281475; by the light colours, halved.
 constexpr float kS0 = 0.16777216f, kS2 = 0.0281474977f;
 const Vec4 kLitSpecular = {kLitVertex[0] + (kS0 * 0.5f + kS2 * 0.25f) * 0.5f,
                            kLitVertex[1] + (kS0 * 0.25f + kS2 * 0.5f) * 0.5f,
-                           kLitVertex[2] + (kS2 * 0.125f) * 0.5f, k128};
+                           kLitVertex[2] + (kS2 * 0.125f) * 0.5f, k128* kSetAlpha};
 // Shadow colour c12 with the vertex alpha times 24 / 128.
 const Vec4 kShadow = {0.1f, 0.2f, 0.3f, k128 * 24.0f / 128.0f};
 const Vec4 kShadowVolume = {0.1f, 0.2f, 0.3f, 24.0f};
@@ -159,7 +161,7 @@ TEST(DemoVertexShaders, FogEndsAndLightsFromBehind) {
   v.nz = -1;                     // facing away from lights 0 and 2, towards light 1's back
   run.Set(10, {0, 0, 0.5f, 0});  // light 1 now lies behind this face too
   const vs::VertexOut lit = run(5, v);
-  ExpectNear(lit.diffuse, {0.1f * 1, 0.2f * k128, 0.3f * 0, k128}, "ambient only");
+  ExpectNear(lit.diffuse, {0.1f * 1, 0.2f * k128, 0.3f * 0, k128 * kSetAlpha}, "ambient only");
   EXPECT_NEAR(lit.fog, 1.0f, 1e-6f);  // w = 10: the near plane
   v.z = 50;
   EXPECT_NEAR(run(1, v).fog, 0.0f, 1e-6f);  // w = 50: the far plane

@@ -66,7 +66,23 @@ Vector4 Heading(float a) {
 
 }  // namespace
 
-void CTargetModel::Draw() { CModelNode::Draw(); }
+void CTargetModel::Draw() {
+  CModelNode::Draw();
+  if (!m_bVisible) return;
+  // Once more at a fifth of its light's alpha, passing every depth and writing none, so that the
+  // marker shows faintly through a hill between it and the eye.
+  auto* light = dynamic_cast<CLightNode*>(m_pAttachA);
+  CLightNode::ForgetCurrent();
+  const float alpha = light ? light->m_vAmbient.w : 1.0f;
+  if (light) light->m_vAmbient.w = 0.2f;
+  SetShapeAttrA(2);
+  SetShapeAttrB(0);
+  CModelNode::Draw();
+  SetShapeAttrA(4);
+  SetShapeAttrB(1);
+  if (light) light->m_vAmbient.w = alpha;
+  CLightNode::ForgetCurrent();
+}
 
 void CGuideArrayNode::Draw() {
   const int ztest = GsState_GetZTest();

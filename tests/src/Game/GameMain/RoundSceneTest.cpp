@@ -1946,10 +1946,51 @@ void SetUpTraining(CGameState& state) {
 }
 
 // Pixels of a colour in a frame's rectangle (screen lines, below the 16-line top border).
-int CountNear(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+int CountNear(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1, std::uint32_t rgb,
+              int tolerance = 0x30) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb);
+    for (int x = x0; x < x1; ++x)
+      n += ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb, tolerance);
+  return n;
+}
+
+// The first pixel of a colour from x0 to x1 along a screen line, -1 when none.
+int LeftEdge(const std::vector<std::uint32_t>& frame, int y, int x0, int x1, std::uint32_t rgb) {
+  for (int x = x0; x < x1; ++x)
+    if (ColourNear(frame[static_cast<std::size_t>(y + 16) * 640 + x], rgb)) return x;
+  return -1;
+}
+
+// How far red leads the other two channels.
+int RedLead(std::uint32_t p) {
+  const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+  return r - std::max(g, b);
+}
+
+// Of `rows` row bars 28 lines apart from (x, y), the lit one's red leads by 30 more than every
+// other's, whatever is drawn behind them.
+::testing::AssertionResult OnlyRowRed(const std::vector<std::uint32_t>& frame, int x, int y, int rows,
+                                      int lit) {
+  std::vector<int> leads;
+  for (int row = 0; row < rows; ++row)
+    leads.push_back(RedLead(frame[static_cast<std::size_t>(y + 16 + 28 * row) * 640 + x]));
+  for (int row = 0; row < rows; ++row)
+    if (row != lit && leads[static_cast<std::size_t>(lit)] < leads[static_cast<std::size_t>(row)] + 30)
+      return ::testing::AssertionFailure()
+             << "row " << lit << " leads red by " << leads[lit] << ", row " << row << " by " << leads[row];
+  return ::testing::AssertionSuccess();
+}
+
+// Pixels of the wind arrow's yellow in the light of the hole within a screen rectangle.
+int YellowPixels(const std::vector<std::uint32_t>& frame, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = frame[static_cast<std::size_t>(y + 16) * 640 + x];
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      n += r > 100 && g > 100 && b < 80 && r > b + 60 && std::abs(r - g) < 40;
+    }
   return n;
 }
 
@@ -2019,10 +2060,15 @@ TEST_F(RoundScene, AfterATrainingShotTheMenuOffersTheSameShotAgainWhichReturnsTh
   // pictures may still miss the screen.
   std::printf("training menu frame pixels: %d\n",
               CountNear(menuFrame, 264, 160, 392, 288, fixtures::kInpaneTrainingFrame4));
+  // The row bars inside the frame's band, left of the centred labels: the cursor's row red.
+  const int frameLeft = LeftEdge(menuFrame, 161, 200, 440, fixtures::kInpaneTrainingFrame4);
+  ASSERT_GE(frameLeft, 0);
+  EXPECT_TRUE(OnlyRowRed(menuFrame, frameLeft + 10, 175, 4, 0));
   EXPECT_GT(std::hypot(rest.x - start.x, rest.z - start.z), 0.5f) << "the shot went somewhere";
   EXPECT_NEAR(back.x, start.x, 0.05f);
   EXPECT_NEAR(back.z, start.z, 0.05f);
   EXPECT_EQ(log_.find("training_ball.lza\" is missing"), std::string::npos) << "the training balls are used";
+  EXPECT_EQ(log_.find("ball texture \""), std::string::npos) << "the ball wears its own textures";
   std::size_t at = log_.find("scene 3: round of game mode 9");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {12, 13, 14, 18, 9, 10}) {
@@ -2091,9 +2137,108 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
   EXPECT_EQ(arrowShown, windAfter > 0 ? 1 : 0);
   std::printf("hole settings panel pixels: %d\n",
               CountNear(settingsFrame, 16, 140, 272, 268, fixtures::kInpaneHoleSettingPanel));
+  // The value rows' bars left of their labels: the cursor's (the strength) red.
+  EXPECT_TRUE(OnlyRowRed(settingsFrame, 26, 157, 4, 1));
+  // The arrow beside the wind label at the pane's top right, in the arrow's yellow.
+  if (arrowShown == 1) EXPECT_GT(YellowPixels(settingsFrame, 500, 20, 640, 140), 400);
   std::size_t at = log_.find("scene 3: round of game mode 9");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {10, 33, 10}) {
+    at = log_.find("round: step " + std::to_string(step) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
+  }
+}
+
+// The selection page of the hole settings, applied: the pane sets its change flag and quits, and
+// aiming restarts the hole through the fade, the load and the wait (steps 1, 2, 3) with the chosen
+// hole and tee put in place.
+TEST_F(RoundScene, AppliedHoleSettingsRestartTheHoleOnTheChosenHoleAndTee) {
+  PadSetSource(&kTrainingPad);
+  g_trainHigh = g_trainLow = 0xFF;
+  int aimFrames = 0, phase = 0, phaseFrames = 0;
+  int changedOnApply = -1, quitOnApply = -1, appliedStep = -1, holeAfter = -1, teeAfter = -1, roundHole = -1;
+  Vector4 ballAfter{}, teeAt{};
+  const auto setUp = [](CGameState& state) { SetUpTraining(state); };
+  Run(nullptr, setUp, 4000, [&](int) {
+    if (!g_pGameMain || !g_pGameMain->m_pInpaneMgr) return true;
+    CGameMain& round = *g_pGameMain;
+    g_trainHigh = g_trainLow = 0xFF;
+    CInpaneCore* pane = round.m_pInpaneMgr->m_pHoleSetting;
+    if (!pane) return true;
+    auto& settings = static_cast<CInpaneHoleSetting&>(*pane);
+    const bool open = settings.m_nState == CInpaneCore::STATE_OPEN && !settings.m_bClosed;
+    // A button held for two blanks of every six: each press is seen once before the next.
+    const auto tap = [&](std::atomic<int>& port, int bit) {
+      if (++phaseFrames % 6 < 2) port = 0xFF & ~bit;
+    };
+    switch (phase) {
+      case 0:
+        if (round.m_nStep != STEP_AIM || ++aimFrames < 30) return true;
+        g_trainHigh = 0xFF & ~0x01;  // select
+        if (round.m_nNextStep == STEP_BOARD_VIEW) phase = 1;
+        return true;
+      case 1:  // down to "to the hole selection", confirmed: the page switches by a close and a reopen
+        if (settings.m_nPage == CInpaneHoleSetting::PAGE_SELECT) phase = 2;
+        if (!open || settings.m_nPage != CInpaneHoleSetting::PAGE_OPTION) return true;
+        if (settings.m_nOptionCursor != 4)
+          tap(g_trainHigh, 0x40);
+        else
+          tap(g_trainLow, 0x20);
+        return true;
+      case 2:  // the selection page: down to the hole, right once
+        if (!open || settings.m_nPage != CInpaneHoleSetting::PAGE_SELECT) return true;
+        if (settings.m_nSelectCursor < 1)
+          tap(g_trainHigh, 0x40);
+        else if (settings.m_nHole == 0)
+          tap(g_trainHigh, 0x20);
+        else
+          phase = 3;
+        return true;
+      case 3:  // down to the tee, right once, confirmed
+        if (settings.m_nState == CInpaneCore::STATE_CLOSING) {
+          changedOnApply = settings.m_bChanged;
+          quitOnApply = settings.m_bQuit;
+          appliedStep = round.m_nStep;
+          phase = 4;
+          return true;
+        }
+        if (!open) return true;
+        if (settings.m_nSelectCursor < 3)
+          tap(g_trainHigh, 0x40);
+        else if (settings.m_nTee == 0)
+          tap(g_trainHigh, 0x20);
+        else
+          tap(g_trainLow, 0x20);
+        return true;
+      case 4:  // the hole restarts
+        if (round.m_nStep >= STEP_HOLE_FADE && round.m_nStep <= STEP_HOLE_WAIT) phase = 5;
+        return true;
+      case 5:
+        if (round.m_nStep != STEP_AIM || !round.m_pCourse || !round.m_pBall) return true;
+        holeAfter = round.m_pCourse->m_nHole;
+        teeAfter = round.m_pCourse->m_nTeeIndex;
+        ballAfter = round.m_pBall->m_vPosition;
+        teeAt = round.m_pCourse->GetTeePosition();
+        roundHole = g_pGameState->m_Round.m_ucHole;
+        return false;
+      default:
+        return false;
+    }
+  });
+  PadSetSource(nullptr);
+  g_trainHigh = g_trainLow = 0xFF;
+  ASSERT_EQ(phase, 5) << log_;
+  EXPECT_EQ(changedOnApply, 1);
+  EXPECT_EQ(quitOnApply, 1);
+  EXPECT_EQ(appliedStep, STEP_BOARD_VIEW);
+  EXPECT_EQ(holeAfter, 1);
+  EXPECT_EQ(teeAfter, 1);
+  EXPECT_EQ(roundHole, 1);
+  EXPECT_NEAR(ballAfter.x, teeAt.x, 0.05f);
+  EXPECT_NEAR(ballAfter.z, teeAt.z, 0.05f);
+  std::size_t at = log_.find("scene 3: round of game mode 9");
+  ASSERT_NE(at, std::string::npos) << log_;
+  for (int step : {10, 33, 10, 1, 2, 3, 10}) {
     at = log_.find("round: step " + std::to_string(step) + "\n", at);
     ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
   }
