@@ -19,9 +19,10 @@ inline bool FrameShown(const Image& i) {
   return (band >> 16 & 0xFF) + (band >> 8 & 0xFF) + (band & 0xFF) < 40 &&
          Near(i, 60, 28, fixtures::kPlayMenuTitle, 0x30);
 }
-// The top page's picture, read below the horizon of the demo hole, whose sky has the picture's colour.
+// The top page's picture (its frame's left band), read below the horizon of the demo hole, whose sky
+// has the picture's colour.
 inline bool TopPageShown(const Image& i) {
-  return FrameShown(i) && Near(i, 375, 198, fixtures::kPlayMenuSelect);
+  return FrameShown(i) && Near(i, 218, 198, fixtures::kPlayMenuSelect);
 }
 inline bool SettingsShown(const Image& i) {
   return FrameShown(i) && Near(i, 432, 146, fixtures::kPlayMenuSystem);
@@ -39,8 +40,7 @@ inline bool Lit(std::uint32_t p) {
 }
 
 // The top page's lower entries (2, the settings, and 3, the quit) whose row is lit red, -1 while
-// neither is: the page's picture covers the upper rows (read at the rows' right ends, past their
-// texts).
+// neither is (read at the rows' right ends, past their texts, inside the page's frame).
 inline int TopRow(const Image& i) {
   if (!TopPageShown(i)) return -1;
   for (int row = 2; row < 4; ++row)

@@ -5,6 +5,7 @@
 
 #include "Game/Inpane/InpaneCore.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuPoly.h"
 
 const InpaneGlyph kBigLetterGlyph[kBigLetterGlyphs] = {
@@ -92,8 +93,8 @@ int Put(const Layout& l, CMenuPoly* prim, float x, float y, const char* text, in
   if (static_cast<std::uint32_t>(first + n) > prim->m_nPrimCount) return first;
   float pen = align == 1 ? x - width * 0.5f : align == 2 ? x - width : x;
   const TexRecord* texture = prim->GetTexture();
-  const float w = texture && texture->picture.width ? static_cast<float>(texture->picture.width) : 1.0f;
-  const float h = texture && texture->picture.height ? static_cast<float>(texture->picture.height) : 1.0f;
+  const float w = TexRecord_GetTexWidth(texture);
+  const float h = TexRecord_GetTexHeight(texture);
   for (int k = 0; k < n; ++k) {
     const InpaneGlyph& g = *glyphs[k];
     const auto q = static_cast<std::uint32_t>(first + k);

@@ -7,6 +7,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -52,12 +53,8 @@ constexpr int kTitleWidth[13] = {112, 176, 248, 248, 208, 192, 200, 119, 144, 22
 constexpr std::int32_t kTopGuide[4] = {0, 11, 3, 10};
 constexpr float kDepth = kInpaneDepth;
 
-float TexWidth(const TexRecord* t) {
-  return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f;
-}
-float TexHeight(const TexRecord* t) {
-  return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
-}
+float TexWidth(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
+float TexHeight(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
 void PutQuad(CMenuPoly& poly, int q, float x0, float y0, float x1, float y1) {
   const float p0[3] = {x0, y0, kDepth}, p1[3] = {x1, y1, kDepth};

@@ -18,6 +18,7 @@
 #include "Lib/File/PackDir.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -108,10 +109,8 @@ int CurrentPlayerIndex() {
   return i >= 0 && i < 4 ? i : 0;
 }
 
-float TexW(const TexRecord* t) { return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f; }
-float TexH(const TexRecord* t) {
-  return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
-}
+float TexW(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
+float TexH(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
 void BindIcon(CMenuSprite& sprite, TexRecord* texture) {
   sprite.SetTexture(texture);

@@ -9,6 +9,7 @@
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -66,8 +67,8 @@ void CPlayMenuMain::Load() {
     CInpaneCore::SetupSprites(m_pSprite, m_pSpriteTex, kSprites, 0, 1);
     CResultLayout::SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
     const TexRecord* t = m_pPolyTex[0];
-    const float w = t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f;
-    const float h = t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
+    const float w = TexRecord_GetTexWidth(t);
+    const float h = TexRecord_GetTexHeight(t);
     for (int row = 0; row < 4; ++row) {
       const float uv0[2] = {0.05f / w, 0.05f / h}, uv1[2] = {kRowW / w, kRowH / h};
       m_pPoly[0].SetUV(2 * row, uv0);

@@ -8,6 +8,7 @@
 #include "Game/PlayMenu/PlayMenuFrame.h"
 #include "Game/Layout/ResultLayout.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -77,10 +78,8 @@ const PlayMenuCallout kHoleSetting[] = PLAYMENU_CALLOUTS(3);
 const PlayMenuCallout kNone[] = PLAYMENU_CALLOUTS(17);
 #undef PLAYMENU_CALLOUTS
 
-float TexW(const TexRecord* t) { return t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f; }
-float TexH(const TexRecord* t) {
-  return t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
-}
+float TexW(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
+float TexH(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
 // Corners of a quad as two triangles, vertices v..v+5.
 void PutQuadTriangles(CMenuPoly& poly, int v, float x0, float y0, float x1, float y1, std::uint32_t color) {

@@ -8,6 +8,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/Result/ResultCharSetup.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -59,8 +60,8 @@ int CResultCharSetup::PutGlyphs(int poly, const GrowthGlyphTable& table, float x
                                 int first, int alignment, std::uint32_t rgba) {
   CMenuPoly& p = m_pPoly[poly];
   const TexRecord* t = m_pPolyTex[poly];
-  const float tw = t && t->picture.width ? float(t->picture.width) : 256.0f;
-  const float th = t && t->picture.height ? float(t->picture.height) : 32.0f;
+  const float tw = TexRecord_GetTexWidth(t, 256.0f);
+  const float th = TexRecord_GetTexHeight(t, 32.0f);
   GrowthQuad q[kGlyphQuads];
   // Glyphs stop at the primitive's own slots.
   const int cap = std::min<int>(kGlyphQuads, static_cast<int>(ResultCharSetupPolys[poly].count));

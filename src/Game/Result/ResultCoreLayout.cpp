@@ -8,6 +8,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -81,8 +82,8 @@ int CResultCore::PutGlyphText2(CMenuPoly* prim, float x, float y, const char* te
   if (static_cast<std::uint32_t>(first + n) > prim->m_nPrimCount) return first;
   float left = align == 1 ? x - total * 0.5f : align == 2 ? x - total : x;
   const TexRecord* texture = prim->GetTexture();
-  const float w = texture && texture->picture.width ? static_cast<float>(texture->picture.width) : 1.0f;
-  const float h = texture && texture->picture.height ? static_cast<float>(texture->picture.height) : 1.0f;
+  const float w = TexRecord_GetTexWidth(texture);
+  const float h = TexRecord_GetTexHeight(texture);
   for (int k = 0; k < n; ++k) {
     const InpaneGlyph& g = *glyphs[k];
     const auto q = static_cast<std::uint32_t>(first + k);

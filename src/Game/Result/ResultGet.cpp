@@ -12,6 +12,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -95,10 +96,8 @@ void CResultGet::Load() {
   SetupTexts(m_pText, kTexts, 0, 1);
   SetupPolys(m_pPoly, m_pPolyTex, kPolys, 0, 1);
   const TexRecord* atlas = m_pPolyTex[0];
-  const float w =
-      atlas && atlas->picture.width ? atlas->picture.width : static_cast<float>(kBigLetterPageWidth);
-  const float h =
-      atlas && atlas->picture.height ? atlas->picture.height : static_cast<float>(kBigLetterPageHeight);
+  const float w = TexRecord_GetTexWidth(atlas, static_cast<float>(kBigLetterPageWidth));
+  const float h = TexRecord_GetTexHeight(atlas, static_cast<float>(kBigLetterPageHeight));
   for (int i = 0; i < kLetters; ++i) {
     const InpaneCell& cell = kBigLetterCell[kLetterCells[i]];
     const float uv0[2] = {cell.u / w, cell.v / h};

@@ -11,6 +11,7 @@
 #include "GameSystem/PadQuery.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -85,10 +86,8 @@ void CResultMission::SetGlyphUVs() {
   for (int p = 0; p < kPolyCount; ++p) {
     CMenuPoly& poly = m_pPoly[p];
     const TexRecord* atlas = poly.GetTexture();
-    const float w =
-        atlas && atlas->picture.width ? atlas->picture.width : static_cast<float>(kBigLetterPageWidth);
-    const float h =
-        atlas && atlas->picture.height ? atlas->picture.height : static_cast<float>(kBigLetterPageHeight);
+    const float w = TexRecord_GetTexWidth(atlas, static_cast<float>(kBigLetterPageWidth));
+    const float h = TexRecord_GetTexHeight(atlas, static_cast<float>(kBigLetterPageHeight));
     const int n = Length(lists[p]);
     for (int k = 0; k < static_cast<int>(kPolys[p].count); ++k) {
       if (k >= n) {

@@ -8,6 +8,7 @@
 #include "Game/Sound/RoundSoundServices.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -146,8 +147,8 @@ void CResultRankPanels::Refresh() {
   CMenuText& text = m_pText[0];
   CMenuPoly& digits = m_pPoly[0];
   const TexRecord* page = digits.GetTexture();
-  const float pw = page && page->picture.width ? static_cast<float>(page->picture.width) : 1.0f;
-  const float ph = page && page->picture.height ? static_cast<float>(page->picture.height) : 1.0f;
+  const float pw = TexRecord_GetTexWidth(page);
+  const float ph = TexRecord_GetTexHeight(page);
   for (int i = 0; i < kDigitSlots; ++i) {
     const auto q = static_cast<std::uint32_t>(i);
     if (i >= n) {

@@ -11,6 +11,7 @@
 #include "GameSystem/PadQuery.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
@@ -100,11 +101,11 @@ constexpr std::uint32_t kPlaceText = 0xD9D9D9FFu;
 
 float TextureWidth(const CMenuPoly& poly, float fallback) {
   const TexRecord* t = poly.GetTexture();
-  return t && t->picture.width ? static_cast<float>(t->picture.width) : fallback;
+  return TexRecord_GetTexWidth(t, fallback);
 }
 float TextureHeight(const CMenuPoly& poly, float fallback) {
   const TexRecord* t = poly.GetTexture();
-  return t && t->picture.height ? static_cast<float>(t->picture.height) : fallback;
+  return TexRecord_GetTexHeight(t, fallback);
 }
 
 void SetPair(CMenuPoly& poly, int q, float x0, float y0, float x1, float y1) {

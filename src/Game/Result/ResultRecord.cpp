@@ -10,6 +10,7 @@
 #include "GameSystem/PadQuery.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -86,8 +87,8 @@ int RecordGlyphText(CMenuPoly* prim, float x, float y, const char* text, int fir
     total += static_cast<float>(g->width) * scale;
   }
   const TexRecord* texture = prim->GetTexture();
-  const float w = texture && texture->picture.width ? static_cast<float>(texture->picture.width) : 256.0f;
-  const float h = texture && texture->picture.height ? static_cast<float>(texture->picture.height) : 32.0f;
+  const float w = TexRecord_GetTexWidth(texture, 256.0f);
+  const float h = TexRecord_GetTexHeight(texture, 32.0f);
   float left = align == 1 ? x - total * 0.5f : align == 2 ? x - total : x;
   for (int k = 0; k < n; ++k) {
     const RecordGlyph& g = *glyphs[k];

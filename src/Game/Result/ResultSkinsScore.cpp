@@ -11,6 +11,7 @@
 #include "Game/Sound/RoundSoundServices.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -88,7 +89,7 @@ int ResultSkinsScore_PutDataText(CMenuPoly* prim, float x, float y, const char* 
   if (static_cast<std::uint32_t>(first + n) > prim->m_nPrimCount) return first;
   float left = align == 1 ? x - total * 0.5f : align == 2 ? x - total : x;
   const TexRecord* texture = prim->GetTexture();
-  const float w = texture && texture->picture.width ? static_cast<float>(texture->picture.width) : 1.0f;
+  const float w = TexRecord_GetTexWidth(texture);
   for (int k = 0; k < n; ++k) {
     const DataGlyph& g = *glyphs[k];
     const auto q = static_cast<std::uint32_t>(first + k);

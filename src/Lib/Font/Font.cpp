@@ -13,6 +13,7 @@
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 
 CFont::CFont(std::uint32_t heapSize)
     : m_apPages{},
@@ -214,7 +215,7 @@ float CFont::DrawGlyph(std::uint16_t code, const FfnGlyph* glyph, int page, cons
   if (m_bDrawPitch) x0 += (cell - w) * m_fScaleX * 0.5f;
   TexRecord* texture = m_apPages[page];
   if (texture && texture->picture.width != 0 && texture->picture.height != 0) {
-    const float tw = texture->picture.width, th = texture->picture.height;
+    const float tw = TexRecord_GetTexWidth(texture), th = TexRecord_GetTexHeight(texture);
     const float xyz[2][3] = {{x0, y0, entry->depth}, {x0 + w * m_fScaleX, y0 + h * m_fScaleY, entry->depth}};
     const float st[2][2] = {{glyph->left / tw, glyph->top / th}, {glyph->right / tw, glyph->bottom / th}};
     CPrimitiveNode& sprites = m_aSprites[page];

@@ -11,6 +11,7 @@
 #include "Game/GameData/MasterData.h"
 #include "GameSystem/PlaySe.h"
 #include "Lib/Sprite/Texture.h"
+#include "Lib/Texture/TexSize.h"
 #include "Lib/Texture/TexRecord.h"
 #include "Lib/Utillty/PadManager.h"
 #include "MainMenu/Main/MainMenu.h"
@@ -425,8 +426,8 @@ int CCharSetup::PutGlyphs(int poly, const GrowthGlyphTable& table, float x, floa
                           int first, int alignment, std::uint32_t rgba) {
   CMenuPoly& p = m_aPoly[poly];
   const TexRecord* t = m_apPolyTexture[poly];
-  const float tw = t && t->picture.width ? float(t->picture.width) : 256.0f;
-  const float th = t && t->picture.height ? float(t->picture.height) : 32.0f;
+  const float tw = TexRecord_GetTexWidth(t, 256.0f);
+  const float th = TexRecord_GetTexHeight(t, 32.0f);
   GrowthQuad q[32];
   const int cap = std::min<int>(32, static_cast<int>(CharSetupPolys[poly].count));
   const int n = Growth_PutGlyphString(table, q, cap, x, y, text, first, alignment, 1.0f, tw, th);

@@ -10,6 +10,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -226,9 +227,9 @@ void CResumeSelect::SetupScoreCard() {
     CMenuSprite& win = m_aCard[kWindow + n];
     win.Setup(tex[kWindow + n], float(w.w), float(w.h), 2000);
     const TexRecord* t = tex[kWindow + n];
-    const float uv[2][2] = {
-        {0.0f, 0.0f},
-        {t ? float(w.w) / float(t->picture.width) : 1.0f, t ? float(w.h) / float(t->picture.height) : 1.0f}};
+    const float uv[2][2] = {{0.0f, 0.0f},
+                            {t ? float(w.w) / TexRecord_GetTexWidth(t) : 1.0f,
+                             t ? float(w.h) / TexRecord_GetTexHeight(t) : 1.0f}};
     win.SetUVRect(uv[0], uv[1]);
     win.SetColor(m_aColor[5 + (teams ? n + 1 : (n > 3 ? 4 : n))]);
     win.SetVisible(1);
@@ -471,7 +472,7 @@ void CResumeSelect::DrawScoreCard() {
       std::snprintf(text, sizeof text, "%d", wins);
       ResumeQuad q[kResumeCardBigQuads];
       const TexRecord* t = m_apCardTexture[k][kBigLetters];
-      const float tw = t ? float(t->picture.width) : 512.0f, th = t ? float(t->picture.height) : 256.0f;
+      const float tw = TexRecord_GetTexWidth(t, 512.0f), th = TexRecord_GetTexHeight(t, 256.0f);
       const MenuLayoutEntry& e = ResumeSelectLayout[kWinLabel];
       ResumeCard_PutGlyphText(q, kResumeCardBigQuads, float(e.x) + m_afSpriteOffset[kWinLabel], float(e.y),
                               text, 0, 2, 1.0f, tw, th, &m_nBigUsed);

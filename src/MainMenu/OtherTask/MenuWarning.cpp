@@ -10,6 +10,7 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Lib/Utillty/PadManager.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -55,8 +56,8 @@ void SetRect(CMenuPoly& poly, int sprite, float x, float y, float w, float h) {
 }
 
 void SetCellUV(CMenuPoly& poly, int sprite, float u0, float v0, float u1, float v1, const TexRecord* t) {
-  const float w = t && t->picture.width ? float(t->picture.width) : 1.0f;
-  const float h = t && t->picture.height ? float(t->picture.height) : 1.0f;
+  const float w = TexRecord_GetTexWidth(t);
+  const float h = TexRecord_GetTexHeight(t);
   const float a[2] = {u0 / w, v0 / h}, b[2] = {u1 / w, v1 / h};
   poly.SetUV(static_cast<std::uint32_t>(2 * sprite), a);
   poly.SetUV(static_cast<std::uint32_t>(2 * sprite + 1), b);

@@ -13,6 +13,7 @@
 #include "Lib/Scene/StateNodes.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Lib/Utillty/PadManager.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -291,8 +292,8 @@ void CStarScoreCard::Build() {
   SetRect(m_pPoly[kCard], 1, rowCorner[1][0], rowCorner[1][1], 512.0f, 128.0f);
   // Hole numbers, centred on their columns.
   const TexRecord* font = m_apTexture[kDigits];
-  const float fw = font && font->picture.width ? float(font->picture.width) : 256.0f;
-  const float fh = font && font->picture.height ? float(font->picture.height) : 32.0f;
+  const float fw = TexRecord_GetTexWidth(font, 256.0f);
+  const float fh = TexRecord_GetTexHeight(font, 32.0f);
   int digits = 0;
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 9; ++c) {

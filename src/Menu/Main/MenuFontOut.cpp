@@ -7,6 +7,7 @@
 
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ void CMenuFontOut::SetString(const char* text) {
   width += (static_cast<float>(count) - 1.0f) * m_fSpacing;
   m_fWidth = width;
   m_fHeight = height;
-  const float tw = m_pTexture && m_pTexture->picture.width ? m_pTexture->picture.width : 1.0f;
-  const float th = m_pTexture && m_pTexture->picture.height ? m_pTexture->picture.height : 1.0f;
+  const float tw = TexRecord_GetTexWidth(m_pTexture);
+  const float th = TexRecord_GetTexHeight(m_pTexture);
   float pen = -width / 2;
   for (std::uint32_t k = 0; k < count; ++k) {
     const SpdGlyph* g = Find(text + k);

@@ -2,6 +2,7 @@
 #include "Menu/Main/MenuSprite.h"
 
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 
 namespace {
 std::uint32_t Packed(const CColor& c) { return c.ToPacked(); }
@@ -73,8 +74,7 @@ void CMenuSprite::SetUVRect(const float first[2], const float second[2]) {
 
 void CMenuSprite::SetTexRect(const float offset[2], const float size[2]) {
   const TexRecord* t = GetTexture();
-  const float w = t && t->picture.width ? static_cast<float>(t->picture.width) : 1.0f;
-  const float h = t && t->picture.height ? static_cast<float>(t->picture.height) : 1.0f;
+  const float w = TexRecord_GetTexWidth(t), h = TexRecord_GetTexHeight(t);
   const float first[2] = {offset[0] / w, offset[1] / h};
   const float second[2] = {(offset[0] + size[0]) / w, (offset[1] + size[1]) / h};
   SetUVRect(first, second);

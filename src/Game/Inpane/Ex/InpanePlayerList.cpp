@@ -12,6 +12,7 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -292,8 +293,8 @@ int CInpanePlayerList::PutTitle(const char* text) {
       width += static_cast<float>(g->width) - g->trim - kSpacing;
     }
   const TexRecord* tex = prim.GetTexture();
-  const float W = tex && tex->picture.width ? tex->picture.width : 512.0f;
-  const float H = tex && tex->picture.height ? tex->picture.height : 256.0f;
+  const float W = TexRecord_GetTexWidth(tex, 512.0f);
+  const float H = TexRecord_GetTexHeight(tex, 256.0f);
   float pen = -width / 2.0f;
   const float y = -192.0f;
   for (int k = 0; k < n && 2 * k + 1 < static_cast<int>(prim.m_nPrimCount); ++k) {

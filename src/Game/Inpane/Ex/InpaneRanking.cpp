@@ -14,6 +14,7 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -290,8 +291,8 @@ void CInpaneRanking::DrawRows() {
     Board_Box(arrows, q, 0, 0, 0, 0, 0);
   }
   const TexRecord* tex = m_pPolyTex[0];
-  const float frameU = tex && tex->picture.width ? 400.0f / tex->picture.width : 1.0f;
-  const float frameV = tex && tex->picture.height ? 32.0f / tex->picture.height : 1.0f;
+  const float frameU = tex ? 400.0f / TexRecord_GetTexWidth(tex, 400.0f) : 1.0f;
+  const float frameV = tex ? 32.0f / TexRecord_GetTexHeight(tex, 32.0f) : 1.0f;
   for (int k = 0; k < kRows; ++k) {
     CMenuSprite& back = m_pSprite[8 + k];
     // The rows never read past the field.

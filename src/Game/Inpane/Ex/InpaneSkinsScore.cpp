@@ -12,6 +12,7 @@
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -218,7 +219,7 @@ void CInpaneSkinsScore::Refresh() {
 
 int CInpaneSkinsScore::PutDataText(CMenuPoly* prim, float x, float y, const char* text, int first, int align,
                                    float scale, bool fixedOne) {
-  const float W = m_pPolyTex[2] && m_pPolyTex[2]->picture.width ? m_pPolyTex[2]->picture.width : 256.0f;
+  const float W = TexRecord_GetTexWidth(m_pPolyTex[2], 256.0f);
   const auto advance = [&](const DataGlyph& g) {
     return (fixedOne && g.code == '1' ? 19.0f : static_cast<float>(g.width)) * scale;
   };

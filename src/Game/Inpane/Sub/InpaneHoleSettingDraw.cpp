@@ -8,6 +8,7 @@
 #include "Game/Inpane/Sub/InpaneHoleSetting.h"
 #include "Game/Inpane/Sub/InpaneHoleSettingLayout.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -27,8 +28,8 @@ const char* const kTee[2] = {"レギュラー", "バック"};
 
 // The bar and highlight pictures show their 170 x 28 upper left part.
 void TexCorner(const TexRecord* tex, float* u0, float* v0, float* u1, float* v1) {
-  const float w = tex && tex->picture.width ? static_cast<float>(tex->picture.width) : kValueW;
-  const float h = tex && tex->picture.height ? static_cast<float>(tex->picture.height) : kRowH;
+  const float w = TexRecord_GetTexWidth(tex, kValueW);
+  const float h = TexRecord_GetTexHeight(tex, kRowH);
   *u0 = 0.5f / w;
   *v0 = 0.5f / h;
   *u1 = kValueW / w;

@@ -5,6 +5,7 @@
 
 #include "Game/Inpane/InpaneCore.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuPoly.h"
 
 namespace {
@@ -63,8 +64,8 @@ CColor LetterKindColor(int kind, float fade) {
   return out;
 }
 
-float TexWidth(const TexRecord* t) { return t && t->picture.width ? t->picture.width : 1.0f; }
-float TexHeight(const TexRecord* t) { return t && t->picture.height ? t->picture.height : 1.0f; }
+float TexWidth(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
+float TexHeight(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
 int PutSpriteText(CMenuPoly* poly, const SpriteFontStyle& style, float x, float y, const char* text,
                   int first, int align, float scale, int fixedOne) {

@@ -13,6 +13,7 @@
 #include "Game/Inpane/Sub/InpanePowerGauge.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Lib/Utillty/MatrixRotation.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
@@ -41,8 +42,8 @@ CRoundState& Round() { return g_pGameState->m_Round; }
 
 bool IsPutt() { return Round().m_nClubKind == kKindPutt || Round().m_nClub == kPutter; }
 
-float TextureWidth(const TexRecord* t) { return t && t->picture.width ? t->picture.width : 1.0f; }
-float TextureHeight(const TexRecord* t) { return t && t->picture.height ? t->picture.height : 1.0f; }
+float TextureWidth(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
+float TextureHeight(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
 const InpaneCarryGlyph* FindCarryGlyph(char c) {
   for (const InpaneCarryGlyph& g : kCarryGlyph)

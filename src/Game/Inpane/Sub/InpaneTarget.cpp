@@ -19,6 +19,7 @@
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Texture/TexRecord.h"
+#include "Lib/Texture/TexSize.h"
 #include "Lib/Utillty/MathUtil.h"
 #include "Lib/Utillty/MatrixRotation.h"
 #include "Menu/Main/MenuItemState.h"
@@ -346,7 +347,7 @@ void CInpaneTarget::UpdateGuide() {
   if (m_fGuideScroll >= 1.0f) m_fGuideScroll -= 1.0f;
   m_GuideArray.m_bVisible = 1;
   m_bGuideShown = 1;
-  const float w = m_pGuideTex && m_pGuideTex->picture.width ? m_pGuideTex->picture.width : 1.0f;
+  const float w = TexRecord_GetTexWidth(m_pGuideTex);
   const float s = m_fGuideScroll;
   const float uv[4][2] = {{0.5f / w, s}, {1.0f, s}, {0.5f / w, s + 10.0f}, {1.0f, s + 10.0f}};
   const Vector4 e = Heading(WrapAngleRad(g_pGameState->m_Round.m_Shot.m_fAimAngle - kPi / 2.0f));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Inpane/ColorFader.h"
@@ -527,4 +529,28 @@ TEST_F(MultiPlay, TheScreensTakeTheirPicturesFromTheirArchives) {
   CResultCore* stroke = mgr.GetScreen(RESULT_STROKE);
   EXPECT_NE(stroke->m_pSpriteTex[0], nullptr);
   EXPECT_NE(stroke->m_pSpriteTex[CResultRankPanels::kBadge], nullptr);
+}
+
+// The texture table answers by name: whichever of a result screen and a score board of the round
+// loads a name first, the other shows that picture. Every archive of either carries one picture under
+// one name.
+TEST_F(MultiPlay, APictureNameStandsForOnePictureInEveryArchive) {
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, fixtures::Bytes>>>> archives;
+  for (const std::string& name : fixtures::ResultMultiPlayScreens())
+    archives.emplace_back("Result" + name, fixtures::ResultScreenFiles(name));
+  for (const char* name : {"Ranking", "Winner", "Record", "Get", "Survival", "Mission"})
+    archives.emplace_back(std::string("Result") + name, fixtures::ResultScreenFiles(name));
+  for (int board = 0; board < 5; ++board)
+    archives.emplace_back("board " + std::to_string(board), fixtures::ScoreBoardFiles(board));
+  std::map<std::string, std::pair<std::string, const fixtures::Bytes*>> first;
+  int shared = 0;
+  for (const auto& [archive, files] : archives)
+    for (const auto& [file, bytes] : files) {
+      const auto [at, added] = first.emplace(file, std::make_pair(archive, &bytes));
+      if (added) continue;
+      ++shared;
+      EXPECT_TRUE(*at->second.second == bytes) << file << " in " << archive << " and " << at->second.first;
+    }
+  // The ranking, the score card and the skins board's pictures are among them.
+  EXPECT_GE(shared, 20);
 }

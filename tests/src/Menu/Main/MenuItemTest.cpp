@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Lib/Texture/TexSize.h"
 #include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
@@ -145,6 +146,34 @@ TEST_F(MenuItem, SpritesOnThePixels) {
   EXPECT_EQ(Rgb(350, 150), 0x000000u) << std::hex << Rgb(350, 150);
   EXPECT_TRUE(Near(Rgb(450, 350), 0x0000FFu)) << std::hex << Rgb(450, 350);
   EXPECT_EQ(Rgb(550, 350), 0x000000u) << std::hex << Rgb(550, 350);
+  EXPECT_TRUE(Errors().empty());
+}
+
+// A picture of 12 x 6 texels lies in a 16 x 8 texture. A sprite given its whole texel rectangle
+// shows its four stripes side by side across the sprite, and nothing of the texture beyond them.
+TEST_F(MenuItem, AnOddSizedPictureShowsWholeThroughItsTexelRectangle) {
+  constexpr std::uint32_t kStripes[4] = {0x800000FFu, 0x8000FF00u, 0x80FF0000u, 0x80FFFFFFu};
+  win32::TestClock clock;
+  Frame();
+  fixtures::Tim2Picture picture = fixtures::Tim2Direct32(12, 6);
+  picture.data = {Pixels32(12, 6, [&](int x, int) { return kStripes[x / 3]; })};
+  TexRecord* record = Record(picture);
+  EXPECT_EQ(TexRecord_GetTexWidth(record), 16.0f);
+  EXPECT_EQ(TexRecord_GetTexHeight(record), 8.0f);
+  CMenuSprite sprite;
+  sprite.Setup(record, -1, -1, 0);
+  const float offset[2] = {0.0f, 0.0f}, size[2] = {12.0f, 6.0f};
+  sprite.SetTexRect(offset, size);
+  sprite.SetSize(240, 120);
+  sprite.SetPos(100, 100);
+  sprite.Draw();
+  Frame();
+  const std::uint32_t shown[4] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
+  for (int k = 0; k < 4; ++k) {
+    const int x = 100 + 60 * k + 30;
+    EXPECT_TRUE(Near(Rgb(x, 160), shown[k])) << k << " " << std::hex << Rgb(x, 160);
+  }
+  EXPECT_EQ(Rgb(350, 160), 0x000000u) << std::hex << Rgb(350, 160);
   EXPECT_TRUE(Errors().empty());
 }
 
