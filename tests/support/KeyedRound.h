@@ -53,19 +53,19 @@ int CursorRow(const Image& image) {
   return -1;
 }
 
-// The mean of red, green and blue over a box of the 2D screen.
-int MeanLight(const Image& image, int x0, int y0, int x1, int y1) {
-  int sum = 0;
+// Pixels of a box of the 2D screen whiter than the caution frame's light grey.
+int WhiteIn(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
   for (int y = kTop + y0; y < kTop + y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t p = image.At(x, y);
-      sum += R(p) + G(p) + B(p);
+      n += R(p) >= 245 && G(p) >= 245 && B(p) >= 245;
     }
-  return sum / ((x1 - x0) * (y1 - y0));
+  return n;
 }
-// The resume question's answer boxes blink over the caution frame: "はい" lit, "いいえ" gone.
+// The resume question's answer boxes blink white over the caution frame: "はい" lit, "いいえ" gone.
 bool ResumeYesChosen(const Image& image) {
-  return MeanLight(image, 236, 132, 276, 148) > 472 && MeanLight(image, 358, 132, 410, 148) < 462;
+  return WhiteIn(image, 236, 132, 276, 148) > 200 && WhiteIn(image, 358, 132, 410, 148) < 40;
 }
 
 // Shirt-red pixels (golfer 0's colour 0, at any light) inside the golfer preview's part of the screen,

@@ -132,7 +132,13 @@ TEST_F(RoundsFromClubHouse, ASuspendedStrokeRoundIsResumedFromTheResumeScreen) {
       << Log();
   // Right onto "はい", seen by its answer box lit and the other one gone (a missed press is pressed
   // again), then confirm.
-  ASSERT_TRUE(PressUntilShown(window, "Right", keyed_round::ResumeYesChosen)) << Log();
+  const bool yes = PressUntilShown(window, "Right", keyed_round::ResumeYesChosen);
+  Image question;
+  CaptureUntil([](const Image&) { return true; }, &question);
+  Dump(question, "resume_question");
+  ASSERT_TRUE(yes) << Log() << " white in the answer boxes "
+                   << keyed_round::WhiteIn(question, 236, 132, 276, 148) << ", "
+                   << keyed_round::WhiteIn(question, 358, 132, 410, 148);
   const std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
   ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
