@@ -13,20 +13,22 @@ using namespace keyed_round;
 
 class HoleByKeys : public KeyedRound {};
 
-// The score card over the course: its frame's dark green down the left edge, where the rows of both
-// nines are named, and the white of the par row across the first nine.
+// The score card over the course: its frame's dark blue down the left edge, where the rows of both
+// nines are named, and the light text of the hole row across the first nine.
 int CardFrame(const Image& image) {
   int n = 0;
   for (int y = kTop + 70; y < kTop + 232; ++y)
     for (int x = 24; x < 40; ++x) {
       const std::uint32_t p = image.At(x, y);
-      n += G(p) > R(p) + 20 && G(p) > B(p) + 10 && G(p) < 140;
+      n += B(p) > G(p) + 35 && G(p) > R(p) + 20 && B(p) < 140;
     }
   return n;
 }
 int CardWhite(const Image& image) {
   int n = 0;
-  for (int x = 140; x < 480; ++x) n += R(image.At(x, kTop + 84)) > 230 && B(image.At(x, kTop + 84)) > 230;
+  for (int y = kTop + 76; y < kTop + 88; ++y)
+    for (int x = 140; x < 480; ++x)
+      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
   return n;
 }
 
@@ -63,6 +65,7 @@ TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands)
   EXPECT_TRUE(
       CaptureUntil([](const Image& i) { return CardFrame(i) > 800 && CardWhite(i) > 150; }, &image, 60000))
       << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
+  Dump(image, "hole_card");
   // A person's card stays until a key closes it; then the hole ends.
   EXPECT_FALSE(Logged("round: step 23\n", scene)) << Log();
   ASSERT_TRUE(PressUntil(

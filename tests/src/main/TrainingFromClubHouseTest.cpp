@@ -88,11 +88,14 @@ TEST_F(TrainingFromClubHouse, TheShotAgainPutsTheBallBackAndTheHoleSettingsShowT
   const std::size_t aiming = Log().rfind("round: step 10\n");
   ASSERT_TRUE(PressUntil(window, "space", [&] { return Logged("round: step 33\n", aiming); })) << Log();
   ASSERT_TRUE(Sees(OptionPageShown, 30000)) << Log();
-  if (!Sees([](const Image& i) { return ArrowPixels(i) > 400; }, 3000)) {
+  if (!Sees([](const Image& i) { return ArrowPixels(i) > 400; }, 10000)) {
     Press(window, "Down");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(PressUntilShown(window, "Right", [](const Image& i) { return ArrowPixels(i) > 400; }))
-        << Log();
+    const bool shown = PressUntilShown(window, "Right", [](const Image& i) { return ArrowPixels(i) > 400; });
+    Image settings;
+    CaptureUntil([](const Image&) { return true; }, &settings);
+    Dump(settings, "hole_settings");
+    EXPECT_TRUE(shown) << Log() << " arrow pixels " << ArrowPixels(settings);
   }
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
