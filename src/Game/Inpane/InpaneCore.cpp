@@ -170,6 +170,14 @@ void CInpaneCore::AttachDrawNodes(int rootPriority) {
   m_RootNode.AddChild(&m_SubNode);
 }
 
+void CInpaneCore::DetachDrawNodes(int sprites, int texts, int polys) {
+  m_RootNode.Detach();
+  m_SubNode.Detach();
+  for (int i = 0; i < sprites; ++i) m_pSprite[i].Detach();
+  for (int i = 0; i < texts; ++i) m_pText[i].Detach();
+  for (int i = 0; i < polys; ++i) m_pPoly[i].Detach();
+}
+
 void CInpaneCore::SetVisible(bool visible) {
   m_bVisible = visible ? 1 : 0;
   m_RootNode.Detach();

@@ -140,6 +140,8 @@ class CInpaneCore : public CPriorityNode {
   // writing; attached while the pane is visible), the sub node at 10000 under it (depth test 2,
   // depth writing).
   void AttachDrawNodes(int rootPriority);
+  // Takes both draw nodes off and the first sprites, texts and polygons off them.
+  void DetachDrawNodes(int sprites, int texts, int polys);
 
   std::int32_t m_nState;
   std::int32_t m_nFrame;

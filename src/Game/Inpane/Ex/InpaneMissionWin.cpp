@@ -106,11 +106,7 @@ void CInpaneMissionWin::Show() {
 }
 
 void CInpaneMissionWin::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pText[0].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(kSprites, 1, 1);
 }
 
 void CInpaneMissionWin::Open() {

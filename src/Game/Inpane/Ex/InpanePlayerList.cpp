@@ -89,11 +89,7 @@ void CInpanePlayerList::Show() {
 void CInpanePlayerList::Hide() {
   m_bClosed = 1;
   m_nState = STATE_CLOSING;
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kBadges; ++i) m_pSprite[i].Detach();
-  m_pText[0].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(kBadges, 1, 1);
 }
 
 void CInpanePlayerList::Open() {

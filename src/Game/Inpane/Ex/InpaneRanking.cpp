@@ -146,13 +146,7 @@ void CInpaneRanking::Show() {
 void CInpaneRanking::Hide() {
   m_bClosed = 1;
   m_nState = STATE_CLOSING;
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < 2; ++i) {
-    m_pText[i].Detach();
-    m_pPoly[i].Detach();
-  }
+  DetachDrawNodes(kSprites, 2, 2);
 }
 
 void CInpaneRanking::Open() {

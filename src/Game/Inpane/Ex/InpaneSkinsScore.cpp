@@ -136,11 +136,7 @@ void CInpaneSkinsScore::Show() {
 void CInpaneSkinsScore::Hide() {
   m_bClosed = 1;
   m_nState = STATE_CLOSING;
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pText[0].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 1, kPolys);
 }
 
 void CInpaneSkinsScore::Open() {

@@ -182,10 +182,7 @@ void CInpaneBall::Show() {
 }
 
 void CInpaneBall::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 0, kPolys);
   for (CModelNode& m : m_LieModel) m.Detach();
   m_TeeModel.Detach();
   for (CModelNodeEx& m : m_BallModel) m.Detach();

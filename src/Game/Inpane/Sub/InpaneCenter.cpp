@@ -114,10 +114,7 @@ void CInpaneCenter::Show() {
 }
 
 void CInpaneCenter::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 0, kPolys);
 }
 
 void CInpaneCenter::ResetSprite(int i) {

@@ -147,10 +147,7 @@ void CInpaneChara::Show() {
 }
 
 void CInpaneChara::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kTags; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kTags, 0, kPolys);
 }
 
 void CInpaneChara::Open() {

@@ -139,10 +139,7 @@ void CInpaneClub::Show() {
 }
 
 void CInpaneClub::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 0, kPolys);
 }
 
 void CInpaneClub::Open() {

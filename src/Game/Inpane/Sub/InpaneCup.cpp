@@ -75,10 +75,7 @@ void CInpaneCup::Show() {
 }
 
 void CInpaneCup::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(kSprites, 0, 1);
 }
 
 void CInpaneCup::ResetItems() {

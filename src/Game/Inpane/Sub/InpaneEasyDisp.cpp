@@ -43,9 +43,7 @@ void CInpaneEasyDisp::Show() {
 }
 
 void CInpaneEasyDisp::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
+  DetachDrawNodes(1, 0, 0);
 }
 
 void CInpaneEasyDisp::Open() {

@@ -81,10 +81,7 @@ void CInpaneHole::Show() {
 }
 
 void CInpaneHole::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(1, 0, kPolys);
   m_WindOfsNode.Detach();
   m_WindModel.Detach();
   m_WindEndNode.Detach();

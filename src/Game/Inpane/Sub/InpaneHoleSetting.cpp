@@ -103,11 +103,7 @@ void CInpaneHoleSetting::Show() {
 }
 
 void CInpaneHoleSetting::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pText[0].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 1, kPolys);
   m_ArrowBase.Detach();
   m_ArrowSub.Detach();
   m_WindModel.Detach();

@@ -119,10 +119,7 @@ void CInpaneItem::Show() {
 }
 
 void CInpaneItem::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(1, 0, kPolys);
 }
 
 void CInpaneItem::Open() {

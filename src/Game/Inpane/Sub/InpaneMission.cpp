@@ -74,10 +74,7 @@ void CInpaneMission::Show() {
 }
 
 void CInpaneMission::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  for (int i = 0; i < POLY_COUNT; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(1, 0, POLY_COUNT);
 }
 
 void CInpaneMission::Open() {

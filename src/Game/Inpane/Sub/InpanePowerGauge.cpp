@@ -127,10 +127,7 @@ void CInpanePowerGauge::Show() {
 }
 
 void CInpanePowerGauge::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(kSprites, 0, kPolys);
   m_StickOffset.Detach();
   m_StickOffset2.Detach();
   m_StickModel.Detach();

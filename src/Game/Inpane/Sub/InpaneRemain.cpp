@@ -97,10 +97,7 @@ void CInpaneRemain::Show() {
 }
 
 void CInpaneRemain::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(kSprites, 0, 1);
   m_nShown = 60;
 }
 

@@ -120,10 +120,7 @@ void CInpaneResult::Show() {
 }
 
 void CInpaneResult::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(1, 0, 1);
 }
 
 void CInpaneResult::Open() {

@@ -167,10 +167,7 @@ void CInpaneTarget::Show() {
 }
 
 void CInpaneTarget::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  for (int i = 0; i < kPolys; ++i) m_pPoly[i].Detach();
+  DetachDrawNodes(1, 0, kPolys);
   m_TargetModel.Detach();
   m_GuideArray.Detach();
   m_WorldSubNode.Detach();

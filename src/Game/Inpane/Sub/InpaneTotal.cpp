@@ -76,10 +76,7 @@ void CInpaneTotal::Show() {
 }
 
 void CInpaneTotal::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  m_pSprite[0].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(1, 0, 1);
 }
 
 void CInpaneTotal::ResetSprite(int i) {

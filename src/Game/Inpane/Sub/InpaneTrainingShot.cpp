@@ -99,11 +99,7 @@ void CInpaneTrainingShot::Show() {
 }
 
 void CInpaneTrainingShot::Hide() {
-  m_RootNode.Detach();
-  m_SubNode.Detach();
-  for (int i = 0; i < kSprites; ++i) m_pSprite[i].Detach();
-  m_pText[0].Detach();
-  m_pPoly[0].Detach();
+  DetachDrawNodes(kSprites, 1, 1);
 }
 
 void CInpaneTrainingShot::Open() {

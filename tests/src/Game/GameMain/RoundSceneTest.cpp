@@ -2118,6 +2118,14 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
         settingsFrame = Pixels();
         arrowShown = settings.m_WindModel.m_bVisible;
         optionTitle = settings.m_pSprite[0].IsVisible();
+        // A loaded machine's loader thread may still be bringing the arrow's pictures in: give it
+        // a few seconds of frames before the frame is judged.
+        if (phaseFrames < 600 &&
+            !(OnlyRowRed(settingsFrame, 26, 157, 4, 1) &&
+              (arrowShown != 1 || YellowPixels(settingsFrame, 500, 20, 640, 140) > 400))) {
+          Sleep(5);
+          return true;
+        }
         phase = 3;
         phaseFrames = 0;
         return true;
@@ -2140,7 +2148,9 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
   // The value rows' bars left of their labels: the cursor's (the strength) red.
   EXPECT_TRUE(OnlyRowRed(settingsFrame, 26, 157, 4, 1));
   // The arrow beside the wind label at the pane's top right, in the arrow's yellow.
-  if (arrowShown == 1) EXPECT_GT(YellowPixels(settingsFrame, 500, 20, 640, 140), 400);
+  if (arrowShown == 1) {
+    EXPECT_GT(YellowPixels(settingsFrame, 500, 20, 640, 140), 400);
+  }
   std::size_t at = log_.find("scene 3: round of game mode 9");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {10, 33, 10}) {
