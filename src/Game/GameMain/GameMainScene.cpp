@@ -257,12 +257,7 @@ void CGameMain::ReleaseHoleObjects() {
     m_pClub = nullptr;
     if (m_pEffectMgr) m_pEffectMgr->ClearClubEffect();
   }
-  if (m_pCourse) {
-    SetRoundCourse(nullptr);
-    m_pCourse->Release();
-    DeleteAndClear(m_pCourse);
-  }
-  DeleteAndClear(m_pPin);
+  // The shadow's caster lists link the course's models: unlink them before the course goes.
   if (m_pShadowNode) {
     m_pShadowNode->m_Model.ClearShadowObjects();
     m_pShadowNode->m_Model.ClearCasters();
@@ -270,6 +265,12 @@ void CGameMain::ReleaseHoleObjects() {
     m_pShadowNode->m_Model.ReleaseShadow();
     m_pShadowClubModel = nullptr;
   }
+  if (m_pCourse) {
+    SetRoundCourse(nullptr);
+    m_pCourse->Release();
+    DeleteAndClear(m_pCourse);
+  }
+  DeleteAndClear(m_pPin);
   m_SwdData.Free();
   if (IRoundSound* sound = GetRoundSound()) {
     for (int bank : {4, 5, 10, 11}) sound->ReleaseBank(bank);

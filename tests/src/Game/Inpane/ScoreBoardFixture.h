@@ -45,8 +45,13 @@ class ScoreBoards : public MessagePanes {
     SetRoundSoundListener(nullptr);
     MessagePanes::TearDown();
   }
-  void Press(int button) { g_PadManager.pads[0].buttons[button] = 1; }
-  void Release(int button) { g_PadManager.pads[0].buttons[button] = -1; }
+  // A button's frame counter; past the sixteen buttons the stick directions answer as buttons.
+  static std::int32_t& Counter(int button) {
+    auto& pad = g_PadManager.pads[0];
+    return button < 16 ? pad.buttons[button] : pad.sticks[(button - 16) / 2][(button - 16) % 2];
+  }
+  void Press(int button) { Counter(button) = 1; }
+  void Release(int button) { Counter(button) = -1; }
 
   // The texts a text item holds queued, in print order.
   static std::vector<QueuedText> Queued(const CMenuText& text) {

@@ -68,7 +68,7 @@ class TrainingPanes : public ScoreBoards {
   }
   // One frame with the button's repeat trigger firing.
   std::vector<QueuedText> Tap(CInpaneCore& pane, int button) {
-    g_PadManager.pads[0].buttons[button] = 0;
+    Counter(button) = 0;
     auto texts = Frame(pane);
     Release(button);
     return texts;
