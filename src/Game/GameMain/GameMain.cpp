@@ -79,6 +79,10 @@ void CGameMain::Reset() {
   m_bFirstHole = true;
   m_bTrainingBall = m_bResumed = m_bHoleLoaded = m_bItemChecks = m_bLoadFailed = false;
   m_nClubSetId = m_nBallId = 0;
+  // The editor's jump target and tee cursor outlive a reset.
+  m_nEditMenuCursor = m_nEditField = m_nEditTextLength = 0;
+  m_bEditing = 0;
+  m_bEditJumpFirst = false;
   // Every object was released by the last Term; the pointers only forget them here.
   m_pHudCamera = nullptr;
   m_pCameraMgr = nullptr;

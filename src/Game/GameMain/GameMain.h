@@ -5,6 +5,7 @@
 // job thread while it waits in a loading step, and lights and presents each hole. One instance lives
 // for the whole run; other parts of the game reach it through g_pGameMain.
 #include <cstdint>
+#include <string>
 
 #include "Game/Ball/BallSeams.h"
 #include "Game/Camera/CameraRound.h"
@@ -35,6 +36,7 @@ class CLoadingScreen;
 class CPin;
 class CPlayMenuMgr;
 struct CRoundState;
+struct MissionRecord;
 class CPlugNode;
 class CResultMgr;
 class CScreenRectNode;
@@ -385,6 +387,20 @@ class CGameMain : public CForm,
   void SetupHoleShadow();
   void RequestHoleBanks();
 
+  // The development mission editor, step 42 (GameMainEditMission.cpp). OpenMissionEditor stores the
+  // step to come back to and requests the editor (false outside a mission); RunMissionEditor is false
+  // once EXIT was chosen. The text lines of a frame collect in m_EditScreen.
+  bool OpenMissionEditor();
+  void StepEditMission();
+  bool RunMissionEditor();
+  void EditMissionRecord();
+  void EditMissionTee(MissionRecord& m, int delta);
+  void SaveMissionText();
+  // Formats one piece at the end of the buffer and counts it in m_nEditTextLength; its length.
+  int AppendMissionText(std::string& buffer, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void DrawDebugText(float x, float y, int attribute, const char* format, ...)
+      __attribute__((format(printf, 5, 6)));
+
   // Load list and load job (GameMainLoad.cpp, GameMainPrefetch.cpp).
   void ClearLoadList();
   // False (one log line) when the list is full.
@@ -547,6 +563,17 @@ class CGameMain : public CForm,
   std::int32_t m_nEquipFrame = 0;
   std::int32_t m_nWork = 0;
   std::int32_t m_nEditReturnStep = -1;
+  // The mission editor: menu line, value editor open, value line, the mission the jump offers, the
+  // tee line's cursor and the saved text's length; the jump to the first mission records nothing.
+  std::int32_t m_nEditMenuCursor = 0;
+  std::uint8_t m_bEditing = 0;
+  std::int32_t m_nEditField = 0;
+  std::int32_t m_nEditMission = 0;
+  std::int32_t m_nEditTeeCursor = 0;
+  std::int32_t m_nEditTextLength = 0;
+  bool m_bEditJumpFirst = false;
+  std::string m_EditScreen;  // this frame's editor lines
+  std::string m_EditShown;   // the lines last written to the debug output
   bool m_bFirstHole = true;
   bool m_bTrainingBall = false;
   bool m_bResumed = false;

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kButtonConfirm = 7;
 constexpr int kButtonMenu = 15;
+[[maybe_unused]] constexpr int kButtonMissionEditor = PAD_L3;
 constexpr int kPutter = 13;
 // Frames the pre-shot view runs at the least before the button cuts it short.
 constexpr int kPreShotMinFrames = 15;
@@ -366,6 +367,13 @@ void CGameMain::StepAim() {
     if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
     return;
   }
+#ifdef PELMO_MISSION_EDITOR
+  // Development builds only: the mission editor over this mission, back to aiming when it is left.
+  if (!replay && Pressed(kButtonMissionEditor) && OpenMissionEditor()) {
+    if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
+    return;
+  }
+#endif
   m_fAimAngle = round.m_Shot.m_fAimAngle;
 }
 

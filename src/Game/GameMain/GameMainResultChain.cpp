@@ -90,12 +90,17 @@ void CGameMain::StepTournamentNext() {
 void CGameMain::StepMissionNext() {
   if (m_pFade && !m_pFade->IsFinished()) return;
   CRoundState& round = g_pGameState->m_Round;
-  const int m = round.GetMissionId();
-  CSaveData& save = Save();
-  save.SetBit(kBitMissionOpen + m, 1);
-  if (m % 10 == 9) save.SetBit(kBitMissionGroupDone + m / 10, 1);
-  if (m < 90 && m % 10 == 6) save.SetBit(kBitMissionOpen + 10 + 10 * (m / 10), 1);
-  save.SetBit(kBitMissionOpen + m + 1, 1);
+  // The mission editor's jump to the first mission has no mission before it to record as played.
+  const bool first = m_bEditJumpFirst;
+  m_bEditJumpFirst = false;
+  const int m = first ? -1 : round.GetMissionId();
+  if (!first) {
+    CSaveData& save = Save();
+    save.SetBit(kBitMissionOpen + m, 1);
+    if (m % 10 == 9) save.SetBit(kBitMissionGroupDone + m / 10, 1);
+    if (m < 90 && m % 10 == 6) save.SetBit(kBitMissionOpen + 10 + 10 * (m / 10), 1);
+    save.SetBit(kBitMissionOpen + m + 1, 1);
+  }
   const int n = m + 1;
   if (n == 100 || m_bHoleDecided) {
     m_nExitScene = SCENE_MAIN_MENU;

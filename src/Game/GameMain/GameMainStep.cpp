@@ -63,7 +63,7 @@ const CGameMain::StepHandler CGameMain::s_aStepHandler[STEP_COUNT] = {
     &CGameMain::StepMissionNext,     // 39
     &CGameMain::StepSurvivalNext,    // 40
     &CGameMain::StepExit,            // 41
-    nullptr,                         // 42
+    &CGameMain::StepEditMission,     // 42
 };
 
 void CGameMain::ApplyStepRequest() {
