@@ -28,19 +28,22 @@ const MenuLayoutEntry kCharEditGlyphLayout[kCharEditGlyphs] = {
 
 const std::uint32_t kCharEditGlyphCapacity[kCharEditGlyphs] = {32, 32, 32, 32, 32, 32, 32, 32, 32};
 
+bool CharEdit_GlyphRowNamed(int row) {
+  return row >= kCharEditGlyphRowFirst && row <= kCharEditGlyphRowLast && row != CHAREDIT_ROW_VOICE;
+}
+
 void CharEdit_GlyphLines(const CharEditSelection& sel, int row, bool viewOnly, const CharEditNameSlide& slide,
                          CharEditGlyphLine out[kCharEditGlyphs]) {
   for (int k = 0; k < kCharEditGlyphs; ++k) out[k] = CharEditGlyphLine{};
   if (viewOnly) return;
-  const bool sliding = slide.Moving() && sel.prevName != nullptr && row >= kCharEditGlyphRowFirst &&
-                       row <= kCharEditGlyphRowLast;
+  const bool sliding = slide.Moving() && sel.prevName != nullptr && CharEdit_GlyphRowNamed(row);
   for (int r = kCharEditGlyphRowFirst; r <= kCharEditGlyphRowLast; ++r) {
     CharEditGlyphLine& line = out[r - kCharEditGlyphRowFirst];
     line.text = CharEdit_GetChoiceName(sel, r);
     line.x = kCharEditGlyphX;
     line.y = kCharEditGlyphY + kCharEditGlyphStep * static_cast<float>(r - kCharEditGlyphRowFirst);
     line.current = r == row;
-    line.visible = !(sliding && r == row);
+    line.visible = CharEdit_GlyphRowNamed(r) && !(sliding && r == row);
   }
   if (!sliding) return;
   const CharEditGlyphLine& own = out[row - kCharEditGlyphRowFirst];

@@ -1,5 +1,5 @@
 #pragma once
-// The choice names of the rows of clothes and build (rows 2-8) as glyph strings beside their plates,
+// The choice names of the rows of clothes and build (rows 2 and 4-8) as glyph strings beside their plates,
 // and the pair that slides the current row's name out and the new one in after a change.
 #include <cstdint>
 
@@ -19,6 +19,9 @@ constexpr float kCharEditGlyphX = 120.0f, kCharEditGlyphY = 157.0f, kCharEditGly
 extern const MenuLayoutEntry kCharEditGlyphLayout[kCharEditGlyphs];
 // Bytes each item holds: the longest name with room to spare.
 extern const std::uint32_t kCharEditGlyphCapacity[kCharEditGlyphs];
+
+// Whether a row's line shows its choice name: the voice row has none (its icons show the voice).
+bool CharEdit_GlyphRowNamed(int row);
 
 // What one glyph item shows this frame: its text from x (its left end) at the top edge y.
 struct CharEditGlyphLine {

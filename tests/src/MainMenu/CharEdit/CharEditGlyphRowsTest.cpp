@@ -1,6 +1,6 @@
-// The editor's glyph rows: each row of clothes and build shows its choice name, the current row's
-// name slides out and the new one in after a change, a golfer only looked at shows none; the demo
-// glyph font draws every name whole, and the demo holds every mesh part an editor look asks for.
+// The editor's glyph rows: each row of clothes and build (not the voice) shows its choice name, the current
+// row's name slides out and the new one in after a change, a golfer only looked at shows none; the demo glyph
+// font draws every name whole, and the demo holds every mesh part an editor look asks for.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +51,7 @@ TEST(CharEditGlyphRows, EachRowShowsItsNameAndTheCurrentOneGivesWayToTheSlidingP
       {"the top's name sliding right", CHAREDIT_ROW_TOP, false, 2, 1, CHAREDIT_ROW_TOP - 2, true},
       {"the body's name sliding left", CHAREDIT_ROW_BODY, false, 0, -1, 0, true},
       {"a slide on the sex row moves no glyph row", CHAREDIT_ROW_SEX, false, 2, 1, -1, false},
+      {"nor one on the voice row", CHAREDIT_ROW_VOICE, false, 2, 1, -1, false},
       {"only looking", CHAREDIT_ROW_DONE, true, CharEditNameSlide::kFrames, 1, -1, false},
   };
   for (const Case& c : cases) {
@@ -62,7 +63,8 @@ TEST(CharEditGlyphRows, EachRowShowsItsNameAndTheCurrentOneGivesWayToTheSlidingP
     CharEdit_GlyphLines(sel, c.row, c.viewOnly, slide, lines);
     for (int k = 0; k < 7; ++k) {
       const int row = kCharEditGlyphRowFirst + k;
-      EXPECT_EQ(lines[k].visible, !c.viewOnly && k != c.hiddenLine) << row;
+      // The voice row's line stays empty: its icons show the voice.
+      EXPECT_EQ(lines[k].visible, !c.viewOnly && k != c.hiddenLine && row != CHAREDIT_ROW_VOICE) << row;
       if (c.viewOnly) continue;
       EXPECT_STREQ(lines[k].text, CharEdit_GetChoiceName(sel, row));
       EXPECT_EQ(lines[k].x, 120.0f);

@@ -209,7 +209,7 @@ TEST_F(CharEditScreen, TheSaveDialogTakesNoInputWhileItSlides) {
   EXPECT_FALSE(screen_->m_aSprite[CCharEdit::kDialogFrame].IsVisible());
 }
 
-// The glyph rows hold the names of rows 2-8; a change on the top row hands its name to the sliding
+// The glyph rows hold the names of rows 2 and 4-8; a change on the top row hands its name to the sliding
 // pair for the slide's frames, then the row shows the new name again.
 TEST_F(CharEditScreen, AChangedTopSlidesItsNameThroughTheGlyphPair) {
   Open();
@@ -219,6 +219,10 @@ TEST_F(CharEditScreen, AChangedTopSlidesItsNameThroughTheGlyphPair) {
   const int line = CHAREDIT_ROW_TOP - kCharEditGlyphRowFirst;
   for (int k = 0; k < 7; ++k) {
     const char* name = CharEdit_GetChoiceName(screen_->m_Sel, kCharEditGlyphRowFirst + k);
+    if (kCharEditGlyphRowFirst + k == CHAREDIT_ROW_VOICE) {
+      EXPECT_FALSE(screen_->m_aGlyph[k].IsVisible());
+      continue;
+    }
     EXPECT_TRUE(screen_->m_aGlyph[k].IsVisible()) << k;
     EXPECT_EQ(screen_->m_aGlyph[k].m_nGlyphs, std::strlen(name)) << k;
   }
