@@ -14,6 +14,7 @@
 #include "fixtures/FontFile.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
+#include "fixtures/ShapeData.h"
 
 namespace demo {
 
@@ -168,11 +169,18 @@ std::vector<std::pair<std::string, fixtures::Bytes>> CharEditGolferFiles() {
         look.texture[slot] = kCharaAbsent;
       }
   }
-  // A mesh part is one box of the figure, where the core already draws it: the golfer looks whole
-  // and every part the preview asks for is read.
-  fixtures::GolferFigure part = figure;
-  part.parts.resize(1);
-  const fixtures::Bytes mesh = fixtures::GolferModelFile(part, "shirt.tm2");
+  // A mesh part is a speck inside the chest, where nothing shows it: the golfer stays whole with its
+  // core and every part the preview asks for is read.
+  fixtures::ShapeDesc speck;
+  speck.name = "shape_part";
+  speck.flags = 0;
+  fixtures::ShapeGroupDesc strip;
+  strip.prim = 0x14;
+  strip.count = 4;
+  strip.positions = {-0.01f, 1.19f, 0, 0.01f, 1.19f, 0, -0.01f, 1.21f, 0, 0.01f, 1.21f, 0};
+  strip.st = {0, 0, 1, 0, 0, 1, 1, 1};
+  speck.geometries = {{"shirt.tm2", {strip}}};
+  const fixtures::Bytes mesh = fixtures::MakeEditorShapeModel({speck}, {"shirt.tm2"}).image.Build();
   for (const std::string& path : MeshPaths()) files.emplace_back(path, mesh);
   return files;
 }
