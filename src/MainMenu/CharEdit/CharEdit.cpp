@@ -15,6 +15,7 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/HiP/HiPlugCache.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Scene/StateNodes.h"
@@ -116,6 +117,8 @@ CSeq* Seq() { return g_pGameSystem ? &g_pGameSystem->m_Seq : nullptr; }
 
 CCharEdit::CCharEdit() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, CharEditLayout, "CCharEdit", 0, kSprites);
+  MenuLayout_BuildFontOuts(m_aGlyph, m_apGlyphTexture, kCharEditGlyphCapacity, kCharEditGlyphLayout,
+                           m_apGlyphData, 0, kCharEditGlyphs);
   CPackDir* pack = g_FileDevice.m_pCurPack;
   g_FileDevice.m_pCurPack = nullptr;
   for (CMenuTextEx& t : m_aText) {
@@ -140,6 +143,14 @@ CCharEdit::~CCharEdit() {
   for (TexRecord*& t : m_apTexture) {
     if (t) Texture_Release(t);
     t = nullptr;
+  }
+  for (TexRecord*& t : m_apGlyphTexture) {
+    if (t) Texture_Release(t);
+    t = nullptr;
+  }
+  for (void*& d : m_apGlyphData) {
+    if (d) MemFree(d);
+    d = nullptr;
   }
   CharEdit_DestroyPreviews();
   HiG_SetPartNames(0);
@@ -179,12 +190,17 @@ void CCharEdit::AttachItems() {
       t.Detach();
       t.SetParent(layer);
     }
+    for (int i = 0; i < kCharEditGlyphs; ++i) {
+      m_aGlyph[i].Detach();
+      m_aGlyph[i].SetParent(layer);
+    }
   }
 }
 
 void CCharEdit::DetachItems() {
   for (CMenuSprite& s : m_aSprite) s.Detach();
   for (CMenuTextEx& t : m_aText) t.Detach();
+  for (CMenuFontOut& g : m_aGlyph) g.Detach();
 }
 
 void CCharEdit::LoadVoiceBanks() {
@@ -363,6 +379,11 @@ void CCharEdit::SlideItems() {
     m_aTextOffset[i] = moving
                            ? CharEdit_ItemSlide(kCharEditTextSlide[i], CharEditLayout[0], m_nFrame, leaving)
                            : CharEditOffset{0.0f, 0.0f};
+  // The glyph rows come in and go with the list's values.
+  for (int i = 0; i < kCharEditGlyphs; ++i)
+    m_aGlyphOffset[i] =
+        moving ? CharEdit_ItemSlide(kCharEditTextSlide[1], kCharEditGlyphLayout[i], m_nFrame, leaving)
+               : CharEditOffset{0.0f, 0.0f};
   auto add = [](CharEditOffset& to, const CharEditOffset& d) {
     to.x += d.x;
     to.y += d.y;
@@ -510,14 +531,8 @@ void CCharEdit::DrawTexts() {
       case CHAREDIT_ROW_DONE:
         break;
       default:
+        // The choice names are the glyph rows.
         if (m_bViewOnly) break;
-        if (r == m_nCurrent && m_NameSlide.Moving() && m_Sel.prevName) {
-          value.PrintShadow(shadow, 120.0f + v.x + m_NameSlide.Leaving(), y + v.y, "%s", m_Sel.prevName);
-          value.PrintShadow(shadow, 120.0f + v.x + m_NameSlide.Entering(), y + v.y, "%s",
-                            CharEdit_GetChoiceName(m_Sel, r));
-        } else {
-          value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s", CharEdit_GetChoiceName(m_Sel, r));
-        }
         if (CharEdit_GetVariantCount(m_Sel, r) > 0 && r == m_nCurrent)
           value.PrintShadow(shadow, 260.0f + v.x, y + v.y, "%d", CharEdit_GetCurVariant(m_Sel) + 1);
     }
@@ -532,6 +547,23 @@ void CCharEdit::DrawTexts() {
     m_aText[4].PrintShadow(shadow, 250.0f + c.x, 252.0f + c.y, "%s", "はい");
     m_aText[4].GetColor() = m_Dialog.choice == 1 ? CColor(255, 230, 120, 255) : CColor(160, 160, 160, 255);
     m_aText[4].PrintShadow(shadow, 330.0f + c.x, 252.0f + c.y, "%s", "いいえ");
+  }
+}
+
+void CCharEdit::PlaceGlyphs() {
+  CharEditGlyphLine lines[kCharEditGlyphs];
+  CharEdit_GlyphLines(m_Sel, m_nCurrent, m_bViewOnly, m_NameSlide, lines);
+  for (int i = 0; i < kCharEditGlyphs; ++i) {
+    CMenuFontOut& g = m_aGlyph[i];
+    const CharEditGlyphLine& line = lines[i];
+    g.SetVisible(line.visible ? 1 : 0);
+    if (!line.visible) continue;
+    g.SetString(line.text);
+    g.SetPos(line.x + m_aGlyphOffset[i].x, line.y + m_aGlyphOffset[i].y, 2);
+    if (line.current)
+      g.SetRGBA(255, 230, 120, 255);
+    else
+      g.SetRGBA(217, 217, 217, 255);
   }
 }
 
@@ -575,7 +607,10 @@ void CCharEdit::Draw() {
     UpdateView();
     if (m_nPhase < 2) PlacePreviews(0.0f);
     UpdateLoading();
-    if (!m_bCommitted) DrawTexts();
+    if (!m_bCommitted) {
+      DrawTexts();
+      PlaceGlyphs();
+    }
   }
   if (m_bEndFlag) {
     if (!m_bCommitted) CommitSlot();

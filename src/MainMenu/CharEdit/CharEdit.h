@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "MainMenu/CharEdit/CharEditExit.h"
+#include "MainMenu/CharEdit/CharEditGlyphRows.h"
 #include "MainMenu/CharEdit/CharEditKeyboard.h"
 #include "MainMenu/CharEdit/CharEditSelection.h"
 #include "MainMenu/CharEdit/CharEditSlide.h"
 #include "MainMenu/CharEdit/CharEditView.h"
 #include "MainMenu/CharEdit/CharEditVoiceIcon.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -102,6 +104,11 @@ class CCharEdit : public CMenuScreen {
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
   CMenuTextEx m_aText[kTexts];
+  // The choice names of rows 2-8 and the sliding pair; the last slot is never built.
+  CMenuFontOut m_aGlyph[kCharEditGlyphSlots];
+  TexRecord* m_apGlyphTexture[kCharEditGlyphSlots] = {};
+  void* m_apGlyphData[kCharEditGlyphSlots] = {};
+  CharEditOffset m_aGlyphOffset[kCharEditGlyphs] = {};
   CModelNode* m_pClub = nullptr;
   CModelNode* m_pShadow = nullptr;
   CAlphaTestNode* m_pAlphaTest = nullptr;
@@ -111,6 +118,8 @@ class CCharEdit : public CMenuScreen {
   void DetachItems();
   void ShowPanels();
   void DrawTexts();
+  // The glyph rows of this frame: names, places and the current row's highlight.
+  void PlaceGlyphs();
   void PlacePreviews(float x);
   void PlaceItems();
   // The panels that follow the row, one frame on.

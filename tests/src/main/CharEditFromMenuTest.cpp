@@ -155,6 +155,9 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   EXPECT_LE(look.sex, 1);
   EXPECT_LE(look.build, 1);
   EXPECT_NE(look.texture[CHARA_TEX_SHIRT], kCharaAbsent);
+  // Every part the previews asked for was there to read.
+  EXPECT_EQ(Log().find("読み込み失敗"), std::string::npos) << Log();
+  EXPECT_EQ(game_->ErrorText().find("読み込み失敗"), std::string::npos) << game_->ErrorText();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 

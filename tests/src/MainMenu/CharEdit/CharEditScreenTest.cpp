@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -206,6 +207,42 @@ TEST_F(CharEditScreen, TheSaveDialogTakesNoInputWhileItSlides) {
   Idle();
   EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_LIST);
   EXPECT_FALSE(screen_->m_aSprite[CCharEdit::kDialogFrame].IsVisible());
+}
+
+// The glyph rows hold the names of rows 2 and 4-8; a change on the top row hands its name to the sliding
+// pair for the slide's frames, then the row shows the new name again.
+TEST_F(CharEditScreen, AChangedTopSlidesItsNameThroughTheGlyphPair) {
+  Open();
+  screen_->m_nCurrent = CHAREDIT_ROW_TOP;
+  Idle();
+  screen_->Draw();
+  const int line = CHAREDIT_ROW_TOP - kCharEditGlyphRowFirst;
+  for (int k = 0; k < 7; ++k) {
+    const char* name = CharEdit_GetChoiceName(screen_->m_Sel, kCharEditGlyphRowFirst + k);
+    if (kCharEditGlyphRowFirst + k == CHAREDIT_ROW_VOICE) {
+      EXPECT_FALSE(screen_->m_aGlyph[k].IsVisible());
+      continue;
+    }
+    EXPECT_TRUE(screen_->m_aGlyph[k].IsVisible()) << k;
+    EXPECT_EQ(screen_->m_aGlyph[k].m_nGlyphs, std::strlen(name)) << k;
+  }
+  EXPECT_FALSE(screen_->m_aGlyph[kCharEditGlyphEntering].IsVisible());
+  const std::string before = CharEdit_GetChoiceName(screen_->m_Sel, CHAREDIT_ROW_TOP);
+  Frame(3);
+  screen_->Draw();
+  const std::string after = CharEdit_GetChoiceName(screen_->m_Sel, CHAREDIT_ROW_TOP);
+  ASSERT_NE(before, after);
+  EXPECT_FALSE(screen_->m_aGlyph[line].IsVisible()) << "the row's own line gives way";
+  EXPECT_TRUE(screen_->m_aGlyph[kCharEditGlyphLeaving].IsVisible());
+  EXPECT_EQ(screen_->m_aGlyph[kCharEditGlyphLeaving].m_nGlyphs, before.size());
+  EXPECT_EQ(screen_->m_aGlyph[kCharEditGlyphEntering].m_nGlyphs, after.size());
+  for (int i = 0; i < CharEditNameSlide::kFrames; ++i) {
+    Idle();
+    screen_->Draw();
+  }
+  EXPECT_TRUE(screen_->m_aGlyph[line].IsVisible());
+  EXPECT_FALSE(screen_->m_aGlyph[kCharEditGlyphLeaving].IsVisible());
+  EXPECT_EQ(screen_->m_aGlyph[line].m_nGlyphs, after.size());
 }
 
 }  // namespace

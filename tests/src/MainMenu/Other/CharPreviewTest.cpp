@@ -3,17 +3,20 @@
 // missing or damaged.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CharEditFiles.h"
 #include "Game/GameData/GameState.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
 #include "LogTail.h"
+#include "MainMenu/CharEdit/CharEditSelection.h"
 #include "MainMenu/Other/CharPreview.h"
 #include "Game/CharaModel/CharaModel.h"
 #include "MainMenu/Other/MenuCoreThread.h"
@@ -266,6 +269,55 @@ TEST_F(CharPreviewTest, ACustomGolferIsAssembledFromItsLook) {
   CharPreview_Update(kA, 0, true);
   EXPECT_EQ(Slot(1 - static_cast<int>(P().m_nCurrentSlot))->m_nCharacter, -1);
   EXPECT_GT(Count(Shirt(0)), 300);
+  CharPreview_Destroy();
+  g_pGameState = nullptr;
+}
+
+int g_seed = 7;
+int Lcg() {
+  g_seed = g_seed * 1103515245 + 12345;
+  return (g_seed >> 16) & 0x7FFF;
+}
+
+// Golfers the editor made, of each sex and build, stand whole from the demo's files: every texture,
+// core and mesh part their looks name is there to read.
+TEST_F(CharPreviewTest, EditorGolfersOfEachSexAndBuildStandFromTheDemoFiles) {
+  for (const auto& [path, bytes] : demo::CharEditGolferFiles()) env.WriteFile(path, bytes);
+  const fixtures::GolferFigure figure = fixtures::HumanGolfer();
+  for (int n = 14; n <= 17; ++n) {
+    char path[64];
+    std::snprintf(path, sizeof path, "chara/c%02d/anm/c%02d_102_0.anm", n, n);
+    env.WriteFile(path, fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
+  }
+  auto state = std::make_unique<CGameState>();
+  g_pGameState = state.get();
+  CharEdit_SetRand(Lcg);
+  log->TakeText();
+  for (int k = 0; k < 8; ++k) {
+    const int sex = k % 2, build = k / 2 % 2;
+    SCOPED_TRACE("sex " + std::to_string(sex) + " build " + std::to_string(build));
+    CharEditSelection sel;
+    CharEdit_InitSelection(&sel);
+    sel.sex = sex;
+    CharEdit_Randomize(&sel);
+    sel.choices[sex][CHAREDIT_ROW_BODY] = 3 * build + sel.choices[sex][CHAREDIT_ROW_BODY] % 3;
+    CharaLook look;
+    CharEdit_BuildLook(sel, &look);
+    // Two cells in turn, so that each golfer is a new one to the preview.
+    const int cell = k % 2;
+    CustomCharacter& slot = state->m_SaveData.m_aCustom[cell];
+    slot.m_ucInUse = 1;
+    std::memcpy(slot.m_aucLook, &look, sizeof look);
+    CharPreview_Update(13 + cell, 0, true);
+    Job();
+    CharPreview_Update(13 + cell, 0, true);
+    EXPECT_EQ(Shown()->m_nCharacter, 13 + cell);
+    EXPECT_GT(Shown()->GetAnimLength(), 0u) << "the standing animation of its sex and build";
+  }
+  CharEdit_SetRand(nullptr);
+  for (const std::string& e : env.Errors()) ADD_FAILURE() << e;
+  const std::string text = log->TakeText();
+  EXPECT_EQ(text.find("失敗"), std::string::npos) << text;
   CharPreview_Destroy();
   g_pGameState = nullptr;
 }
