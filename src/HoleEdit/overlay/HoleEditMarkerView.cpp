@@ -29,10 +29,11 @@ void HoleEditMarkerView::Place(CSceneNode& node, bool shown, std::int32_t priori
     node.Detach();
     return;
   }
-  // A new priority takes effect where the node is inserted among its siblings.
-  if (node.GetParent() && node.GetPriority() != priority) node.Detach();
+  // Hung again every frame: a node goes in after the siblings of its priority, so a terrain rebuilt
+  // and hung since the last frame is drawn before the markers instead of over them.
+  node.Detach();
   node.SetPriority(priority);
-  if (!node.GetParent()) node.SetParent(m_pLayer);
+  node.SetParent(m_pLayer);
 }
 
 void HoleEditMarkerView::Show(const HoleEditMarkers& markers, const WorkCell* grid) {
@@ -60,8 +61,8 @@ void HoleEditMarkerView::Show(const HoleEditMarkers& markers, const WorkCell* gr
     if (label.shown) m_Labels[k].Set(label.text, label.pos, label.offsetY);
     Place(m_Labels[k], label.shown, label.priority);
   }
-  const std::pair<const HoleEditMarkers::Strip*, HoleEditStripOverlay*> strips[2] = {{&markers.box, &m_Box},
-                                                                                   {&markers.route, &m_Route}};
+  const std::pair<const HoleEditMarkers::Strip*, HoleEditStripOverlay*> strips[2] = {
+      {&markers.box, &m_Box}, {&markers.route, &m_Route}};
   for (const auto& [strip, overlay] : strips) {
     if (strip->shown) overlay->Set(strip->points, strip->count, strip->color);
     Place(*overlay, strip->shown, strip->priority);

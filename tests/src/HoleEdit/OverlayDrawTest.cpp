@@ -1,7 +1,7 @@
 // The editor's overlays and markers drawn by the engine on the test device: the brush circle, a
 // rectangle of grid lines, a centred label and a callout over a flat hole; the pin marker with its
 // picture, kept to a constant size on the screen and hidden behind the eye; and the marker view that
-// hangs what a frame asks for under the 3D layer and takes off the rest.
+// hangs what a frame asks for under the 3D layer, after a terrain hung since, and takes off the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -372,6 +372,42 @@ TEST_F(OverlayDraw, TheMarkerViewHangsWhatAFrameAsksForAndTakesOffTheRest) {
   for (HoleEditCursor* cursor : cursors) delete cursor;
   delete rects[0];
   delete rects[1];
+  EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
+}
+
+// A terrain rebuilt while the page runs is hung under the 3D layer at the markers' own priority; the
+// next frame hangs the markers again after it, so it is drawn before them and not over them.
+TEST_F(OverlayDraw, TheMarkerViewHangsItsNodesAfterANodeOfTheirPriorityHungSinceTheLastFrame) {
+  env.WriteFile("he/object.lza", fixtures::HoleEditObjectLza({}));
+  ASSERT_TRUE(env.OpenPack("he/object.lza"));
+  HoleEditCursor* cursors[7] = {GAME_NEW HoleEditCursor(0)};
+  env.ClosePack();
+  CSceneNode* layer = &env.CameraNode();
+  CSceneNode terrain;
+  {
+    HoleEditMarkerView markers(layer, nullptr, cursors);
+    HoleEditMarkers request;
+    request.brush.shown = true;
+    request.brush.radius = 3;
+    request.balloon.shown = true;
+    std::snprintf(request.balloon.text, sizeof request.balloon.text, "%s", "2.5m");
+    request.points[0].shown = true;
+    markers.Show(request, grid.data());
+    terrain.SetParent(layer);
+    markers.Show(request, grid.data());
+    std::vector<const CSceneNode*> order;
+    for (const CSceneNode* node = layer->GetChild(); node; node = node->GetNext()) order.push_back(node);
+    const auto at = [&](const CSceneNode* node) { return std::find(order.begin(), order.end(), node); };
+    ASSERT_NE(at(&terrain), order.end());
+    for (const CSceneNode* node :
+         {static_cast<const CSceneNode*>(&markers.m_Circle),
+          static_cast<const CSceneNode*>(&markers.m_Balloon), static_cast<const CSceneNode*>(cursors[0])}) {
+      ASSERT_NE(at(node), order.end());
+      EXPECT_GT(at(node) - at(&terrain), 0);
+    }
+  }
+  terrain.Detach();
+  delete cursors[0];
   EXPECT_TRUE(env.Errors().empty()) << env.Errors().front();
 }
 

@@ -2,7 +2,8 @@
 // editor: the top menu's course entry leads to scene 7, which makes its markers; with no course-edit
 // file on the card the initial data is offered, and yes builds the default hole, drawn turning under
 // the hole-select page; circle opens the hole on the edit page, whose raise tool shows its brush
-// circle round the cursor marker and lifts the ground, and whose paint tool lays a bunker
+// circle round the cursor marker while it is open and lifts the ground, the marker and the circle
+// standing over the rebuilt terrain, and whose paint tool lays a bunker
 // that select takes back and brings again; cross stores the hole; start and yes save the course-edit
 // file with valid check values and the edits in the hole's record; back returns to the top menu. Each key
 // waits for the line or the picture that shows its screen ready.
@@ -59,7 +60,9 @@ int CountIn(const Image& image, const Box& box, bool (*test)(std::uint32_t)) {
     for (int x = box.x0; x < box.x1; ++x) n += test(image.At(x, y));
   return n;
 }
-bool Whitish(std::uint32_t p) { return R(p) > 150 && G(p) > 150 && B(p) > 150; }
+// The brush circle's line: white at the console's full alpha, so drawn opaque; no ground, water or
+// path of the hole is as light.
+bool LineWhite(std::uint32_t p) { return R(p) >= 240 && G(p) >= 240 && B(p) >= 240; }
 bool Yellowish(std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) < 150; }
 
 // Course A in the course-edit file, its hole records and a record's cells.
@@ -107,17 +110,23 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     Image i;
     return Capture(&i) && Near(i, 476, 80, Card(kRaiseLabel));
   })) << Log();
-  // The brush circle lies round the edit cursor's foot, under the cursor marker's yellow (the other
-  // markers stand where the free camera's hand-over from the turning view leaves them).
+  // The brush circle lies round the edit cursor's foot in its line's white, which the view had
+  // nowhere there before the tool opened, under the cursor marker's yellow (the other markers stand
+  // where the free camera's hand-over from the turning view leaves them).
+  const int before = CountIn(wheel, kBrushBox, LineWhite);
   int ring = 0, cursor = 0;
+  Image brush;
   EXPECT_TRUE(Sees(
       [&](const Image& i) {
-        ring = CountIn(i, kBrushBox, Whitish) - CountIn(wheel, kBrushBox, Whitish);
+        ring = CountIn(i, kBrushBox, LineWhite);
         cursor = CountIn(i, kCursorBox, Yellowish);
-        return ring > 60 && cursor > 400;
+        brush = i;
+        return ring > before + 80 && cursor > 400;
       },
       60000))
-      << Log() << " ring " << ring << ", cursor " << cursor;
+      << Log() << " ring " << ring << " (before the tool " << before << "), cursor " << cursor;
+  Dump(wheel, "brush-before");
+  Dump(brush, "brush");
 
   // Circle raises the ground under the cursor; the rebuilt hole shows a changed view.
   Image still, still2;
@@ -130,13 +139,34 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
     return Logged("hole editor: course A hole 1 built, ", raising);
   })) << Log();
   EXPECT_TRUE(Sees([&](const Image& i) { return ViewChanges(still, i) > noise + 2000; }, 30000)) << Log();
+  // The rebuilt terrain is hung anew under the 3D layer, and the cursor marker on the raised ground
+  // and the brush round it still show over it.
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        ring = CountIn(i, kBrushBox, LineWhite);
+        cursor = CountIn(i, kCursorBox, Yellowish);
+        Dump(i, "brush-raised");
+        return ring > before + 80 && cursor > 400;
+      },
+      30000))
+      << Log() << " after the raise: ring " << ring << ", cursor " << cursor;
 
-  // Cross closes the tool; left turns the tool wheel back to its last entry, painting, and circle
-  // opens its window with the first kind, fairway; right twice chooses the bunker.
+  // Cross closes the tool, and the brush circle goes with it; left turns the tool wheel back to its
+  // last entry, painting, and circle opens its window with the first kind, fairway; right twice
+  // chooses the bunker.
   ASSERT_TRUE(PressUntil(window, "m", [&] {
     Image i;
     return Capture(&i) && !Near(i, 476, 80, Card(kRaiseLabel));
   })) << Log();
+  int left = 0;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        left = CountIn(i, kBrushBox, LineWhite);
+        Dump(i, "brush-after");
+        return left < before + 20;
+      },
+      30000))
+      << Log() << " ring after the tool " << left << " (before " << before << ")";
   auto shows = [&](int x, int y, const char* name) {
     Image i;
     return Capture(&i) && Near(i, x, y, Card(name));
