@@ -23,7 +23,7 @@ TEST_F(EditPageTest, CircleOnTheHoleSelectOpensThePageOnItsMainWheel) {
   select->m_nId = HOLE_EDIT_PAGE_HOLE_SELECT;
   select->m_nState = HoleEditMenuCore::kOpen;
   m_list.Insert(select, 1);
-  m_pad.buttons[PAD_CIRCLE] = 0;
+  m_pad.buttons[PAD_CIRCLE] = 1;
   select->Update();
   m_pad.buttons[PAD_CIRCLE] = -1;
   ASSERT_NE(select->m_pNext, nullptr);

@@ -74,10 +74,12 @@ struct PagesTest : testing::Test {
     page->m_nState = HoleEditMenuCore::kOpen;
     return page;
   }
-  // One frame with the button on its press frame.
+  // A tap: two frames down, the first where a repeat fires and the second where a press does.
   void Press(HoleEditMenuCore* page, int button) {
-    m_pad.buttons[button] = 0;
-    page->Update();
+    for (int held : {0, 1}) {
+      m_pad.buttons[button] = held;
+      page->Update();
+    }
     m_pad.buttons[button] = -1;
   }
 
@@ -161,14 +163,15 @@ TEST_F(PagesTest, SettingAndSkyKeysWaitForTheirCrossFade) {
   HoleEditMenuHoleSelect* page = OpenPage();
   EditCourse& course = *m_set->m_pCourse[0];
   const int setting = course.m_nCourseSetting, sky = course.m_nSky;
+  // Each tap is two frames; a change shows for four.
   Press(page, PAD_R2);
   EXPECT_EQ(course.m_nCourseSetting, (setting + 1) % 10);
-  for (int f = 0; f < 3; ++f) Press(page, PAD_R2);
+  Press(page, PAD_R2);
   EXPECT_EQ(course.m_nCourseSetting, (setting + 1) % 10) << "ignored while the change shows";
   Press(page, PAD_R2);
   EXPECT_EQ(course.m_nCourseSetting, (setting + 2) % 10);
   Press(page, PAD_L1);
-  for (int f = 0; f < 3; ++f) Press(page, PAD_L1);
+  Press(page, PAD_L1);
   EXPECT_EQ(course.m_nSky, (sky + 1) % 4);
   EXPECT_EQ(m_set->m_bUnsaved, 1);
 }

@@ -51,17 +51,27 @@ struct NamePage : testing::Test {
     delete m_set;
     g_pGameState = nullptr;
   }
-  // One frame of input with the button on its press frame; the sound played.
+  // Two frames of input with the button down: its first frame, where a repeat fires, and its
+  // second, where a press does; the sound played (-1 none).
   int Press(int button) {
     m_pad.buttons[button] = 0;
-    const int sound = m_page->Input();
+    int sound = m_page->Input();
+    m_pad.buttons[button] = 1;
+    const int second = m_page->Input();
+    if (second >= 0) sound = second;
     m_pad.buttons[button] = -1;
     return sound;
   }
   void Frame(int button = -1) {
-    if (button >= 0) m_pad.buttons[button] = 0;
-    m_page->Update();
-    if (button >= 0) m_pad.buttons[button] = -1;
+    if (button < 0) {
+      m_page->Update();
+      return;
+    }
+    for (int held : {0, 1}) {
+      m_pad.buttons[button] = held;
+      m_page->Update();
+    }
+    m_pad.buttons[button] = -1;
   }
   void PutCursor(int cell) {
     m_page->m_nRow = cell / Grid::kColumns;
@@ -216,7 +226,7 @@ TEST_F(NamePage, L2OnTheHoleSelectOpensTheNamePageOfTheCurrentCourse) {
   auto* select = new HoleEditMenuHoleSelect;
   select->m_nState = HoleEditMenuCore::kOpen;
   m_list.Insert(select, 1);
-  m_pad.buttons[PAD_L2] = 0;
+  m_pad.buttons[PAD_L2] = 1;
   select->Update();
   m_pad.buttons[PAD_L2] = -1;
   ASSERT_NE(select->m_pNext, nullptr);

@@ -77,7 +77,7 @@ struct TestPlay : testing::Test {
     g_pGameState = nullptr;
   }
   HoleEditTestPlay::Answer Press(int button) {
-    m_pad.buttons[button] = 0;
+    m_pad.buttons[button] = 1;
     const auto answer = HoleEditTestPlay::QuestionInput(*m_page, m_nYesNo);
     m_pad.buttons[button] = -1;
     return answer;
