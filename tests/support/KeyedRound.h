@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -357,8 +358,18 @@ class KeyedRound : public WindowPlay {
         90000);
   }
 
+  // The first time the game is seen ended, what it wrote to standard error (a sanitizer's report,
+  // say) goes into the test's output.
+  bool GameEnded() const override {
+    if (!game_ || game_->Running()) return false;
+    if (!endReported_) std::fprintf(stderr, "the game ended: %s\n", game_->ErrorText().c_str());
+    endReported_ = true;
+    return true;
+  }
+
   std::unique_ptr<ChildProcess> game_;
   unsigned long window_ = 0;
+  mutable bool endReported_ = false;
 };
 
 }  // namespace keyed_round

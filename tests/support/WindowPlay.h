@@ -88,14 +88,19 @@ class WindowPlay : public testing::Test {
   }
   std::string Log() const { return home_.Read(home_.LogPath()); }
   // Waits until the log holds text at or after from; false after ms.
+  // A game that has ended writes no more: the wait then gives up at once.
   bool WaitForLog(const std::string& text, std::size_t from = 0, unsigned ms = 90000) const {
+    const auto logged = [&] { return Log().find(text, from) != std::string::npos; };
     return WaitUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          return Log().find(text, from) != std::string::npos;
-        },
-        ms);
+               [&] {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                 return logged() || GameEnded();
+               },
+               ms) &&
+           logged();
   }
+  // Whether the game the test started has ended; false where the test keeps no game.
+  virtual bool GameEnded() const { return false; }
   // The key tapped for hold ms. The game reads a tap once however short it is (its input keeps a key
   // down until a frame has read it), so taps stay short: a long hold on a slow, catching-up machine
   // spans the frames after which a screen repeats a held key. One xdotool run holds and lets go.

@@ -2084,7 +2084,8 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
   PadSetSource(&kTrainingPad);
   g_trainHigh = g_trainLow = 0xFF;
   int aimFrames = 0, phase = 0, phaseFrames = 0, windBefore = -1, windAfter = -1, arrowShown = -1;
-  int optionTitle = -1;
+  int optionTitle = -1, weather = -1;
+  float windDir = 0.0f;
   std::vector<std::uint32_t> settingsFrame;
   const auto setUp = [](CGameState& state) { SetUpTraining(state); };
   Run(nullptr, setUp, 3000, [&](int) {
@@ -2115,6 +2116,8 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
         if (phaseFrames == 2) g_trainHigh = 0xFF & ~0x20;  // right
         if (phaseFrames < 12) return true;
         windAfter = g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed;
+        windDir = g_pGameState->GetCurrentHoleInfo()->m_fWindDir;
+        weather = g_pGameState->GetCurrentHoleInfo()->m_nWeather;
         settingsFrame = Pixels();
         arrowShown = settings.m_WindModel.m_bVisible;
         optionTitle = settings.m_pSprite[0].IsVisible();
@@ -2143,13 +2146,16 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
   EXPECT_EQ(windAfter, (windBefore + 1) % 11);
   EXPECT_EQ(optionTitle, 1);
   EXPECT_EQ(arrowShown, windAfter > 0 ? 1 : 0);
-  std::printf("hole settings panel pixels: %d\n",
-              CountNear(settingsFrame, 16, 140, 272, 268, fixtures::kInpaneHoleSettingPanel));
+  std::printf("hole settings panel pixels: %d, arrow %d (wind %d towards %.3f, weather %d)\n",
+              CountNear(settingsFrame, 16, 140, 272, 268, fixtures::kInpaneHoleSettingPanel),
+              YellowPixels(settingsFrame, 500, 20, 640, 140), windAfter, static_cast<double>(windDir),
+              weather);
   // The value rows' bars left of their labels: the cursor's (the strength) red.
   EXPECT_TRUE(OnlyRowRed(settingsFrame, 26, 157, 4, 1));
   // The arrow beside the wind label at the pane's top right, in the arrow's yellow.
   if (arrowShown == 1) {
-    EXPECT_GT(YellowPixels(settingsFrame, 500, 20, 640, 140), 400);
+    EXPECT_GT(YellowPixels(settingsFrame, 500, 20, 640, 140), 400)
+        << "wind " << windAfter << " towards " << windDir << ", weather " << weather;
   }
   std::size_t at = log_.find("scene 3: round of game mode 9");
   ASSERT_NE(at, std::string::npos) << log_;
