@@ -62,10 +62,17 @@ class CharEditFromMenu : public KeyedRound {
       const std::string line = "golfer editor: row " + std::to_string(row) + "\n";
       const std::size_t at = Log().size();
       if (!PressUntil(
-              window, key, [&] { return Logged(line, at); }, 60000, 120))
+              window, key, [&] { return Logged(line, at); }, 60000))
         return false;
     }
     return true;
+  }
+  // Left in the save dialog until its last answer reads save: a press a loaded machine took late,
+  // after it was pressed again, turns the answer on past it.
+  bool ChooseSave(unsigned long window, std::size_t dialog) {
+    return PressUntil(window, "Left", [&] {
+      return LastLine(Log(), "golfer editor: dialog choice ", dialog) == "golfer editor: dialog choice 0";
+    });
   }
 };
 
@@ -79,7 +86,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   // Left to the fourth custom cell (empty in a new save), confirm: the editor.
   // Short presses: a held arrow repeats.
   ASSERT_TRUE(PressUntil(
-      window, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000, 120))
+      window, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000))
       << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode 3, next menu id 5\n"); }))
       << Log();
@@ -132,9 +139,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   // follows.
   ASSERT_TRUE(ToRow(window, "Up", 0, 9, -1)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
-  ASSERT_TRUE(PressUntil(
-      window, "Left", [&] { return Logged("golfer editor: dialog choice 0\n"); }, 60000, 120))
-      << Log();
+  ASSERT_TRUE(ChooseSave(window, Log().rfind("golfer editor: save dialog\n"))) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n"); }))
       << Log();
   ASSERT_TRUE(WaitForLog("golfer editor: slot 16 written, in use 1\n")) << Log();
@@ -168,7 +173,7 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 1));
   ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
   ASSERT_TRUE(PressUntil(
-      window_, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000, 120))
+      window_, "Left", [&] { return Logged("golfer select: cursor 3\n"); }, 60000))
       << Log();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("golfer editor: ready\n"); })) << Log();
 
@@ -179,14 +184,14 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   for (int added = 1; added <= 3; ++added) {
     const std::string line = "character set-up: column 0 adds " + std::to_string(added) + ", ";
     ASSERT_TRUE(PressUntil(
-        window_, "Up", [&] { return Logged(line, from); }, 60000, 120))
+        window_, "Up", [&] { return Logged(line, from); }, 60000))
         << Log();
   }
   // Cross asks; right turns the answer from "いいえ" to "はい"; circle answers and the editor returns.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Press(window_, "m", 200);
+  Press(window_, "m");
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  Press(window_, "Right", 200);
+  Press(window_, "Right");
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("character set-up: kept, ", from); }))
       << Log();
@@ -197,9 +202,7 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   // Back (cross) opens the save dialog; left (save), confirm: the memory-card screen writes the save.
   ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
       << Log();
-  ASSERT_TRUE(PressUntil(
-      window_, "Left", [&] { return Logged("golfer editor: dialog choice 0\n", from); }, 60000, 120))
-      << Log();
+  ASSERT_TRUE(ChooseSave(window_, Log().rfind("golfer editor: save dialog\n"))) << Log();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] {
     return Logged("golfer editor: leaving (mode 4)\n", from);
   })) << Log();
