@@ -2099,8 +2099,8 @@ TEST_F(RoundScene, TrainingAimingOpensTheHoleSettingsWhichWriteTheWindIntoTheHol
     switch (phase) {
       case 0:
         if (round.m_nStep != STEP_AIM || ++aimFrames < 30) return true;
-        // The round's wind is drawn from a generator the loader's timing moves on: the arrow is
-        // looked at across the view, not end on.
+        // The round's drawn wind differs from run to run (the shared generator's state here): the
+        // arrow is looked at across the view, not end on.
         g_pGameState->GetCurrentHoleInfo()->m_fWindDir = 2.752f;
         g_trainHigh = 0xFF & ~0x01;  // select
         if (round.m_nStep == STEP_AIM && round.m_nNextStep == STEP_BOARD_VIEW) phase = 1;
