@@ -1,7 +1,7 @@
 // The real program in a window under an X server on the demo folder, keyed from the club house into
 // training on the demo course's first hole: after the first shot the training menu stands with its
 // frame and rows, and "もう一度" puts the ball back and sets the shot up again; from aiming, select
-// opens the hole settings on their option page with the wind arrow.
+// opens the hole settings on their option page with the wind arrow, which turns with the direction.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -83,20 +83,27 @@ TEST_F(TrainingFromClubHouse, TheShotAgainPutsTheBallBackAndTheHoleSettingsShowT
   EXPECT_EQ(Log().find("round: step 15\n", chosen), std::string::npos) << Log();
   ASSERT_TRUE(WaitForLog("round: step 10\n", chosen, 60000)) << Log();
 
-  // Select while aiming opens the hole settings on their option page; with a wind the arrow shows
-  // (down to the strength and right raises a calm).
+  // Select while aiming opens the hole settings on their option page, the cursor on the wind's
+  // direction; with a wind the arrow shows (a calm: down to the strength, right raises it, up again).
   const std::size_t aiming = Log().rfind("round: step 10\n");
   ASSERT_TRUE(PressUntil(window, "space", [&] { return Logged("round: step 33\n", aiming); })) << Log();
   ASSERT_TRUE(Sees(OptionPageShown, 30000)) << Log();
-  if (!Sees([](const Image& i) { return ArrowPixels(i) > 400; }, 10000)) {
+  const auto shown = [](const Image& i) { return ArrowPixels(i) > 30; };
+  const auto across = [](const Image& i) { return ArrowPixels(i) > 400; };
+  if (!Sees(shown, 10000)) {
     Press(window, "Down");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const bool shown = PressUntilShown(window, "Right", [](const Image& i) { return ArrowPixels(i) > 400; });
-    Image settings;
-    CaptureUntil([](const Image&) { return true; }, &settings);
-    Dump(settings, "hole_settings");
-    EXPECT_TRUE(shown) << Log() << " arrow pixels " << ArrowPixels(settings);
+    EXPECT_TRUE(PressUntilShown(window, "Right", shown)) << Log();
+    Press(window, "Up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   }
+  // The flat arrow seen edge on is a sliver: the direction held three seconds turns by about a
+  // right angle (its step grows while held), across the view.
+  for (int turn = 0; turn < 3 && !Sees(across, 3000); ++turn) Press(window, "Right", 3000);
+  Image settings;
+  CaptureUntil([](const Image&) { return true; }, &settings);
+  Dump(settings, "hole_settings");
+  EXPECT_TRUE(Sees(across, 3000)) << Log() << " arrow pixels " << ArrowPixels(settings);
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 

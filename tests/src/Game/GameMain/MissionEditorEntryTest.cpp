@@ -2,42 +2,19 @@
 // aiming opens the editor, whose EXIT comes back to aiming; other modes keep aiming.
 #include <gtest/gtest.h>
 
-#include "Game/GameData/MasterData.h"
-#include "Lib/Thread/JobThread.h"
-#include "Lib/Utillty/PadManager.h"
-#include "RoundTestEnv.h"
+#include "MissionRoundEnv.h"
 
 namespace {
 
-class MissionEditorEntry : public RoundTestEnv {
+class MissionEditorEntry : public MissionRoundEnv {
  protected:
   void SetUp() override {
-    RoundTestEnv::SetUp();
-    MasterData::ResetMissions();
-    ReleasePads();
-    CRoundState& round = state_->m_Round;
-    round.m_nPlayStyle = 0;
-    round.m_nGameMode = GAMEMODE_MISSION;
-    round.SetMission(0);
-    round.GetCurrentPlayer().m_sPad = 0;
-    round_->m_nClubIndex = round.m_nClub;
-  }
-  void TearDown() override {
-    ReleasePads();
-    g_JobThread.SetJob(nullptr);
-    if (round_) round_->m_LoadJob.m_nState = JOB_IDLE;
-    RoundTestEnv::TearDown();
-  }
-  static void ReleasePads() {
-    for (CPad& pad : g_PadManager.pads) {
-      for (auto& b : pad.buttons) b = -5;
-      for (float& a : pad.analog) a = 0.0f;
-    }
+    SetUpMission(0);
+    round_->m_nClubIndex = state_->m_Round.m_nClub;
   }
   // One frame of the step machine with `button` on its press frame, or none.
   void Frame(int button = -1) {
-    ReleasePads();
-    if (button >= 0) g_PadManager.pads[0].buttons[button] = 1;
+    HoldOnly(button);
     round_->ApplyStepRequest();
     round_->m_nStepFrame = 10;  // past aiming's first frames
     round_->ExecStep();

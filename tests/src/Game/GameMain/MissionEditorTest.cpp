@@ -13,9 +13,7 @@
 #include "Game/GameData/MissionText.h"
 #include "Game/GameMain/MissionEditor.h"
 #include "GameSystem/PadQuery.h"
-#include "Lib/Thread/JobThread.h"
-#include "Lib/Utillty/PadManager.h"
-#include "RoundTestEnv.h"
+#include "MissionRoundEnv.h"
 
 namespace {
 
@@ -164,18 +162,11 @@ TEST(MissionEditRules, LinesAndTheirText) {
 }
 
 // A round in a mission with the editor's pad on controller 0; every button up unless a test holds it.
-class MissionEditorRound : public RoundTestEnv {
+class MissionEditorRound : public MissionRoundEnv {
  protected:
   void SetUp() override {
-    RoundTestEnv::SetUp();
-    MasterData::ResetMissions();
-    ReleasePads();
-    CRoundState& round = state_->m_Round;
-    round.m_nPlayStyle = 0;
-    round.m_nGameMode = GAMEMODE_MISSION;
-    round.SetMission(3);
-    round.GetCurrentPlayer().m_sPad = 0;
-    round.m_Shot.m_fAimAngle = 0.0f;
+    SetUpMission(3);
+    state_->m_Round.m_Shot.m_fAimAngle = 0.0f;
     mission_ = MasterData::EditMission(3);
     *mission_ = MissionRecord{};
     mission_->m_nTryMax = 3;
@@ -184,23 +175,9 @@ class MissionEditorRound : public RoundTestEnv {
     mission_->m_afStart[0] = 10.0f;
     mission_->m_afStart[2] = 20.0f;
   }
-  void TearDown() override {
-    MasterData::ResetMissions();
-    ReleasePads();
-    g_JobThread.SetJob(nullptr);
-    if (round_) round_->m_LoadJob.m_nState = JOB_IDLE;
-    RoundTestEnv::TearDown();
-  }
-  static void ReleasePads() {
-    for (CPad& pad : g_PadManager.pads) {
-      for (auto& b : pad.buttons) b = -5;
-      for (float& a : pad.analog) a = 0.0f;
-    }
-  }
   // One frame of step 42 with `button` on its press frame (counter 1), or none.
   void Frame(int button = -1) {
-    ReleasePads();
-    if (button >= 0) g_PadManager.pads[0].buttons[button] = 1;
+    HoldOnly(button);
     round_->m_nNextStep = -1;
     round_->StepEditMission();
   }
