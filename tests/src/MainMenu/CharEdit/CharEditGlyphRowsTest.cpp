@@ -14,6 +14,7 @@
 #include "MainMenu/CharEdit/CharEditGlyphRows.h"
 #include "Menu/Main/MenuFontOut.h"
 #include "fixtures/CharEditPack.h"
+#include "TestLcg.h"
 
 namespace {
 
@@ -108,16 +109,11 @@ TEST(CharEditGlyphRows, EveryChoiceNameFitsAnItemAndDrawsWholeInTheDemoFont) {
   }
 }
 
-int g_seed = 1;
-int Lcg() {
-  g_seed = g_seed * 1103515245 + 12345;
-  return (g_seed >> 16) & 0x7FFF;
-}
-
 TEST(CharEditGlyphRows, TheDemoHoldsEveryMeshPartOfRandomGolfers) {
   std::set<std::string> files;
   for (const auto& [path, bytes] : demo::CharEditGolferFiles()) files.insert(path);
-  CharEdit_SetRand(Lcg);
+  test_lcg::Seed(1);
+  CharEdit_SetRand(test_lcg::Next);
   CharEditSelection sel;
   CharEdit_InitSelection(&sel);
   char rel[kCharaPathSize];

@@ -24,6 +24,7 @@
 #include "fixtures/CharaPreviewFiles.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
+#include "TestLcg.h"
 
 namespace {
 
@@ -273,12 +274,6 @@ TEST_F(CharPreviewTest, ACustomGolferIsAssembledFromItsLook) {
   g_pGameState = nullptr;
 }
 
-int g_seed = 7;
-int Lcg() {
-  g_seed = g_seed * 1103515245 + 12345;
-  return (g_seed >> 16) & 0x7FFF;
-}
-
 // Golfers the editor made, of each sex and build, stand whole from the demo's files: every texture,
 // core and mesh part their looks name is there to read.
 TEST_F(CharPreviewTest, EditorGolfersOfEachSexAndBuildStandFromTheDemoFiles) {
@@ -291,7 +286,8 @@ TEST_F(CharPreviewTest, EditorGolfersOfEachSexAndBuildStandFromTheDemoFiles) {
   }
   auto state = std::make_unique<CGameState>();
   g_pGameState = state.get();
-  CharEdit_SetRand(Lcg);
+  test_lcg::Seed(7);
+  CharEdit_SetRand(test_lcg::Next);
   log->TakeText();
   for (int k = 0; k < 8; ++k) {
     const int sex = k % 2, build = k / 2 % 2;
