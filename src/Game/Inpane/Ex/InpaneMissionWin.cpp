@@ -105,9 +105,7 @@ void CInpaneMissionWin::Show() {
   m_RootNode.AddChild(&m_pPoly[0]);
 }
 
-void CInpaneMissionWin::Hide() {
-  DetachDrawNodes(kSprites, 1, 1);
-}
+void CInpaneMissionWin::Hide() { DetachDrawNodes(kSprites, 1, 1); }
 
 void CInpaneMissionWin::Open() {
   m_bClosed = 0;

@@ -48,9 +48,7 @@ const InpaneGlyph* BigGlyph(char c) {
 
 CInpaneCore* InpanePlayerList_Make() { return GAME_NEW CInpanePlayerList; }
 
-CInpanePlayerList::CInpanePlayerList() {
-  AllocItems(kBadges, 1, 1, 0);
-}
+CInpanePlayerList::CInpanePlayerList() { AllocItems(kBadges, 1, 1, 0); }
 
 CInpanePlayerList::~CInpanePlayerList() {
   Hide();

@@ -80,9 +80,7 @@ TexRecord* LoadNamed(const char* name) {
 
 CInpaneCore* InpaneCenter_Make() { return GAME_NEW CInpaneCenter; }
 
-CInpaneCenter::CInpaneCenter() {
-  AllocItems(kSprites, 0, kPolys, kStates);
-}
+CInpaneCenter::CInpaneCenter() { AllocItems(kSprites, 0, kPolys, kStates); }
 
 CInpaneCenter::~CInpaneCenter() {
   Hide();
@@ -113,9 +111,7 @@ void CInpaneCenter::Show() {
   for (int i = 0; i < kPolys; ++i) m_RootNode.AddChild(&m_pPoly[i]);
 }
 
-void CInpaneCenter::Hide() {
-  DetachDrawNodes(kSprites, 0, kPolys);
-}
+void CInpaneCenter::Hide() { DetachDrawNodes(kSprites, 0, kPolys); }
 
 void CInpaneCenter::ResetSprite(int i) {
   const MenuLayoutEntry& row = kSpriteRows[i];

@@ -28,9 +28,7 @@ constexpr int kFaceNumbers = 100;
 
 CInpaneCore* InpaneChara_Make() { return GAME_NEW CInpaneChara; }
 
-CInpaneChara::CInpaneChara() {
-  AllocItems(kTags, 0, kPolys, 1);
-}
+CInpaneChara::CInpaneChara() { AllocItems(kTags, 0, kPolys, 1); }
 
 CInpaneChara::~CInpaneChara() {
   Hide();
@@ -146,9 +144,7 @@ void CInpaneChara::Show() {
   for (int k = 0; k < kPlayers; ++k) m_pPoly[POLY_FACE0 + k].CMenuItemState::SetVisible(0);
 }
 
-void CInpaneChara::Hide() {
-  DetachDrawNodes(kTags, 0, kPolys);
-}
+void CInpaneChara::Hide() { DetachDrawNodes(kTags, 0, kPolys); }
 
 void CInpaneChara::Open() {
   m_bClosed = 0;

@@ -86,9 +86,7 @@ void CInpaneClub::FormatClubDistance(char* out, int size, float d, bool putt) {
     std::snprintf(out, size, "%dm", static_cast<int>(d));
 }
 
-CInpaneClub::CInpaneClub() {
-  AllocItems(kSprites, 0, kPolys, 1);
-}
+CInpaneClub::CInpaneClub() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpaneClub::~CInpaneClub() {
   Hide();
@@ -138,9 +136,7 @@ void CInpaneClub::Show() {
   }
 }
 
-void CInpaneClub::Hide() {
-  DetachDrawNodes(kSprites, 0, kPolys);
-}
+void CInpaneClub::Hide() { DetachDrawNodes(kSprites, 0, kPolys); }
 
 void CInpaneClub::Open() {
   m_bClosed = 0;

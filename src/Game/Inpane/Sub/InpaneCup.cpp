@@ -41,9 +41,7 @@ const PolyLayoutEntry kPolyRows[CInpaneCup::kPolys] = {
 
 CInpaneCore* InpaneCup_Make() { return GAME_NEW CInpaneCup; }
 
-CInpaneCup::CInpaneCup() {
-  AllocItems(kSprites, 0, kPolys, 1);
-}
+CInpaneCup::CInpaneCup() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpaneCup::~CInpaneCup() {
   Hide();
@@ -74,9 +72,7 @@ void CInpaneCup::Show() {
   m_pPoly[0].CMenuItemState::SetVisible(0);
 }
 
-void CInpaneCup::Hide() {
-  DetachDrawNodes(kSprites, 0, 1);
-}
+void CInpaneCup::Hide() { DetachDrawNodes(kSprites, 0, 1); }
 
 void CInpaneCup::ResetItems() {
   m_pStateOfs[0] = {kStateSlide, 0.0f};

@@ -17,9 +17,7 @@ const MenuLayoutEntry kSpriteRows[1] = {
 
 CInpaneCore* InpaneEasyDisp_Make() { return GAME_NEW CInpaneEasyDisp; }
 
-CInpaneEasyDisp::CInpaneEasyDisp() {
-  AllocItems(1, 0, 0, 0);
-}
+CInpaneEasyDisp::CInpaneEasyDisp() { AllocItems(1, 0, 0, 0); }
 
 CInpaneEasyDisp::~CInpaneEasyDisp() {
   Hide();
@@ -42,9 +40,7 @@ void CInpaneEasyDisp::Show() {
   m_pSprite[0].SetVisible(0);
 }
 
-void CInpaneEasyDisp::Hide() {
-  DetachDrawNodes(1, 0, 0);
-}
+void CInpaneEasyDisp::Hide() { DetachDrawNodes(1, 0, 0); }
 
 void CInpaneEasyDisp::Open() {
   m_bClosed = 0;

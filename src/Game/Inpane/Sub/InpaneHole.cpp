@@ -32,9 +32,7 @@ const PolyLayoutEntry kPolyRows[CInpaneHole::kPolys] = {
 
 CInpaneCore* InpaneHole_Make() { return GAME_NEW CInpaneHole; }
 
-CInpaneHole::CInpaneHole() {
-  AllocItems(1, 0, kPolys, 1);
-}
+CInpaneHole::CInpaneHole() { AllocItems(1, 0, kPolys, 1); }
 
 CInpaneHole::~CInpaneHole() {
   Hide();

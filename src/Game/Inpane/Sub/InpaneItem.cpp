@@ -54,9 +54,7 @@ std::uint32_t White(int alpha) { return 0xFFFFFF00u | static_cast<std::uint32_t>
 
 CInpaneCore* InpaneItem_Make() { return GAME_NEW CInpaneItem; }
 
-CInpaneItem::CInpaneItem() {
-  AllocItems(1, 0, kPolys, 1);
-}
+CInpaneItem::CInpaneItem() { AllocItems(1, 0, kPolys, 1); }
 
 CInpaneItem::~CInpaneItem() {
   Hide();
@@ -118,9 +116,7 @@ void CInpaneItem::Show() {
   for (int i = 0; i < kPolys; ++i) m_RootNode.AddChild(&m_pPoly[i]);
 }
 
-void CInpaneItem::Hide() {
-  DetachDrawNodes(1, 0, kPolys);
-}
+void CInpaneItem::Hide() { DetachDrawNodes(1, 0, kPolys); }
 
 void CInpaneItem::Open() {
   m_bClosed = 0;

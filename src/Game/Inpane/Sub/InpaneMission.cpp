@@ -73,9 +73,7 @@ void CInpaneMission::Show() {
   for (int i = 0; i < POLY_COUNT; ++i) m_RootNode.AddChild(&m_pPoly[i]);
 }
 
-void CInpaneMission::Hide() {
-  DetachDrawNodes(1, 0, POLY_COUNT);
-}
+void CInpaneMission::Hide() { DetachDrawNodes(1, 0, POLY_COUNT); }
 
 void CInpaneMission::Open() {
   m_bClosed = 0;

@@ -59,9 +59,7 @@ TexRecord* LoadNamed(const char* name) {
 
 CInpaneCore* InpanePowerGauge_Make() { return GAME_NEW CInpanePowerGauge; }
 
-CInpanePowerGauge::CInpanePowerGauge() {
-  AllocItems(kSprites, 0, kPolys, 1);
-}
+CInpanePowerGauge::CInpanePowerGauge() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpanePowerGauge::~CInpanePowerGauge() {
   Hide();

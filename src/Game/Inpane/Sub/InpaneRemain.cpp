@@ -59,9 +59,7 @@ TexRecord* LoadNamed(const char* name) {
 
 CInpaneCore* InpaneRemain_Make() { return GAME_NEW CInpaneRemain; }
 
-CInpaneRemain::CInpaneRemain() {
-  AllocItems(kSprites, 0, 1, 1);
-}
+CInpaneRemain::CInpaneRemain() { AllocItems(kSprites, 0, 1, 1); }
 
 CInpaneRemain::~CInpaneRemain() {
   Hide();

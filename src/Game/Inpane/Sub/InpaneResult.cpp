@@ -119,9 +119,7 @@ void CInpaneResult::Show() {
   m_RootNode.AddChild(&m_pPoly[0]);
 }
 
-void CInpaneResult::Hide() {
-  DetachDrawNodes(1, 0, 1);
-}
+void CInpaneResult::Hide() { DetachDrawNodes(1, 0, 1); }
 
 void CInpaneResult::Open() {
   m_bClosed = 0;

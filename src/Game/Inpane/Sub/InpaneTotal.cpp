@@ -46,9 +46,7 @@ constexpr int kTotalLimit = 999;
 
 CInpaneCore* InpaneTotal_Make() { return GAME_NEW CInpaneTotal; }
 
-CInpaneTotal::CInpaneTotal() {
-  AllocItems(1, 0, 1, 1);
-}
+CInpaneTotal::CInpaneTotal() { AllocItems(1, 0, 1, 1); }
 
 CInpaneTotal::~CInpaneTotal() {
   Hide();
@@ -75,9 +73,7 @@ void CInpaneTotal::Show() {
   m_RootNode.AddChild(&m_pPoly[0]);
 }
 
-void CInpaneTotal::Hide() {
-  DetachDrawNodes(1, 0, 1);
-}
+void CInpaneTotal::Hide() { DetachDrawNodes(1, 0, 1); }
 
 void CInpaneTotal::ResetSprite(int i) {
   const MenuLayoutEntry& row = kSpriteRows[i];

@@ -98,9 +98,7 @@ void CInpaneTrainingShot::Show() {
   m_RootNode.AddChild(&m_pPoly[0]);
 }
 
-void CInpaneTrainingShot::Hide() {
-  DetachDrawNodes(kSprites, 1, 1);
-}
+void CInpaneTrainingShot::Hide() { DetachDrawNodes(kSprites, 1, 1); }
 
 void CInpaneTrainingShot::Open() {
   m_bClosed = 0;
