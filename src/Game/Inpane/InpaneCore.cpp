@@ -11,6 +11,7 @@
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
+#include "Lib/Sprite/Texture.h"
 #include "Menu/Main/MenuText.h"
 
 namespace {
@@ -176,6 +177,17 @@ void CInpaneCore::DetachDrawNodes(int sprites, int texts, int polys) {
   for (int i = 0; i < sprites; ++i) m_pSprite[i].Detach();
   for (int i = 0; i < texts; ++i) m_pText[i].Detach();
   for (int i = 0; i < polys; ++i) m_pPoly[i].Detach();
+}
+
+void CInpaneCore::ReleaseItemTextures(int sprites, int polys) {
+  for (int i = 0; i < sprites; ++i) {
+    Texture_Release(m_pSpriteTex[i]);
+    m_pSpriteTex[i] = nullptr;
+  }
+  for (int i = 0; i < polys; ++i) {
+    Texture_Release(m_pPolyTex[i]);
+    m_pPolyTex[i] = nullptr;
+  }
 }
 
 void CInpaneCore::SetVisible(bool visible) {

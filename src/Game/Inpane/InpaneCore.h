@@ -142,6 +142,8 @@ class CInpaneCore : public CPriorityNode {
   void AttachDrawNodes(int rootPriority);
   // Takes both draw nodes off and the first sprites, texts and polygons off them.
   void DetachDrawNodes(int sprites, int texts, int polys);
+  // Gives back the pictures of the first sprites and polygons.
+  void ReleaseItemTextures(int sprites, int polys);
 
   std::int32_t m_nState;
   std::int32_t m_nFrame;

@@ -72,12 +72,7 @@ CInpaneMissionWin::CInpaneMissionWin() {
 
 CInpaneMissionWin::~CInpaneMissionWin() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) {
-    Texture_Release(m_pSpriteTex[i]);
-    m_pSpriteTex[i] = nullptr;
-  }
-  Texture_Release(m_pPolyTex[0]);
-  m_pPolyTex[0] = nullptr;
+  ReleaseItemTextures(kSprites, 1);
 }
 
 int CInpaneMissionWin::ExplanationAlpha(int fadeFrame) {

@@ -52,8 +52,7 @@ CInpanePlayerList::CInpanePlayerList() { AllocItems(kBadges, 1, 1, 0); }
 
 CInpanePlayerList::~CInpanePlayerList() {
   Hide();
-  for (int i = 0; i < kBadges; ++i) Texture_Release(m_pSpriteTex[i]);
-  Texture_Release(m_pPolyTex[0]);
+  ReleaseItemTextures(kBadges, 1);
 }
 
 void CInpanePlayerList::Load() {

@@ -98,8 +98,7 @@ CInpaneRanking::CInpaneRanking() {
 
 CInpaneRanking::~CInpaneRanking() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < 2; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, 2);
 }
 
 int CInpaneRanking::FieldSize() { return g_pGameState ? g_pGameState->m_Round.GetFieldSize() : 0; }

@@ -23,8 +23,7 @@ CInpaneScoreCard::CInpaneScoreCard() {
 
 CInpaneScoreCard::~CInpaneScoreCard() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
 }
 
 void CInpaneScoreCard::Load() {

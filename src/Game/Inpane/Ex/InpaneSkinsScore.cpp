@@ -74,8 +74,7 @@ CInpaneSkinsScore::CInpaneSkinsScore() {
 
 CInpaneSkinsScore::~CInpaneSkinsScore() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
   for (TexRecord*& face : m_pFaceTex) {
     Texture_Release(face);
     face = nullptr;

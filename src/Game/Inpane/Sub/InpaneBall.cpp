@@ -70,8 +70,7 @@ CInpaneBall::CInpaneBall() {
 
 CInpaneBall::~CInpaneBall() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
   for (CModelNode& m : m_LieModel) {
     m.m_pAttachA = nullptr;
     m.Unload();

@@ -84,8 +84,7 @@ CInpaneCenter::CInpaneCenter() { AllocItems(kSprites, 0, kPolys, kStates); }
 
 CInpaneCenter::~CInpaneCenter() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
   for (TexRecord* t : m_pSuffixTex) Texture_Release(t);
   for (TexRecord* t : m_pPuttTex) Texture_Release(t);
 }

@@ -32,14 +32,7 @@ CInpaneChara::CInpaneChara() { AllocItems(kTags, 0, kPolys, 1); }
 
 CInpaneChara::~CInpaneChara() {
   Hide();
-  for (int i = 0; i < kTags; ++i) {
-    Texture_Release(m_pSpriteTex[i]);
-    m_pSpriteTex[i] = nullptr;
-  }
-  for (int i = 0; i < kPolys; ++i) {
-    Texture_Release(m_pPolyTex[i]);
-    m_pPolyTex[i] = nullptr;
-  }
+  ReleaseItemTextures(kTags, kPolys);
   PostDraw();
 }
 

@@ -90,14 +90,7 @@ CInpaneClub::CInpaneClub() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpaneClub::~CInpaneClub() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) {
-    Texture_Release(m_pSpriteTex[i]);
-    m_pSpriteTex[i] = nullptr;
-  }
-  for (int i = 0; i < kPolys; ++i) {
-    Texture_Release(m_pPolyTex[i]);
-    m_pPolyTex[i] = nullptr;
-  }
+  ReleaseItemTextures(kSprites, kPolys);
   for (TexRecord*& t : m_ClubTex) {
     Texture_Release(t);
     t = nullptr;

@@ -45,8 +45,7 @@ CInpaneCup::CInpaneCup() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpaneCup::~CInpaneCup() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
 }
 
 void CInpaneCup::Load() {

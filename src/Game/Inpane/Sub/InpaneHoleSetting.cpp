@@ -29,14 +29,7 @@ CInpaneHoleSetting::CInpaneHoleSetting() {
 
 CInpaneHoleSetting::~CInpaneHoleSetting() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) {
-    Texture_Release(m_pSpriteTex[i]);
-    m_pSpriteTex[i] = nullptr;
-  }
-  for (int i = 0; i < kPolys; ++i) {
-    Texture_Release(m_pPolyTex[i]);
-    m_pPolyTex[i] = nullptr;
-  }
+  ReleaseItemTextures(kSprites, kPolys);
   m_WindModel.m_pAttachA = nullptr;
   m_WindModel.Unload();
 }

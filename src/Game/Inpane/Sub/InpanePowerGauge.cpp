@@ -63,8 +63,7 @@ CInpanePowerGauge::CInpanePowerGauge() { AllocItems(kSprites, 0, kPolys, 1); }
 
 CInpanePowerGauge::~CInpanePowerGauge() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
   m_StickModel.m_pAttachA = nullptr;
   m_StickModel.Unload();
   for (TexRecord* t : m_pShotKindTex) Texture_Release(t);

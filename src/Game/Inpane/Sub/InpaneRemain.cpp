@@ -63,8 +63,7 @@ CInpaneRemain::CInpaneRemain() { AllocItems(kSprites, 0, 1, 1); }
 
 CInpaneRemain::~CInpaneRemain() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  Texture_Release(m_pPolyTex[0]);
+  ReleaseItemTextures(kSprites, 1);
   for (TexRecord* t : m_pTopTex) Texture_Release(t);
   for (TexRecord* t : m_pStrTex) Texture_Release(t);
 }

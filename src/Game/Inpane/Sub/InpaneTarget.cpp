@@ -106,8 +106,7 @@ CInpaneTarget::CInpaneTarget() {
 
 CInpaneTarget::~CInpaneTarget() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) Texture_Release(m_pSpriteTex[i]);
-  for (int i = 0; i < kPolys; ++i) Texture_Release(m_pPolyTex[i]);
+  ReleaseItemTextures(kSprites, kPolys);
   m_TargetModel.m_pAttachA = nullptr;
   m_TargetModel.Unload();
   m_GuideArray.Release();

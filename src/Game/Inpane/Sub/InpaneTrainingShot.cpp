@@ -60,10 +60,7 @@ CInpaneTrainingShot::CInpaneTrainingShot() {
 
 CInpaneTrainingShot::~CInpaneTrainingShot() {
   Hide();
-  for (int i = 0; i < kSprites; ++i) {
-    Texture_Release(m_pSpriteTex[i]);
-    m_pSpriteTex[i] = nullptr;
-  }
+  ReleaseItemTextures(kSprites, 0);
 }
 
 int CInpaneTrainingShot::First() { return TestPlay() && HoleFinished() ? 1 : 0; }
