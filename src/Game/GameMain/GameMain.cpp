@@ -13,7 +13,7 @@
 #include "Game/GameMain/PictureLoader.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/RoundSound.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMainEffects.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"

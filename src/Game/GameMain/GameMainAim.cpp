@@ -12,7 +12,7 @@
 #include "Game/GameMain/CupMarker.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/ShotInput/ShotInputCpu.h"
 #include "Game/ShotInput/ShotInputMgr.h"

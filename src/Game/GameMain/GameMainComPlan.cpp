@@ -15,7 +15,7 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShotLaunchMath.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/ShotInput/ShotInputCpu.h"
 #include "Game/ShotInput/ShotInputMgr.h"

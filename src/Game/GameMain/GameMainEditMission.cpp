@@ -13,7 +13,7 @@
 #include "Game/GameData/MissionText.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/MissionEditor.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Collision/CollisionResult.h"

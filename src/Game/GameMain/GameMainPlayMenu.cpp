@@ -5,7 +5,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/PictureLoader.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/PlayMenu/PlayMenuRound.h"

@@ -10,7 +10,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/Inpane/InpaneMgr.h"

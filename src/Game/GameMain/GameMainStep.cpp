@@ -8,7 +8,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"

@@ -11,7 +11,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"

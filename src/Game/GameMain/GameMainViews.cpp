@@ -6,7 +6,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/ShotInput/ShotInputMgr.h"

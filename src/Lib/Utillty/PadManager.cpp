@@ -14,6 +14,8 @@ constexpr std::uint32_t kButtonBits[PAD_BUTTON_COUNT] = {
 constexpr int kPressureButton[12] = {PAD_RIGHT, PAD_LEFT,   PAD_UP, PAD_DOWN, PAD_TRIANGLE, PAD_CIRCLE,
                                      PAD_CROSS, PAD_SQUARE, PAD_L1, PAD_R1,   PAD_L2,       PAD_R2};
 
+int g_nPadVibration = 1;
+
 // 0 on the first pressed frame, counting up while held; -1 on the first released frame, counting down.
 void Count(std::int32_t& counter, bool down) {
   if (down) {
@@ -111,6 +113,7 @@ void CPad::UpdateVibration(float frameTimeMs) {
     }
     node = next;
   }
+  if (!g_nPadVibration) small = large = 0;
   actuator[0] = (small > 255 ? 255 : small) > 70 ? 1 : 0;
   actuator[1] = static_cast<std::uint8_t>(large > 255 ? 255 : large);
   PadSetActuator(port, slot, actuator);
@@ -178,3 +181,6 @@ void CPadManager::OpenAll() {
 void CPadManager::Update(float frameTimeMs) {
   for (CPad& pad : pads) pad.Update(frameTimeMs);
 }
+
+void SetPadVibration(int on) { g_nPadVibration = on ? 1 : 0; }
+int GetPadVibration() { return g_nPadVibration; }

@@ -86,3 +86,8 @@ inline std::int32_t PadHeldFrames(const CPad& pad, int button) {
 
 // The one pad manager, constructed with the program's static objects.
 extern CPadManager g_PadManager;
+
+// 1 lets every controller's motors run, 0 holds them still (their requests keep running out meanwhile, so
+// switching back on does not replay a stale jolt). On at start.
+void SetPadVibration(int on);
+int GetPadVibration();

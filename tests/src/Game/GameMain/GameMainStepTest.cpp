@@ -11,7 +11,7 @@
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/RoundCourse.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "GameRand.h"
 #include "GameSystem/GameSystem.h"

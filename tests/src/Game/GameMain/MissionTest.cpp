@@ -8,7 +8,7 @@
 #include "Game/GameData/MasterRecords.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/MissionRules.h"
-#include "Game/GameMain/StandIn/PadVibration.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "GameSystem/PadQuery.h"

@@ -106,4 +106,24 @@ TEST_F(PadManager, RequestWithoutDurationAddsNothing) {
   EXPECT_EQ(pad().vibration.active.GetCount(), 0);
 }
 
+// The round holds the motors still outside aiming: a request made meanwhile runs out unfelt, and one
+// still running when the switch comes back on is felt for what is left of it.
+TEST_F(PadManager, SwitchedOffVibrationHoldsTheMotorsStillWhileRequestsRunOut) {
+  const int dev = ReadyGamePad();
+  clock.AdvanceMs(500);
+  SetPadVibration(0);
+  ASSERT_NE(pad().RequestVibration(100.0f, 255, 0x10), nullptr);
+  ASSERT_NE(pad().RequestVibration(1000.0f, 200, 0x10), nullptr);
+  Frame();
+  EXPECT_EQ(pad().actuator[1], 0);
+  for (int i = 0; i < 7; ++i) Frame();  // 128 ms: the short request has run out
+  EXPECT_EQ(pad().vibration.active.GetCount(), 1);
+  SetPadVibration(1);
+  clock.AdvanceMs(200);
+  Frame();
+  // 200 x (1000 - 128) / 1000: the long request's remainder only.
+  EXPECT_EQ(pad().actuator[1], 174);
+  EXPECT_EQ(script.Forces(dev), (std::vector<LONG>{MulDiv(10000, 174, 383)}));
+}
+
 }  // namespace
