@@ -112,6 +112,7 @@ inline std::string LastLine(const std::string& log, const std::string& prefix, s
 
 class KeyedRound : public WindowPlay {
  protected:
+  using WindowPlay::WindowPlay;
   // The single-play entries of the top menu's second page.
   static constexpr int kStrokeEntry = 1, kTrainingEntry = 4;
   bool Capture(Image* out) {
@@ -125,9 +126,9 @@ class KeyedRound : public WindowPlay {
   // Starts the program (with extra environment entries) and takes the title, up to the top menu's
   // first page standing ready; the caller checks HasFatalFailure().
   void StartAtTopMenu(const std::string& program, const std::string& demo,
-                      const std::vector<std::string>& environment = {}) {
+                      const std::vector<std::string>& environment = {}, bool windowed = true) {
     ASSERT_TRUE(display_.ok()) << display_.error();
-    game_ = StartGame(program, demo, environment);
+    game_ = StartGame(program, demo, environment, windowed);
     ASSERT_TRUE(game_ && game_->started());
 
     ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
@@ -262,8 +263,9 @@ class KeyedRound : public WindowPlay {
   // stroke play of three holes, or training (the single-play entry 4) from the course's first hole;
   // the caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,
-                    const std::vector<std::string>& environment = {}, int entry = kStrokeEntry) {
-    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment));
+                    const std::vector<std::string>& environment = {}, int entry = kStrokeEntry,
+                    bool windowed = true) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment, windowed));
     const unsigned long window = window_;
     // Single play: the second page slides in with the cursor on its first entry, tournament play; down
     // to the entry, then confirm.
@@ -356,6 +358,52 @@ class KeyedRound : public WindowPlay {
           return WaitForLog("round: step 12\n", from, 15000);
         },
         90000);
+  }
+
+  // Plays the hole that aiming stands on to its hole-out (step 19), shot after shot: aiming stands,
+  // the swing is keyed until taken and again while it has not reached its impact, then the ball rests
+  // and the next aiming or the hole-out follows. The caller checks HasFatalFailure().
+  void PlayHoleByKeys(std::size_t from, int* shots) {
+    const std::size_t hole = from;
+    *shots = 0;
+    while (!Logged("round: step 19\n", hole)) {
+      ASSERT_LT(*shots, 30) << Log();
+      ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
+      const std::size_t aimed = Log().size();
+      ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
+      for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
+      ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << *shots << " never launched\n"
+                                                               << Log();
+      ++*shots;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed);
+          },
+          180000))
+          << Log();
+      from = Log().find("round: step 9\n", aimed);
+    }
+  }
+
+  // From the top menu: back asks the quit question, left chooses "yes" and confirm answers it (pressed
+  // again while the log shows no answer; a left the game missed lets confirm answer "no", and back asks
+  // again with left held a little longer). The caller checks HasFatalFailure().
+  void QuitFromTopMenu() {
+    const std::size_t before = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("menu: id 33\n", before); })) << Log();
+    unsigned hold = 120;
+    for (int tries = 0; !Logged("menu: leaving for scene 9\n", before); ++tries) {
+      ASSERT_LT(tries, 6) << Log();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      Press(window_, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      const std::size_t asked = Log().size();
+      ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Log().size() > asked; })) << Log();
+      if (WaitForLog("menu: leaving for scene 9\n", asked, 10000)) break;
+      ASSERT_TRUE(WaitForLog("top menu: ready\n", asked)) << Log();
+      ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("menu: id 33\n", asked); })) << Log();
+    }
   }
 
   // The first time the game is seen ended, what it wrote to standard error (a sanitizer's report,

@@ -36,29 +36,8 @@ TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands)
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT);
   if (HasFatalFailure()) return;
   const std::size_t scene = Log().find(kRoundScene);
-  // A shot at a time: aiming stands, the swing is keyed until taken and again while it has not
-  // reached its impact, then the ball rests and the next aiming or the hole-out follows.
   int shots = 0;
-  std::size_t from = scene;
-  while (!Logged("round: step 19\n", scene)) {
-    ASSERT_LT(shots, 30) << Log();
-    ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
-    const std::size_t aimed = Log().size();
-    ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
-    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
-    ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << shots << " never launched\n"
-                                                             << Log();
-    ++shots;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed);
-        },
-        180000))
-        << Log();
-    // The next aiming follows the ball's rest.
-    from = Log().find("round: step 9\n", aimed);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots));
   // Holed out: the board step shows the hole's score card.
   ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
   Image image;
