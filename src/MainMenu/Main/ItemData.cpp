@@ -85,7 +85,11 @@ const MenuLayoutEntry* ItemDataLayout() {
     for (int c = 0; c < kItemDataCells; ++c) {
       float x = 0, y = 0;
       CellPlace(c, &x, &y);
-      r.push_back(Row("same", int(x), int(y), 48, 41, 1.0f, 255, 255, 255, 153));
+      // The backings come in, and turn with the page, in a sweep from the top left corner.
+      MenuLayoutEntry e = Row("same", int(x), int(y), 48, 41, 1.0f, 255, 255, 255, 153);
+      e.inStart = static_cast<float>(c % kItemDataColumns + c / kItemDataColumns);
+      e.frames = 6.0f;
+      r.push_back(e);
     }
     for (int c = 0; c < kItemDataCells; ++c) {
       float x = 0, y = 0;
@@ -165,7 +169,7 @@ bool CItemData::ItemShown() const { return m_nMode == 1 && Owned(m_nCurrent, Ind
 
 int CItemData::LitSegments() const {
   if (!ItemShown()) return 0;
-  return ItemData_GaugeSegments(ItemData_Grade(ItemData_Category(m_nCurrent)->firstId + Index()));
+  return ItemData_GaugeSegments(MasterData::GetItemGrade(ItemData_Category(m_nCurrent)->firstId + Index()));
 }
 
 void CItemData::Open() {
@@ -275,6 +279,7 @@ void CItemData::ReadGridPads() {
       m_bTurning = 1;
       m_nTurnFrame = 0;
       m_nPageBeforeTurn = m_nPage;
+      m_Turn.Start(ItemDataLayout() + kCellBack);
       Sound(1, 3);
       return;
     }
@@ -290,20 +295,24 @@ void CItemData::ReadGridPads() {
 
 void CItemData::StepTurn() {
   if (!m_bTurning) return;
+  const bool moved = m_Turn.Step();
   ++m_nTurnFrame;
-  // The page changes as the cells stand edge-on, six frames before the turn ends.
-  if (m_nTurnFrame == kTurnFrames - 6) {
+  // The page changes as the first cell stands edge-on; the cells behind it follow in their sweep.
+  if (m_Turn.PageChangeDue()) {
     m_nCell = 0;
     m_nPage = static_cast<std::uint8_t>(1 - m_nPageBeforeTurn);
     AppLog("item data: page %d\n", m_nPage);
   }
-  if (m_nTurnFrame >= kTurnFrames) m_bTurning = 0;
+  if (!moved) m_bTurning = 0;
 }
 
 void CItemData::ShowGrid() {
   const int category = m_nCurrent;
   const int page = m_nMode == 1 ? m_nPage : 0;
-  for (CMenuSprite& icon : m_aIcon) icon.SetVisible(0);
+  for (int i = 0; i < kIcons; ++i) {
+    m_aIcon[i].SetVisible(0);
+    m_abIconShown[i] = false;
+  }
   for (int c = 0; c < kItemDataCells; ++c) {
     const int index = ItemData_CellIndex(page, c);
     const bool exists = category < 3 && !ItemData_CellEmpty(category, page, c);
@@ -323,6 +332,7 @@ void CItemData::ShowGrid() {
     CellPlace(c, &x, &y);
     icon.SetPos(x, y);
     icon.SetVisible(1);
+    m_abIconShown[index] = true;
   }
   m_aSprite[kTabNext].SetVisible(m_nMode == 1 && m_nPage == 0);
   m_aSprite[kTabBack].SetVisible(m_nMode == 1 && m_nPage == 1);
@@ -390,9 +400,6 @@ void CItemData::MainStep() {
 void CItemData::PlaceItems() {
   const MenuLayoutEntry* layout = ItemDataLayout();
   const bool leaving = m_nPhase >= 2;
-  // During a page turn the cells fold about their upright axis.
-  const float fold =
-      m_bTurning ? std::fabs(std::cos(3.14159265f * static_cast<float>(m_nTurnFrame) / kTurnFrames)) : 1.0f;
   const auto slide = [&](int i) {
     return m_nPhase == 1 ? 0.0f
                          : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : layout[i].inStart,
@@ -400,25 +407,24 @@ void CItemData::PlaceItems() {
   };
   for (int i = 0; i < kLayout; ++i) {
     const MenuLayoutEntry& e = layout[i];
-    float x = e.x + slide(i), y = e.y, w = e.width;
+    float x = e.x + slide(i), y = e.y;
     if (i == kTabNext || i == kTabBack) CellPlace(i == kTabNext ? 20 : 14, &x, &y), x += slide(i);
-    if (i >= kCellBack && i < kTabNext) {
-      x += w * (1.0f - fold) * 0.5f;
-      m_aSprite[i].SetSize(w * fold, e.height);
+    // A cell's backing, cover, mark and tab turn with the cell about its upright axis.
+    if (i >= kCellBack && i <= kTabBack) {
+      const int cell = i >= kTabNext ? (i == kTabNext ? 20 : 14) : (i - kCellBack) % kItemDataCells;
+      const float facing = m_bTurning ? ItemDataTurn::Facing(m_Turn.CellAngle(cell)) : 1.0f;
+      x += e.width * (1.0f - facing) * 0.5f;
+      m_aSprite[i].SetSize(e.width * facing, e.height);
     }
     if (i == kCategoryCursor) y = kRowY + kRowPitch * m_nCurrent - 2.0f;
     if (i == kCellCursor) CellPlace(m_nCell, &x, &y), x -= 3.0f, y -= 4.0f;
     m_aSprite[i].SetPos(x, y);
   }
   for (int k = 0; k < 4; ++k) m_aSprite[kRowBack + k].SetColor(k == m_nCurrent ? m_aColor[5] : kCellColour);
+  m_aSprite[kCategoryCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode != 1 ? CursorHighlight() : 0.0f));
   const float glow = m_nPhase == 1 ? m_fGlow : 0.0f;
-  m_aSprite[kCategoryCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode == 0 ? glow : 0.0f));
   m_aSprite[kCellCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode == 1 ? glow : 0.0f));
-  for (CMenuSprite& icon : m_aIcon) {
-    if (!m_bTurning) continue;
-    const float w = 48.0f * fold;
-    icon.SetSize(w, 41.0f);
-  }
+  PlaceCellsTurning();
   // The picture slides in from 100 units beside its place.
   const bool picture = PictureShown();
   m_Picture.SetVisible(picture);
@@ -435,6 +441,35 @@ void CItemData::PlaceItems() {
     }
     m_Picture.SetPos(kPictureX + 100.0f * static_cast<float>(m_nPictureSlide) / 6.0f + slide(kPictureFrame),
                      kPictureY);
+  }
+}
+
+float CItemData::CursorHighlight() const {
+  if (m_nPhase == 0) return 0.0f;
+  if (m_nPhase == 1) return m_fGlow;
+  // Leaving, the category cursor's highlight fades out over ten frames.
+  const float left = 1.0f - static_cast<float>(m_nFrame) / 10.0f;
+  return left > 0.0f ? m_fGlow * left : 0.0f;
+}
+
+void CItemData::PlaceCellsTurning() {
+  const bool pageChanged = m_nPage != m_nPageBeforeTurn;
+  for (int i = 0; i < kIcons; ++i) {
+    CMenuSprite& icon = m_aIcon[i];
+    if (!m_abIconShown[i]) continue;
+    // Icons 0-19 sit on page 0, 20-33 on page 1's cells 0-13 and 34-39 past its tab.
+    const int cell = i < 20 ? i : (i < 34 ? i - 20 : i - 19);
+    float facing = 1.0f;
+    if (m_bTurning) {
+      // The page left folds away with its cells; the new page's icons come round after them.
+      const float angle = pageChanged ? m_Turn.IconAngle(cell) : m_Turn.CellAngle(cell);
+      facing = pageChanged || angle < 90.0f ? ItemDataTurn::Facing(angle) : 0.0f;
+    }
+    float x = 0, y = 0;
+    CellPlace(cell, &x, &y);
+    icon.SetSize(48.0f * facing, 41.0f);
+    icon.SetPos(x + 48.0f * (1.0f - facing) * 0.5f, y);
+    icon.SetVisible(facing > 0.01f);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/ItemDataGrid.h"
+#include "MainMenu/Main/ItemDataTurn.h"
 #include "MainMenu/Main/MenuViewScreen.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -23,7 +24,6 @@ class CItemData : public CMenuViewScreen {
                        kCellCursor = 90, kGlyphFont = 91, kLayout = 92;
   static constexpr int kTextures = 294;
   static constexpr int kIcons = 40;
-  static constexpr int kTurnFrames = 16;
 
   CItemData();
   ~CItemData() override;
@@ -39,6 +39,10 @@ class CItemData : public CMenuViewScreen {
   bool ItemShown() const;
   bool PictureShown() const { return ItemShown() && !m_bPicturePending; }
   int LitSegments() const;
+  // Sets every item's place, size, colour and visibility for the frame.
+  void PlaceItems();
+  // The category cursor's alpha: the pulsing glow, fading out as the screen leaves.
+  float CursorHighlight() const;
 
   std::int32_t m_nMode = 0;  // 0 category list, 1 item grid, -1 leaving
   std::int32_t m_nPreviousMode = 0;
@@ -54,6 +58,8 @@ class CItemData : public CMenuViewScreen {
   float m_fGlow = 0.0f;
   std::uint8_t m_bGlowFalling = 0;
   std::int16_t m_nPictureSlide = 0;  // frames left of the picture's slide, signed by its side
+  ItemDataTurn m_Turn;
+  bool m_abIconShown[kIcons] = {};  // owned and on the grid's page
 
   CMenuSprite m_aSprite[kLayout];
   CMenuSprite m_aIcon[kIcons];
@@ -77,7 +83,7 @@ class CItemData : public CMenuViewScreen {
   void Refresh();
   void ShowGrid();
   void SetGuide();
-  void PlaceItems();
+  void PlaceCellsTurning();
   std::int16_t m_nShownCategory = -2;
 };
 

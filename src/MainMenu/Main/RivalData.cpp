@@ -129,6 +129,8 @@ void CRivalData::Open() {
   m_bPanelShown = 1;
   m_bSliding = 0;
   m_fPanelOffset = 0.0f;
+  m_bGolferHandedOver = 0;
+  if (g_pMenuGuideState) g_pMenuGuideState->m_bShowAll = 1;
   SetGuide();
   for (int c = 0; c < kRivalCells; ++c) {
     const bool known = Known(c);
@@ -145,11 +147,13 @@ void CRivalData::LogReady() {
 }
 
 void CRivalData::CursorChanged() {
-  // The guide bar's golfer and picture follow the stock golfer of the cell under the cursor.
+  // The guide bar's golfer and picture follow the stock golfer of the cell under the cursor; the
+  // status panel shows it at once when the biography is away.
   if (CMenuGuideState* st = g_pMenuGuideState) {
     st->m_nPreviousChara = st->m_nShownChara;
     st->m_nShownChara = static_cast<std::int16_t>(Golfer());
     st->m_nShownPlayer = static_cast<std::int16_t>(Golfer() + 4);
+    if (!m_bSliding && !m_bPanelShown) st->m_bRefresh = 1;
   }
   m_fGlow = 0.0f;
   m_bGlowFalling = 0;
@@ -164,6 +168,12 @@ void CRivalData::ReadPads() {
       m_bPanelShown = m_bPanelShown ? 0 : 1;
       m_bSliding = 1;
       m_nSlideFrame = 0;
+      m_bGolferHandedOver = 0;
+      // The golfer's status panel comes in as the biography leaves, and goes as it comes back.
+      if (CMenuGuideState* st = g_pMenuGuideState) {
+        st->SetEnd(1, 0, m_bPanelShown);
+        st->m_nShownChara = kNoGolfer;
+      }
       Sound(1, 3);
       AppLog("rival data: panel %s\n", m_bPanelShown ? "shown" : "hidden");
       return;
@@ -190,12 +200,24 @@ void CRivalData::ReadPads() {
 void CRivalData::StepSlide() {
   if (!m_bSliding) return;
   ++m_nSlideFrame;
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (st) st->m_nScreenFrame = m_nSlideFrame;
   const float s = 10.0f - 10.0f * static_cast<float>(m_nSlideFrame) / kSlideFrames;
   const float v = s < 0.0f ? 0.0f : s;
   // Showing comes to rest at 0; hiding runs out to the panel's far place.
   m_fPanelOffset =
       m_bPanelShown ? kPanelAway * 0.01f * v * v : kPanelAway * 0.01f * (10.0f - v) * (10.0f - v);
-  if (m_nSlideFrame >= kSlideFrames) {
+  const bool boxDone = m_nSlideFrame >= kSlideFrames;
+  const bool ready = !st || st->m_bSettled;
+  // Hiding hands the golfer to the status panel at frame 30, or as the slide ends if that is sooner.
+  if (!m_bPanelShown && !m_bGolferHandedOver && (m_nSlideFrame == kHandOverFrame || (boxDone && ready))) {
+    m_bGolferHandedOver = 1;
+    if (st) {
+      st->m_nShownChara = static_cast<std::int16_t>(Golfer());
+      st->m_bRefresh = 1;
+    }
+  }
+  if (boxDone && ready) {
     m_bSliding = 0;
     m_fPanelOffset = m_bPanelShown ? 0.0f : kPanelAway;
     SetGuide();
@@ -213,10 +235,13 @@ void CRivalData::MainStep() {
   // The age sprite goes with an age printed as glyphs.
   const RivalProfile* profile = RivalData_Profile(Golfer());
   m_aSprite[kAge].SetVisible(Known(m_nCurrent) && profile && RivalData_AgeKnown(*profile));
+  ShowGolferFields();
   CountFrame();
 }
 
 void CRivalData::EndStep() {
+  // The biography stays where it is; with it away the status panel is asked to leave.
+  if (m_nFrame == 0 && !m_bPanelShown && g_pMenuGuideState) g_pMenuGuideState->SetEnd(1, 0, 1);
   StepSlide();
   if (MenuGuide_StepFrame(m_nFrame, 20) && !m_bSliding) m_bEnd = 1;
 }
@@ -236,7 +261,31 @@ void CRivalData::PlaceItems() {
   }
   for (int c = 0; c < kRivalCells; ++c)
     m_aSprite[kCellBack + c].SetColor(c == m_nCurrent ? m_aColor[5] : kCellColour);
-  m_aSprite[kCursor].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fGlow : 0.0f));
+  m_aSprite[kCursor].SetAlpha8(static_cast<std::uint8_t>(CursorHighlight()));
+}
+
+float CRivalData::CursorHighlight() const {
+  if (m_nPhase == 0) return 0.0f;
+  if (m_nPhase == 1) return m_fGlow;
+  // Leaving, the cursor's glow fades out over ten frames.
+  const float left = 1.0f - static_cast<float>(m_nFrame) / 10.0f;
+  return left > 0.0f ? m_fGlow * left : 0.0f;
+}
+
+void CRivalData::Draw() {
+  // Handing over to the top menu, the status panel forgets the golfer shown here.
+  if (m_bEnd && IsMenuReady(MENU_TOP) && g_pMenuGuideState) g_pMenuGuideState->m_bShowAll = 0;
+  CMenuViewScreen::Draw();
+}
+
+void CRivalData::ShowGolferFields() {
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (!st || m_bSliding) return;
+  // A golfer met: shown with its picture; an unknown one: nothing to show.
+  const bool known = Known(m_nCurrent);
+  st->m_bShowAll = known ? 1 : 0;
+  st->m_nShownChara = static_cast<std::int16_t>(known ? Golfer() : kNoGolfer);
+  if (known) st->m_nShownPlayer = static_cast<std::int16_t>(Golfer() + 4);
 }
 
 void CRivalData::DrawShown() {

@@ -19,22 +19,28 @@ class CRivalData : public CMenuViewScreen {
                        kPanel = 44, kAge = 45, kCursor = 46, kGlyphFont = 47, kLayout = 48;
   static constexpr float kPanelAway = -528.0f;
   static constexpr int kSlideFrames = 10;
+  static constexpr int kHandOverFrame = 30;
+  static constexpr std::int16_t kNoGolfer = -1;  // 65535 in the guide's golfer word
 
   CRivalData();
   ~CRivalData() override;
   void MainStep() override;
   void EndStep() override;
+  void Draw() override;
 
   // One frame's input (public for the screen's tests).
   void ReadPads();
   // The stock golfer of the cursor cell and whether the player has met them.
   int Golfer() const;
   bool Known(int cell) const;
+  // The cursor's alpha: the pulsing glow, fading out as the screen leaves.
+  float CursorHighlight() const;
 
   std::int32_t m_nMode = 0;  // 0 browsing, -1 leaving
   std::uint8_t m_bPanelShown = 1;
   std::uint8_t m_bSliding = 0;
   std::int16_t m_nSlideFrame = 0;
+  std::uint8_t m_bGolferHandedOver = 0;
   float m_fPanelOffset = 0.0f;
   float m_fGlow = 0.0f;
   std::uint8_t m_bGlowFalling = 0;
@@ -55,6 +61,7 @@ class CRivalData : public CMenuViewScreen {
   void DetachItems() override;
   void SetGuide();
   void CursorChanged();
+  void ShowGolferFields();
   void StepSlide();
   void PlaceItems();
 };

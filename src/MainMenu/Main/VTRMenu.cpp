@@ -1,6 +1,7 @@
 // The replay menu.
 #include "MainMenu/Main/VTRMenu.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -49,7 +50,8 @@ void CellPlace(int cell, float* x, float* y) {
   *y = kCellY + static_cast<float>(cell / 3) * (kCellH + 6.0f);
 }
 
-bool SlotSprite(int i) { return i >= CVTRMenu::kCells && i < CVTRMenu::kDetail; }
+// The page flip moves the grid panel and its cells (118 sprites).
+bool SlotSprite(int i) { return i >= CVTRMenu::kGrid && i < CVTRMenu::kDetail; }
 
 float SlideStart(int i) {
   if (i == CVTRMenu::kGlyphFont) return 0.0f;
@@ -171,6 +173,8 @@ void CVTRMenu::Open() {
   m_bIconShrinking = 0;
   m_nIconFrame = 0;
   m_nMode = 0;
+  m_nOpenFrame = 0;
+  for (VtrLockWobble& w : m_aWobble) w = VtrLockWobble{};
   ShowSlots();
   SetGuide();
 }
@@ -267,6 +271,7 @@ void CVTRMenu::ReadPads() {
       if (Used(m_nCurrent) && Save()) {
         Save()->ToggleReplayLock(Slot());
         const bool locked = Locked(m_nCurrent);
+        if (locked) m_aWobble[m_nCurrent].Start(kWobbleFrames);
         Sound(1, locked ? 5 : 7);
         AppLog("replay menu: slot %d %s\n", Slot(), locked ? "locked" : "unlocked");
         ShowSlots();
@@ -303,7 +308,13 @@ void CVTRMenu::StepFlip() {
   SetGuide();
 }
 
+void CVTRMenu::StartStep() {
+  CMenuViewScreen::StartStep();
+  if (m_nOpenFrame < 40) ++m_nOpenFrame;
+}
+
 void CVTRMenu::MainStep() {
+  if (m_nOpenFrame < 40) ++m_nOpenFrame;
   ReadPads();
   PadRepeatTick(0);
   StepFlip();
@@ -313,9 +324,12 @@ void CVTRMenu::MainStep() {
     m_fIconScale = 1.0f;
     m_bIconShrinking = 0;
     m_nIconFrame = 0;
+    // A locked replay wobbles its lock as the cursor comes onto it.
+    if (Locked(m_nCurrent)) m_aWobble[m_nCurrent].Start(kWobbleFrames);
     m_nPrevious = m_nCurrent;
     m_nPreviousPage = m_nPage;
   }
+  for (VtrLockWobble& w : m_aWobble) w.Step();
   // The score icon of the selected slot pulses, 30 frames growing and 30 shrinking.
   m_fIconScale += m_bIconShrinking ? -0.013333334f : 0.013333334f;
   if (++m_nIconFrame >= 30) {
@@ -339,12 +353,29 @@ void CVTRMenu::PlaceItems() {
     if (SlotSprite(i)) dx += flip;
     m_aSprite[i].SetPos(e.x + dx, e.y);
   }
+  m_aSprite[kCells + m_nCurrent * kPerCell +
+            (Used(m_nCurrent) && m_aRecord[m_nCurrent].m_ucCourse < 7 ? m_aRecord[m_nCurrent].m_ucCourse
+                                                                      : kEmptyBacking)]
+      .SetAlpha8(static_cast<std::uint8_t>(HighlightAlpha()));
+  // The lock icons turn in the screen's plane about their centres.
+  for (int c = 0; c < kVtrCells; ++c) {
+    const float a = m_aWobble[c].angle * 3.14159265f / 180.0f;
+    Matrix4& m = m_aSprite[kCells + c * kPerCell + kLock].m_Matrix;
+    m.m[0][0] = std::cos(a), m.m[0][1] = std::sin(a);
+    m.m[1][0] = -std::sin(a), m.m[1][1] = std::cos(a);
+  }
   const int icon = Used(m_nCurrent) ? VTRMenu_ScoreIcon(m_aRecord[m_nCurrent].m_ucScoreClass) : -1;
   if (icon >= 0) {
     CMenuSprite& s = m_aSprite[kCells + m_nCurrent * kPerCell + kScoreIcon + icon];
     const float size = 24.0f * m_fIconScale;
     s.SetSize(size, size);
   }
+}
+
+float CVTRMenu::HighlightAlpha() const {
+  if (m_nOpenFrame < 30) return 128.0f;
+  if (m_nOpenFrame >= 39) return 255.0f;
+  return 128.0f + 127.0f * static_cast<float>(m_nOpenFrame - 29) / 10.0f;
 }
 
 void CVTRMenu::PrintDetails() {
