@@ -56,8 +56,7 @@ void CellPlace(int cell, float* x, float* y) {
 }
 
 float SlideStart(int i) {
-  if (i == CItemData::kCategoryCursor || i == CItemData::kCellCursor || i == CItemData::kGlyphFont)
-    return 0.0f;
+  if (i == CItemData::kCategoryCursor || i == CItemData::kCellCursor) return 0.0f;
   if (i >= CItemData::kDescBox && i < CItemData::kCategoryCursor) return 400.0f;
   return -400.0f;
 }
@@ -74,6 +73,13 @@ const MenuLayoutEntry* ItemDataLayout() {
   static const std::vector<MenuLayoutEntry> rows = [] {
     std::vector<MenuLayoutEntry> r;
     r.push_back(Row("03_000_itemdata", 14, 18, 256, 32, 3.0f));
+    // A panel frame: its top edge, its left edge and its backdrop.
+    const auto frame = [&r](int x, int y, int w, int h) {
+      r.push_back(Row("01_012_parts_f01", x, y, w, 4, 1.0f));
+      r.push_back(Row("01_013_parts_f02", x, y, 4, h, 1.0f));
+      r.push_back(Row("01_014_parts_f03", x, y, w, h, 0.5f, 255, 255, 255, 160));
+    };
+    frame(int(kRowX) - 6, int(kRowY) - 6, 212, int(kRowPitch) * 4 + 10);
     for (int k = 0; k < 4; ++k)
       r.push_back(
           Row("01_015_parts_f04", int(kRowX), int(kRowY + kRowPitch * k), 200, 26, 1.0f, 255, 255, 255, 153));
@@ -81,7 +87,7 @@ const MenuLayoutEntry* ItemDataLayout() {
                                           "03_058_parts_d05"};
     for (int k = 0; k < 4; ++k)
       r.push_back(Row(labels[k], int(kRowX) + 8, int(kRowY + kRowPitch * k), 128, 26, 2.0f));
-    r.push_back(Row("01_012_parts_f01", int(kCellX) - 4, int(kCellY) - 4, 356, 137, 0.5f, 38, 38, 38, 200));
+    frame(int(kCellX) - 4, int(kCellY) - 4, 356, 137);
     for (int c = 0; c < kItemDataCells; ++c) {
       float x = 0, y = 0;
       CellPlace(c, &x, &y);
@@ -110,7 +116,6 @@ const MenuLayoutEntry* ItemDataLayout() {
     for (int k = 0; k < 10; ++k) r.push_back(Row("01_050_parts_i02", 348 + 16 * k, 102, 14, 14, 1.2f));
     r.push_back(Row("02_010_parts_c05", int(kRowX) - 3, int(kRowY) - 2, 206, 30, 2.5f, 255, 255, 255, 0));
     r.push_back(Row("01_055_kasan", int(kCellX) - 3, int(kCellY) - 4, 53, 48, 2.5f, 255, 255, 255, 0));
-    r.push_back(Row("00_076_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
   return rows.data();
@@ -122,7 +127,6 @@ CItemData::CItemData() {
   MenuLayout_ColourSprites(m_aSprite, layout, 0, kLayout);
   m_aSprite[kCategoryCursor].SetDrawMode(10, 0);
   m_aSprite[kCellCursor].SetDrawMode(10, 0);
-  m_aSprite[kGlyphFont].SetVisible(0);
   char name[40];
   for (int category = 0; category < kItemDataCategories; ++category) {
     const ItemDataCategory& k = *ItemData_Category(category);
@@ -149,12 +153,14 @@ CItemData::CItemData() {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), ItemDataGlyphs, 10, 2.5f);
+  m_pGlyphTexture = Texture_Load("data/00_076_font.tm2", "00_076_font");
+  m_Glyphs.Init(m_pGlyphTexture, ItemDataGlyphs, 10, 2.5f);
 }
 
 CItemData::~CItemData() {
   DetachAll();
   ReleaseTextures(m_apTexture, kTextures);
+  ReleaseTextures(&m_pGlyphTexture, 1);
 }
 
 void CItemData::Sound(int bank, int id) { PlaySe(bank, id); }

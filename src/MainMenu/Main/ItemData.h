@@ -18,10 +18,10 @@ struct TexRecord;
 class CItemData : public CMenuViewScreen {
  public:
   // Layout rows.
-  static constexpr int kTitle = 0, kRowBack = 1, kRowLabel = 5, kGridFrame = 9, kCellBack = 10, kCover = 31,
-                       kMark = 52, kTabNext = 73, kTabBack = 74, kDescBox = 75, kPictureFrame = 76,
-                       kNameFrame = 77, kGaugeFrame = 78, kSegment = 79, kCategoryCursor = 89,
-                       kCellCursor = 90, kGlyphFont = 91, kLayout = 92;
+  static constexpr int kTitle = 0, kCategoryPanel = 1, kRowBack = 4, kRowLabel = 8, kGridFrame = 12,
+                       kCellBack = 15, kCover = 36, kMark = 57, kTabNext = 78, kTabBack = 79, kDescBox = 80,
+                       kPictureFrame = 81, kNameFrame = 82, kGaugeFrame = 83, kSegment = 84,
+                       kCategoryCursor = 94, kCellCursor = 95, kLayout = 96;
   static constexpr int kTextures = 294;
   static constexpr int kIcons = 40;
 
@@ -65,6 +65,7 @@ class CItemData : public CMenuViewScreen {
   CMenuSprite m_aIcon[kIcons];
   CMenuSprite m_Picture;
   TexRecord* m_apTexture[kTextures] = {};
+  TexRecord* m_pGlyphTexture = nullptr;  // the points' glyph set
   CMenuTextEx m_aText[2];
   MenuGlyphSprites m_Glyphs;
 

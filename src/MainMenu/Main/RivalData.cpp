@@ -48,7 +48,7 @@ void CellPlace(int cell, float* x, float* y) {
 }
 
 float SlideStart(int i) {
-  if (i == CRivalData::kCursor || i == CRivalData::kGlyphFont) return 0.0f;
+  if (i == CRivalData::kCursor) return 0.0f;
   if (i >= CRivalData::kFrame && i < CRivalData::kProfileFrame) return 400.0f;
   return -400.0f;
 }
@@ -82,7 +82,6 @@ const MenuLayoutEntry* RivalDataLayout() {
     r.push_back(Row("03_075_waku", 20, 232, 544, 160, 1.0f));
     r.push_back(Row("age", 14, 122, 40, 20, 2.0f));
     r.push_back(Row("01_055_kasan", int(kGridX) - 3, int(kGridY) - 4, 53, 48, 2.5f, 0));
-    r.push_back(Row("03_052_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
   return rows.data();
@@ -93,17 +92,17 @@ CRivalData::CRivalData() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CRivalData", 0, kLayout);
   for (int i = 0; i < kLayout; ++i) m_aSprite[i].SetAlpha8(layout[i].color[3]);
   m_aSprite[kCursor].SetDrawMode(10, 0);
-  m_aSprite[kGlyphFont].SetVisible(0);
+  m_apTexture[kLayout] = Texture_Load("data/03_052_font.tm2", "03_052_font");
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), kAgeGlyphs, 10, 2.5f);
+  m_Glyphs.Init(m_apTexture[kLayout], kAgeGlyphs, 10, 2.5f);
 }
 
 CRivalData::~CRivalData() {
   DetachAll();
-  ReleaseTextures(m_apTexture, kLayout);
+  ReleaseTextures(m_apTexture, kLayout + 1);
 }
 
 void CRivalData::Sound(int bank, int id) { PlaySe(bank, id); }

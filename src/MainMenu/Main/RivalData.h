@@ -16,7 +16,7 @@ struct TexRecord;
 class CRivalData : public CMenuViewScreen {
  public:
   static constexpr int kTitle = 0, kFrame = 1, kCellBack = 4, kMark = 17, kFace = 30, kProfileFrame = 43,
-                       kPanel = 44, kAge = 45, kCursor = 46, kGlyphFont = 47, kLayout = 48;
+                       kPanel = 44, kAge = 45, kCursor = 46, kLayout = 47;
   static constexpr float kPanelAway = -528.0f;
   static constexpr int kSlideFrames = 10;
   static constexpr int kHandOverFrame = 30;
@@ -46,8 +46,8 @@ class CRivalData : public CMenuViewScreen {
   std::uint8_t m_bGlowFalling = 0;
 
   CMenuSprite m_aSprite[kLayout];
-  TexRecord* m_apTexture[kLayout] = {};
-  CMenuTextEx m_aText[4];  // name, birthplace, "不明", biography
+  TexRecord* m_apTexture[kLayout + 1] = {};  // the last: the age's glyph set
+  CMenuTextEx m_aText[4];                    // name, birthplace, "不明", biography
   MenuGlyphSprites m_Glyphs;
 
  protected:

@@ -54,7 +54,6 @@ void CellPlace(int cell, float* x, float* y) {
 bool SlotSprite(int i) { return i >= CVTRMenu::kGrid && i < CVTRMenu::kDetail; }
 
 float SlideStart(int i) {
-  if (i == CVTRMenu::kGlyphFont) return 0.0f;
   if (i < CVTRMenu::kDetail) return -400.0f;
   return 400.0f;
 }
@@ -96,7 +95,11 @@ const MenuLayoutEntry* VTRMenuLayout() {
       r.push_back(Row(icons[4], int(x) + int(kCellW) - 30, int(y) + 6, 24, 24, 2.0f));
     }
     r.push_back(Row("03_018_parts_a15", 336, 60, 288, 270, 0.5f));
+    r.push_back(Row("03_019_parts_a16", 344, 94, 188, 22, 1.0f));   // golfer
+    r.push_back(Row("03_020_parts_a17", 344, 126, 272, 26, 1.0f));  // date
     r.push_back(Row("03_021_parts_a18", 540, 90, 64, 16, 2.0f));
+    r.push_back(Row("03_022_parts_a19", 344, 188, 272, 30, 1.0f));  // hole and score
+    r.push_back(Row("03_023_parts_a20", 344, 230, 272, 26, 1.0f));  // distance
     static const char* const courses[7] = {"03_026_parts_b01", "03_027_parts_b02", "03_028_parts_b03",
                                            "03_029_parts_b04", "03_030_parts_b05", "03_031_parts_b06",
                                            "03_032_parts_b07"};
@@ -112,6 +115,7 @@ const MenuLayoutEntry* VTRMenuLayout() {
     r.push_back(Row("13_006_parts_a06", 470, 22, 16, 24, 2.0f));
     r.push_back(Row("13_007_parts_a07", 604, 22, 16, 24, 2.0f));
     r.push_back(Row("13_008_parts_a08", 528, 22, 24, 24, 2.0f));
+    // The glyph set's picture: a row of the table, not a sprite.
     r.push_back(Row("03_024_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
@@ -120,17 +124,17 @@ const MenuLayoutEntry* VTRMenuLayout() {
 
 CVTRMenu::CVTRMenu() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, VTRMenuLayout(), "CVTRMenu", 0, kLayout);
-  m_aSprite[kGlyphFont].SetVisible(0);
+  m_apTexture[kLayout] = Texture_Load("data/03_024_font.tm2", "03_024_font");
   for (CVTRText& t : m_aText) {
     t.Load("menu/font/", "VtrCharFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), kGlyphs, 11, 2.5f);
+  m_Glyphs.Init(m_apTexture[kLayout], kGlyphs, 11, 2.5f);
 }
 
 CVTRMenu::~CVTRMenu() {
   DetachAll();
-  ReleaseTextures(m_apTexture, kLayout);
+  ReleaseTextures(m_apTexture, kLayout + 1);
 }
 
 void CVTRMenu::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -190,8 +194,8 @@ void CVTRMenu::ShowSlots() {
     else
       m_aRecord[c] = ReplayRecord{};
   }
-  for (int i = kCells; i < kGlyphFont; ++i) m_aSprite[i].SetVisible(0);
-  m_aSprite[kDetail].SetVisible(1);
+  for (int i = kCells; i < kLayout; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = kDetail; i < kDetail + kDetailParts; ++i) m_aSprite[i].SetVisible(i != kRowPicture);
   m_aSprite[kPageMark].SetVisible(m_nPage > 0);
   m_aSprite[kPageMark + 1].SetVisible(m_nPage < kVtrPages - 1);
   m_aSprite[kPageMark + 2].SetVisible(1);

@@ -36,10 +36,12 @@ class CVTRMenu : public CMenuViewScreen {
  public:
   // Per cell: 8 backings (courses 0-6, empty), 4 score icons, the lock.
   static constexpr int kPerCell = 13;
+  // The detail panel: its backdrop and five bands, the fourth the picture of the club row.
+  static constexpr int kDetailParts = 6;
   static constexpr int kTitle = 0, kGrid = 1, kCells = 2, kDetail = kCells + kPerCell * kVtrCells,
-                       kRowPicture = kDetail + 1, kCourseName = kDetail + 2, kDistanceLabel = kCourseName + 7,
-                       kUnitMark = kDistanceLabel + 4, kResult = kUnitMark + 1, kPageMark = kResult + 6,
-                       kGlyphFont = kPageMark + 3, kLayout = kGlyphFont + 1;
+                       kRowPicture = kDetail + 3, kCourseName = kDetail + kDetailParts,
+                       kDistanceLabel = kCourseName + 7, kUnitMark = kDistanceLabel + 4,
+                       kResult = kUnitMark + 1, kPageMark = kResult + 6, kLayout = kPageMark + 3;
   static constexpr int kFlipFrames = 10;
   static constexpr int kWobbleFrames = 10;
 
@@ -74,8 +76,8 @@ class CVTRMenu : public CMenuViewScreen {
   std::int16_t m_nOpenFrame = 0;  // frames since the screen opened, up to 40
 
   CMenuSprite m_aSprite[kLayout];
-  TexRecord* m_apTexture[kLayout] = {};
-  CVTRText m_aText[2];  // golfer name, score text
+  TexRecord* m_apTexture[kLayout + 1] = {};  // the last: the glyph set's picture
+  CVTRText m_aText[2];                       // golfer name, score text
   MenuGlyphSprites m_Glyphs;
 
  protected:
