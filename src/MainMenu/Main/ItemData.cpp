@@ -146,9 +146,11 @@ CItemData::CItemData() {
     icon.Setup(nullptr, 48, 41, 65535);
     MenuItem_SetDepth(&icon, 2.0f);
   }
-  m_Picture.Setup(nullptr, 80, 80, 65535);
-  MenuItem_SetDepth(&m_Picture, 1.5f);
-  m_Picture.SetClipRect(240.0f, 330.0f, 0.0f, 448.0f);
+  for (CMenuSprite& picture : m_aPicture) {
+    picture.Setup(nullptr, 80, 80, 65535);
+    MenuItem_SetDepth(&picture, 1.5f);
+    picture.SetClipRect(240.0f, 330.0f, 0.0f, 448.0f);
+  }
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
@@ -263,11 +265,15 @@ void CItemData::ReadCategoryPads() {
 
 void CItemData::MoveCell(int direction) {
   const int before = m_nCell;
+  const bool shown = PictureShown();
   m_nCell = static_cast<std::int16_t>(ItemData_Move(m_nCurrent, m_nPage, m_nCell, direction));
   if (m_nCell == before) return;
   Sound(1, 0);
   const bool forward = direction == kItemDataRight || direction == kItemDataDown;
   m_nPictureSlide = static_cast<std::int16_t>(forward ? 6 : -6);
+  // The picture shown so far becomes the one sliding out.
+  m_nPictureFront ^= 1;
+  m_bPictureBackShown = shown ? 1 : 0;
 }
 
 void CItemData::ReadGridPads() {
@@ -353,7 +359,11 @@ void CItemData::Refresh() {
     m_bGlowFalling = 0;
     if (m_nMode == 0) m_nCell = 0;
   }
-  if (m_nMode != m_nPreviousMode || m_nPage != m_nPreviousPage) SetGuide();
+  if (m_nMode != m_nPreviousMode || m_nPage != m_nPreviousPage) {
+    SetGuide();
+    m_nPictureSlide = 0;
+    m_bPictureBackShown = 0;
+  }
   if (changed) {
     ShowGrid();
     const int index = Index();
@@ -431,23 +441,29 @@ void CItemData::PlaceItems() {
   const float glow = m_nPhase == 1 ? m_fGlow : 0.0f;
   m_aSprite[kCellCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode == 1 ? glow : 0.0f));
   PlaceCellsTurning();
-  // The picture slides in from 100 units beside its place.
+  // The new picture slides in from 100 units beside its place while the old one slides out the
+  // other way.
+  CMenuSprite& front = m_aPicture[m_nPictureFront];
+  CMenuSprite& back = m_aPicture[m_nPictureFront ^ 1];
+  const float t = static_cast<float>(m_nPictureSlide < 0 ? -m_nPictureSlide : m_nPictureSlide) / 6.0f;
+  const float side = m_nPictureSlide < 0 ? -100.0f : 100.0f;
   const bool picture = PictureShown();
-  m_Picture.SetVisible(picture);
+  front.SetVisible(picture);
   if (picture) {
     const ItemDataCategory& k = *ItemData_Category(m_nCurrent);
     TexRecord* texture = m_apTexture[k.firstPicture + Index()];
-    if (texture != m_Picture.GetTexture()) {
-      m_Picture.SetTexture(texture);
-      m_Picture.SetSize(80, 80);
+    if (texture != front.GetTexture()) {
+      front.SetTexture(texture);
+      front.SetSize(80, 80);
       if (texture) {
         const float offset[2] = {0.5f, 0.5f}, size[2] = {80.0f, 80.0f};
-        m_Picture.SetTexRect(offset, size);
+        front.SetTexRect(offset, size);
       }
     }
-    m_Picture.SetPos(kPictureX + 100.0f * static_cast<float>(m_nPictureSlide) / 6.0f + slide(kPictureFrame),
-                     kPictureY);
+    front.SetPos(kPictureX + side * t + slide(kPictureFrame), kPictureY);
   }
+  back.SetVisible(m_nPictureSlide != 0 && m_bPictureBackShown && m_nMode == 1);
+  back.SetPos(kPictureX - side * (1.0f - t) + slide(kPictureFrame), kPictureY);
 }
 
 float CItemData::CursorHighlight() const {
@@ -516,7 +532,7 @@ bool CItemData::AttachItems() {
   // The grid's sprites and icons clip to the screen; the picture keeps its own clip.
   for (CMenuSprite& s : m_aSprite) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
   for (CMenuSprite& s : m_aIcon) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
-  return MenuAttach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs);
+  return MenuAttach(m_aSprite, m_aIcon, m_aPicture, m_aText, m_Glyphs);
 }
 
-void CItemData::DetachItems() { MenuDetach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs); }
+void CItemData::DetachItems() { MenuDetach(m_aSprite, m_aIcon, m_aPicture, m_aText, m_Glyphs); }

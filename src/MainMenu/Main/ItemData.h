@@ -63,7 +63,10 @@ class CItemData : public CMenuViewScreen {
 
   CMenuSprite m_aSprite[kLayout];
   CMenuSprite m_aIcon[kIcons];
-  CMenuSprite m_Picture;
+  // The selected item's picture and the one it replaces, sliding past each other.
+  CMenuSprite m_aPicture[2];
+  std::uint8_t m_nPictureFront = 0;
+  std::uint8_t m_bPictureBackShown = 0;
   TexRecord* m_apTexture[kTextures] = {};
   TexRecord* m_pGlyphTexture = nullptr;  // the points' glyph set
   CMenuTextEx m_aText[2];

@@ -197,6 +197,34 @@ TEST_F(ItemDataScreen, APictureWaitsForAllArchivesWhileEachCategorysFirstShowsAt
   EXPECT_TRUE(screen_->PictureShown());
 }
 
+TEST_F(ItemDataScreen, TheNewPictureSlidesInFromTheRightAsTheOldOneLeavesLeft) {
+  for (int id : {1, 2}) state_->m_SaveData.SetBit(170 + id, 1);
+  Enter(20);
+  screen_->m_nArchivesLoaded = 3;
+  Press(kOk);
+  const auto left = [](const CMenuSprite& s) { return s.m_Matrix.m[3][0] + 320.0f - s.GetWidth() / 2; };
+  screen_->PlaceItems();
+  CMenuSprite* first = &screen_->m_aPicture[screen_->m_nPictureFront];
+  ASSERT_TRUE(first->IsVisible());
+  Press(kRight);
+  screen_->PlaceItems();
+  CMenuSprite* second = &screen_->m_aPicture[screen_->m_nPictureFront];
+  ASSERT_NE(first, second);
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_GT(left(*second), 245.0f);
+  EXPECT_LT(left(*first), 245.0f);
+  for (int n = 0; n < 6; ++n) Frame();
+  screen_->PlaceItems();
+  EXPECT_FALSE(first->IsVisible());
+  EXPECT_FLOAT_EQ(left(*second), 245.0f);
+  // Onto an item not owned: the old picture leaves and nothing comes in.
+  Press(kRight);
+  screen_->PlaceItems();
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_FALSE(screen_->m_aPicture[screen_->m_nPictureFront].IsVisible());
+}
+
 TEST_F(ItemDataScreen, ConfirmOnBackLeavesAsCancelDoes) {
   for (bool viaBack : {false, true}) {
     Enter(20);
