@@ -415,12 +415,7 @@ void CItemData::MainStep() {
 
 void CItemData::PlaceItems() {
   const MenuLayoutEntry* layout = ItemDataLayout();
-  const bool leaving = m_nPhase >= 2;
-  const auto slide = [&](int i) {
-    return m_nPhase == 1 ? 0.0f
-                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : layout[i].inStart,
-                                           layout[i].frames, leaving);
-  };
+  const auto slide = [this](int i) { return SlideOffset(i); };
   for (int i = 0; i < kLayout; ++i) {
     const MenuLayoutEntry& e = layout[i];
     float x = e.x + slide(i), y = e.y;
@@ -466,6 +461,13 @@ void CItemData::PlaceItems() {
   back.SetPos(kPictureX - side * (1.0f - t) + slide(kPictureFrame), kPictureY);
 }
 
+float CItemData::SlideOffset(int i) const {
+  if (m_nPhase == 1) return 0.0f;
+  const MenuLayoutEntry& e = ItemDataLayout()[i];
+  const bool leaving = m_nPhase >= 2;
+  return MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
+}
+
 float CItemData::CursorHighlight() const {
   if (m_nPhase == 0) return 0.0f;
   if (m_nPhase == 1) return m_fGlow;
@@ -490,7 +492,8 @@ void CItemData::PlaceCellsTurning() {
     float x = 0, y = 0;
     CellPlace(cell, &x, &y);
     icon.SetSize(48.0f * facing, 41.0f);
-    icon.SetPos(x + 48.0f * (1.0f - facing) * 0.5f, y);
+    // The icons come and go with their cells' backings.
+    icon.SetPos(x + 48.0f * (1.0f - facing) * 0.5f + SlideOffset(kCellBack + cell), y);
     icon.SetVisible(facing > 0.01f);
   }
 }

@@ -88,6 +88,8 @@ class CItemData : public CMenuViewScreen {
   void ShowGrid();
   void SetGuide();
   void PlaceCellsTurning();
+  // The opening or closing slide of layout sprite i this frame.
+  float SlideOffset(int i) const;
   std::int16_t m_nShownCategory = -2;
 };
 
