@@ -287,25 +287,33 @@ void CRivalData::ShowGolferFields() {
   if (known) st->m_nShownPlayer = static_cast<std::int16_t>(Golfer() + 4);
 }
 
+float CRivalData::TextSlide(int item) const {
+  // Name, birthplace, "unknown", biography, age glyphs.
+  static const float kFrom[5] = {-400.0f, -400.0f, -400.0f, kPanelAway, -600.0f};
+  if (item < 0 || item > 4 || m_nPhase == 1) return 0.0f;
+  return MenuSlideOffset(kFrom[item], m_nFrame, 0.0f, kSlideFrames, m_nPhase >= 2);
+}
+
 void CRivalData::DrawShown() {
   PlaceItems();
   m_Glyphs.Begin();
   const RivalProfile* profile = RivalData_Profile(Golfer());
-  if (m_nPhase == 1 && profile && Known(m_nCurrent)) {
-    const float dx = m_fPanelOffset;
+  if (profile && Known(m_nCurrent)) {
+    // The texts come in and go out with the screen; the biography also rides on its panel.
     m_aText[3].SetColor(kInk);
-    m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + dx, 240.0f, 528.0f, 144.0f, 0, "%s",
-                             profile->biography);
+    m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + m_fPanelOffset + TextSlide(3), 240.0f, 528.0f,
+                             144.0f, 0, "%s", profile->biography);
     m_aText[0].SetColor(kNameColour);
     if (const char* name = MasterData::GetCharacterFullName(Golfer()))
-      m_aText[0].PrintShadow(m_aColor[4], 20.0f, 97.0f, "%s", name);
+      m_aText[0].PrintShadow(m_aColor[4], 20.0f + TextSlide(0), 97.0f, "%s", name);
     m_aText[1].SetColor(kInk);
-    m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f, 124.0f, "%s", profile->birthplace);
+    m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f + TextSlide(1), 124.0f, "%s",
+                           profile->birthplace);
     if (RivalData_AgeKnown(*profile)) {
-      m_Glyphs.Print(profile->age, 60.0f, 124.0f, kGlyphLeft, kInk);
+      m_Glyphs.Print(profile->age, 60.0f + TextSlide(4), 124.0f, kGlyphLeft, kInk);
     } else {
       m_aText[2].SetColor(kInk);
-      m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f, 124.0f, "%s", kRivalUnknown);
+      m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f + TextSlide(2), 124.0f, "%s", kRivalUnknown);
     }
   }
   m_Glyphs.End();

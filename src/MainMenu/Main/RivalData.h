@@ -35,6 +35,8 @@ class CRivalData : public CMenuViewScreen {
   bool Known(int cell) const;
   // The cursor's alpha: the pulsing glow, fading out as the screen leaves.
   float CursorHighlight() const;
+  // The opening or closing slide of text item 0-3 (name, birthplace, unknown, biography) or 4 (age).
+  float TextSlide(int item) const;
 
   std::int32_t m_nMode = 0;  // 0 browsing, -1 leaving
   std::uint8_t m_bPanelShown = 1;

@@ -450,6 +450,22 @@ TEST_F(RivalDataScreen, ConfirmIsIgnoredWhileThePanelSlidesAndCancelLeavesItHidd
   EXPECT_EQ(st_.m_bShowAll, 0);
 }
 
+TEST_F(RivalDataScreen, TheProfileTextsSlideInWithTheScreenAndOutAsItLeaves) {
+  screen_->Reset();
+  MenuCurrentId = 18;
+  Frame();
+  // Opening: the texts start off to the left, the age glyphs furthest.
+  EXPECT_LT(screen_->TextSlide(0), -300.0f);
+  EXPECT_LT(screen_->TextSlide(4), screen_->TextSlide(0));
+  for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
+  ASSERT_EQ(screen_->m_nPhase, 1);
+  for (int item = 0; item < 5; ++item) EXPECT_EQ(screen_->TextSlide(item), 0.0f) << item;
+  Press(kBack);
+  for (int n = 0; n < 12; ++n) Frame();
+  EXPECT_LT(screen_->TextSlide(0), -300.0f);
+  EXPECT_FLOAT_EQ(screen_->TextSlide(3), CRivalData::kPanelAway);
+}
+
 TEST_F(RivalDataScreen, AnUnknownGolferGivesTheStatusPanelNothingToShow) {
   for (int id = 0; id < 13; ++id) state_->m_SaveData.SetBit(id, id != CharSelect_OrderToStockChara(1));
   Enter(18);
