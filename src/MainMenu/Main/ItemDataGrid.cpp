@@ -78,8 +78,6 @@ int ItemData_GaugeSegments(int grade) { return grade < 0 ? 0 : (grade > 10 ? 10 
 
 bool ItemData_PictureReady(int index, int archivesLoaded) { return index == 0 || archivesLoaded >= 3; }
 
-int ItemData_Grade(int item) { return MasterData::GetItemLevels(item); }
-
 void ItemData_IconName(int item, char* out, int size) {
   const int code = MasterData::GetItemCode(item);
   if (item < kMenuFirstBall)
