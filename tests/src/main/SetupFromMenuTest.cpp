@@ -1,8 +1,9 @@
 // The real program in a window under an X server on the demo folder, played by keys from the title
 // into a round of two players: the top menu's multi-player page (stroke play), the player set-up
 // (slot 1 a person in red, slot 2 first a person in blue, then a computer golfer), the golfer
-// selection of each player in turn (the first player once into the item selection and back), the
-// course selection, and the round's scene with two players.
+// selection of each player in turn (the first player once into the item selection and back, the
+// computer golfer's strength label on the second turn), the course selection, and the round's scene
+// with two players.
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "KeyedRound.h"
+#include "fixtures/GolferSelectPacks.h"
 #include "fixtures/ItemEquipPack.h"
 
 namespace {
@@ -64,6 +66,15 @@ bool ItemGrid(const Image& i) {
   return Near(i, 60, 135, fixtures::ItemIconColour(1), 0x30) && DarkCells(i) > 3000;
 }
 
+// The golfer selection's strength label of a computer golfer of normal play, beside the player number.
+int NormalLabel(const Image& i) {
+  int n = 0;
+  for (int y = 68; y < 84; ++y)
+    for (int x = 304; x < 364; ++x) n += Near(i, x, y, fixtures::kNormalLabel, 0x30);
+  return n;
+}
+bool NormalLabelShown(const Image& i) { return NormalLabel(i) > 300; }
+
 class SetupFromMenu : public KeyedRound {};
 
 TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBeforeTheRound) {
@@ -110,9 +121,12 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   const std::size_t back = Log().find("item select: slot 0 holds item ");
   ASSERT_TRUE(WaitForLog("menu: id 14\n", back)) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", back)) << Log();
-  for (const char* line :
-       {"multi golfer select: player 2's turn\n", "multi golfer select: player 2 chose golfer ",
-        "multi golfer select: player 2, mode 2, next menu id 21\n"})
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("multi golfer select: player 2's turn\n"); }))
+      << Log();
+  // The second player is the computer golfer: its strength label shows.
+  ASSERT_TRUE(CaptureUntil(NormalLabelShown, &image, 30000)) << Log() << " label " << NormalLabel(image);
+  for (const char* line : {"multi golfer select: player 2 chose golfer ",
+                           "multi golfer select: player 2, mode 2, next menu id 21\n"})
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
   ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
 
