@@ -1,7 +1,7 @@
 // The item selection: the grid's moves over cells past the end of the list and its page turns, the
 // icon names, and the screen driven by pads: equipping as the cursor moves, cancel putting back the
 // entry item, the duplicate accessory warning, taking an accessory off, the page keys during a turn,
-// the cells turning one after the other, the mastery gauge and the points.
+// the one-player flag, the cells turning one after the other, the mastery gauge and the points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +251,26 @@ TEST_F(ItemSelectScreen, PageKeysTurnOncePerTurnAndStopAtTheEnds) {
   Press(kRight);
   Press(kDown);
   EXPECT_EQ(screen_->m_Grid.cursor, 0);
+}
+
+TEST_F(ItemSelectScreen, WithTheOnePlayerFlagOnlyPlayerOnesControllerChooses) {
+  pads_.Ready(3);
+  state_->m_aPlayer[0].m_sPad = 3;
+  struct Case {
+    std::int16_t onePlayer;
+    int controller;
+    bool moves;
+  } cases[] = {{1, 0, false}, {1, 3, true}, {0, 0, true}, {0, 3, true}};
+  for (const Case& c : cases) {
+    shared_.m_nSinglePlay = c.onePlayer;
+    screen_ = std::make_unique<RecordingItemSelect>();
+    Enter(0, 1);
+    pads_.Set(c.controller, kRight, 1);
+    Frame();
+    pads_.Set(c.controller, kRight, -1);
+    Frame();
+    EXPECT_EQ(screen_->m_Grid.cursor, c.moves ? 1 : 0) << c.onePlayer << " controller " << c.controller;
+  }
 }
 
 TEST_F(ItemSelectScreen, TheCellsTurnOneAfterTheOtherAndThePageChangesOnFrameTen) {
