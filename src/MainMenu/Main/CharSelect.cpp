@@ -176,7 +176,7 @@ void CharSelect_Cell(int position, int* column, int* row) {
 }
 
 const CharSelectShape CharSelectOneShape = {
-    CharSelectLayout, "CCharSelect", 77, 5, 67, -1, 73, {{388, 122}, {236, 122}, {0, 0}}};
+    CharSelectLayout, "CCharSelect", 77, 5, 67, -1, 73, {{388, 122}, {236, 122}, {0, 0}}, -600.0f};
 
 CCharSelect::CCharSelect() : CCharSelect(CharSelectOneShape) {}
 
@@ -194,7 +194,7 @@ float CCharSelect::SlideDistance(int i) const {
   if (i < m_Shape.markers) return 420.0f;
   if (i < kMaxSprites) return 600.0f;
   if (i < kMaxSprites + kStrings) return 420.0f;
-  return i == kHelp ? -600.0f : 420.0f;
+  return i == kHelp ? m_Shape.promptSlide : 420.0f;
 }
 
 CCharSelect::~CCharSelect() {

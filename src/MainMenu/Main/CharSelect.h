@@ -33,6 +33,7 @@ struct CharSelectShape {
   int strength;         // the normal and strong labels of a computer player, -1 none
   int markers;          // the four colour badges, the last rows
   float strings[3][2];  // places of the level, player number and third glyph strings
+  float promptSlide;    // the prompt's slide start offset
 };
 
 class CCharSelect : public CMenuScreen {

@@ -448,11 +448,15 @@ void CItemSelect::DrawPoints(int index) {
   char text[8];
   std::snprintf(text, sizeof text, "%d", points);
   m_Points.SetString(text);
-  const bool leaving = m_nPhase >= 2;
-  const float dx =
-      m_nPhase == 1 ? 0.0f : MenuSlideOffset(-383.0f, m_nFrame, leaving ? 0.0f : 20.0f, 10.0f, leaving);
+  const float dx = TextSlide(-383.0f);
   m_Points.SetPos(288.0f + dx - (points >= 10 && points <= 19 ? 2.0f : 0.0f), 172.0f, 1);
   m_Points.SetVisible(1);
+}
+
+// The texts and the points slide with the screen: in from frame 20, out from frame 0 of the closing.
+float CItemSelect::TextSlide(float start) const {
+  const bool leaving = m_nPhase >= 2;
+  return m_nPhase == 1 ? 0.0f : MenuSlideOffset(start, m_nFrame, leaving ? 0.0f : 20.0f, 10.0f, leaving);
 }
 
 void CItemSelect::Draw() {
@@ -460,7 +464,7 @@ void CItemSelect::Draw() {
     if (!m_bAttached) return;
     PlaceItems();
     const int index = m_Grid.Index();
-    if (!Owned(index) || m_nPhase == 0) return;
+    if (!Owned(index)) return;
     const char* text = m_nSlot == 0   ? MenuItemText_ClubBox(index)
                        : m_nSlot == 1 ? MenuItemText_BallBox(index)
                                       : MenuItemText_AccessoryBox(index);
@@ -468,9 +472,10 @@ void CItemSelect::Draw() {
                        : m_nSlot == 1 ? MasterData::GetBallName(index)
                                       : MasterData::GetAccessoryName(index);
     m_aText[0].SetColor(m_aColor[16]);
-    if (text) m_aText[0].PrintShadowEx(m_aColor[4], 352.0f, 66.0f, 300.0f, 160.0f, 0, "%s", text);
+    if (text)
+      m_aText[0].PrintShadowEx(m_aColor[4], 352.0f + TextSlide(300.0f), 66.0f, 300.0f, 160.0f, 0, "%s", text);
     m_aText[1].SetColor(CColor(217, 217, 217, 255));
-    if (name) m_aText[1].PrintShadow(m_aColor[4], 34.0f, 238.0f, "%s", name);
+    if (name) m_aText[1].PrintShadow(m_aColor[4], 34.0f + TextSlide(-383.0f), 238.0f, "%s", name);
     return;
   }
   DetachAll();

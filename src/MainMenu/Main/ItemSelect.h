@@ -71,6 +71,7 @@ class CItemSelect : public CMenuScreen {
   void ShowGauge();
   void PlaceItems();
   void DrawPoints(int index);
+  float TextSlide(float start) const;
   void StartLeaving();
   void SetGuideList(int list);
   void Attach();

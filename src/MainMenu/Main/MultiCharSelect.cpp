@@ -96,7 +96,8 @@ const CharSelectShape& MultiCharSelectShape() {
                                         kGlow,
                                         kStrength,
                                         kBadges,
-                                        {{390, 74}, {315, 74}, {346, 74}}};
+                                        {{390, 74}, {315, 74}, {346, 74}},
+                                        -224.0f};
   return shape;
 }
 

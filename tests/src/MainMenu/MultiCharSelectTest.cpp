@@ -299,8 +299,11 @@ TEST_F(MultiGolferSelect, CancelOnTheFirstPlayerLeadsBackToTheSetUpOfTheMode) {
     shared_->m_nTeamSelectVariant = 9;
     screen_->Finish();
     EXPECT_EQ(MenuCurrentId, c.menu) << c.mode;
-    if (c.menu == 35) EXPECT_EQ(shared_->m_nPlayerSelectVariant, c.playerVariant) << c.mode;
-    if (c.menu == 36) EXPECT_EQ(shared_->m_nTeamSelectVariant, c.teamVariant) << c.mode;
+    if (c.menu == 35) {
+      EXPECT_EQ(shared_->m_nPlayerSelectVariant, c.playerVariant) << c.mode;
+    } else {
+      EXPECT_EQ(shared_->m_nTeamSelectVariant, c.teamVariant) << c.mode;
+    }
   }
   screen_->Mode() = CCharSelect::kGolfer;
   Press(2, 5);
