@@ -277,6 +277,10 @@ int CCharSelect::CellCoverSprite(int position) const {
   return IsUnlocked(position) ? -1 : kCovers + position - 4;
 }
 
+void CCharSelect::ColourPanel(const CColor& colour) {
+  for (int i = kPanel + 2; i <= kPanel + m_Shape.panelCount - 2; ++i) m_aSprite[i].SetColor(colour);
+}
+
 void CCharSelect::SetCellColour(int position, const CColor& colour) {
   if (position >= 0 && position <= 16) m_aSprite[kCellFrames + position].SetColor(colour);
 }
@@ -500,7 +504,7 @@ void CCharSelect::FadeHighlight() {
   m_Highlight.b += 0.1f * (target.b - from[2]);
   m_Highlight.a += 0.1f * (target.a - from[3]);
   if (Mode() == kGolfer) SetCellColour(m_nCurrent, m_Highlight);
-  for (int i = kPanel + 2; i <= kPanel + m_Shape.panelCount - 2; ++i) m_aSprite[i].SetColor(m_Highlight);
+  ColourPanel(m_Highlight);
 }
 
 void CCharSelect::StartStep() {

@@ -104,6 +104,8 @@ class CCharSelect : public CMenuScreen {
   void PlaceColourMarker();
   void ChooseGuideSet();
   void SetCellColour(int position, const CColor& colour);
+  // The info panel's grounds take the current player's colour.
+  void ColourPanel(const CColor& colour);
   bool IsUnlocked(int position) const;
 
  private:

@@ -148,6 +148,7 @@ void CMultiCharSelect::BeginTurn(int p) {
   m_nCursor3 = static_cast<std::int16_t>(cell);
   if (Mode() == kGolfer) m_nCurrent = static_cast<std::int16_t>(cell);
   m_Highlight = m_aColor[5 + p];
+  ColourPanel(m_Highlight);
   if (player)
     for (int s = 0; s < 4; ++s) {
       const int id = player->m_asItem[s];

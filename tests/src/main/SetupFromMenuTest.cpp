@@ -1,10 +1,10 @@
 // The real program in a window under an X server on the demo folder, played by keys from the title
 // into a round of two players: the top menu's multi-player page (stroke play), the player set-up
 // (slot 1 a person in red, slot 2 first a person in blue, then a computer golfer), the golfer
-// selection of each player in turn (the first player once into the item selection and back, the
-// computer golfer's strength label on the second turn), the course selection, and the round's scene
-// with two players.
-// Each key waits for the line or the picture that shows its screen ready.
+// selection of each player in turn (the first player once into the item selection, its icon grid and
+// the grade on the mastery gauge, and back; the computer golfer's strength label on the second turn), the
+// course selection, and the round's scene with two players. Each key waits for the line or the picture that
+// shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,6 +75,21 @@ int NormalLabel(const Image& i) {
 }
 bool NormalLabelShown(const Image& i) { return NormalLabel(i) > 300; }
 
+// The mastery gauge of club set 1 (grade 2): two light segments on the dark frame, the third place bare.
+int LitIn(const Image& i, int x0, int x1) {
+  int n = 0;
+  for (int y = 208; y < 218; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = i.At(x, kTop + y);
+      n += R(p) + G(p) + B(p) > 360;
+    }
+  return n;
+}
+bool GradeTwo(const Image& i) {
+  return LitIn(i, 54, 64) > 60 && LitIn(i, 70, 80) > 60 && LitIn(i, 86, 96) < 10 &&
+         Near(i, 91, 213, fixtures::kItemGaugeFrame, 0x30);
+}
+
 class SetupFromMenu : public KeyedRound {};
 
 TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBeforeTheRound) {
@@ -116,7 +131,10 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   })) << Log();
   ASSERT_TRUE(WaitForLog("item select: ready, slot 0\n")) << Log();
   const bool gridSeen = CaptureUntil(ItemGrid, &image, 30000);
+  Dump(image, "setup-item-select");
   ASSERT_TRUE(gridSeen) << Log() << " dark " << DarkCells(image);
+  ASSERT_TRUE(CaptureUntil(GradeTwo, &image, 30000)) << Log() << " lit " << LitIn(image, 54, 64) << " "
+                                                     << LitIn(image, 70, 80) << " " << LitIn(image, 86, 96);
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("item select: slot 0 holds item "); })) << Log();
   const std::size_t back = Log().find("item select: slot 0 holds item ");
   ASSERT_TRUE(WaitForLog("menu: id 14\n", back)) << Log();
@@ -124,7 +142,9 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("multi golfer select: player 2's turn\n"); }))
       << Log();
   // The second player is the computer golfer: its strength label shows.
-  ASSERT_TRUE(CaptureUntil(NormalLabelShown, &image, 30000)) << Log() << " label " << NormalLabel(image);
+  const bool labelSeen = CaptureUntil(NormalLabelShown, &image, 30000);
+  Dump(image, "setup-golfer-select-computer");
+  ASSERT_TRUE(labelSeen) << Log() << " label " << NormalLabel(image);
   for (const char* line : {"multi golfer select: player 2 chose golfer ",
                            "multi golfer select: player 2, mode 2, next menu id 21\n"})
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
