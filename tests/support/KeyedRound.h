@@ -102,6 +102,26 @@ bool EighteenGone(const Image& image) {
   return HoleDigitDots(image, 176, 186) == 0 && HoleDigitDots(image, 164, 176) > 6;
 }
 
+// The hole's score card over the course: its frame's dark blue down the left edge, where the rows of
+// both nines are named, and the light text of the hole row across the first nine.
+inline int CardFrame(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 70; y < kTop + 232; ++y)
+    for (int x = 24; x < 40; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += B(p) > G(p) + 35 && G(p) > R(p) + 20 && B(p) < 140;
+    }
+  return n;
+}
+inline int CardWhite(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 76; y < kTop + 88; ++y)
+    for (int x = 140; x < 480; ++x)
+      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
+  return n;
+}
+inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
+
 // The last line of the log after `from` that starts with prefix, without its line end; empty when none.
 inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
   std::string last;

@@ -377,7 +377,7 @@ void CItemSelect::ShowGauge() {
   const int index = m_Grid.Index();
   const bool owned = Owned(index);
   const int shown = static_cast<int>(m_fGaugeShown);
-  const int grade = owned ? ItemData_GaugeSegments(ItemData_Grade(m_Grid.Item())) : 0;
+  const int grade = owned ? ItemData_GaugeSegments(MasterData::GetItemGrade(m_Grid.Item())) : 0;
   for (int k = 0; k < 10; ++k) {
     CMenuSprite& segment = m_aSprite[kSegments + k];
     segment.SetVisible(k < shown || k < grade ? 1 : 0);

@@ -13,25 +13,6 @@ using namespace keyed_round;
 
 class HoleByKeys : public KeyedRound {};
 
-// The score card over the course: its frame's dark blue down the left edge, where the rows of both
-// nines are named, and the light text of the hole row across the first nine.
-int CardFrame(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 70; y < kTop + 232; ++y)
-    for (int x = 24; x < 40; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += B(p) > G(p) + 35 && G(p) > R(p) + 20 && B(p) < 140;
-    }
-  return n;
-}
-int CardWhite(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 76; y < kTop + 88; ++y)
-    for (int x = 140; x < 480; ++x)
-      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
-  return n;
-}
-
 TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands) {
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT);
   if (HasFatalFailure()) return;
@@ -41,8 +22,7 @@ TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands)
   // Holed out: the board step shows the hole's score card.
   ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
   Image image;
-  EXPECT_TRUE(
-      CaptureUntil([](const Image& i) { return CardFrame(i) > 800 && CardWhite(i) > 150; }, &image, 60000))
+  EXPECT_TRUE(CaptureUntil(HoleCardShown, &image, 60000))
       << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
   Dump(image, "hole_card");
   // A person's card stays until a key closes it; then the hole ends.

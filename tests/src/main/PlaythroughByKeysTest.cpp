@@ -1,7 +1,7 @@
 // The whole game as a new player meets it, full screen under an X server, played by keys only: the
 // title, the top menu, stroke play, golfer 0, course 0, the first hole swung shot after shot until the
-// ball drops, its score card, the round's results, the club house's title again, and out through the
-// quit question with status 0 and the save data under a valid check value.
+// ball drops, its score card, the trial round's end back in the club house with its automatic save,
+// and out through the quit question with status 0 and the save data under a valid check value.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 
 #include "KeyedRound.h"
 #include "SaveFile.h"
-#include "fixtures/MenuPacks.h"
-#include "fixtures/ResultPacks.h"
 
 namespace {
 
@@ -24,16 +22,9 @@ class PlaythroughByKeys : public KeyedRound {
   PlaythroughByKeys() : KeyedRound(640, 480) {}
 };
 
-// The title's band, sky and lawn.
-bool TitleShown(const Image& i) {
-  return Near(i, 10, 240, fixtures::kTitleBand) && Near(i, 138, 20, fixtures::kTitleSky) &&
-         Near(i, 600, 320, fixtures::kTitleLawn);
-}
-
-// The round's score card: its header bands over both nines.
-bool ResultCardShown(const Image& i) {
-  return CountNear(i, 40, 58, 600, 102, fixtures::kResultScoreBand) > 8000 &&
-         CountNear(i, 40, 218, 600, 262, fixtures::kResultScoreBand) > 8000;
+// The top menu's bars and their gold and teal lines.
+bool TopMenuShown(const Image& i) {
+  return Near(i, 320, 10, 0x262626, 12) && Near(i, 320, 40, 0xD9B23E) && Near(i, 320, 47, 0x6FA7A5);
 }
 
 TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
@@ -45,25 +36,20 @@ TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
 
   int shots = 0;
   ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots));
-  // The hole's card stands until a key closes it; the trial round then ends on its results.
+  // The hole's score card stands until a key closes it; the trial round ends after its first hole.
   ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
+  EXPECT_TRUE(CaptureUntil(HoleCardShown, &image, 60000))
+      << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
+  Dump(image, "playthrough_card");
   ASSERT_TRUE(PressUntil(
       window_, "Return", [&] { return Logged("round: step 23\n", scene); }, 60000, 120))
       << Log();
-  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene, 120000)) << Log();
-  EXPECT_TRUE(CaptureUntil(ResultCardShown, &image, 60000)) << Log();
-  Dump(image, "playthrough_card");
-  // Each result screen is closed once it stands, until the club house.
-  ASSERT_TRUE(PressUntil(
-      window_, "Return", [&] { return Logged("scene 2: the club house\n", scene); }, 180000, 120))
-      << Log();
+  // The club house saves and opens its top menu again.
+  ASSERT_TRUE(WaitForLog("scene 2: the club house\n", scene, 180000)) << Log();
   const std::size_t back = Log().find("scene 2: the club house\n", scene);
-  ASSERT_TRUE(WaitForLog("menu: id 1\n", back, 120000)) << Log();
-  EXPECT_TRUE(CaptureUntil(TitleShown, &image, 60000)) << Log();
-  Dump(image, "playthrough_title");
-  ASSERT_TRUE(PressUntil(
-      window_, "Return", [&] { return Logged("top menu: ready\n", back); }, 90000))
-      << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", back, 120000)) << Log();
+  EXPECT_TRUE(CaptureUntil(TopMenuShown, &image, 60000)) << Log();
+  Dump(image, "playthrough_back");
   ASSERT_NO_FATAL_FAILURE(QuitFromTopMenu());
   ASSERT_TRUE(game_->WaitForEnd(30000)) << "the game did not end\n" << Log();
   EXPECT_EQ(game_->ExitCode(), 0) << game_->ErrorText();
@@ -72,8 +58,8 @@ TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
   std::size_t at = 0;
   for (const char* line : {"menu: id 1\n", "title: start\n", "top menu: ready\n", "golfer select: ready\n",
                            "menu: id 21\n", "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n",
-                           "round: step 13\n", "round: step 19\n", "round: step 22\n", "round: step 34\n",
-                           "result: screen 0 (ScoreCard)\n", "scene 2: the club house\n", "menu: id 1\n",
+                           "round: step 13\n", "round: step 19\n", "round: step 22\n", "round: step 23\n",
+                           "scene 2: the club house\n", "menu: memory card done (loaded 0, written 1)\n",
                            "top menu: ready\n", "menu: id 33\n", "menu: leaving for scene 9\n"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
