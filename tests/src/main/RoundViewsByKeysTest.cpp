@@ -441,10 +441,11 @@ TEST_F(RoundViewsByKeys, TheFirstHolesViewsAndEffectsFollowTheLogOnThePicture) {
   EXPECT_TRUE(Watch(holed, stepAfter(holed, 22), &end)) << Log();
   ASSERT_TRUE(end.first.count(34)) << Log();
   EXPECT_GT(ShirtRed(end.first[34]), 300) << ShirtRed(end.first[34]);
-  const std::string log = Log();
-  for (std::size_t at = log.find("error: ", holed); at != std::string::npos;
-       at = log.find("error: ", at + 1)) {
-    const std::string line = log.substr(at, log.find('\n', at) - at);
+  // (load failures go to standard error)
+  const std::string errors = game_->ErrorText();
+  for (std::size_t at = errors.find("error: "); at != std::string::npos;
+       at = errors.find("error: ", at + 1)) {
+    const std::string line = errors.substr(at, errors.find('\n', at) - at);
     EXPECT_EQ(line.find(".cam"), std::string::npos) << line;
   }
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
