@@ -281,10 +281,11 @@ class KeyedRound : public WindowPlay {
   }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3:
   // stroke play of three holes, or training (the single-play entry 4) from the course's first hole;
-  // the caller checks HasFatalFailure().
+  // with `equip`, the golfer's equipment rows stand open while it keys them; full screen unless
+  // windowed. The caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,
                     const std::vector<std::string>& environment = {}, int entry = kStrokeEntry,
-                    bool windowed = true) {
+                    const std::function<void()>& equip = nullptr, bool windowed = true) {
     ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment, windowed));
     const unsigned long window = window_;
     // Single play: the second page slides in with the cursor on its first entry, tournament play; down
@@ -307,6 +308,11 @@ class KeyedRound : public WindowPlay {
         &image, 60000);
     ASSERT_TRUE(select) << Log() << " red in the preview's part: " << PreviewRed(image);
     // Golfer 0, then its equipment: decided, the course select follows.
+    if (equip) {
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: equipment\n"); }))
+          << Log();
+      ASSERT_NO_FATAL_FAILURE(equip());
+    }
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode "); })) << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n")) << Log();
 

@@ -650,6 +650,7 @@ void CCharSelect::HandleItemPad() {
     CPlayerState* player = Player(CurrentPlayer());
     const bool wasSet = player && player->m_asItem[slot] != 0;
     if (!CycleItem(slot, next)) return -1;
+    if (player) AppLog("golfer select: slot %d holds item %d\n", slot, player->m_asItem[slot]);
     return slot < 2 || wasSet || (player && player->m_asItem[slot] != 0) ? 4 : -1;
   };
   int se = -1;
@@ -690,6 +691,7 @@ void CCharSelect::HandleItemPad() {
     se = 3;
   }
   PadRepeatTick(0);
+  if (se == 0) AppLog("golfer select: slot %d\n", m_nCurrent);
   if (se >= 0) PlaySe(1, se);
 }
 
@@ -741,6 +743,7 @@ void CCharSelect::ApplyInput() {
       SetCellColour(m_nCursor3, CColor(0, 0, 0, 153));
       const int cover = CellCoverSprite(m_nCursor3);
       if (cover >= 0) m_aSprite[cover].SetColor(CColor(217, 217, 217, 255));
+      AppLog("golfer select: equipment\n");
     } else if (PreviousMode() == kEquipment && Mode() == kGolfer) {
       m_nCurrent = m_nCursor3;
       SetCellColour(m_nCurrent, m_Highlight);

@@ -28,7 +28,7 @@ bool TopMenuShown(const Image& i) {
 }
 
 TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
-  ASSERT_NO_FATAL_FAILURE(KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT, {}, kStrokeEntry, false));
+  ASSERT_NO_FATAL_FAILURE(KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT, {}, kStrokeEntry, nullptr, false));
   const std::size_t scene = Log().find(kRoundScene);
   Image image;
   // The first capture shows the full-screen window at the game's size.
