@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CourseEdit/treeanime/TreeAnime.h"
+#include "CourseEdit/treeanime/TreeSway.h"
 #include "Game/Course/Course.h"
 #include "Game/Course/CourseRound.h"
 #include "Lib/File/FileDevice.h"
@@ -98,20 +99,7 @@ CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObj
     }
     char base[160];
     WithExtension(base, sizeof base, obstacle->m_pName, "");
-    if (const char* set = CTreeAnime::FindSet(base)) {
-      char anime[160];
-      std::snprintf(anime, sizeof anime, "%s.anm", set);
-      g_FileDevice.m_pCurPack = &m_Archive[SLOT_TREE_ANIME].dir;
-      std::size_t size = 0;
-      std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(anime, &size);
-      g_FileDevice.m_pCurPack = nullptr;
-      if (data) {
-        obstacle->m_Anime.assign(data.get(), data.get() + size);
-        void* copy = MemAllocCopy(obstacle->m_Anime);
-        obstacle->m_pModel->LoadWithTextureList(copy, 1,
-                                                static_cast<std::uint32_t>(obstacle->m_Anime.size()));
-      }
-    }
+    LoadTreeSway(obstacle->m_pModel, base, &m_Archive[SLOT_TREE_ANIME].dir, "%s.anm", &obstacle->m_Anime);
     obstacle->m_pModel->m_Frame.m_nState = CFrameCounter::kHeld;
   }
 
