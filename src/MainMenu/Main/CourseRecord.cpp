@@ -218,6 +218,7 @@ void CCourseRecord::MainStep() {
 void CCourseRecord::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(30);
 }
@@ -251,8 +252,12 @@ void CCourseRecord::PlaceItems() {
   }
   for (int n = 0; n < 7; ++n) m_aSprite[kNameFirst + n].SetVisible(n == m_nCurrent && m_abOpen[n]);
   m_aSprite[kTotalName].SetVisible(m_nCurrent == kTotal);
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
 }
 
 void CCourseRecord::Draw() {

@@ -445,6 +445,7 @@ void COption::MainStep() {
 void COption::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(30);
   for (MenuPanelSlide& panel : m_aPanel) panel.TurnOut();
@@ -512,8 +513,12 @@ void COption::PlaceItems() {
     m_aSprite[kItemFirst + k].SetColor(chosen ? highlight : kShadow);
   }
   // The cursor bar pulses 0 -> 166 -> 0.
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
   // The question.
   for (int i = kConfirmFrame; i <= kYesNo; ++i) m_aSprite[i].SetVisible(m_nConfirm ? 1 : 0);
   if (m_nConfirm) {

@@ -194,6 +194,7 @@ void CSurvivalRank::MainStep() {
 void CSurvivalRank::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(40);
 }
@@ -215,8 +216,12 @@ void CSurvivalRank::PlaceItems() {
   }
   for (int r = 0; r < kEntries; ++r)
     m_aSprite[kSitaji + r].SetColor(r == m_nCurrent ? m_Highlight.value : kShadow);
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
   for (int r = 0; r < kEntries; ++r) {
     char text[8];
     ScoreText(r, text, sizeof text);
