@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataSets.h"
+#include "MainMenu/Main/Option.h"
 #include "fixtures/MenuPacks.h"
 #include "fixtures/WaveFile.h"
 
@@ -36,6 +37,11 @@ fixtures::Bytes Arpeggio(const double (&hertz)[4]) {
 std::vector<std::string> SelectFontTexts() {
   std::vector<std::string> texts = GolferSelectTexts();
   for (const std::string& t : PlayerSetupTexts()) texts.push_back(t);
+  for (const auto& row : OptionCaption)
+    for (const char* t : row)
+      if (t) texts.emplace_back(t);
+  for (const char* t : OptionListCaption) texts.emplace_back(t);
+  for (const char* t : OptionQuestion) texts.emplace_back(t);
   return texts;
 }
 

@@ -15,11 +15,9 @@ namespace demo {
 
 namespace {
 
-// The demo text fonts hold at most 255 codes: the first ones of the texts in order.
+// Every code of the texts: the demo text fonts take as many pages as they need.
 std::vector<std::uint16_t> FirstCodes(const std::vector<std::string>& texts) {
-  std::vector<std::uint16_t> codes = fixtures::JisCodeSet(texts);
-  if (codes.size() > 255) codes.resize(255);
-  return codes;
+  return fixtures::JisCodeSet(texts);
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void AddClubHouseRounds(DemoFolder& folder) {
   for (int t = 0; t < 42; ++t) items.emplace_back(MasterData::GetTournamentName(t));
   std::vector<std::string> captions;
   for (int s = 0; s < kTournamentSlots; ++s) captions.emplace_back(Tournament_Description(s));
-  std::vector<std::string> missions = {"0123456789", "－"};
+  std::vector<std::string> missions = {"0123456789", "－", "晴れ曇り小雨"};
   for (int m = 0; m < 100; ++m)
     missions.emplace_back(Mission_BuildTextForRecord(MasterData::GetMission(m), 1));
   folder.Archive("DIMG0/FONT")

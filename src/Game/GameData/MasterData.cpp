@@ -224,6 +224,8 @@ int MasterData::GetMissionTryMax(int m) { return MissionCopy()[m].m_nTryMax; }
 int MasterData::GetMissionTryNum(int m) { return MissionCopy()[m].m_nTryNum; }
 int MasterData::GetMissionTimeLimit(int m) { return MissionCopy()[m].m_nTimeLimit; }
 
+int MasterData::GetMissionWeather(int m) { return MissionCopy()[m].m_nZero; }
+
 Vector4 MasterData::GetMissionStartPos(int m) {
   const float* s = MissionCopy()[m].m_afStart;
   return Vector4{s[0], s[1], s[2], 1.0f};

@@ -121,6 +121,8 @@ class MasterData {
   static int GetMissionTryMax(int m);
   static int GetMissionTryNum(int m);
   static int GetMissionTimeLimit(int m);
+  // The weather class 0-3 the mission's hole is played in.
+  static int GetMissionWeather(int m);
   static Vector4 GetMissionStartPos(int m);
   static int GetMissionParam(int m, MissionParam k);
 

@@ -252,7 +252,7 @@ void CGameMain::StepRoundStart() {
     round.m_ucHole = static_cast<std::uint8_t>(mission->m_nHole);
     round.m_ucCourseVariant = 0;
     HoleInfo& hole = state.m_aHole[round.m_ucHole];
-    hole.m_nWeather = mission->m_nZero;
+    hole.m_nWeather = MasterData::GetMissionWeather(m);
     hole.m_ucPin = static_cast<std::uint8_t>(mission->m_nKind);
     if (mission->m_nTeeChoice >= 0) {
       round.m_ucTeeChoice = static_cast<std::uint8_t>(mission->m_nTeeChoice);

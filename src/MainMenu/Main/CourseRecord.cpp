@@ -152,12 +152,14 @@ void CCourseRecord::Open() {
   m_nPrevious = -1;
   m_nResult = 0;
   m_BarPulse.Reset();
+  m_Highlight.Start(kShadow, m_aColor[5]);
   m_bLeaveSetUp = false;
   Attach();
 }
 
 void CCourseRecord::StartStep() {
   if (m_nFrame == 0) Open();
+  if (m_nFrame >= 20 && m_nFrame < 30) m_Highlight.Step();
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
   if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
@@ -216,6 +218,7 @@ void CCourseRecord::MainStep() {
 void CCourseRecord::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(30);
 }
@@ -238,9 +241,9 @@ void CCourseRecord::PlaceItems() {
     }
     m_aSprite[i].SetPos(x, e.y);
   }
-  // The chosen tab in the first player colour, the others in shadow.
+  // The chosen tab in the highlight colour, the others in shadow.
   const int chosenTab = m_nCurrent == kTotal ? 3 : MasterData::GetCourseSlot(m_nCurrent);
-  for (int k = 0; k < 4; ++k) m_aSprite[kTabFirst + k].SetColor(k == chosenTab ? m_aColor[5] : kShadow);
+  for (int k = 0; k < 4; ++k) m_aSprite[kTabFirst + k].SetColor(k == chosenTab ? m_Highlight.value : kShadow);
   // Tab labels: dimmed for courses not open.
   for (int c = 0; c < 7; ++c) {
     const int tab = MasterData::GetCourseSlot(c);
@@ -249,8 +252,12 @@ void CCourseRecord::PlaceItems() {
   }
   for (int n = 0; n < 7; ++n) m_aSprite[kNameFirst + n].SetVisible(n == m_nCurrent && m_abOpen[n]);
   m_aSprite[kTotalName].SetVisible(m_nCurrent == kTotal);
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
 }
 
 void CCourseRecord::Draw() {

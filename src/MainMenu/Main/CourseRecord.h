@@ -6,6 +6,7 @@
 
 #include "MainMenu/Main/CourseRecordText.h"
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuColourFade.h"
 #include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -35,6 +36,7 @@ class CCourseRecord : public CMenuScreen {
   std::int32_t m_nResult = 0;  // 0 go on / to the ranking, -1 cancelled
   std::uint8_t m_abOpen[8] = {};
   MenuPulse m_BarPulse;
+  MenuColourFade m_Highlight;  // the chosen tab's colour, faded in from the shadow while opening
 
   CMenuSprite m_aSprite[kRows];
   TexRecord* m_apTexture[kRows] = {};

@@ -7,6 +7,7 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/MissionText.h"
 #include "GameSystem/PlaySe.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
@@ -72,6 +73,20 @@ const MenuLayoutEntry* Layout() {
   return t;
 }
 
+// The glyph strings, two glyphs each: time limit and tries on the panel, the rows' level numbers.
+const MenuLayoutEntry* GlyphLayout() {
+  static MenuLayoutEntry t[CMission::kGlyphStrings];
+  static bool built = false;
+  if (built) return t;
+  built = true;
+  t[CMission::kTimeGlyphs] = Entry("00_076_font", 560, 248, 16, 24, 3, 20, 217, 217, 217, 255);
+  t[CMission::kTriesGlyphs] = Entry("same", 560, 271, 16, 24, 3, 20, 217, 217, 217, 255);
+  for (int r = 0; r < kMissionRows; ++r)
+    t[CMission::kLevelGlyphs + r] = Entry(r == 0 ? "05_038_font" : "same", 100, 76 + kRowPitch * r, 18, 16, 3,
+                                          20.0f + 2 * r, 217, 217, 217, 255);
+  return t;
+}
+
 float SlideStart(int sprite) {
   if (sprite == CMission::kHeading) return -150.0f;
   if (sprite < CMission::kPanel) return -410.0f;
@@ -114,6 +129,8 @@ CMission::CMission() {
     }
   m_Text.Load("menu/font/", "MissionFont", false);
   m_Text.SetDepth(3.0f);
+  static constexpr std::uint32_t kTwo[kGlyphStrings] = {2, 2, 2, 2, 2, 2, 2};
+  MenuLayout_BuildFontOuts(m_aGlyphs, m_apGlyphTexture, kTwo, GlyphLayout(), m_apGlyphData, 0, kGlyphStrings);
 }
 
 CMission::~CMission() {
@@ -121,6 +138,14 @@ CMission::~CMission() {
   for (TexRecord*& t : m_apTexture) {
     if (t) Texture_Release(t);
     t = nullptr;
+  }
+  for (TexRecord*& t : m_apGlyphTexture) {
+    if (t) Texture_Release(t);
+    t = nullptr;
+  }
+  for (void*& d : m_apGlyphData) {
+    if (d) MemFree(d);
+    d = nullptr;
   }
 }
 
@@ -342,18 +367,46 @@ void CMission::DrawInfo() {
   m_Text.SetColor(kLight);
   m_Text.SetScale(16.0f);
   m_Text.SetAlignH(1);
-  for (int r = 0; r < kMissionRows; ++r)
-    m_Text.Print(100.0f + SlideOffset(kRowFrame + r), 76.0f + kRowPitch * r, 0.0f, "%d",
-                 r + 1 + kMissionRows * m_Board.page);
+  // The level numbers move with their row frames (10 two pixels further left).
+  const MenuLayoutEntry* glyphs = GlyphLayout();
+  for (int r = 0; r < kMissionRows; ++r) {
+    const int level = r + 1 + kMissionRows * m_Board.page;
+    std::snprintf(m_aszLevel[r], sizeof m_aszLevel[r], "%d", level);
+    CMenuFontOut& number = m_aGlyphs[kLevelGlyphs + r];
+    number.SetString(m_aszLevel[r]);
+    number.SetPos(
+        float(glyphs[kLevelGlyphs + r].x) + SlideOffset(kRowFrame + r) - (level == 10 ? 2.0f : 0.0f),
+        float(glyphs[kLevelGlyphs + r].y), 1);
+    number.SetVisible(1);
+  }
   m_szTime[0] = m_szTries[0] = 0;
-  if (!m_Board.OnCells()) return;
+  m_pWeather = "";
+  if (!m_Board.OnCells()) {
+    m_aGlyphs[kTimeGlyphs].SetVisible(0);
+    m_aGlyphs[kTriesGlyphs].SetVisible(0);
+    return;
+  }
   m_Text.SetAlignH(0);
   m_Text.PrintBox(430.0f + dx, 102.0f, 192.0f, 208.0f, 0.0f, 5.0f, "%s", Mission_BuildText(mission));
   m_Text.SetAlignH(1);
-  Mission_TimeText(MasterData::GetMissionTimeLimit(mission), m_szTime, sizeof m_szTime);
+  const int limit = MasterData::GetMissionTimeLimit(mission);
+  Mission_TimeText(limit, m_szTime, sizeof m_szTime);
   std::snprintf(m_szTries, sizeof m_szTries, "%d", MasterData::GetMissionTryMax(mission));
-  m_Text.Print(560.0f + dx, 248.0f, 0.0f, "%s", m_szTime);
-  m_Text.Print(560.0f + dx, 271.0f, 0.0f, "%s", m_szTries);
+  // Seconds and tries in the panel's digits; without a limit the dashes in the text font.
+  CMenuFontOut& time = m_aGlyphs[kTimeGlyphs];
+  time.SetVisible(limit > 0 ? 1 : 0);
+  if (limit > 0) {
+    time.SetString(m_szTime);
+    time.SetPos(float(glyphs[kTimeGlyphs].x) + dx, float(glyphs[kTimeGlyphs].y), 1);
+  } else {
+    m_Text.Print(560.0f + dx, 248.0f, 0.0f, "%s", m_szTime);
+  }
+  CMenuFontOut& tries = m_aGlyphs[kTriesGlyphs];
+  tries.SetString(m_szTries);
+  tries.SetPos(float(glyphs[kTriesGlyphs].x) + dx, float(glyphs[kTriesGlyphs].y), 1);
+  tries.SetVisible(1);
+  m_pWeather = Mission_WeatherName(MasterData::GetMissionWeather(mission));
+  m_Text.Print(561.0f + dx, 294.0f, 0.0f, "%s", m_pWeather);
 }
 
 void CMission::Draw() {
@@ -372,10 +425,10 @@ void CMission::Draw() {
 
 void CMission::Attach() {
   m_bAttached = true;
-  MenuAttach(m_aSprite, m_Text);
+  MenuAttach(m_aSprite, m_Text, m_aGlyphs);
 }
 
 void CMission::DetachAll() {
-  MenuDetach(m_aSprite, m_Text);
+  MenuDetach(m_aSprite, m_Text, m_aGlyphs);
   m_bAttached = false;
 }

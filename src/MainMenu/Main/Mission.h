@@ -7,6 +7,7 @@
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Main/MissionBoard.h"
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -31,6 +32,8 @@ class CMission : public CMenuScreen {
     kCellCursor = 141,
     kSprites = 142,
   };
+  // Glyph strings: the time limit, the tries and the five rows' level numbers.
+  enum : int { kTimeGlyphs = 0, kTriesGlyphs = 1, kLevelGlyphs = 2, kGlyphStrings = 7 };
 
   CMission();
   ~CMission() override;
@@ -52,10 +55,15 @@ class CMission : public CMenuScreen {
   // The texts of the panel as drawn on the last frame.
   char m_szTime[16] = {};
   char m_szTries[16] = {};
+  const char* m_pWeather = "";
+  char m_aszLevel[5][4] = {};
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
   CMenuTextEx m_Text;
+  CMenuFontOut m_aGlyphs[kGlyphStrings];
+  TexRecord* m_apGlyphTexture[kGlyphStrings] = {};
+  void* m_apGlyphData[kGlyphStrings] = {};
 
  protected:
   virtual void Sound(int bank, int id);

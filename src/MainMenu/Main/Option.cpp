@@ -54,7 +54,13 @@ float SlideStart(int i) {
 const CColor kShadow(0, 0, 0, 153), kPanelRow(255, 255, 255, 153), kDark(38, 38, 38, 255),
     kLight(217, 217, 217, 255), kGrey(102, 102, 102, 255), kWhite(255, 255, 255, 255);
 
-const char* const kCaption[4][3] = {
+CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
+
+std::int16_t Wrap(int v, int count) { return static_cast<std::int16_t>(((v % count) + count) % count); }
+
+}  // namespace
+
+const char* const OptionCaption[4][3] = {
     {"ＢＧＭのオンオフを切り替えます。\n", "効果音のオンオフを切り替えます。\n",
      "ＢＧＭのテストができます。\n"},
     {"ショット単位をヤード/メートルから設定します。\n", "パット単位をフィート/メートルから設定します。\n",
@@ -63,20 +69,14 @@ const char* const kCaption[4][3] = {
      "オートセーブのオンオフを設定します。\n"},
     {nullptr, nullptr, nullptr},
 };
-const char* const kListCaption[4] = {
+const char* const OptionListCaption[4] = {
     "サウンドオプションを変更します。\n",
     "プレイ中のオプションを変更します。\n",
     "セーブ/ロードやオートセーブの設定をします。\n",
     "メインメニューへもどります。\n",
 };
-const char* const kQuestion[2] = {"本ゲームのシステムデータを\nセーブしてもよろしいですか？\n",
-                                  "本ゲームのシステムデータを\nロードしてもよろしいですか？\n"};
-
-CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
-
-std::int16_t Wrap(int v, int count) { return static_cast<std::int16_t>(((v % count) + count) % count); }
-
-}  // namespace
+const char* const OptionQuestion[2] = {"本ゲームのシステムデータを\nセーブしてもよろしいですか？\n",
+                                       "本ゲームのシステムデータを\nロードしてもよろしいですか？\n"};
 
 const MenuLayoutEntry OptionLayout[COption::kSprites] = {
     Row("06_000_option", 24, 36, 256, 32, 3.0f, 0),
@@ -313,6 +313,9 @@ void COption::Open() {
   m_nPulse = 0;
   m_nStream = kFirstStream;
   m_BarPulse.Reset();
+  // The sound panel comes in with the screen; the others wait out of view until chosen.
+  for (MenuPanelSlide& panel : m_aPanel) panel = MenuPanelSlide();
+  m_aPanel[0].shown = 1;
   m_bLeaveSetUp = false;
   Attach();
 }
@@ -417,7 +420,10 @@ void COption::MainStep() {
   if (m_nCurrent != before || m_nLevel != levelBefore ||
       (m_nCurrent < 3 && m_asItem[m_nCurrent] != itemBefore)) {
     m_BarPulse.Reset();
-    if (m_nCurrent != before) m_nPrevious = before;
+    if (m_nCurrent != before) {
+      m_nPrevious = before;
+      MenuPanelSlide_Move(m_aPanel, before, m_nCurrent);
+    }
     if (CMenuGuideState* st = g_pMenuGuideState) {
       static const std::int32_t kList[4] = {3, 13, 0, 12}, kAction[4] = {3, 13, 0, 14}, kValue[2] = {3, 13};
       const int item = m_nCurrent < 3 ? m_asItem[m_nCurrent] : 0;
@@ -433,17 +439,37 @@ void COption::MainStep() {
   }
   ++m_nFrame;
   if (m_nPhase == 2) StartLeaving();
+  StepPanels();
 }
 
 void COption::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(30);
+  for (MenuPanelSlide& panel : m_aPanel) panel.TurnOut();
 }
 
 void COption::EndStep() {
+  StepPanels();
   if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+}
+
+void COption::StepPanels() {
+  for (MenuPanelSlide& panel : m_aPanel) panel.Step();
+}
+
+void COption::PanelOffset(int p, float* dx, float* dy) const {
+  if (m_nPhase == 0) {
+    // Coming in with the screen: the layout's own slide.
+    const MenuLayoutEntry& e = OptionLayout[kPanelFirst + p];
+    *dx = MenuSlideOffset(SlideStart(kPanelFirst + p), m_nFrame, e.inStart, e.frames, false);
+    *dy = 0.0f;
+    return;
+  }
+  *dx = m_aPanel[p].OffsetX();
+  *dy = m_aPanel[p].OffsetY();
 }
 
 void COption::PlaceItems() {
@@ -457,7 +483,11 @@ void COption::PlaceItems() {
     float x = e.x + dx, y = e.y;
     if (i >= kPanelFirst && i < kConfirmFrame) {
       const int panel = i < kItemFirst ? i - kPanelFirst : (i - kItemFirst) / 3;
-      m_aSprite[i].SetVisible(panel == m_nCurrent);
+      float px = 0.0f, py = 0.0f;
+      PanelOffset(panel, &px, &py);
+      x = e.x + px;
+      y = e.y + py;
+      m_aSprite[i].SetVisible(m_aPanel[panel].shown);
     }
     if (i == kBar) {
       if (m_nLevel == kLevelPanel && m_nCurrent < 3) {
@@ -483,8 +513,12 @@ void COption::PlaceItems() {
     m_aSprite[kItemFirst + k].SetColor(chosen ? highlight : kShadow);
   }
   // The cursor bar pulses 0 -> 166 -> 0.
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
   // The question.
   for (int i = kConfirmFrame; i <= kYesNo; ++i) m_aSprite[i].SetVisible(m_nConfirm ? 1 : 0);
   if (m_nConfirm) {
@@ -501,26 +535,31 @@ void COption::Draw() {
       PlaceItems();
       m_Glyphs.Begin();
       const CSaveData* save = Save();
-      if (m_nCurrent < 3 && m_nPhase >= 1) {
+      // The values of every shown panel, moving with it.
+      for (int p = 0; p < 3; ++p) {
+        if (!m_aPanel[p].shown) continue;
+        float dx = 0.0f, dy = 0.0f;
+        PanelOffset(p, &dx, &dy);
         for (int item = 0; item < 3; ++item) {
           char text[16];
-          ValueText(m_nCurrent, item, text, sizeof text);
+          ValueText(p, item, text, sizeof text);
           CColor colour = kWhite;
-          if (m_nCurrent == 0 && item == 2 && !(save && save->TestBit(700 + m_asValue[0][2]))) colour = kGrey;
-          m_Glyphs.Print(text, kValueX, kValueY[item], kGlyphCentre, colour);
+          if (p == 0 && item == 2 && !(save && save->TestBit(700 + m_asValue[0][2]))) colour = kGrey;
+          m_Glyphs.Print(text, kValueX + dx, kValueY[item] + dy, kGlyphCentre, colour);
         }
       }
       m_Glyphs.End();
       CMenuTextEx& caption = m_aText[0];
       caption.SetColor(kDark);
       const char* line = m_nLevel == kLevelPanel && m_nCurrent < 3
-                             ? kCaption[m_nCurrent][m_asItem[m_nCurrent]]
-                             : kListCaption[m_nCurrent & 3];
+                             ? OptionCaption[m_nCurrent][m_asItem[m_nCurrent]]
+                             : OptionListCaption[m_nCurrent & 3];
       if (m_nPhase == 1 && line)
         caption.PrintShadowEx(m_aColor[4], 26.0f, 78.0f, 374.0f, 64.0f, 0, "%s", line);
       if (m_nConfirm && m_nKind >= 0) {
         m_aText[1].SetColor(kWhite);
-        m_aText[1].PrintShadowEx(m_aColor[4], 160.0f, 200.0f, 320.0f, 48.0f, 1, "%s", kQuestion[m_nKind]);
+        m_aText[1].PrintShadowEx(m_aColor[4], 160.0f, 200.0f, 320.0f, 48.0f, 1, "%s",
+                                 OptionQuestion[m_nKind]);
       }
     }
     return;

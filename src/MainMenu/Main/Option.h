@@ -8,6 +8,7 @@
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/MenuGlyphString.h"
+#include "MainMenu/Other/MenuPanelSlide.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -59,6 +60,7 @@ class COption : public CMenuScreen {
   std::int32_t m_nStream = kFirstStream;
   std::int32_t m_nChanged = 0;
   MenuPulse m_BarPulse;
+  MenuPanelSlide m_aPanel[3];  // the panels of sound, play and system data
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
@@ -79,6 +81,9 @@ class COption : public CMenuScreen {
   void ReadConfirm(int c);
   void StartLeaving();
   void PlaceItems();
+  // Where panel p stands on this frame, relative to its layout place.
+  void PanelOffset(int p, float* dx, float* dy) const;
+  void StepPanels();
   void Attach();
   void DetachAll();
   bool m_bAttached = false;
@@ -87,3 +92,8 @@ class COption : public CMenuScreen {
 
 extern const MenuLayoutEntry OptionLayout[COption::kSprites];
 extern const MenuGlyph OptionGlyphs[21];
+// The captions in "SelectFont": of an item by category and item, of a category on the list, and the
+// save (0) and load (1) questions.
+extern const char* const OptionCaption[4][3];
+extern const char* const OptionListCaption[4];
+extern const char* const OptionQuestion[2];

@@ -146,6 +146,37 @@ void ResumeCard_FaceName(int golferNumber, int face, char* file, int fileSize, c
   std::snprintf(key, keySize, "%s:%02d_%02d", "CResumeSelect", golferNumber, face + 1);
 }
 
+int ResumeCard_Textures(const CSaveData& save, int kind, ResumeCardTexture (&out)[kResumeCardTexturesMax]) {
+  static constexpr int kTitleNumber[kResumeCardKinds] = {0, 1, 2, 3, 4, 5, 6, -1, 8, 0};
+  if (kind < 0 || kind >= kResumeCardKinds || kTitleNumber[kind] < 0) return 0;
+  ResumeRound round;
+  if (!ResumeCard_Read(save, kind, &round)) return 0;
+  int n = 0;
+  ResumeCardTexture& title = out[n++];
+  title = {0, {}, {}, false};
+  std::snprintf(title.file, sizeof title.file, "data/07_sub_%02d.tm2", kTitleNumber[kind]);
+  std::snprintf(title.key, sizeof title.key, "CResumeSelect:07_sub_%02d", kTitleNumber[kind]);
+  const int golfers = std::clamp(round.count, 0, 4);
+  for (int g = 0; g < golfers; ++g) {
+    const StoredPlayer& p = round.players[g];
+    ResumeCardTexture& face = out[n++];
+    face = {8 + g, {}, {}, true};
+    ResumeCard_FaceName(ResumeCard_GolferNumber(save, p.m_sCharaId), p.m_sVariant, face.file,
+                        sizeof face.file, face.key, sizeof face.key);
+  }
+  // A lone golfer's window always; one per golfer in the other modes, two for the teams.
+  const bool large = kind == 0 || kind == 1 || kind == 6 || kind == 8;
+  const char* name = large ? "07_windowL" : TeamWindows(kind) ? "07_windowT" : "07_window";
+  const int windows = kind == 0 ? 1 : TeamWindows(kind) ? 2 : golfers;
+  for (int w = 0; w < windows; ++w) {
+    ResumeCardTexture& window = out[n++];
+    window = {4 + w, {}, {}, false};
+    std::snprintf(window.file, sizeof window.file, "data/%s.tm2", name);
+    std::snprintf(window.key, sizeof window.key, "CResumeSelect:%s", name);
+  }
+  return n;
+}
+
 const ResumeGlyph kResumeGlyphs[kResumeCardGlyphs] = {
     {'A', 1, 1, 48, 44, 6},      {'B', 50, 1, 48, 44, 8},    {'C', 99, 1, 43, 44, 12},
     {'D', 143, 1, 48, 44, 8},    {'E', 192, 1, 42, 44, 12},  {'F', 235, 1, 45, 44, 10},

@@ -49,6 +49,19 @@ int ResumeCard_GolferNumber(const CSaveData& save, int charaId);
 // "inpane/face/tm2/face_NN_FF.tm2" and its key "CResumeSelect:NN_FF" (face number + 1).
 void ResumeCard_FaceName(int golferNumber, int face, char* file, int fileSize, char* key, int keySize);
 
+// One picture of a kind's card: the item it goes into, its file and its key. Faces lie in the
+// mounted archives, not in the screen's pack.
+struct ResumeCardTexture {
+  int item;
+  char file[64];
+  char key[64];
+  bool face;
+};
+constexpr int kResumeCardTexturesMax = 9;  // title, four faces, four windows
+// The pictures of a kind's card from its own slot of the save block: the title, the faces of the
+// slot's golfers and the windows. Returns how many were written (0 for a kind without a card).
+int ResumeCard_Textures(const CSaveData& save, int kind, ResumeCardTexture (&out)[kResumeCardTexturesMax]);
+
 // The big letters.
 struct ResumeGlyph {
   char ch;

@@ -55,15 +55,11 @@ constexpr float kCardSlide[CResumeSelect::kCardItems] = {400, -600, 600,  -600, 
                                                          600, 600,  -600, -600, 600,  600};
 constexpr float kCardIn[CResumeSelect::kCardItems] = {10, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30};
 constexpr float kCardOut[CResumeSelect::kCardItems] = {30, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
-constexpr int kTitleNumber[kResumeCardKinds] = {0, 1, 2, 3, 4, 5, 6, -1, 8, 0};
 constexpr int kFace = 8, kWindow = 4, kBigLetters = 1;
 
 const CColor kGrey(217, 217, 217, 255), kWhite(255, 255, 255, 255), kBlack(0, 0, 0, 255);
 
 bool HasEquipment(int kind) { return kind == 0 || kind == 1 || kind == 6 || kind == 8; }
-const char* WindowName(int kind) {
-  return HasEquipment(kind) ? "07_windowL" : (kind == 2 || kind == 3) ? "07_windowT" : "07_window";
-}
 
 CGameState* State() { return g_pGameState; }
 
@@ -110,34 +106,23 @@ CResumeSelect::~CResumeSelect() {
 void CResumeSelect::Sound(int bank, int id) { PlaySe(bank, id); }
 
 void CResumeSelect::LoadTextures() {
-  char file[96], key[64];
   TexRecord* big = LoadCardTexture("data/LargeAlphabet.tm2", "CResumeSelect:LargeAlphabet");
   for (auto& kind : m_apCardTexture) {
     kind[kBigLetters] = big;
     if (big && &kind != &m_apCardTexture[0]) ++big->refCount;
   }
-  // The pictures of the round's own card: its title, its golfers' faces and its windows.
-  const int k = m_nKind;
-  if (k < 0 || k >= kResumeCardKinds || kTitleNumber[k] < 0) return;
-  std::snprintf(file, sizeof file, "data/%s_%02d.tm2", kTitle.name, kTitleNumber[k]);
-  std::snprintf(key, sizeof key, "%s:%s_%02d", "CResumeSelect", kTitle.name, kTitleNumber[k]);
-  m_apCardTexture[k][0] = LoadCardTexture(file, key);
-  if (!m_bHaveRound || !State()) return;
-  // Faces lie in the mounted archives, not in the screen's pack.
+  // Every kind's card is loaded from its own slot, whichever round the screen shows.
   CPackDir* pack = g_FileDevice.m_pCurPack;
-  g_FileDevice.m_pCurPack = nullptr;
-  for (int n = 0; n < m_Round.count && n < 4; ++n) {
-    const StoredPlayer& p = m_Round.players[n];
-    ResumeCard_FaceName(ResumeCard_GolferNumber(State()->m_SaveData, p.m_sCharaId), p.m_sVariant, file,
-                        sizeof file, key, sizeof key);
-    m_apCardTexture[k][kFace + n] = LoadCardTexture(file, key);
+  for (int k = 0; k < kResumeCardKinds; ++k) {
+    ResumeCardTexture list[kResumeCardTexturesMax];
+    const int count = State() ? ResumeCard_Textures(State()->m_SaveData, k, list) : 0;
+    for (int i = 0; i < count; ++i) {
+      // Faces lie in the mounted archives, not in the screen's pack.
+      g_FileDevice.m_pCurPack = list[i].face ? nullptr : pack;
+      m_apCardTexture[k][list[i].item] = LoadCardTexture(list[i].file, list[i].key);
+      g_FileDevice.m_pCurPack = pack;
+    }
   }
-  g_FileDevice.m_pCurPack = pack;
-  const char* window = WindowName(k);
-  std::snprintf(file, sizeof file, "data/%s.tm2", window);
-  std::snprintf(key, sizeof key, "CResumeSelect:%s", window);
-  const int windows = (k == 2 || k == 3) ? 2 : m_Round.count;
-  for (int n = 0; n < windows && n < 4; ++n) m_apCardTexture[k][kWindow + n] = LoadCardTexture(file, key);
 }
 
 std::int32_t CResumeSelect::GetNextMenu() const {

@@ -126,6 +126,9 @@ void CSurvivalRank::Open() {
   m_nPrevious = -1;
   m_nResult = 1;
   m_BarPulse.Reset();
+  // The alpha steps toward the player colour's from 0.65, not from where it starts.
+  const CColor white(255, 255, 255, 153), &player = m_aColor[5];
+  m_Highlight.Start(white, player.r - 1.0f, player.g - 1.0f, player.b - 1.0f, player.a - 0.65f);
   m_bLeaveSetUp = false;
   m_nSavedSelected = g_pMenuGuideState ? g_pMenuGuideState->m_nEquipCursorRow : 0;
   Attach();
@@ -133,6 +136,7 @@ void CSurvivalRank::Open() {
 
 void CSurvivalRank::StartStep() {
   if (m_nFrame == 0) Open();
+  if (m_nFrame >= 20 && m_nFrame < 30) m_Highlight.Step();
   if (m_nFrame == 30 && g_pMenuGuideState) g_pMenuGuideState->m_bRefresh = 1;
   if (MenuGuide_StepFrame(m_nFrame, 30)) {
     m_nPhase = 1;
@@ -190,6 +194,7 @@ void CSurvivalRank::MainStep() {
 void CSurvivalRank::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
+  m_BarPulse.BeginFade(10);
   m_nFrame = 0;
   MenuGuide_BeginLeave(40);
 }
@@ -209,9 +214,14 @@ void CSurvivalRank::PlaceItems() {
     const float y = i == kBar ? 103.0f + 23.0f * m_nCurrent : e.y;
     m_aSprite[i].SetPos(e.x + slide(i, e.inStart), y);
   }
-  for (int r = 0; r < kEntries; ++r) m_aSprite[kSitaji + r].SetColor(r == m_nCurrent ? m_aColor[5] : kShadow);
-  m_BarPulse.Step(4.15f, 166.0f);
-  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_BarPulse.value : 0.0f));
+  for (int r = 0; r < kEntries; ++r)
+    m_aSprite[kSitaji + r].SetColor(r == m_nCurrent ? m_Highlight.value : kShadow);
+  // Leaving, the bar fades from where it stood.
+  if (m_nPhase == 2)
+    m_BarPulse.StepFade();
+  else
+    m_BarPulse.Step(4.15f, 166.0f);
+  m_aSprite[kBar].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_BarPulse.value : 0.0f));
   for (int r = 0; r < kEntries; ++r) {
     char text[8];
     ScoreText(r, text, sizeof text);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuColourFade.h"
 #include "MainMenu/Other/MenuPulse.h"
 #include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
@@ -34,6 +35,7 @@ class CSurvivalRank : public CMenuScreen {
   std::int16_t m_asScore[kEntries] = {-1, -1, -1, -1, -1};
   char m_aszName[kEntries][32] = {};
   MenuPulse m_BarPulse;
+  MenuColourFade m_Highlight;  // the chosen row's colour, faded from white while opening
   std::int32_t m_nSavedSelected = 0;
 
   CMenuSprite m_aSprite[kRows];

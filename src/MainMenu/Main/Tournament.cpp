@@ -1,12 +1,14 @@
 // The tournament selection screen.
 #include "MainMenu/Main/Tournament.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "GameSystem/PlaySe.h"
 #include "Lib/File/FileDevice.h"
+#include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
@@ -100,6 +102,10 @@ const MenuLayoutEntry* Layout() {
   return table;
 }
 
+// The glyph items of the page number and the number of pages, beside the page label's slash.
+const MenuLayoutEntry kPageNumberLayout[2] = {Entry("13_009_parts_a09", 137, 119, 12, 16, 3.5f, 20),
+                                              Entry("same", 172, 119, 12, 16, 3.5f, 20)};
+
 float SlideStart(int sprite) {
   if (sprite == CTournament::kTitle) return -214.0f;
   if (sprite < CTournament::kFrame) return -241.0f;
@@ -122,6 +128,8 @@ CTournament::CTournament() {
   m_Caption.SetDepth(3.0f);
   m_ItemText.Load("menu/font/", "ItemCourseFont", false);
   m_ItemText.SetDepth(3.0f);
+  static constexpr std::uint32_t kOne[2] = {1, 1};
+  MenuLayout_BuildFontOuts(m_aPageNumber, m_apPageTexture, kOne, kPageNumberLayout, m_apPageData, 0, 2);
 }
 
 CTournament::~CTournament() {
@@ -129,6 +137,14 @@ CTournament::~CTournament() {
   for (TexRecord*& t : m_apTexture) {
     if (t) Texture_Release(t);
     t = nullptr;
+  }
+  for (TexRecord*& t : m_apPageTexture) {
+    if (t) Texture_Release(t);
+    t = nullptr;
+  }
+  for (void*& d : m_apPageData) {
+    if (d) MemFree(d);
+    d = nullptr;
   }
 }
 
@@ -155,8 +171,24 @@ void CTournament::Open() {
     m_aSprite[i].SetTiming(e.inStart, e.outStart, e.frames);
   }
   m_aSprite[kCursorBar].SetAlpha8(0);
+  for (TournamentBadgeFade& f : m_aBadgeFade) f = TournamentBadgeFade();
+  m_Sway = TournamentBadgeSway();
+  m_Flip = TournamentPanelFlip();
   RefreshPage();
+  SetBadgeFade(-1, CursorSlot(), 15, 20);
   Attach();
+}
+
+void CTournament::SetBadgeFade(int from, int to, int duration, int start) {
+  auto loaded = [this](int slot) {
+    return slot >= 0 && slot < kTournamentSlots && m_apTexture[kBadge + slot];
+  };
+  if (loaded(from)) m_aBadgeFade[from].Start(false, duration, start);
+  if (loaded(to)) m_aBadgeFade[to].Start(true, duration, start);
+}
+
+void CTournament::StepBadges() {
+  for (TournamentBadgeFade& f : m_aBadgeFade) f.Step();
 }
 
 void CTournament::RefreshPage() {
@@ -252,10 +284,15 @@ void CTournament::LoadPage() {
   g_FileDevice.m_pCurPack = previous;
   if (built == 0 && first < end) AppLog("tournament: badges of page %d not loaded\n", m_nPage + 1);
   state = 2;
+  // The cursor row's badge arrived after its fade was asked for: it fades in now.
+  const int cursor = CursorSlot();
+  if (!m_bLeaving && cursor >= 0 && m_aBadgeFade[cursor].alpha == 0.0f && m_aBadgeFade[cursor].left == 0)
+    SetBadgeFade(-1, cursor, 6, 0);
 }
 
 void CTournament::StartStep() {
   if (m_nFrame == 0) Open();
+  StepBadges();
   CMenuGuideState* st = g_pMenuGuideState;
   if (st) st->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   if (m_nFrame == 30 && st) st->m_bRefresh = 1;
@@ -313,6 +350,7 @@ void CTournament::HandleInput() {
     if (PadRepeat(c, 10, 1, kFirstDelay, kRepeatDelay)) {
       if (m_nPage != 0 && m_nSlide != 1) {
         StartPageSlide(-1);
+        m_Flip.Start();
         Sound(1, 3);
       }
       break;
@@ -320,6 +358,7 @@ void CTournament::HandleInput() {
     if (PadRepeat(c, 12, 1, kFirstDelay, kRepeatDelay)) {
       if (m_nPage < m_nLastPage && m_nSlide != 1) {
         StartPageSlide(1);
+        m_Flip.Start();
         Sound(1, 3);
       }
       break;
@@ -340,9 +379,11 @@ void CTournament::UpdatePageSlide() {
   // Rows move two frames apart over six frames each.
   if (m_nSlideFrame < 2 * kRows + 6) return;
   if (m_nSlide == 1) {
+    const int oldSlot = CursorSlot();
     m_nPage = static_cast<std::int16_t>(m_nPage + m_nSlideDirection);
     m_nPrevRow = m_nRow;
     m_nRow = 0;
+    SetBadgeFade(oldSlot, CursorSlot(), 6, 0);
     m_nSlide = 2;
     m_nSlideFrame = 0;
     return;
@@ -353,8 +394,12 @@ void CTournament::UpdatePageSlide() {
 void CTournament::MainStep() {
   LoadPage();
   const std::int16_t row = m_nRow, page = m_nPage;
+  const int slotBefore = CursorSlot();
   HandleInput();
   UpdatePageSlide();
+  m_Flip.Step();
+  const int slot = CursorSlot();
+  m_Sway.Step(slot >= 0 && State() && Tournament_IsSlotOpen(State()->m_SaveData, slot));
   if (m_nRow != row || m_nPage != page) {
     m_BarPulse.Reset();
   }
@@ -363,12 +408,14 @@ void CTournament::MainStep() {
     RefreshPage();
   } else if (m_nRow != row) {
     SetRowColors();
+    SetBadgeFade(slotBefore, slot, 6, 0);
   }
   m_fNewPulse += (m_nPulseDirection ? -0.4f : 0.4f) / 40.0f;
   if (++m_nPulseFrame > 40) {
     m_nPulseFrame = 0;
     m_nPulseDirection ^= 1;
   }
+  StepBadges();
   ++m_nFrame;
   if (m_bLeavePending && (!MenuLoader || MenuLoader->IsDone())) BeginLeave();
 }
@@ -379,6 +426,7 @@ void CTournament::BeginLeave() {
   if (m_nResult == -1) StartMenu(13);
   m_nPhase = 2;
   m_nFrame = 0;
+  SetBadgeFade(CursorSlot(), -1, 15, 20);
   if (CMenuGuideState* st = g_pMenuGuideState) {
     st->SetMode(1, 2, 1);
     st->SetTiming(0, 30, 10);
@@ -387,6 +435,7 @@ void CTournament::BeginLeave() {
 }
 
 void CTournament::EndStep() {
+  StepBadges();
   if (MenuGuide_StepFrame(m_nFrame, 30)) m_bEnd = 1;
 }
 
@@ -428,9 +477,26 @@ void CTournament::PlaceItems() {
   for (int r = 0; r < kRows; ++r) m_aSprite[kNewMark + r].SetSize(27.0f * m_fNewPulse, 27.0f * m_fNewPulse);
   for (int s = 0; s < kTournamentSlots; ++s) m_aSprite[kBadge + s].SetVisible(0);
 
+  // The page numbers move with the page label.
+  std::snprintf(m_aszPageNumber[0], sizeof m_aszPageNumber[0], "%d", m_nPage + 1);
+  std::snprintf(m_aszPageNumber[1], sizeof m_aszPageNumber[1], "%d", m_nLastPage + 1);
+  const float labelDx = SlideOffset(kPageLabel);
+  for (int k = 0; k < 2; ++k) {
+    m_aPageNumber[k].SetString(m_aszPageNumber[k]);
+    m_aPageNumber[k].SetPos(float(kPageNumberLayout[k].x) + labelDx,
+                            float(kPageNumberLayout[k].y + open * kRowPitch), 1);
+    m_aPageNumber[k].SetRGBA(217, 217, 217, 255);
+  }
+  PlaceBadges();
+  // The reward background turns with the page.
+  const MenuLayoutEntry& back = table[kPanel + 2];
+  const float width = float(back.width) * m_Flip.WidthScale();
+  m_aSprite[kPanel + 2].SetSize(width, float(back.height));
+  m_aSprite[kPanel + 2].SetPos(float(back.x) + SlideOffset(kPanel + 2) + (float(back.width) - width) / 2.0f,
+                               float(back.y));
+
   const int slot = CursorSlot();
   if (slot < 0) return;
-  if (m_apTexture[kBadge + slot] && !m_nSlide) m_aSprite[kBadge + slot].SetVisible(1);
   const int result = Tournament_ResultId(slot);
   const TournamentRecord* rec = MasterData::GetTournamentByte(slot >= 0 ? Tournament_SlotToId(slot) : 0);
   const float dx = SlideOffset(kPanel);
@@ -445,12 +511,27 @@ void CTournament::PlaceItems() {
                          reward > 0 ? MasterData::GetItemName(reward) : "なし\n");
   m_ItemText.PrintShadow(m_aColor[0], 336.0f + dx, 352.0f, "%s",
                          MasterData::GetCourseName(MasterData::GetTournamentByte(result)->m_ucCourse));
-  m_ItemText.Print(100.0f, 120.0f + float(open * kRowPitch), 0.0f, "%d / %d", m_nPage + 1, m_nLastPage + 1);
   const int tee = rec->m_ucTeeChoice;
   m_aSprite[kTeeSquare + 0].SetColor(tee == 0 ? kCursorRow : kShadow);
   m_aSprite[kTeeSquare + 1].SetColor(tee == 1 ? kBlueSquare : kShadow);
   m_aSprite[kTeeLetter + 0].SetColor(tee == 0 ? kGrey : kDimLetter);
   m_aSprite[kTeeLetter + 1].SetColor(tee == 1 ? kGrey : kDimLetter);
+}
+
+void CTournament::PlaceBadges() {
+  // The badges of the page stand in the screen's middle, 200 x 200, turned by the sway and shown by
+  // their fade; only the cursor row's has come in fully.
+  const int first = Tournament_PageFirstSlot(m_nPage), end = Tournament_PageFirstSlot(m_nPage + 1);
+  const float width = 200.0f * std::fabs(std::cos(m_Sway.angle * 3.14159265f / 180.0f));
+  for (int s = first; s < end && s < kTournamentSlots; ++s) {
+    CMenuSprite& badge = m_aSprite[kBadge + s];
+    const float alpha = m_aBadgeFade[s].alpha;
+    if (!m_apTexture[kBadge + s] || alpha <= 0.0f) continue;
+    badge.SetSize(width, 200.0f);
+    badge.SetPos(320.0f - width / 2.0f, 224.0f - 100.0f);
+    badge.SetAlpha8(static_cast<std::uint8_t>(alpha));
+    badge.SetVisible(1);
+  }
 }
 
 void CTournament::Draw() {
@@ -467,10 +548,10 @@ void CTournament::Draw() {
 
 void CTournament::Attach() {
   m_bAttached = true;
-  MenuAttach(m_aSprite, m_Caption, m_ItemText);
+  MenuAttach(m_aSprite, m_Caption, m_ItemText, m_aPageNumber);
 }
 
 void CTournament::DetachAll() {
-  MenuDetach(m_aSprite, m_Caption, m_ItemText);
+  MenuDetach(m_aSprite, m_Caption, m_ItemText, m_aPageNumber);
   m_bAttached = false;
 }

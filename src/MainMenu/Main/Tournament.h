@@ -7,7 +7,9 @@
 
 #include "MainMenu/Main/MenuScreen.h"
 #include "MainMenu/Other/MenuPulse.h"
+#include "MainMenu/Main/TournamentBadge.h"
 #include "MainMenu/Main/TournamentList.h"
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -68,11 +70,19 @@ class CTournament : public CMenuScreen {
   int m_nPulseDirection = 0;
   TournamentMark m_aeMark[kRows] = {};
   int m_nGuideMode = 3;
+  // The page number and the number of pages, as the glyph items show them.
+  char m_aszPageNumber[2][4] = {};
+  TournamentBadgeFade m_aBadgeFade[kTournamentSlots];
+  TournamentBadgeSway m_Sway;
+  TournamentPanelFlip m_Flip;
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
   CMenuTextEx m_Caption;
   CMenuTextEx m_ItemText;
+  CMenuFontOut m_aPageNumber[2];
+  TexRecord* m_apPageTexture[2] = {};
+  void* m_apPageData[2] = {};
 
  protected:
   virtual void Sound(int bank, int id);
@@ -87,6 +97,10 @@ class CTournament : public CMenuScreen {
   void SetRowColors();
   void SetResultMarks();
   void SetGuideEntries();
+  // Fades the badge of slot `from` out and, when `to` is a slot, that one in; loaded badges only.
+  void SetBadgeFade(int from, int to, int duration, int start);
+  void StepBadges();
+  void PlaceBadges();
   void BeginLeave();
   float SlideOffset(int sprite) const;
   void PlaceItems();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/Mission.h"
 #include "MainMenu/Main/MissionBoard.h"
@@ -149,9 +150,12 @@ TEST_F(MissionScreen, SecondPageThirdRowFifthCellChoosesMission74) {
   Enter();
   Press(kL1);  // already on the first page
   EXPECT_EQ(screen_->m_Board.page, 0);
+  EXPECT_STREQ(screen_->m_aszLevel[4], "5");
   Press(kR1);
   EXPECT_EQ(screen_->m_Board.page, 1);
   EXPECT_EQ(screen_->m_Board.cursor, 0);
+  EXPECT_STREQ(screen_->m_aszLevel[0], "6");
+  EXPECT_STREQ(screen_->m_aszLevel[4], "10");
   Press(kDown);
   Press(kDown);
   EXPECT_EQ(screen_->m_Board.cursor, 4);
@@ -172,6 +176,31 @@ TEST_F(MissionScreen, BackLeadsToTheGolferSelection) {
   EXPECT_EQ(screen_->m_Board.cursor, 1);
   Press(kBack);
   EXPECT_EQ(Leave(), 13);
+}
+
+// The panel of the mission under the cursor: its weather by name, its time limit and its tries.
+TEST_F(MissionScreen, ThePanelShowsTheMissionsWeatherTimeAndTries) {
+  const struct {
+    int weather, time;
+    const char *weatherName, *timeText;
+  } cases[] = {
+      {0, 45000, "晴れ", "45"}, {1, 0, "曇り", "－－－－"}, {2, 9999, "小雨", "9"}, {3, 60000, "雨", "60"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weather);
+    MissionRecord* m = MasterData::EditMission(0);
+    m->m_nZero = c.weather;
+    m->m_nTimeLimit = c.time;
+    m->m_nTryMax = 7;
+    EXPECT_EQ(MasterData::GetMissionWeather(0), c.weather);
+    OpenMissions(state_->m_SaveData, {0});
+    Enter();
+    EXPECT_STREQ(screen_->m_pWeather, "");  // on the level label
+    Press(kDecide);
+    EXPECT_STREQ(screen_->m_pWeather, c.weatherName);
+    EXPECT_STREQ(screen_->m_szTime, c.timeText);
+    EXPECT_STREQ(screen_->m_szTries, "7");
+  }
+  MasterData::ResetMissions();
 }
 
 }  // namespace

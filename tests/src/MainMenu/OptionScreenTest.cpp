@@ -226,4 +226,28 @@ TEST_F(OptionScreen, BackToTheMenuAfterNoToTheSaveQuestionIsAPlainLeave) {
   EXPECT_EQ(Leave(), MENU_TOP);
 }
 
+TEST_F(OptionScreen, PanelsSlideBetweenCategoriesAndOutWhenLeaving) {
+  StoreCheckValue(state_->m_SaveData);
+  Enter();
+  EXPECT_EQ(option_->m_aPanel[0].shown, 1);  // came in with the screen
+  EXPECT_EQ(option_->m_aPanel[1].shown, 0);
+  Press(kDown);
+  EXPECT_EQ(option_->m_aPanel[0].code, MenuPanelSlide::kOutBelow);
+  EXPECT_EQ(option_->m_aPanel[1].code, MenuPanelSlide::kInRight);
+  EXPECT_GT(option_->m_aPanel[1].OffsetX(), 0.0f);
+  for (int f = 0; f < MenuPanelSlide::kFrames; ++f) Frame();
+  EXPECT_EQ(option_->m_aPanel[0].shown, 0);
+  EXPECT_EQ(option_->m_aPanel[1].shown, 1);
+  EXPECT_EQ(option_->m_aPanel[1].OffsetX(), 0.0f);
+  Press(kUp);
+  EXPECT_EQ(option_->m_aPanel[0].code, MenuPanelSlide::kInBelow);
+  EXPECT_EQ(option_->m_aPanel[1].code, MenuPanelSlide::kOutRight);
+  for (int f = 0; f < MenuPanelSlide::kFrames; ++f) Frame();
+  Press(kBack);
+  EXPECT_EQ(option_->m_aPanel[0].code, MenuPanelSlide::kOutBelow);  // back the way it came
+  EXPECT_EQ(option_->m_aPanel[1].shown, 0);
+  EXPECT_EQ(Leave(), MENU_TOP);
+  EXPECT_EQ(option_->m_aPanel[0].shown, 0);
+}
+
 }  // namespace

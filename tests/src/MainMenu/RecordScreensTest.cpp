@@ -246,4 +246,36 @@ TEST_F(SurvivalRankScreen, ShouldersLeadToTheRecordsAndCancelToTheTopMenu) {
   }
 }
 
+// While the screens open, the chosen tab or row fades from its first colour toward the first player
+// colour over frames 20 to 29; the ranking's alpha steps from 0.65 toward the player's, not from
+// where it starts.
+TEST_F(CourseRecordScreen, TheChosenTabFadesInWhileOpening) {
+  screen_->Reset();
+  MenuCurrentId = 22;
+  const CColor player(194, 17, 20, 217);
+  for (int f = 0; f < 20; ++f) Frame();
+  EXPECT_FLOAT_EQ(screen_->m_Highlight.value.r, 0.0f);
+  EXPECT_FLOAT_EQ(screen_->m_Highlight.value.a, 153 / 255.0f);
+  for (int f = 0; f < 5; ++f) Frame();
+  EXPECT_NEAR(screen_->m_Highlight.value.r, player.r / 2, 1e-4f);
+  for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
+  ASSERT_EQ(screen_->m_nPhase, 1);
+  EXPECT_NEAR(screen_->m_Highlight.value.r, player.r, 1e-4f);
+  EXPECT_NEAR(screen_->m_Highlight.value.g, player.g, 1e-4f);
+  EXPECT_NEAR(screen_->m_Highlight.value.a, player.a, 1e-4f);
+}
+
+TEST_F(SurvivalRankScreen, TheChosenRowFadesInWhileOpening) {
+  screen_->Reset();
+  MenuCurrentId = 25;
+  const CColor player(194, 17, 20, 217);
+  for (int f = 0; f < 20; ++f) Frame();
+  EXPECT_FLOAT_EQ(screen_->m_Highlight.value.g, 1.0f);
+  for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
+  ASSERT_EQ(screen_->m_nPhase, 1);
+  EXPECT_NEAR(screen_->m_Highlight.value.r, player.r, 1e-4f);
+  EXPECT_NEAR(screen_->m_Highlight.value.b, player.b, 1e-4f);
+  EXPECT_NEAR(screen_->m_Highlight.value.a, 153 / 255.0f + (player.a - 0.65f), 1e-4f);
+}
+
 }  // namespace

@@ -266,6 +266,58 @@ TEST(ResumeCardTest, NamesComeFromTheStoredCopyUpToTheFieldsEnd) {
   EXPECT_EQ(std::string(name), std::string(32, 'A'));
 }
 
+// Each kind's card takes its title, its slot's faces and its windows, whatever round is shown.
+TEST(ResumeCardTest, EveryKindsPicturesFromItsOwnSlot) {
+  auto state = std::make_unique<CGameState>();
+  for (int kind = 0; kind < kResumeCardKinds; ++kind) {
+    ResumeRound round;
+    if (!ResumeCard_Read(state->m_SaveData, kind, &round)) continue;
+    auto* header = const_cast<StoredRoundHeader*>(round.header);
+    header->m_ucPlayerCount = 2;
+    ASSERT_TRUE(ResumeCard_Read(state->m_SaveData, kind, &round));
+    auto* players = const_cast<StoredPlayer*>(round.players);
+    for (int g = 0; g < round.count; ++g) players[g].m_sCharaId = static_cast<std::int16_t>(kind);
+  }
+  const struct {
+    int kind;
+    const char* title;
+    int faces;
+    const char* window;
+    int windows;
+  } cases[] = {
+      {0, "data/07_sub_00.tm2", 1, "data/07_windowL.tm2", 1},
+      {1, "data/07_sub_01.tm2", 2, "data/07_windowL.tm2", 2},
+      {2, "data/07_sub_02.tm2", 2, "data/07_windowT.tm2", 2},
+      {3, "data/07_sub_03.tm2", 2, "data/07_windowT.tm2", 2},
+      {4, "data/07_sub_04.tm2", 2, "data/07_window.tm2", 2},
+      {5, "data/07_sub_05.tm2", 2, "data/07_window.tm2", 2},
+      {6, "data/07_sub_06.tm2", 2, "data/07_windowL.tm2", 2},
+      {8, "data/07_sub_08.tm2", 2, "data/07_windowL.tm2", 2},
+      {9, "data/07_sub_00.tm2", 2, "data/07_window.tm2", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ResumeCardTexture list[kResumeCardTexturesMax];
+    ASSERT_EQ(ResumeCard_Textures(state->m_SaveData, c.kind, list), 1 + c.faces + c.windows);
+    EXPECT_EQ(list[0].item, 0);
+    EXPECT_STREQ(list[0].file, c.title);
+    char file[96], key[64];
+    ResumeCard_FaceName(c.kind + 1, 0, file, sizeof file, key, sizeof key);
+    for (int f = 0; f < c.faces; ++f) {
+      EXPECT_EQ(list[1 + f].item, 8 + f);
+      EXPECT_TRUE(list[1 + f].face);
+      EXPECT_STREQ(list[1 + f].file, file);
+    }
+    for (int w = 0; w < c.windows; ++w) {
+      EXPECT_EQ(list[1 + c.faces + w].item, 4 + w);
+      EXPECT_FALSE(list[1 + c.faces + w].face);
+      EXPECT_STREQ(list[1 + c.faces + w].file, c.window);
+    }
+  }
+  ResumeCardTexture list[kResumeCardTexturesMax];
+  EXPECT_EQ(ResumeCard_Textures(state->m_SaveData, 7, list), 0);
+}
+
 TEST(ResumeCardTest, BigLettersReturnTheNextFreeQuad) {
   ResumeQuad q[kResumeCardBigQuads];
   int used = 0;

@@ -132,6 +132,8 @@ TEST_F(TournamentScreen, OnlyTheFirstTournamentOpenGivesOnePageWithoutArrows) {
   Enter();
   EXPECT_EQ(screen_->m_nLastPage, 0);
   EXPECT_EQ(screen_->m_nGuideMode, 3);
+  EXPECT_STREQ(screen_->m_aszPageNumber[0], "1");
+  EXPECT_STREQ(screen_->m_aszPageNumber[1], "1");
   EXPECT_FALSE(screen_->m_aSprite[CTournament::kPageBack].IsVisible());
   EXPECT_FALSE(screen_->m_aSprite[CTournament::kPageForward].IsVisible());
   for (int b : {kUp, kDown, kR1, kL1}) {
@@ -151,6 +153,8 @@ TEST_F(TournamentScreen, RowsWrapAndPagesTurnByTheShoulders) {
   Enter();
   EXPECT_EQ(screen_->m_nLastPage, 1);
   EXPECT_EQ(screen_->m_nGuideMode, 0);
+  EXPECT_STREQ(screen_->m_aszPageNumber[0], "1");
+  EXPECT_STREQ(screen_->m_aszPageNumber[1], "2");
   EXPECT_EQ(screen_->RowMark(1), kMarkNew);
   EXPECT_EQ(screen_->RowMark(2), kMarkWin);
   Press(kUp);
@@ -161,10 +165,28 @@ TEST_F(TournamentScreen, RowsWrapAndPagesTurnByTheShoulders) {
   Press(kR1);
   EXPECT_EQ(screen_->m_nPage, 1);
   EXPECT_EQ(screen_->m_nGuideMode, 2);
+  EXPECT_STREQ(screen_->m_aszPageNumber[0], "2");
   EXPECT_EQ(screen_->CursorSlot(), 4);
   Press(kDecide);
   EXPECT_EQ(Leave(), MENU_ROUND);
   EXPECT_EQ(state_->m_Round.m_ucTournament, 5);
+}
+
+// The cursor's badge sways while its slot is open; the reward panel turns with a page.
+TEST_F(TournamentScreen, TheBadgeSwaysAndTheRewardPanelFlipsWithThePage) {
+  Open({0, 5});
+  Enter();
+  for (int n = 0; n < 10; ++n) Frame();
+  EXPECT_LT(screen_->m_Sway.angle, 0.0f);
+  EXPECT_GE(screen_->m_Sway.angle, -30.0f);
+  pads_.Set(kR1, 1);
+  Frame();
+  pads_.Set(kR1, -1);
+  EXPECT_EQ(screen_->m_Flip.left, TournamentPanelFlip::kFrames - 1);
+  for (int n = 0; n < 30; ++n) Frame();
+  EXPECT_EQ(screen_->m_nPage, 1);
+  EXPECT_EQ(screen_->m_Flip.left, 0);
+  EXPECT_EQ(screen_->m_Flip.angle, 0.0f);
 }
 
 TEST_F(TournamentScreen, TheFinalIsRefusedToAStockGolferAndEnteredByACustomOne) {

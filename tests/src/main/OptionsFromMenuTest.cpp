@@ -1,8 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys: the top menu's
-// options raise the brightness to 5 (the window's pixels brighten at once) and leaving with auto-save
-// on has the memory-card screen save the changed block before the top menu comes back; the save
-// file then holds brightness 5 under a valid check value. The data group leads to the course
-// records, a shoulder button to the survival ranking and back to the top menu.
+// options show the chosen category's caption, raise the brightness to 5 (the window's pixels
+// brighten at once) and leaving with auto-save on has the memory-card screen save the changed block
+// before the top menu comes back; the save file then holds brightness 5 under a valid check value. The data
+// group leads to the course records, a shoulder button to the survival ranking and back to the top menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +130,15 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   ASSERT_TRUE(ToRow(window, 5)) << Log();
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("options: ready\n", from); })) << Log();
+  // The sound category's caption prints dark on the light band under the title, all sixteen of its
+  // characters: a character the font lacked would be skipped and the line end short of x 195.
+  Image caption;
+  EXPECT_TRUE(CaptureUntil(
+      [](const Image& i) { return DarkIn(i, 26, 80, 400, 142) > 60 && DarkIn(i, 195, 80, 220, 100) > 4; },
+      &caption))
+      << "no whole caption: " << DarkIn(caption, 26, 80, 400, 142) << " "
+      << DarkIn(caption, 195, 80, 220, 100);
+  Dump(caption, "options-caption");
   // The play category's panel. Confirm opens the panel of the row under the cursor; a wrong one is
   // closed and the cursor moved, held a little longer each time (the list's own cursor pulses).
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -116,4 +116,53 @@ TEST_F(FontDraw, SeventeenthGlyphStartsANewBatch) {
   }
 }
 
+// A text font of more codes than one page holds: the codes past the first page's 255 go to a second
+// page, and a line mixing both pages draws each glyph from its own page.
+TEST_F(FontDraw, TextFontSpillsOntoASecondPage) {
+  win32::TestClock clock;
+  std::vector<std::uint16_t> codes;
+  for (std::uint16_t c = 0x3021; codes.size() < 300; ++c)
+    if ((c & 0xFF) >= 0x21 && (c & 0xFF) <= 0x7E) codes.push_back(c);
+  ASSERT_EQ(fixtures::TextFontPageCount(codes), 2);
+  EXPECT_EQ(fixtures::TextFontDesc(codes).pageLastCode,
+            (std::vector<std::uint16_t>{codes[254], codes.back()}));
+  Write("font/many.lza", fixtures::TextFontPack("many", codes));
+  CFont many(64 * 1024);
+  ASSERT_TRUE(many.Load("font/", "many", false));
+  many.SetDepth(-1.0f);
+  ASSERT_EQ(many.GetPageCount(), 2u);
+  // The first code (page 0), the 261st and the last (page 1), in Shift-JIS.
+  const std::uint16_t shown[3] = {codes[0], codes[260], codes.back()};
+  std::string text;
+  for (std::uint16_t c : shown) {
+    int hi = c >> 8, lo = c & 0xFF;
+    const int a = (hi + 1) / 2 + (hi <= 0x5E ? 0x70 : 0xB0);
+    const int b = hi & 1 ? lo + (lo >= 0x60 ? 0x20 : 0x1F) : lo + 0x7E;
+    text += static_cast<char>(a);
+    text += static_cast<char>(b);
+  }
+  many.Print(100, 100, 256, "%s", text.c_str());
+  Frame();
+  many.Draw();
+  Frame();
+  Snap();
+  // Share of the pattern's texels matched at the pen position x.
+  auto score = [&](std::uint16_t code, float x) {
+    std::uint8_t rows[7];
+    fixtures::TextGlyphPattern(code, rows);
+    int same = 0;
+    for (int ty = 0; ty < 14; ++ty)
+      for (int tx = 0; tx < 10; ++tx)
+        same += Ink(PixelX(x) + tx, PixelY(100) + ty) == static_cast<bool>(rows[ty / 2] >> (4 - tx / 2) & 1);
+    return same / 140.0;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const float x = 100.0f + 11 * i;
+    EXPECT_GE(score(shown[i], x), 0.7) << i;
+    // Neighbours, and the first page's glyphs in the cells the second page's two use (3 and 43).
+    for (std::uint16_t other : {codes[1], codes[255], codes[261], codes[3], codes[43]})
+      EXPECT_GT(score(shown[i], x), score(other, x)) << i << " against " << other;
+  }
+}
+
 }  // namespace
