@@ -527,6 +527,29 @@ TEST_F(ComRound, APlannedShotFliesTowardACupOnAnySide) {
   }
 }
 
+// The planned shot's final simulation is the one played: the swing's hand-over does not simulate the
+// computer's shot again from what its input left on screen (a gauge one step past the plan, the aim
+// and the spin inputs it turned), which would land the ball elsewhere.
+TEST_F(ComRound, TheHandOverPlaysThePlannedOutcomeNotTheOnScreenInput) {
+  Hole(150.0f);
+  g_RandomSeedSlots[kShotErrorSlot] = 4242;
+  round_->PlanComputerShot();
+  const Vector4 planned = ball_->m_Info.m_vStop;
+  const Vector4 velocity = round_->m_vShotVelocity;
+  ASSERT_GT(planned.z, 100.0f);
+  CRoundState& round = state_->m_Round;
+  round.m_Shot.m_fPowerRatio = std::min(round.m_Shot.m_fPowerRatio + 0.018f, 1.0f);
+  round.m_Shot.SetAimAngle(round.m_Shot.m_fAimAngle + 0.3f);
+  round.m_Shot.m_fSideSpin = round.m_Shot.m_fTopSpin = 1.0f;
+  bool handed = false;
+  for (int frame = 0; frame < 5 && !handed; ++frame) handed = round_->HandOverSwing(true);
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(ball_->m_Info.m_vStop.x, planned.x);
+  EXPECT_EQ(ball_->m_Info.m_vStop.z, planned.z);
+  EXPECT_EQ(round_->m_vShotVelocity.x, velocity.x);
+  EXPECT_EQ(round_->m_vShotVelocity.z, velocity.z);
+}
+
 // On the edit course a plan is made ready even when no facing keeps the golfer's legs in their limits
 // (here: no golfer at all), so the computer's aiming does not wait for ever.
 TEST_F(ComRound, OnTheEditCourseThePlanIsReadyWithItsFirstAim) {
