@@ -270,7 +270,9 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (computer) m_bComReleased = 0;
   if (IsSingle(round, GAMEMODE_MISSION) && m_pInpaneMgr) m_pInpaneMgr->SetDispMode(13);
   m_vAimPoint = round.m_vTarget;
-  SimulateShot();
+  // A computer golfer's outcome was fixed by its plan's final simulation; simulating again would play
+  // what its input left on screen (the gauge a step past the plan, turned spin) instead.
+  if (!computer) SimulateShot();
   if (IRoundSound* sound = GetRoundSound()) sound->ShotCommitted();
   if (m_pChara) {
     m_pChara->m_nAction = 6;

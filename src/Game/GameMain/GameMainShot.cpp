@@ -188,9 +188,9 @@ void CGameMain::StepShotEnd() {
   // Each stroke's outcome in the log: a played round can be compared with another and followed.
   if (m_pBall) {
     const Vector4& at = m_pBall->m_vPosition;
-    AppLog("round: player %d, hole %d, stroke %d rests at (%.3f, %.3f, %.3f), %.3f from the pin%s\n",
+    AppLog("round: player %d, hole %d, stroke %d rests at (%.3f, %.3f, %.3f), %.3f from the pin%s%s\n",
            static_cast<int>(round.m_cCurPlayer), hole + 1, player.m_asStrokes[hole], at.x, at.y, at.z,
-           player.m_fPinDistance, player.m_ucHoledOut ? ", holed" : "");
+           player.m_fPinDistance, player.m_ucHoledOut ? ", holed" : "", m_bGiveUp ? ", given up" : "");
   }
   if (m_bGiveUp) {
     const int limit = 3 * g_pGameState->GetCurrentHoleInfo()->GetPar();

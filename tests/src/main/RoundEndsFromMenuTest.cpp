@@ -7,6 +7,8 @@
 //   and the club house follows;
 // - a survival match against the computer golfer, the player's shots swung on the stick, until a hole
 //   decides it; the survival screen stands on the picture, and the survival leads on.
+// - a stroke round of two computer golfers entered the same way, whose first hole is played to its end
+//   with no key pressed.
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
@@ -87,15 +89,16 @@ class RoundEndsFromMenu : public KeyedRound {
         window_, "Return", [&] { return Logged(line, scene_); }, 90000))
         << line << Log();
   }
-  // Keys the multi-player page's match play with both slots computer golfers (strong and normal play),
-  // each one's golfer, course 0 with three holes, into the match after its versus introduction. The
-  // caller checks HasFatalFailure().
-  void KeyIntoComputerMatch() {
+  // Keys the multi-player page's stroke play (entry 0) or match play (entry 1) with both slots
+  // computer golfers (strong and normal play), each one's golfer, course 0 with three holes, into the
+  // round (a match after its versus introduction). The caller checks HasFatalFailure().
+  void KeyIntoComputerRound(int entry) {
     ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
     const unsigned long window = window_;
-    // The multi-player group, its second entry: match play, whose set-up offers two slots.
-    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, 1));
-    ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry 1 -> menu id 35\n")) << Log();
+    // The multi-player group; both entries' set-ups offer two slots.
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, entry));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 1, entry " + std::to_string(entry) + " -> menu id 35\n"))
+        << Log();
     ASSERT_TRUE(WaitForLog("player set-up: ready\n")) << Log();
     // Slot 1 up from the person on controller 0 to strong play, slot 2 down to normal play.
     ASSERT_TRUE(PressUntil(
@@ -114,7 +117,9 @@ class RoundEndsFromMenu : public KeyedRound {
     })) << Log();
 
     // Each computer golfer's golfer and equipment chosen in turn.
-    // The golfer select stands once its pictures are loaded, which a loaded machine slows.
+    // The golfer select stands once its pictures are loaded, which a loaded machine slows; its menu
+    // line may follow the set-up's last one a little later.
+    ASSERT_TRUE(WaitForLog("menu: id 14\n")) << Log();
     ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"), 180000)) << Log();
     for (const char* line :
          {"multi golfer select: player 1 chose golfer ", "multi golfer select: player 2's turn\n",
@@ -123,10 +128,13 @@ class RoundEndsFromMenu : public KeyedRound {
       ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
     ASSERT_NO_FATAL_FAILURE(ChooseDemoCourse());
-    // The versus introduction opens the match.
-    ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
-    ASSERT_TRUE(WaitForLog("scene 3: round of game mode 1, course 0, hole 0, 2 player(s)\n", 0, 120000))
-        << Log();
+    // The versus introduction opens a match.
+    if (entry == 1) {
+      ASSERT_TRUE(WaitForLog("scene 6: versus introduction\n")) << Log();
+    }
+    const std::string round =
+        "scene 3: round of game mode " + std::to_string(entry) + ", course 0, hole 0, 2 player(s)\n";
+    ASSERT_TRUE(WaitForLog(round, 0, 120000)) << Log();
     scene_ = Log().find(kRoundScene);
   }
   // The hole's score card stands (step 22, no step 23 after it) after a last stroke that did not drop.
@@ -149,37 +157,93 @@ class RoundEndsFromMenu : public KeyedRound {
       ASSERT_NE(at, std::string::npos) << line << log;
     }
   }
+  // The next computer shot after *from: its steps 11 to 14 in the log, then step 15 with the view
+  // looking down on the hole's green ground where the ball rests; *from moves to that step 15. The
+  // caller checks HasFatalFailure().
+  void WatchComputerShot(int shot, std::size_t* from) {
+    for (int step : {11, 12, 13, 14}) {
+      const std::string line = "round: step " + std::to_string(step) + "\n";
+      ASSERT_TRUE(WaitForLog(line, *from, 120000)) << shot << " " << step << "\n" << Log();
+      *from = Log().find(line, *from);
+    }
+    Image image;
+    const bool ground = CaptureUntil(
+        [&](const Image& i) { return Logged("round: step 15\n", *from) && Ground(i) > 56 * 160 / 2; }, &image,
+        120000);
+    EXPECT_TRUE(ground) << shot << " ground samples " << Ground(image) << "\n" << Log();
+    *from = Log().find("round: step 15\n", *from);
+    ASSERT_NE(*from, std::string::npos) << Log();
+  }
   std::size_t scene_ = 0;
 };
 
 // The computer golfers plan and play their shots on the real path: each one's aiming, swing, flight
 // and rest with no key pressed, its ball at rest on the hole's ground in the picture.
 TEST_F(RoundEndsFromMenu, TwoComputerGolfersPlayTheirShotsWithNoKeyPressed) {
-  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerRound(1));
   std::size_t from = scene_;
-  for (int shot = 0; shot < 2; ++shot) {
-    for (int step : {11, 12, 13, 14}) {
-      ASSERT_TRUE(WaitForLog("round: step " + std::to_string(step) + "\n", from, 120000))
-          << shot << " " << step << "\n"
-          << Log();
-      from = Log().find("round: step " + std::to_string(step) + "\n", from);
-    }
-    // Where the ball rests the view looks down on the hole's green ground.
-    Image image;
-    const bool ground = CaptureUntil(
-        [&](const Image& i) { return Logged("round: step 15\n", from) && Ground(i) > 56 * 160 / 2; }, &image,
-        120000);
-    EXPECT_TRUE(ground) << shot << " ground samples " << Ground(image) << "\n" << Log();
-    from = Log().find("round: step 15\n", from);
-    ASSERT_NE(from, std::string::npos) << Log();
-  }
+  for (int shot = 0; shot < 2; ++shot) ASSERT_NO_FATAL_FAILURE(WatchComputerShot(shot, &from));
   EXPECT_EQ(Log().find("round: step 10\n", scene_), std::string::npos) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }
 
+// A stroke round of two computer golfers entered through the club house: every stroke of its first
+// hole runs from the computer's aiming to the ball at rest with no key pressed, the first balls rest
+// on the hole's ground in the picture, and the hole ends with both golfers holed out or given up.
+TEST_F(RoundEndsFromMenu, AStrokeRoundOfTwoComputerGolfersPlaysItsFirstHoleToItsEndWithNoKeyPressed) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerRound(0));
+  std::size_t from = scene_;
+  for (int shot = 0; shot < 2; ++shot) ASSERT_NO_FATAL_FAILURE(WatchComputerShot(shot, &from));
+  // The hole's score card, once the last golfer is in, is closed by a key whenever it waits for one.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string log = Log();
+        const std::size_t board = log.rfind("round: step 22\n");
+        if (board == std::string::npos || board < scene_) return false;
+        return log.find("round: step 23\n", board) != std::string::npos ||
+               PressUntil(
+                   window_, "Return", [&] { return Logged("round: step 23\n", board); }, 60000, 120);
+      },
+      900000))
+      << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+
+  // Every stroke of the hole: steps 11 to 15 since the stroke before, then its rest; each golfer's
+  // last stroke holed or given up.
+  const std::string log = Log();
+  const std::size_t end = log.find("round: step 23\n", scene_);
+  std::string last[2];
+  std::size_t previous = scene_;
+  for (std::size_t rest = log.find(" rests at ", scene_); rest < end;
+       rest = log.find(" rests at ", rest + 1)) {
+    const std::size_t start = log.rfind('\n', rest) + 1;
+    const std::string line = log.substr(start, log.find('\n', rest) - start);
+    std::size_t step = previous;
+    for (int s : {11, 12, 13, 14, 15}) {
+      step = log.find("round: step " + std::to_string(s) + "\n", step);
+      EXPECT_LT(step, start) << s << " before " << line << "\n" << log;
+    }
+    ASSERT_EQ(line.rfind("round: player ", 0), 0u) << line;
+    ASSERT_NE(line.find(", hole 1, "), std::string::npos) << line;
+    const int player = line[14] - '0';
+    ASSERT_TRUE(player == 0 || player == 1) << line;
+    last[player] = line;
+    previous = start + line.size();
+  }
+  for (const std::string& line : last)
+    EXPECT_TRUE(line.find(", holed") != std::string::npos || line.find(", given up") != std::string::npos)
+        << "'" << line << "'\n"
+        << log;
+  EXPECT_EQ(log.find("round: step 10\n", scene_), std::string::npos) << log;
+  ExpectInOrder({"round: step 22\n", "round: step 23\n"});
+  EXPECT_LT(log.find("scene 2: the club house\n"), scene_) << log;
+  EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+}
+
 TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
-  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerMatch());
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerRound(1));
   // The golfers play the holes until the match is decided. A hole's score card closes itself once the
   // hole is finished with its last stroke holed; after a missed putt that loses the hole it stands
   // until a key closes it, and only then is one pressed.

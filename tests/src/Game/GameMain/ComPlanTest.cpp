@@ -230,6 +230,10 @@ TEST_F(ComChoice, TheEntryAfterTheAcceptedOneIsTakenAndAWetLandingIsRefused) {
   Build({P(0, 0, 280), P(0, 0, 200), P(0, 0, 150), P(0, 0, 95), P(0, 0, 90), P(0, 0, 60), P(0, 0, 30)});
   // The first in reach is z 95 (entry 4); accepted, its next entry 5 (z 90) is taken.
   EXPECT_EQ(Choose(Driver()), 5);
+  // With the cup in reach the search starts at the cup, which is accepted: entry 1 is taken.
+  ComTargetList::Shot near = Driver();
+  near.start = P(0, 0, 210);
+  EXPECT_EQ(Choose(near), 1);
   // Water under the landing of z 95 (0.9 of the way, at 85.5): z 90 is accepted and z 60 taken.
   world.layers = [](float, float z) {
     return z > 84.0f && z < 87.0f ? std::vector<Layer>{{0, 24}} : std::vector<Layer>{{0, 3}};
@@ -398,17 +402,27 @@ TEST_F(ComRound, TheClubIsTheFirstFromTheWedgeUpThatCarriesFurtherThanTheTarget)
   EXPECT_NEAR(round_->ChooseComTarget(5.0f, &target), 1.5707964f, 1e-6f);
 }
 
+// Level 0 at 150 with a wood: the two draws of seed 650 (387, 1208) take 0.1218 off the power, those
+// of seed 502 (31453, 32438) add 0.1216; the floor is 0.035 and nothing caps the sum at 1.0 here.
 TEST_F(ComRound, ThePowerErrorLeavesAtLeastAFloorOfPower) {
   Hole(150.0f);
+  const struct {
+    std::uint32_t seed;
+    float power, after;
+  } cases[] = {
+      {650, 0.05f, 0.035f},
+      {650, 0.95f, 0.828230679f},
+      {502, 0.05f, 0.171581835f},
+      {502, 0.95f, 1.07158184f},
+  };
   ComShotPlan& plan = *round_->m_pComPlan;
   plan.m_nLevel = 0;
-  plan.m_fPower = 0.0f;
-  g_RandomSeedSlots[kShotErrorSlot] = 3;
-  round_->DrawComPowerError();
-  EXPECT_GE(plan.m_fPower, 0.035f);
-  plan.m_fPower = 0.0f;
-  round_->DrawComPowerError();
-  EXPECT_GE(plan.m_fPower, 0.035f);
+  for (const auto& c : cases) {
+    plan.m_fPower = c.power;
+    g_RandomSeedSlots[kShotErrorSlot] = c.seed;
+    round_->DrawComPowerError();
+    EXPECT_FLOAT_EQ(plan.m_fPower, c.after) << c.seed << " " << c.power;
+  }
 }
 
 // One planned shot of a level-9 golfer 150 down a flat fairway from a fixed seed: the plan, its
@@ -485,6 +499,55 @@ TEST_F(ComRound, RoutePointsBeyondTheListsRoomAreLeftOutWithOneLogLine) {
   GameMain_BuildComTargets(flat, P(0, 0, 100), points.data(), static_cast<int>(points.size()));
   EXPECT_EQ(GameMain_ComTargetList().Count(), ComTargetList::kCapacity);
   EXPECT_EQ(CountLines("round: 7 route points left out of the computer's targets\n"), 1) << Log();
+}
+
+// Cups round the golfer on the flat fairway: every planned shot comes to rest nearer the cup than it
+// started, on the cup's side of the line it was hit along.
+TEST_F(ComRound, APlannedShotFliesTowardACupOnAnySide) {
+  const struct {
+    float x, z;
+  } cups[] = {{0, 150}, {80, 120}, {-80, 120}, {120, 0}, {-120, 0}, {90, -90}, {-60, -130}};
+  for (const auto& c : cups) {
+    CPlayerState& player = state_->m_aPlayer[0];
+    const float d = std::hypot(c.x, c.z);
+    player.m_fPinDistance = d;
+    FakeWorld flat;
+    GameMain_BuildComTargets(flat, P(c.x, 0, c.z), nullptr, 0);
+    state_->m_Round.SelectClubForDistance(d);
+    state_->m_Round.m_Shot.SetAimAngle(0.0f);
+    ball_->SetPosition(player.m_vBallPos);
+    ball_->m_Info.Init(player.m_vBallPos, Vector4{0, 0, 0, 1}, 0.0f, 3, player.m_mBall);
+    g_RandomSeedSlots[kShotErrorSlot] = 777;
+    round_->PlanComShot();
+    round_->RefineComShot();
+    const Vector4 stop = ball_->m_Info.m_vStop;
+    const float left = std::hypot(c.x - stop.x, c.z - stop.z);
+    EXPECT_LT(left, 0.25f * d) << c.x << ", " << c.z << ": rests at " << stop.x << ", " << stop.z;
+    EXPECT_GT(stop.x * c.x + stop.z * c.z, 0.0f) << c.x << ", " << c.z;
+  }
+}
+
+// The planned shot's final simulation is the one played: the swing's hand-over does not simulate the
+// computer's shot again from what its input left on screen (a gauge one step past the plan, the aim
+// and the spin inputs it turned), which would land the ball elsewhere.
+TEST_F(ComRound, TheHandOverPlaysThePlannedOutcomeNotTheOnScreenInput) {
+  Hole(150.0f);
+  g_RandomSeedSlots[kShotErrorSlot] = 4242;
+  round_->PlanComputerShot();
+  const Vector4 planned = ball_->m_Info.m_vStop;
+  const Vector4 velocity = round_->m_vShotVelocity;
+  ASSERT_GT(planned.z, 100.0f);
+  CRoundState& round = state_->m_Round;
+  round.m_Shot.m_fPowerRatio = std::min(round.m_Shot.m_fPowerRatio + 0.018f, 1.0f);
+  round.m_Shot.SetAimAngle(round.m_Shot.m_fAimAngle + 0.3f);
+  round.m_Shot.m_fSideSpin = round.m_Shot.m_fTopSpin = 1.0f;
+  bool handed = false;
+  for (int frame = 0; frame < 5 && !handed; ++frame) handed = round_->HandOverSwing(true);
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(ball_->m_Info.m_vStop.x, planned.x);
+  EXPECT_EQ(ball_->m_Info.m_vStop.z, planned.z);
+  EXPECT_EQ(round_->m_vShotVelocity.x, velocity.x);
+  EXPECT_EQ(round_->m_vShotVelocity.z, velocity.z);
 }
 
 // On the edit course a plan is made ready even when no facing keeps the golfer's legs in their limits
