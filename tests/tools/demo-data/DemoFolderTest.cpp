@@ -1,6 +1,6 @@
-// The demo folder as the game reads it: every archive the game system mounts mounts, and the system
-// sound bank binds with all its WAV files loaded and plays each effect; and how make-demo-data
-// treats the folder it is given.
+// The demo folder as the game reads it: every archive the game system mounts mounts, the font the
+// screens share draws all their texts, and the system sound bank binds with all its WAV files loaded
+// and plays each effect; and how make-demo-data treats the folder it is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,13 @@
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
+#include "Lib/Font/Font.h"
 #include "Lib/Sound/Sequence.h"
 #include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "VertexShaders.h"
 #include "WriteDemoFolder.h"
+#include "fixtures/FontFile.h"
 #include "qmk/qmkSound/Sound.h"
 #include "qmk/console/SoundHandle.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
+TEST(DemoFolder, MountsEveryArchiveReadsTheSharedFontAndBindsTheSystemSoundBank) {
   support::ScratchFolder dir;
   std::string error;
   ASSERT_TRUE(demo::WriteDemoFolder(dir / "datat", error)) << error;
@@ -55,6 +57,16 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
     EXPECT_TRUE(fire.Open(firePack, 0)) << firePack;
   }
   EXPECT_GT(fs::file_size(demo::kOpeningMovie), 1000u);
+  {
+    // "CharFont" as the golfer editor, the course select and the saved-golfer list read it: a glyph
+    // of its own for every character any of them prints (none falls back to glyph 0).
+    CFont font(65536);
+    ASSERT_TRUE(font.Load("menu/font/", "CharFont"));
+    for (const std::string& text : demo::CharFontTexts())
+      for (std::uint16_t code : fixtures::JisCodes(text))
+        EXPECT_NE(font.FindGlyph(code), font.FindGlyph(0)) << text << " " << code;
+    font.ReleasePages();
+  }
 
   StartManualSound();
   CSound::SetMasterVolume(16383, 16383);
