@@ -129,6 +129,11 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   const bool texts = CaptureUntil([](const Image& i) { return ListTextInk(i) > 20; }, &image, 30000);
   Dump(image, "charedit-list");
   EXPECT_TRUE(texts) << "least text ink " << ListTextInk(image);
+  // Printed anew for every frame: the next captures show them too.
+  for (int k = 0; k < 5 && texts; ++k) {
+    ASSERT_TRUE(Capture(&image));
+    EXPECT_GT(ListTextInk(image), 20) << "capture " << k;
+  }
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in; the camera
   // of the top's row is closer, so the shirt covers more of the picture.
