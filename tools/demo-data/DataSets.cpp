@@ -44,7 +44,7 @@ const DataSet kDataSets[] = {
     {"saved characters and character set-up: their packs and the set-up font", AddSavedGolfers},
     {"the effects' textures and the fire ball", AddEffects},
     {"the round's loading screen and the head-up display's archives", AddInpaneData},
-    {"the result screens' archives and font, faces and icons", AddResultData},
+    {"the result screens' archives and font and the golfers' faces", AddResultData},
     {"the golfer preview's colour packs and standing animations of golfers 0 and 7", AddCharaPreview},
     {"the golfer editor's pack and font, its club and the custom golfers' parts", AddCharEdit},
     {"the versus introduction's and the set-up menu's files, golfers' close-ups, voice banks", AddVersus},

@@ -55,7 +55,7 @@ void AddRoundSound(DemoFolder& folder);
 extern const double kRoundImpactHertz;
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
-// The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
+// The result screens' archives and font and the golfers' faces.
 void AddResultData(DemoFolder& folder);
 // The story's episode 22 (its episode file, stage, camera paths, window pack, font and animation
 // archive) in DIMG0/SCENARIO.

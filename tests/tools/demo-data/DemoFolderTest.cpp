@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "DataSets.h"
+#include "DemoFolder.h"
 #include "Game/GameData/MasterData.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
@@ -95,6 +97,20 @@ TEST(DemoFolder, MountsEveryArchiveReadsTheSharedFontAndBindsTheSystemSoundBank)
     delete arc;
     arc = nullptr;
   }
+}
+
+// The game reads the first of two entries of one path, so a second data set's file would go unseen:
+// a path added twice, in an archive or beside them, is refused.
+TEST(DemoFolder, RefusesAPathAddedTwice) {
+  support::ScratchFolder dir;
+  demo::DemoFolder folder;
+  folder.Archive("DIMG0/FONT").File("menu/font/A.lza", "first").File("menu/font/B.lza", "other");
+  folder.Archive("DIMG0/MENU0").File("menu/font/A.lza", "another archive");
+  EXPECT_NO_THROW(folder.Write(dir / "good"));
+  folder.Archive("DIMG0/FONT").File("menu/font/A.lza", "second");
+  EXPECT_THROW(folder.Write(dir / "bad"), std::logic_error);
+  folder.File("vsh/base.vsh", "first");
+  EXPECT_THROW(folder.File("vsh/base.vsh", "second"), std::logic_error);
 }
 
 // A new or empty folder, or one written before (its old files go), is written; anything else is
