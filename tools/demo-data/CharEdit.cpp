@@ -1,5 +1,5 @@
-// The golfer editor's data set: its pack with the list's glyph font, its text font, the club and its
-// shadow, and the golfer files below "charaedit/".
+// The golfer editor's data set: its pack with the list's glyph font, the club and its shadow, and the
+// golfer files below "charaedit/" (its text font is the shared "CharFont" of CharFont.cpp).
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -11,7 +11,6 @@
 #include "Game/CharaModel/CharaModel.h"
 #include "MainMenu/CharEdit/CharEditSelection.h"
 #include "fixtures/CharEditPack.h"
-#include "fixtures/FontFile.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
 #include "fixtures/ShapeData.h"
@@ -19,47 +18,6 @@
 namespace demo {
 
 namespace {
-
-// The demo text font holds at most 255 codes.
-std::vector<std::uint16_t> Codes(const std::vector<std::string>& texts) {
-  std::vector<std::uint16_t> codes = fixtures::JisCodeSet(texts);
-  if (codes.size() > 255) codes.resize(255);
-  return codes;
-}
-
-std::vector<std::string> CharEditTexts() {
-  std::vector<std::string> texts = {"名前",
-                                    "性別",
-                                    "体型",
-                                    "声",
-                                    "髪型",
-                                    "帽子",
-                                    "上着",
-                                    "下",
-                                    "靴",
-                                    "決定",
-                                    "男性",
-                                    "女性",
-                                    "ボイス",
-                                    "なし",
-                                    "はい",
-                                    "いいえ",
-                                    "本ゲームのシステムデータを\nセーブしてもよろしいですか？\n",
-                                    "0123456789",
-                                    "あいうえおかきくけこ",
-                                    "ＡＢＣ"};
-  CharEditSelection sel;
-  for (int sex = 0; sex < 2; ++sex)
-    for (int row = CHAREDIT_ROW_BODY; row <= CHAREDIT_ROW_SHOES; ++row)
-      for (int c = CharEdit_GetChoiceMin(sex, row); c <= CharEdit_GetChoiceMax(sex, row);
-           c += (row >= 5 ? 10 : 1)) {
-        CharEdit_InitSelection(&sel);
-        sel.sex = sex;
-        sel.choices[sex][row] = c;
-        texts.emplace_back(CharEdit_GetChoiceName(sel, row));
-      }
-  return texts;
-}
 
 // Every choice name of the rows of clothes and build, both sexes, for the list's glyph font.
 std::vector<std::string> ChoiceNames() {
@@ -128,8 +86,6 @@ std::set<std::string> MeshPaths() {
 
 void AddCharEdit(DemoFolder& folder) {
   folder.Archive("DIMG0/MENU0").File("menu/CharEdit.lza", fixtures::CharEditPackLza(ChoiceNames()));
-  folder.Archive("DIMG0/FONT")
-      .File("menu/font/CharFont.lza", fixtures::TextFontPack("CharFont", Codes(CharEditTexts())));
   folder.File("data/charaedit/club/club.gom", fixtures::GolferClubModel(0));
   folder.File("data/charaedit/club/shadow.gom", fixtures::GolferClubModel(3));
   for (const auto& [path, data] : CharEditGolferFiles()) folder.File(path, data);

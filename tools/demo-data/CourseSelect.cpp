@@ -1,11 +1,11 @@
-// The course select's data set: its pack and the flag-mark pack in the menu archive, and its two
-// fonts in the font archive, drawn for the texts the screen prints in the demo (the descriptions of
-// the courses present and of the edit course, the edit courses' default names, the golfers' names).
+// The course select's data set: its pack and the flag-mark pack in the menu archive, and its course
+// font in the font archive, drawn for the texts the screen prints in it in the demo (the descriptions
+// of the courses present and of the edit course, the edit courses' default names). The golfers' names
+// are printed in the shared "CharFont" of CharFont.cpp.
 #include <string>
 #include <vector>
 
 #include "DataSets.h"
-#include "Game/GameData/MasterData.h"
 #include "fixtures/CourseSelectPack.h"
 
 namespace demo {
@@ -25,15 +25,11 @@ const char* const kCourseSelectTexts[4] = {
 void AddCourseSelect(DemoFolder& folder) {
   std::vector<std::string> course(std::begin(kCourseSelectTexts), std::end(kCourseSelectTexts));
   course.push_back("エディットコース１エディットコース２0123456789");
-  std::vector<std::string> names;
-  for (int id = 0; id < 13; ++id)
-    if (const char* name = MasterData::GetCharacterName(id)) names.push_back(name);
   folder.Archive("DIMG0/MENU0")
       .File("menu/CourseSelect.lza", fixtures::CourseSelectPackLza())
       .File("menu/CourseSelectFlag.lza", fixtures::CourseSelectFlagPackLza());
   folder.Archive("DIMG0/FONT")
-      .File("menu/font/CourseFont.lza", fixtures::CourseSelectFontLza("CourseFont", course))
-      .File("menu/font/CharFont.lza", fixtures::CourseSelectFontLza("CharFont", names));
+      .File("menu/font/CourseFont.lza", fixtures::CourseSelectFontLza("CourseFont", course));
 }
 
 }  // namespace demo

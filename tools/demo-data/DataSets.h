@@ -34,11 +34,14 @@ std::vector<std::string> GolferSelectTexts();
 std::vector<std::string> ResumeSelectTexts();
 void AddGolferSelect(DemoFolder& folder);  // the golfer select's and status panel's packs and text fonts
 void AddClubHouse(DemoFolder& folder);  // the common menu pack, the club-house pack, the noise and the title
-void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its two fonts
+void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its course font
+// The texts printed in "CharFont": the golfer editor's labels, values and question, the golfers' names.
+std::vector<std::string> CharFontTexts();
+void AddCharFont(DemoFolder& folder);  // "CharFont", one font for every screen that prints in it
 std::vector<std::string> PlayerSetupTexts();
 void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
-void AddCollections(DemoFolder& folder);  // the item data, rival data and replay menu packs and font
+void AddCollections(DemoFolder& folder);      // the item data, rival data and replay menu packs and font
 void AddClubHouseRounds(DemoFolder& folder);  // the resume, mission and tournament selection packs
 void AddSavedGolfers(DemoFolder& folder);     // the saved-character and set-up screens' packs and font
 void AddEffects(
@@ -52,7 +55,7 @@ void AddRoundSound(DemoFolder& folder);
 extern const double kRoundImpactHertz;
 // The round's loading-screen pictures (inpane/*.lza) and the head-up display's five archives.
 void AddInpaneData(DemoFolder& folder);
-// The result screens' archives and font, the golfers' faces and the icons of what the demo can win.
+// The result screens' archives and font and the golfers' faces.
 void AddResultData(DemoFolder& folder);
 // The story's episode 22 (its episode file, stage, camera paths, window pack, font and animation
 // archive) in DIMG0/SCENARIO.

@@ -13,11 +13,12 @@ class DemoFolder {
  public:
   // The archive of that name ("DIMG0/SE": DIMG0/SE.qph and DIMG0/SE.arc), empty at its first mention.
   fixtures::PackDirBuilder& Archive(const std::string& name);
-  // A file outside the archives, at a path relative to the data folder.
+  // A file outside the archives, at a path relative to the data folder; throws for a path added before.
   void File(const std::string& path, fixtures::Bytes bytes);
   void File(const std::string& path, const std::string& text);
 
-  // Writes every archive and file below folder (made as needed). Throws on a failed write.
+  // Writes every archive and file below folder (made as needed). Throws on a failed write and for an
+  // archive that holds one path twice.
   void Write(const std::filesystem::path& folder) const;
 
   const std::map<std::string, fixtures::PackDirBuilder>& Archives() const { return archives_; }

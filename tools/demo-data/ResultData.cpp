@@ -1,6 +1,7 @@
 // The result screens' data: the archives of the acquired-items, survival, mission, tournament,
-// growth and head-to-head screens, the trophies with their camera paths, the result fonts, the stock golfers'
-// faces and the icons of what the demo can win.
+// growth and head-to-head screens, the trophies with their camera paths, the result fonts and the stock
+// golfers' faces. The icons of what the demo can win are among every item's icons of the head-up display's
+// data set.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,10 +82,6 @@ void AddResultData(DemoFolder& folder) {
   for (int c = 0; c < kCourses; ++c) {
     std::snprintf(path, sizeof path, "inpane/course/get_course_mark%02d.tm2", c + 1);
     inpane.File(path, fixtures::Tim2File(fixtures::ResultCourseMark(c)));
-  }
-  for (int item : kWinnable) {
-    std::snprintf(path, sizeof path, "item/sprite/item%03d.tm2", MasterData::GetItemCode(item) & 0xFFFF);
-    inpane.File(path, fixtures::Tim2File(fixtures::ResultItemIcon(item)));
   }
 }
 

@@ -1,17 +1,22 @@
 // The real program keyed from the title into the demo round: once the log says the display shows the
-// aiming panes, the aiming screen's picture holds them: the hole frame at the upper left with the wind
-// text at the upper right, the cup icon along the top, the club's frame and picture at the lower left,
-// the power gauge's frame along the bottom and the lie pane's ball at the lower right (not in the
-// middle of the screen). Then, with the stick held back for a swing, the power bar rises on the gauge.
+// aiming panes, the aiming screen's picture holds them: the hole frame at the upper left with the
+// hole's "1", the par and the length, the wind text and arrow at the upper right, the cup icon along
+// the top, player 1's block (face, tag and vitality gauge) at the left, the club's frame with its
+// picture and name at the lower left, the power gauge's frame along the bottom and the lie pane's
+// ball at the lower right (not in the middle of the screen). Then, with the stick held back for a
+// swing, the power bar rises on the gauge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KeyedRound.h"
 #include "fixtures/InpanePictures.h"
+#include "fixtures/ResultPacks.h"
 
 namespace {
 
@@ -42,33 +47,58 @@ bool BallGrey(std::uint32_t p) {
   return std::abs(R(p) - G(p)) < 12 && std::abs(G(p) - B(p)) < 12 && R(p) > 90 && R(p) < 200;
 }
 
-struct AimingMarks {
-  int holeFrame, wind, cup, clubFrame, clubPicture, gaugeFrame, lieBall, middleBall;
+// Dark red of the par mark, black of the digits, green of the length's unit mark.
+bool ParRed(std::uint32_t p) { return R(p) > 120 && G(p) < 40 && B(p) < 40; }
+bool Ink(std::uint32_t p) { return R(p) < 40 && G(p) < 40 && B(p) < 40; }
+bool UnitGreen(std::uint32_t p) { return G(p) > R(p) + 60 && G(p) > B(p) + 40; }
+bool White(std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) > 200; }
+// The lit wind arrow against the sky.
+bool Arrow(std::uint32_t p) { return R(p) > B(p) + 40 && G(p) > B(p) + 40; }
+// The vitality gauge's fill in any of its three colours.
+bool GaugeFill(std::uint32_t p) { return Drawn(0x40FF40)(p) || Drawn(0xFF8000)(p) || Drawn(0xD02000)(p); }
+
+// One mark of the aiming screen: the pixels counted in its box, and the least (or, for what must
+// not be there, the most) it takes.
+struct Mark {
+  const char* name;
+  int count, least, most;
+  bool Holds() const { return count >= least && count <= most; }
 };
 
-AimingMarks Marks(const Image& i) {
-  return AimingMarks{
-      CountIn(i, 16, 16, 144, 56, Drawn(fixtures::kInpaneHoleFrame)),
-      CountIn(i, 520, 40, 630, 110, [](std::uint32_t p) { return Bright(p); }),
-      CountIn(i, 0, 0, 640, 144, Drawn(fixtures::kInpaneCupIcon)),
-      CountIn(i, 16, 408, 136, 440, Drawn(0x204060)),
-      CountIn(i, 40, 364, 120, 404, Drawn(fixtures::kInpaneClubWood)),
-      CountIn(i, 148, 410, 420, 422, Drawn(0x303030, 40)),
-      CountIn(i, 496, 320, 624, 424, BallGrey),
-      CountIn(i, 240, 160, 400, 300, BallGrey),
+constexpr int kAny = 1 << 30;
+
+std::vector<Mark> Marks(const Image& i) {
+  return {
+      {"hole frame", CountIn(i, 16, 16, 144, 56, Drawn(fixtures::kInpaneHoleFrame)), 1000, kAny},
+      // The hole's big white "1", the par mark with the par, the length with its unit.
+      {"hole number", CountIn(i, 20, 18, 70, 54, White), 80, kAny},
+      {"par mark", CountIn(i, 70, 18, 140, 36, ParRed), 80, kAny},
+      {"par and length digits", CountIn(i, 70, 18, 140, 54, Ink), 80, kAny},
+      {"length unit", CountIn(i, 70, 34, 140, 54, UnitGreen), 20, kAny},
+      {"wind text", CountIn(i, 520, 40, 630, 110, [](std::uint32_t p) { return Bright(p); }), 16, kAny},
+      {"wind arrow", CountIn(i, 530, 0, 630, 100, Arrow), 200, kAny},
+      {"cup", CountIn(i, 0, 0, 640, 144, Drawn(fixtures::kInpaneCupIcon)), 200, kAny},
+      // Player 1's block: golfer 0's face, the red "1P" tag above its corner, the gauge below it.
+      {"face", CountIn(i, 16, 112, 64, 160, Drawn(fixtures::ResultFaceColour(0))), 800, kAny},
+      {"tag", CountIn(i, 0, 96, 48, 136, Drawn(0xE25154, 30)), 300, kAny},
+      {"gauge fill", CountIn(i, 16, 156, 120, 168, GaugeFill), 300, kAny},
+      {"club frame", CountIn(i, 16, 408, 136, 440, Drawn(0x204060)), 1000, kAny},
+      {"club picture", CountIn(i, 40, 364, 120, 404, Drawn(fixtures::kInpaneClubWood)), 500, kAny},
+      // The club's name in black at the frame's left ("1W"), its distance to the right.
+      {"club name", CountIn(i, 30, 410, 68, 440, Ink), 50, kAny},
+      {"gauge frame", CountIn(i, 148, 410, 420, 422, Drawn(0x303030, 40)), 1000, kAny},
+      {"lie ball", CountIn(i, 496, 320, 624, 424, BallGrey), 400, kAny},
+      {"ball in the middle", CountIn(i, 240, 160, 400, 300, BallGrey), 0, 99},
   };
 }
 
-bool AimingShown(const AimingMarks& m) {
-  return m.holeFrame > 1000 && m.wind > 15 && m.cup > 200 && m.clubFrame > 1000 && m.clubPicture > 500 &&
-         m.gaugeFrame > 1000 && m.lieBall > 400 && m.middleBall < 100;
+bool AimingShown(const std::vector<Mark>& marks) {
+  return std::all_of(marks.begin(), marks.end(), [](const Mark& m) { return m.Holds(); });
 }
 
-std::string Describe(const AimingMarks& m) {
+std::string Describe(const std::vector<Mark>& marks) {
   std::ostringstream s;
-  s << " hole frame " << m.holeFrame << ", wind " << m.wind << ", cup " << m.cup << ", club frame "
-    << m.clubFrame << ", club picture " << m.clubPicture << ", gauge frame " << m.gaugeFrame << ", lie ball "
-    << m.lieBall << ", ball in the middle " << m.middleBall;
+  for (const Mark& m : marks) s << " " << m.name << " " << m.count << (m.Holds() ? "," : " (wrong),");
   return s.str();
 }
 
@@ -91,7 +121,7 @@ TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStic
   EXPECT_LT(aiming, Log().find("round: step 10\n", scene)) << Log();
 
   Image image;
-  AimingMarks last{};
+  std::vector<Mark> last;
   const bool shown = CaptureUntil(
       [&](const Image& i) {
         last = Marks(i);
@@ -99,6 +129,7 @@ TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStic
       },
       &image, 60000);
   EXPECT_TRUE(shown) << Log() << Describe(last);
+  Dump(image, "aiming");
 
   // The stick held back: the power bar grows on the gauge while the key stays down.
   display_.XdoTool("windowactivate --sync " + std::to_string(window_));

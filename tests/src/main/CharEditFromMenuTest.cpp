@@ -5,6 +5,7 @@
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,6 +52,30 @@ int Skin(const Image& image) {
       n += R(p) > 150 && G(p) > 95 && B(p) > 60 && R(p) > G(p) + 25 && G(p) > B(p) + 10;
     }
   return n;
+}
+
+// Near-white ink of the list's texts (the labels in 230, the values in 217) in the 2D box
+// [x0, x1) x [y0, y1).
+int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      n += R(p) > 190 && G(p) > 190 && B(p) > 190;
+    }
+  return n;
+}
+
+// The text items of the list: each row's label inside its plate, and the sex's and the voice's
+// values (rows 1 and 3, which no glyph row draws); the least ink of any of them.
+int ListTextInk(const Image& image) {
+  int least = 1 << 30;
+  for (int row = 0; row < 10; ++row) {
+    const int y = 96 + 29 * row;
+    least = std::min(least, TextInk(image, 28, y - 1, 90, y + 19));
+    if (row == 1 || row == 3) least = std::min(least, TextInk(image, 116, y - 1, 200, y + 19));
+  }
+  return least;
 }
 
 class CharEditFromMenu : public KeyedRound {
@@ -100,6 +125,15 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
       CaptureUntil([](const Image& i) { return Skin(i) > 30 && Shirt(i).second > 150; }, &image, 60000);
   ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
   const int before = Shirt(image).first, wholeGolfer = Shirt(image).second;
+  // The list's text items beside it: every row's label, the sex and the voice.
+  const bool texts = CaptureUntil([](const Image& i) { return ListTextInk(i) > 20; }, &image, 30000);
+  Dump(image, "charedit-list");
+  EXPECT_TRUE(texts) << "least text ink " << ListTextInk(image);
+  // Printed anew for every frame: the next captures show them too.
+  for (int k = 0; k < 5 && texts; ++k) {
+    ASSERT_TRUE(Capture(&image));
+    EXPECT_GT(ListTextInk(image), 20) << "capture " << k;
+  }
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in; the camera
   // of the top's row is closer, so the shirt covers more of the picture.

@@ -1,24 +1,28 @@
-// The demo folder as the game reads it: every archive the game system mounts mounts, and the system
-// sound bank binds with all its WAV files loaded and plays each effect; and how make-demo-data
-// treats the folder it is given.
+// The demo folder as the game reads it: every archive the game system mounts mounts, the font the
+// screens share draws all their texts, and the system sound bank binds with all its WAV files loaded
+// and plays each effect; and how make-demo-data treats the folder it is given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "DataSets.h"
+#include "DemoFolder.h"
 #include "Game/GameData/MasterData.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
+#include "Lib/Font/Font.h"
 #include "Lib/Sound/Sequence.h"
 #include "ScratchFolder.h"
 #include "SoundTestSupport.h"
 #include "VertexShaders.h"
 #include "WriteDemoFolder.h"
+#include "fixtures/FontFile.h"
 #include "qmk/qmkSound/Sound.h"
 #include "qmk/console/SoundHandle.h"
 
@@ -26,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
+TEST(DemoFolder, MountsEveryArchiveReadsTheSharedFontAndBindsTheSystemSoundBank) {
   support::ScratchFolder dir;
   std::string error;
   ASSERT_TRUE(demo::WriteDemoFolder(dir / "datat", error)) << error;
@@ -55,6 +59,16 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
     EXPECT_TRUE(fire.Open(firePack, 0)) << firePack;
   }
   EXPECT_GT(fs::file_size(demo::kOpeningMovie), 1000u);
+  {
+    // "CharFont" as the golfer editor, the course select and the saved-golfer list read it: a glyph
+    // of its own for every character any of them prints (none falls back to glyph 0).
+    CFont font(65536);
+    ASSERT_TRUE(font.Load("menu/font/", "CharFont"));
+    for (const std::string& text : demo::CharFontTexts())
+      for (std::uint16_t code : fixtures::JisCodes(text))
+        EXPECT_NE(font.FindGlyph(code), font.FindGlyph(0)) << text << " " << code;
+    font.ReleasePages();
+  }
 
   StartManualSound();
   CSound::SetMasterVolume(16383, 16383);
@@ -83,6 +97,20 @@ TEST(DemoFolder, MountsEveryArchiveAndBindsTheSystemSoundBank) {
     delete arc;
     arc = nullptr;
   }
+}
+
+// The game reads the first of two entries of one path, so a second data set's file would go unseen:
+// a path added twice, in an archive or beside them, is refused.
+TEST(DemoFolder, RefusesAPathAddedTwice) {
+  support::ScratchFolder dir;
+  demo::DemoFolder folder;
+  folder.Archive("DIMG0/FONT").File("menu/font/A.lza", "first").File("menu/font/B.lza", "other");
+  folder.Archive("DIMG0/MENU0").File("menu/font/A.lza", "another archive");
+  EXPECT_NO_THROW(folder.Write(dir / "good"));
+  folder.Archive("DIMG0/FONT").File("menu/font/A.lza", "second");
+  EXPECT_THROW(folder.Write(dir / "bad"), std::logic_error);
+  folder.File("vsh/base.vsh", "first");
+  EXPECT_THROW(folder.File("vsh/base.vsh", "second"), std::logic_error);
 }
 
 // A new or empty folder, or one written before (its old files go), is written; anything else is

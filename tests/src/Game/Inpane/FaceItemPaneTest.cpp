@@ -54,7 +54,10 @@ TEST_F(FacePane, TwoPlayersSitInTheUpperBlocksWithTheSecondTagAtTheUpperRight) {
   const CMenuPoly& right = face->m_pPoly[CInpaneChara::POLY_FACE0 + 2];
   EXPECT_EQ(right.GetTexture(), face->m_pPolyTex[CInpaneChara::POLY_FACE0 + 1]);
   EXPECT_NEAR(support::PrimVertex(right, 0).x, 576.0f - 320.0f, 0.07f);
-  EXPECT_EQ(CInpaneChara::BlockSlotOf(1, 3), 1);
+  // The blocks by player count: two players take the left and right upper blocks, others go in order.
+  const struct { int count, slots[4]; } rows[] = {{1, {0}}, {2, {0, 2}}, {3, {0, 1, 2}}, {4, {0, 1, 2, 3}}};
+  for (const auto& r : rows)
+    for (int p = 0; p < r.count; ++p) EXPECT_EQ(CInpaneChara::BlockSlotOf(p, r.count), r.slots[p]) << r.count;
 }
 
 TEST_F(FacePane, FaceFilesOfStockAndCustomGolfersAndOfEmptySlots) {
@@ -69,20 +72,35 @@ TEST_F(FacePane, FaceFilesOfStockAndCustomGolfersAndOfEmptySlots) {
   custom->m_ucInUse = 1;
   const int id = 13;
   ASSERT_NE(state_->m_SaveData.GetCustomSlotOfId(id), nullptr) << "slot 0 answers for golfer 13";
-  custom->m_aucLook[0] = 7;
-  custom->m_aucLook[1] = 0;
-  CInpaneChara::FaceNames(id, 0, file, sizeof file, name, sizeof name);
-  EXPECT_STREQ(file, "inpane/face/tm2/e07.tm2");
-  EXPECT_STREQ(name, "InpaneFace_e07");
-  // A face number a damaged save holds: one log line and the empty face.
+  // Face numbers 0-99 name their file; one a damaged save holds gives one log line and the empty face.
   const std::string logPath = (device_->Folder().UseAsDataHome() / "QUELLMARK/Pelmo21t/log.txt").string();
   AppLogRestartForTest();
   LogTail log(logPath);
-  custom->m_aucLook[0] = 100;
+  const struct {
+    std::uint8_t low, high;
+    const char* file;
+    const char* logged;
+  } faces[] = {
+      {7, 0, "inpane/face/tm2/e07.tm2", nullptr},
+      {0, 0, "inpane/face/tm2/e00.tm2", nullptr},
+      {99, 0, "inpane/face/tm2/e99.tm2", nullptr},
+      {100, 0, "inpane/face/tm2/face_01_01.tm2",
+       "inpane: golfer 13 has no face 100, the empty face is shown\n"},
+      {7, 1, "inpane/face/tm2/face_01_01.tm2",
+       "inpane: golfer 13 has no face 263, the empty face is shown\n"},
+  };
+  for (const auto& f : faces) {
+    custom->m_aucLook[0] = f.low;
+    custom->m_aucLook[1] = f.high;
+    CInpaneChara::FaceNames(id, 0, file, sizeof file, name, sizeof name);
+    EXPECT_STREQ(file, f.file) << int{f.low} << " " << int{f.high};
+    const std::vector<std::string> lines = log.Take();
+    EXPECT_EQ(lines, f.logged ? std::vector<std::string>{f.logged} : std::vector<std::string>{}) << f.file;
+  }
+  custom->m_aucLook[0] = 7;
+  custom->m_aucLook[1] = 0;
   CInpaneChara::FaceNames(id, 0, file, sizeof file, name, sizeof name);
-  EXPECT_STREQ(file, "inpane/face/tm2/face_01_01.tm2");
-  EXPECT_EQ(log.Take(),
-            std::vector<std::string>{"inpane: golfer 13 has no face 100, the empty face is shown\n"});
+  EXPECT_STREQ(name, "InpaneFace_e07");
   // Loaded: player 1 (character 2, variant 3) and the empty slots' face.
   state_->m_aPlayer[0].m_sCharaId = 2;
   state_->m_aPlayer[0].m_sVariant = 3;
@@ -133,14 +151,18 @@ TEST_F(FacePane, StandingsInEachGameModesForm) {
 TEST_F(FacePane, StrokesCountTheNextStrokeForThePlayerOnTurn) {
   Players(4);
   Load();
-  Round().m_cCurPlayer = 1;
-  mgr_->m_Snapshot[0].m_asStrokes[0] = 4;
-  mgr_->m_Snapshot[1].m_asStrokes[0] = 4;
-  mgr_->m_Snapshot[2].m_asStrokes[0] = 99;
-  EXPECT_EQ(Strokes(0), "4[");
-  EXPECT_EQ(Strokes(1), "5[]");
-  Round().m_cCurPlayer = 2;
-  EXPECT_EQ(Strokes(2), "99[]");
+  // The player on turn sees the next stroke, at most 99; the others their strokes so far.
+  const struct {
+    int strokes;
+    bool onTurn;
+    const char* text;
+  } rows[] = {{4, false, "4["},   {4, true, "5[]"},    {0, true, "1[]"},  {98, true, "99[]"},
+              {99, true, "99[]"}, {120, true, "99[]"}, {99, false, "99["}};
+  for (const auto& r : rows) {
+    Round().m_cCurPlayer = static_cast<std::int8_t>(r.onTurn ? 1 : 0);
+    mgr_->m_Snapshot[1].m_asStrokes[0] = static_cast<std::int16_t>(r.strokes);
+    EXPECT_EQ(Strokes(1), r.text) << r.strokes;
+  }
   // Sudden death: no text for a player who is out; four-some: only the teams' players now.
   Round().m_nGameMode = GAMEMODE_SUDDENDEATH;
   mgr_->m_Snapshot[3].m_sOutOfFirst = 1;
@@ -157,10 +179,12 @@ TEST_F(FacePane, StrokesCountTheNextStrokeForThePlayerOnTurn) {
 }
 
 TEST_F(FacePane, GaugesFillInTheirColourAndComputerTagsTakeThePlayersColours) {
-  EXPECT_EQ(CInpaneChara::GaugeColor(24.9f), 0xD02000FFu);
-  EXPECT_EQ(CInpaneChara::GaugeColor(25.0f), 0xFF8000FFu);
-  EXPECT_EQ(CInpaneChara::GaugeColor(69.9f), 0xFF8000FFu);
-  EXPECT_EQ(CInpaneChara::GaugeColor(70.0f), 0x40FF40FFu);
+  const struct {
+    float gauge;
+    std::uint32_t colour;
+  } fills[] = {{0.0f, 0xD02000FFu},  {24.9f, 0xD02000FFu}, {25.0f, 0xFF8000FFu},
+               {69.9f, 0xFF8000FFu}, {70.0f, 0x40FF40FFu}, {100.0f, 0x40FF40FFu}};
+  for (const auto& f : fills) EXPECT_EQ(CInpaneChara::GaugeColor(f.gauge), f.colour) << f.gauge;
   Players(4);
   state_->m_aPlayer[1].m_sPad = -1;
   state_->m_aPlayer[3].m_sPad = -1;
