@@ -1598,6 +1598,38 @@ void Rasterizer::Bin() {
   }
 }
 
+namespace {
+bool Overlaps(const void* bits, std::size_t bytes, const void* begin, const void* end) {
+  const auto* p = static_cast<const std::uint8_t*>(bits);
+  return p && p < static_cast<const std::uint8_t*>(end) &&
+         static_cast<const std::uint8_t*>(begin) < p + bytes;
+}
+bool Overlaps(const ColorTarget& t, const void* begin, const void* end) {
+  return Overlaps(t.bits, static_cast<std::size_t>(t.pitch) * static_cast<std::size_t>(t.height), begin, end);
+}
+bool Overlaps(const DepthTarget& t, const void* begin, const void* end) {
+  return Overlaps(t.bits,
+                  sizeof(float) * static_cast<std::size_t>(t.pitch) * static_cast<std::size_t>(t.height),
+                  begin, end);
+}
+}  // namespace
+
+bool Rasterizer::Touches(const void* begin, const void* end) const {
+  if (primCount_ == 0) return false;
+  for (int i = 0; i < drawCount_; ++i) {
+    const DrawState& d = *draws_[static_cast<std::size_t>(i)];
+    if (Overlaps(d.ct, begin, end) || (d.hasDepth && Overlaps(d.dt, begin, end))) return true;
+    for (int l = 0; l < d.st.levelCount; ++l) {
+      const MipLevel& m = d.st.levels[l];
+      const std::size_t texels = static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height);
+      if (Overlaps(m.texels, texels * sizeof(std::uint32_t), begin, end)) return true;
+    }
+  }
+  for (const ClearOp& op : clears_)
+    if (Overlaps(op.ct, begin, end) || Overlaps(op.dt, begin, end)) return true;
+  return false;
+}
+
 void Rasterizer::Flush() {
   if (primCount_ == 0) {
     drawCount_ = 0;
