@@ -46,12 +46,17 @@ bool CpuHasAvx2();
 // The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
 // the path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
 FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested);
+// The depth test and write alone, colours untouched: for a layer blended at alpha 0 that writes
+// depth. The same depth values and compares as the tested kernel.
+FusedFn PickDepthOnly(PixelPath path);
 
 namespace sse2 {
 FusedFn Pick(Sampling sampling, bool blend, bool tested);
-}
+FusedFn DepthOnly();
+}  // namespace sse2
 namespace avx2 {
 FusedFn Pick(Sampling sampling, bool blend, bool tested);
-}
+FusedFn DepthOnly();
+}  // namespace avx2
 
 }  // namespace pelmo_d3d8
