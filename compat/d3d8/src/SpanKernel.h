@@ -35,9 +35,11 @@ struct FusedState {
 };
 
 // Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx. Returns
-// how many pixels passed the tests and were written.
-using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
-                        std::uint32_t* dst);
+// how many pixels passed the tests and were written. The `room` pixels from dst on (at least n)
+// are the caller's alone: a vector that ends within them is read and written whole (the pixels
+// past the span written back as they were) instead of lane by lane.
+using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n, std::uint32_t* dst,
+                        int room);
 
 // How the kernel reads the texture: one texel, four, or none where no texture is bound (white).
 enum Sampling { kPointSampled, kLinearSampled, kWhiteTexture };
