@@ -697,6 +697,10 @@ struct Pipeline {
   int colorKind, alphaKind;
   FusedFn fused;  // the whole span in one kernel, or null for the staged loops
   FusedState fs;
+  // A blended fused draw whose primitives can have one alpha throughout (the alpha reads no
+  // texel): at 255 the blend gives the source, at 0 the target, so those primitives draw without
+  // the blend, or write depth only (null where the draw writes none).
+  FusedFn fusedOpaque = nullptr, fusedDepthOnly = nullptr;
 };
 
 bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
@@ -840,15 +844,37 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   return static_cast<std::uint64_t>(live);
 }
 
-// The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn.
-std::uint64_t DrawSpan(const Pipeline& pl, const Prim& pr, int y, int xl, int xr, int from, int to) {
-  if (pl.fused) {
+// The alpha that every pixel of the primitive gets from the stage, or -1 where it may vary.
+int ConstantAlpha(const Pipeline& pl, const Prim& pr) {
+  const FusedState& fs = pl.fs;
+  if (pr.gouraud && !fs.flat) return -1;
+  const int diffuse = static_cast<int>(pr.flatColor >> 24);
+  const int a1 = fs.alpha1Tex ? (pl.textured ? -1 : 255) : diffuse;
+  const int a2 = fs.alpha2Tex ? (pl.textured ? -1 : 255) : diffuse;
+  if (fs.alphaKind == -1) return a1;
+  if (fs.alphaKind == -2) return a2;
+  if (a1 < 0 || a2 < 0) return -1;
+  return static_cast<int>(std::min<std::uint32_t>(
+      255, Mul8(static_cast<std::uint32_t>(a1), static_cast<std::uint32_t>(a2)) << fs.alphaKind));
+}
+bool AlphaPasses(const FusedState& fs, int alpha) {
+  if (!fs.alphaTest) return true;
+  return (alpha < fs.alphaRef ? fs.aLess : alpha == fs.alphaRef ? fs.aEqual : fs.aGreater) != 0;
+}
+
+// The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn (by
+// `fused`, the draw's kernel or one of its constant-alpha forms, or else by the staged loops).
+// The pixels of the row before `edge` are the caller's alone (its tile's).
+std::uint64_t DrawSpan(const Pipeline& pl, FusedFn fused, const Prim& pr, int y, int xl, int xr, int from,
+                       int to, int edge) {
+  if (fused) {
     std::uint32_t* row =
         reinterpret_cast<std::uint32_t*>(pl.ct->bits + static_cast<std::ptrdiff_t>(y) * pl.ct->pitch);
+    edge = std::min(edge, pl.ct->width);
     std::uint64_t written = 0;
     for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
       const int bx = std::max(x, from), n = std::min(x + kBatch - 1, std::min(xr, to)) - bx + 1;
-      written += static_cast<std::uint64_t>(pl.fused(pl.fs, pr, y, x, bx, n, row + bx));
+      written += static_cast<std::uint64_t>(fused(pl.fs, pr, y, x, bx, n, row + bx, std::max(n, edge - bx)));
     }
     return written;
   }
@@ -908,7 +934,7 @@ CompareSelects Selects(DWORD func) {
 
 // Chooses the fused kernel where the state is one it covers.
 void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
-  pl.fused = nullptr;
+  pl.fused = pl.fusedOpaque = pl.fusedDepthOnly = nullptr;
   if (pl.out == Pipeline::kGeneric) return;
   if (!pl.needTex || !pl.fastCombine) return;
   // Without a texture the stage reads white (the kernel's white sampling), as one white texel
@@ -962,7 +988,13 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   const Sampling sampling = !pl.textured                     ? kWhiteTexture
                             : st.magFilter == D3DTEXF_LINEAR ? kLinearSampled
                                                              : kPointSampled;
-  pl.fused = PickFused(path, sampling, pl.out == Pipeline::kBlend32, pl.depthTest || st.alphaTest || st.fog);
+  const bool tested = pl.depthTest || st.alphaTest || st.fog;
+  pl.fused = PickFused(path, sampling, pl.out == Pipeline::kBlend32, tested);
+  pl.fusedOpaque = pl.fusedDepthOnly = nullptr;
+  if (pl.fused && pl.out == Pipeline::kBlend32) {
+    pl.fusedOpaque = PickFused(path, sampling, false, tested);
+    if (pl.depthWrite) pl.fusedDepthOnly = PickDepthOnly(path);
+  }
 }
 
 void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
@@ -1511,7 +1543,7 @@ void Rasterizer::RasterTile(int tile) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
         if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) {
-          const std::uint64_t n = DrawSpan(pl, pr, y, x, x, x, x);
+          const std::uint64_t n = DrawSpan(pl, pl.fused, pr, y, x, x, x, x, x + 1);
           drawn += n;
           if (pl.fused) fused += n;
         }
@@ -1520,6 +1552,17 @@ void Rasterizer::RasterTile(int tile) {
     }
     const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
     if (ya > yb) continue;
+    FusedFn kernel = pl.fused;
+    if (pl.fusedOpaque) {
+      const int alpha = ConstantAlpha(pl, pr);
+      if (alpha == 255) {
+        kernel = pl.fusedOpaque;
+      } else if (alpha == 0) {
+        // Nothing to see: only a depth write (behind a passing alpha test) is left.
+        if (!pl.fusedDepthOnly || !AlphaPasses(pl.fs, 0)) continue;
+        kernel = pl.fusedDepthOnly;
+      }
+    }
     // Each edge bounds the row from the left (a > 0) or the right (a < 0): the bound is
     // ceil(-k / (a * kSub)) or floor(k / (-a * kSub)), with k = b * Y + c + bias growing by b * kSub
     // per row. The quotient is stepped row by row with its remainder, exactly as dividing anew.
@@ -1563,9 +1606,10 @@ void Rasterizer::RasterTile(int tile) {
       const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
       const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
       if (from <= to) {
-        const std::uint64_t n = DrawSpan(pl, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to);
+        const std::uint64_t n =
+            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to, tx1 + 1);
         drawn += n;
-        if (pl.fused) fused += n;
+        if (kernel) fused += n;
       }
       if (y == yb) break;
       for (Walk& t : w) {
@@ -1596,6 +1640,38 @@ void Rasterizer::Bin() {
       for (int tx = r.tx0; tx <= r.tx1; ++tx)
         tilePrims_[static_cast<std::size_t>(ty * tilesX_ + tx)].push_back(i);
   }
+}
+
+namespace {
+bool Overlaps(const void* bits, std::size_t bytes, const void* begin, const void* end) {
+  const auto* p = static_cast<const std::uint8_t*>(bits);
+  return p && p < static_cast<const std::uint8_t*>(end) &&
+         static_cast<const std::uint8_t*>(begin) < p + bytes;
+}
+bool Overlaps(const ColorTarget& t, const void* begin, const void* end) {
+  return Overlaps(t.bits, static_cast<std::size_t>(t.pitch) * static_cast<std::size_t>(t.height), begin, end);
+}
+bool Overlaps(const DepthTarget& t, const void* begin, const void* end) {
+  return Overlaps(t.bits,
+                  sizeof(float) * static_cast<std::size_t>(t.pitch) * static_cast<std::size_t>(t.height),
+                  begin, end);
+}
+}  // namespace
+
+bool Rasterizer::Touches(const void* begin, const void* end) const {
+  if (primCount_ == 0) return false;
+  for (int i = 0; i < drawCount_; ++i) {
+    const DrawState& d = *draws_[static_cast<std::size_t>(i)];
+    if (Overlaps(d.ct, begin, end) || (d.hasDepth && Overlaps(d.dt, begin, end))) return true;
+    for (int l = 0; l < d.st.levelCount; ++l) {
+      const MipLevel& m = d.st.levels[l];
+      const std::size_t texels = static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height);
+      if (Overlaps(m.texels, texels * sizeof(std::uint32_t), begin, end)) return true;
+    }
+  }
+  for (const ClearOp& op : clears_)
+    if (Overlaps(op.ct, begin, end) || Overlaps(op.dt, begin, end)) return true;
+  return false;
 }
 
 void Rasterizer::Flush() {

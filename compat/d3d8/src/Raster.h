@@ -128,6 +128,9 @@ class Rasterizer {
   // Rasterizes every queued draw, over the tile workers when there are several threads.
   void Flush();
   bool Pending() const { return primCount_ > 0; }
+  // Whether a queued draw or clear reads or writes a byte of [begin, end): a lock of memory that
+  // nothing queued touches need not wait for the queue.
+  bool Touches(const void* begin, const void* end) const;
   // Every draw rasterized at its EndDraw: the in-order reference of the tests.
   void SetInOrder(bool inOrder) {
     Flush();

@@ -78,8 +78,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* lr, const RECT* r, DWORD flags) {
   if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (HRESULT hr = Injected("LockRect"); FAILED(hr)) return hr;
   if (!lr || !lockable || locked || bits.empty()) return D3DERR_INVALIDCALL;
-  // The caller reads or writes the texels: queued draws that target or sample them go first.
-  if (device) device->raster.Flush();
+  // The caller reads or writes the texels: queued draws that target or sample them go first (the
+  // others stay queued; a converted texture's draws sample its copy, renewed only after the unlock).
+  if (device && device->raster.Touches(bits.data(), bits.data() + bits.size())) device->raster.Flush();
   LONG x = 0, y = 0;
   if (r) {
     if (r->left < 0 || r->top < 0 || r->left >= r->right || r->top >= r->bottom ||
@@ -206,7 +207,8 @@ const MipLevel& Texture::Expanded(UINT i) {
     return c.level;
   }
   // The cache is about to be rewritten: queued draws that sample the old texels land first.
-  if (device) device->raster.Flush();
+  if (device && device->raster.Touches(c.texels.data(), c.texels.data() + c.texels.size()))
+    device->raster.Flush();
   c.texels.resize(static_cast<std::size_t>(s.width) * s.height);
   const int bpp = BytesPerPixel(format);
   for (UINT y = 0; y < s.height; ++y) {

@@ -35,9 +35,11 @@ struct FusedState {
 };
 
 // Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx. Returns
-// how many pixels passed the tests and were written.
-using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n,
-                        std::uint32_t* dst);
+// how many pixels passed the tests and were written. The `room` pixels from dst on (at least n)
+// are the caller's alone: a vector that ends within them is read and written whole (the pixels
+// past the span written back as they were) instead of lane by lane.
+using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n, std::uint32_t* dst,
+                        int room);
 
 // How the kernel reads the texture: one texel, four, or none where no texture is bound (white).
 enum Sampling { kPointSampled, kLinearSampled, kWhiteTexture };
@@ -46,12 +48,17 @@ bool CpuHasAvx2();
 // The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
 // the path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
 FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested);
+// The depth test and write alone, colours untouched: for a layer blended at alpha 0 that writes
+// depth. The same depth values and compares as the tested kernel.
+FusedFn PickDepthOnly(PixelPath path);
 
 namespace sse2 {
 FusedFn Pick(Sampling sampling, bool blend, bool tested);
-}
+FusedFn DepthOnly();
+}  // namespace sse2
 namespace avx2 {
 FusedFn Pick(Sampling sampling, bool blend, bool tested);
-}
+FusedFn DepthOnly();
+}  // namespace avx2
 
 }  // namespace pelmo_d3d8

@@ -65,6 +65,7 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 }  // namespace
 
 FusedFn Pick(Sampling sampling, bool blend, bool tested) { return PickKernel(sampling, blend, tested); }
+FusedFn DepthOnly() { return DepthOnlyK; }
 
 }  // namespace pelmo_d3d8::avx2
 
@@ -91,6 +92,19 @@ FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested) {
       return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : nullptr;
     default:
       return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : sse2::Pick(sampling, blend, tested);
+  }
+}
+
+FusedFn PickDepthOnly(PixelPath path) {
+  switch (path) {
+    case PixelPath::kStaged:
+      return nullptr;
+    case PixelPath::kSse2:
+      return sse2::DepthOnly();
+    case PixelPath::kAvx2:
+      return CpuHasAvx2() ? avx2::DepthOnly() : nullptr;
+    default:
+      return CpuHasAvx2() ? avx2::DepthOnly() : sse2::DepthOnly();
   }
 }
 

@@ -64,5 +64,6 @@ inline VI Fetch(const std::uint32_t* texels, VI y, VI x, int width) {
 }  // namespace
 
 FusedFn Pick(Sampling sampling, bool blend, bool tested) { return PickKernel(sampling, blend, tested); }
+FusedFn DepthOnly() { return DepthOnlyK; }
 
 }  // namespace pelmo_d3d8::sse2

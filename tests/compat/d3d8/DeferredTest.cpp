@@ -76,6 +76,34 @@ class DeferredTest : public DeviceFixture {
     tex->UnlockRect(0);
     Rect(40, 30, 96, 80, 0xFFFFFFFF);
 
+    // A converted texture (its draws sample a copy of its texels) rewritten between two draws,
+    // and a texture that no queued draw reads locked and written while draws are queued.
+    std::vector<std::uint32_t> words(8 * 8);
+    for (std::size_t i = 0; i < words.size(); ++i)
+      words[i] = 0x8000u | static_cast<std::uint32_t>(i * 0x0421);
+    IDirect3DTexture8* converted = MakeTexture(8, 8, D3DFMT_A1R5G5B5, words);
+    IDirect3DTexture8* unread =
+        MakeTexture(8, 8, D3DFMT_A8R8G8B8, std::vector<std::uint32_t>(64, 0xFF0000FF));
+    Textured(converted);
+    Rect(0, 20, 60, 60, 0xFFFFFFFF);
+    EXPECT_EQ(converted->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch)[x] ^= 0x7C1F;
+    converted->UnlockRect(0);
+    EXPECT_EQ(unread->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch)[x] =
+            0xFF00FF00u;
+    unread->UnlockRect(0);
+    Rect(30, 40, 90, 90, 0xFFFFFFFF);
+    Textured(unread);
+    Rect(70, 70, 96, 96, 0xFFFFFFFF);
+    Textured(tex);
+    converted->Release();
+    unread->Release();
+
     // A render-target texture drawn into, then sampled on the back buffer.
     IDirect3DTexture8* target = nullptr;
     EXPECT_EQ(

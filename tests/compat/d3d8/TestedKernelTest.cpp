@@ -27,6 +27,10 @@ struct TestedStates {
   DWORD alphaRef;
   bool fog, blend, linear, perspective, gouraud;
   bool textured;  // false: no texture bound, the stage reads white
+  // The flat colour's alpha, and alpha from the diffuse colour alone: blended at 255 or 0 the
+  // primitive is drawn without the blend or as depth only.
+  DWORD flatAlpha = 0xE0;
+  bool diffuseAlpha = false;
 };
 
 const TestedStates kStates[] = {
@@ -51,6 +55,23 @@ const TestedStates kStates[] = {
      true, true, false, false},
     {"UntexturedGouraudDepthWritten", D3DCMP_LESS, true, 0, 0, false, false, false, true, true, false},
     {"UntexturedPlainBlended", 0, false, 0, 0, false, true, true, false, true, false},
+    {"UntexturedFlatPerspectiveDepthWritten", D3DCMP_LESS, true, 0, 0, false, false, false, true, false,
+     false},
+    {"UntexturedFlatPerspectiveBlendedAlphaTested", D3DCMP_LESSEQUAL, false, D3DCMP_GREATER, 0x10, false,
+     true, false, true, false, false},
+    {"UntexturedBlendedAtFullAlpha", D3DCMP_LESSEQUAL, true, 0, 0, true, true, false, true, false, false,
+     0xFF},
+    {"UntexturedBlendedAtFullAlphaUntested", 0, false, 0, 0, false, true, false, false, false, false, 0xFF},
+    {"UntexturedBlendedAtZeroAlphaWritesDepth", D3DCMP_LESS, true, D3DCMP_GREATEREQUAL, 0, true, true, false,
+     true, false, false, 0x00},
+    {"UntexturedBlendedAtZeroAlphaTestedAway", D3DCMP_LESS, true, D3DCMP_GREATER, 0, false, true, false, true,
+     false, false, 0x00},
+    {"UntexturedBlendedAtZeroAlphaNoDepthWrite", D3DCMP_LESS, false, 0, 0, true, true, false, false, false,
+     false, 0x00},
+    {"TexturedDiffuseAlphaBlendedAtFullAlpha", D3DCMP_LESSEQUAL, false, D3DCMP_GREATER, 0x80, false, true,
+     true, true, false, true, 0xFF, true},
+    {"TexturedDiffuseAlphaBlendedAtZeroAlpha", D3DCMP_GREATER, true, 0, 0, true, true, true, false, false,
+     true, 0x00, true},
 };
 
 class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterface<int> {
@@ -75,11 +96,12 @@ class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterf
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF204060u, 1.0f, 0);
+    bool layer = false;  // drawing the layer under test
     auto tri = [&](float x0, float y0, float z0, float x1, float y1, float z1, float x2, float y2, float z2,
                    bool persp, bool gouraud) {
       const float w[3] = {1.0f, persp ? 0.3f : 1.0f, persp ? 0.6f : 1.0f};
-      const DWORD c[3] = {0xE0C08040u, gouraud ? 0x60FF2080u : 0xE0C08040u,
-                          gouraud ? 0xFF10F0A0u : 0xE0C08040u};
+      const DWORD flat = (layer ? s.flatAlpha : 0xE0u) << 24 | 0xC08040u;
+      const DWORD c[3] = {flat, gouraud ? 0x60FF2080u : flat, gouraud ? 0xFF10F0A0u : flat};
       const DWORD fog[3] = {0xFF000000u, 0x10000000u, 0x90000000u};
       const FogVertex v[3] = {{x0, y0, z0, w[0], c[0], fog[0], -0.3f, 0.1f},
                               {x1, y1, z1, w[1], c[1], fog[1], 2.7f, 0.4f},
@@ -108,12 +130,16 @@ class TestedKernelTest : public DeviceFixture, public ::testing::WithParamInterf
     states(s.zFunc != 0, s.zFunc ? s.zFunc : D3DCMP_ALWAYS, s.zWrite, s.alphaFunc, s.alphaRef, s.fog, s.blend,
            s.linear);
     if (!s.textured) device->SetTexture(0, nullptr);
+    if (s.diffuseAlpha) device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    layer = true;
     tri(1.3f, 70.2f, 0.0f, 97.7f, 60.4f, 1.0f, 20.1f, 0.6f, 0.7f, s.perspective, s.gouraud);
     tri(50.5f, 28.5f, 0.5f, 100.5f, 28.5f, 0.5f, 50.5f, 74.5f, 0.5f, s.perspective, s.gouraud);
     // A depth that is not a number compares unordered (only "not equal" and "always" pass).
     const float nan = std::numeric_limits<float>::quiet_NaN();
     tri(5.5f, 5.5f, nan, 40.5f, 9.5f, 0.5f, 12.5f, 30.5f, 0.5f, s.perspective, s.gouraud);
+    layer = false;
     device->SetTexture(0, tex);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     // The probe: drawn where its depth passes against what is stored now.
     states(true, D3DCMP_LESS, false, 0, 0, false, false, false);
     tri(0.5f, 37.5f, 0.45f, 100.5f, 37.5f, 0.65f, 0.5f, 50.5f, 0.55f, false, false);
