@@ -1,17 +1,10 @@
 // Trees from the hep's objects, out-of-bounds piles along its OB polygons, and placing both.
 #include <cfloat>
-#include <cstdio>
-#include <cstring>
 
 #include "Game/Course/Course.h"
 #include "Game/Course/CourseRound.h"
 #include "Game/Course/CourseTreeBuilder.h"
-#include "Lib/File/FileDevice.h"
-#include "Lib/File/ReadWholeFile.h"
-#include "Lib/File/Slz.h"
 #include "Lib/Memory/GameNew.h"
-#include "Lib/Scene/FogNode.h"
-#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
