@@ -12,7 +12,7 @@
 #include "GameSystem/FrameHandshake.h"
 #include "GameSystem/MemoryCardCheckForm.h"
 #include "MemoryCardEx/MemoryCardEx.h"
-#include "GameSystem/PendingForm.h"
+#include "GameSystem/EmptySceneForm.h"
 #include "GameSystem/ResultForm.h"
 #include "GameSystem/VsForm.h"
 #include "Lib/File/FileDevice.h"
@@ -95,7 +95,8 @@ void SetSceneMaker(int id, SceneMaker make) {
 }
 
 void CGameSystem::CreateScenes() {
-  for (int id = 0; id < SCENE_EXIT; ++id) m_pScene[id] = GAME_NEW CPendingForm(id, PendingFormNextScene(id));
+  for (int id = 0; id < SCENE_EXIT; ++id)
+    m_pScene[id] = GAME_NEW CEmptySceneForm(id, EmptySceneNextScene(id));
   delete m_pScene[SCENE_MEMORY_CARD_CHECK];
   m_pScene[SCENE_MEMORY_CARD_CHECK] = GAME_NEW CMemoryCardCheckForm;
   delete m_pScene[SCENE_CORP_LOGO];

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "Game/GameData/EditCourseSeam.h"
 #include "Game/GameData/GameState.h"
 #include "HoleEdit/HoleEditPlacedObject.h"
 #include "HoleEdit/EditorParts.h"
+#include "Lib/File/Slz.h"
 #include "Lib/Memory/GameNew.h"
 #include "qmk/console/ConsoleClock.h"
 
@@ -132,4 +134,19 @@ void EditCourseSet::ClearAttachments() {
       hole.m_pWork = hole.m_pUndo = 0;
     }
   }
+}
+
+bool EditCourseSet::TakeDefaultCourses(const std::uint8_t* archive, std::size_t size) {
+  bool ok = archive && m_pCourse[0] && m_pCourse[1];
+  for (int k = 0; ok && k < 2; ++k) ok = SlzData::GetSize(archive, size, k) == kCourseImageBytes;
+  if (!ok) return false;
+  // Both blocks are unpacked aside first, so that a damaged second block leaves both courses as they were.
+  std::unique_ptr<std::uint8_t[]> images(new std::uint8_t[2 * kCourseImageBytes]);
+  for (int k = 0; ok && k < 2; ++k)
+    ok = SlzData::Decode(archive, size, images.get() + k * kCourseImageBytes, kCourseImageBytes, k);
+  if (!ok) return false;
+  for (int k = 0; k < 2; ++k)
+    std::memcpy(static_cast<void*>(m_pCourse[k]), images.get() + k * kCourseImageBytes, kCourseImageBytes);
+  ClearAttachments();
+  return true;
 }

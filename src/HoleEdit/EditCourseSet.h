@@ -3,6 +3,7 @@
 // saved header (course-edit file bytes 8-151) that the memory-card screen and the menus read, the two
 // course images, the current course and hole that commands, rebuilds and queries work on, the
 // generation options, the placed objects of the current hole, and its work and undo grids.
+#include <cstddef>
 #include <cstdint>
 
 #include "HoleEdit/EditCourse.h"
@@ -46,6 +47,10 @@ class EditCourseSet {
   void BuildHeader();
   // Clears the attachments of all 36 records (after courses were loaded or replaced).
   void ClearAttachments();
+  // Both courses from the default-course archive: two blocks of exactly one course image each. A
+  // damaged or short block leaves both courses as they were (false).
+  bool TakeDefaultCourses(const std::uint8_t* archive, std::size_t size);
+  static constexpr std::size_t kCourseImageBytes = sizeof(EditCourse);
 
   // A new placed object of the current hole, its model cloned from model (may be null), its record
   // copied from record or made new for the kind.

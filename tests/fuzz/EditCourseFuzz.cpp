@@ -1,11 +1,13 @@
 // Fuzz target: edit-course images taken as the memory-card load takes them (over course A, the
-// attachment words cleared, the header rebuilt), every hole's par and route asked for, and the holes
+// attachment words cleared, the header rebuilt), or default-course archives (an input starting with
+// "SLZ") taken as the editor's initial data; every hole's par and route asked for, and the holes
 // the input reaches loaded into the editor, expanded into the work grid, analysed, changed by the
 // commands, validated, turned into out-of-bounds areas, built into its model images and collision (which
 // the engine's readers must take) and stored again. A refused hole is edited as an empty one; nothing may
 // read or write outside the grid or the lists.
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -84,13 +86,13 @@ void BuildModels(const HoleEditData& hole) {
   }
   for (float z = -320.0f; z < 320.0f; z += 37.3f)
     for (float x = -124.0f; x < 124.0f; x += 11.3f) {
-      const float y = GetEditGroundHeight(hole, {x, 0.0f, z, 1.0f}, z > 0.0f, nullptr);
+      const float y = GetEditGroundHeight(hole, {x, 0.0f, z, 1.0f}, z > 0.0f, nullptr, x > 0.0f);
       Check(y == y);
     }
 }
 
-void EditHole(EditCourseSet& set, int h) {
-  set.m_nCourse = 0;
+void EditHole(EditCourseSet& set, int course, int h) {
+  set.m_nCourse = course;
   set.m_nHole = h;
   set.LoadHole();
   HoleEditData& hole = *set.GetCurrentHole();
@@ -119,10 +121,16 @@ void EditHole(EditCourseSet& set, int h) {
   HoleEditCommandUndo(false).Exec(hole);
   CheckGrid(hole);
   hole.m_bModified = 1;
-  set.StoreHole(0, h);
+  set.StoreHole(course, h);
   Check(hole.m_nObjectCount >= 0 && hole.m_nObjectCount <= HOLE_MAX_OBJECTS);
   hole.Detach();
   set.ClearObjects();
+}
+
+std::vector<std::uint8_t> EmptyCourse(int number) {
+  std::vector<std::uint8_t> bytes(sizeof(EditCourse));
+  EditCourse(number).StoreImage(bytes.data());
+  return bytes;
 }
 
 }  // namespace
@@ -141,27 +149,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     made->m_pUndo = NewWorkGrid();
     return made;
   }();
-  static const std::vector<std::uint8_t> empty = [] {
-    std::vector<std::uint8_t> bytes(sizeof(EditCourse));
-    EditCourse(0).StoreImage(bytes.data());
-    return bytes;
-  }();
+  static const std::vector<std::uint8_t> empty[2] = {EmptyCourse(0), EmptyCourse(1)};
   auto state = std::make_unique<CGameState>();
   state->m_pEditCourseSet = set;
   g_pGameState = state.get();
-
-  // The image as the memory-card load leaves it.
-  const std::size_t n = std::min(size, sizeof(EditCourse));
-  std::memcpy(static_cast<void*>(set->m_pCourse[0]), empty.data(), empty.size());
-  if (n) std::memcpy(static_cast<void*>(set->m_pCourse[0]), data, n);
-  set->ClearAttachments();
-  set->BuildHeader();
+  for (int k = 0; k < 2; ++k)
+    std::memcpy(static_cast<void*>(set->m_pCourse[k]), empty[k].data(), empty[k].size());
   state->m_Round.m_ucCourseVariant = 0;
-  for (int h = 0; h < EDIT_COURSE_HOLES; ++h) {
-    MasterData::GetHolePar(7, h);
-    set->m_pCourse[0]->m_aHole[h].GetRouteLength();
+
+  if (size >= 3 && std::memcmp(data, "SLZ", 3) == 0) {
+    // The default courses: the first holes of course A and the first of course B.
+    if (set->TakeDefaultCourses(data, size)) {
+      set->BuildHeader();
+      for (int k = 0; k < 2; ++k)
+        for (int h = 0; h < EDIT_COURSE_HOLES; ++h) set->m_pCourse[k]->m_aHole[h].GetRouteLength();
+      for (int h = 0; h < kMaxHoles; ++h) EditHole(*set, 0, h);
+      EditHole(*set, 1, 0);
+    }
+  } else {
+    // The image as the memory-card load leaves it.
+    const std::size_t n = std::min(size, sizeof(EditCourse));
+    if (n) std::memcpy(static_cast<void*>(set->m_pCourse[0]), data, n);
+    set->ClearAttachments();
+    set->BuildHeader();
+    for (int h = 0; h < EDIT_COURSE_HOLES; ++h) {
+      MasterData::GetHolePar(7, h);
+      set->m_pCourse[0]->m_aHole[h].GetRouteLength();
+    }
+    for (int h = 0; h < kMaxHoles && kHolesAt + sizeof(HoleEditData) * h < n; ++h) EditHole(*set, 0, h);
   }
-  for (int h = 0; h < kMaxHoles && kHolesAt + sizeof(HoleEditData) * h < n; ++h) EditHole(*set, h);
   // Released object models go after their countdown.
   for (int frame = 0; frame < 5; ++frame) CDeferredDeleteList::Get()->Update();
   g_pGameState = nullptr;

@@ -21,6 +21,7 @@
 #include "fixtures/McPanelPack.h"
 #include "fixtures/MenuPacks.h"
 #include "fixtures/GsPacket.h"
+#include "fixtures/HoleEditPacks.h"
 #include "fixtures/HepText.h"
 #include "fixtures/AnimeData.h"
 #include "fixtures/AttachModel.h"
@@ -773,6 +774,35 @@ int main(int argc, char** argv) {
                                                       .Created()
                                                       .Paint(10, 20, 50, 140, EditHole::kHardRough)
                                                       .Paint(20, 40, 30, 60, EditHole::kBanker))));
+  }
+  {
+    // The hole editor's archives: the default courses as the demo folder holds them (and with a short
+    // second block), and the other archives for the readers of their parts.
+    using fixtures::EditHole;
+    const fixtures::EditCourseImage a = fixtures::EditCourseImage(0)
+                                            .Hole(0, EditHole::Varied())
+                                            .Hole(1, EditHole::Varied())
+                                            .Hole(2, EditHole::Varied());
+    const fixtures::EditCourseImage b = fixtures::EditCourseImage(1).Sky(1).Hole(0, EditHole::Varied());
+    Seed("editcourse", "default-courses", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()));
+    Bytes shortB = b.Bytes();
+    shortB.pop_back();
+    Seed("editcourse", "default-courses-short", fixtures::HoleEditCourseLza(a.Bytes(), shortB));
+    const std::vector<std::string> kinds = {"buna_01_natsu_a", "hinoki_01_natsu_a"};
+    Seed("slz", "hole-editor-menu",
+         fixtures::HoleEditMenuLza({"99/logo00", "04/04_405_moji"}, {"fairway", "green"}));
+    Seed("slz", "hole-editor-objects", fixtures::HoleEditObjectLza(kinds));
+    Seed("slz", "hole-editor-skies", fixtures::HoleEditSkyLza());
+    const std::vector<std::uint16_t> codes = fixtures::JisCodeSet({"HOLE 18 PAR 4"});
+    Seed("slz", "hole-editor-select-font", fixtures::TextFontPack("SelectFont", codes));
+    Seed("font", "hole-editor-select", fixtures::FfnFile(fixtures::TextFontDesc(codes)));
+    Seed("packdir", "hole-editor-objects", fixtures::HoleEditObjectPack(kinds));
+    Seed("treeanime", "hole-editor", fixtures::HoleEditTreeAnimeList(kinds));
+    Seed("model", "hole-editor-tree", fixtures::CourseCrossedTreeModel());
+    Seed("model", "hole-editor-sway", fixtures::HoleEditTreeSway());
+    const fixtures::HoleEditMarkerModel& marker = fixtures::kHoleEditMarkers[0];
+    Seed("model", "hole-editor-marker",
+         fixtures::CourseMarkerModel(marker.rgb, marker.halfWidth, marker.height));
   }
   return 0;
 }

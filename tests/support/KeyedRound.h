@@ -102,6 +102,26 @@ bool EighteenGone(const Image& image) {
   return HoleDigitDots(image, 176, 186) == 0 && HoleDigitDots(image, 164, 176) > 6;
 }
 
+// The hole's score card over the course: its frame's dark blue down the left edge, where the rows of
+// both nines are named, and the light text of the hole row across the first nine.
+inline int CardFrame(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 70; y < kTop + 232; ++y)
+    for (int x = 24; x < 40; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += B(p) > G(p) + 35 && G(p) > R(p) + 20 && B(p) < 140;
+    }
+  return n;
+}
+inline int CardWhite(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 76; y < kTop + 88; ++y)
+    for (int x = 140; x < 480; ++x)
+      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
+  return n;
+}
+inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
+
 // The last line of the log after `from` that starts with prefix, without its line end; empty when none.
 inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
   std::string last;
@@ -112,6 +132,7 @@ inline std::string LastLine(const std::string& log, const std::string& prefix, s
 
 class KeyedRound : public WindowPlay {
  protected:
+  using WindowPlay::WindowPlay;
   // The single-play entries of the top menu's second page.
   static constexpr int kStrokeEntry = 1, kTrainingEntry = 4;
   bool Capture(Image* out) {
@@ -125,9 +146,9 @@ class KeyedRound : public WindowPlay {
   // Starts the program (with extra environment entries) and takes the title, up to the top menu's
   // first page standing ready; the caller checks HasFatalFailure().
   void StartAtTopMenu(const std::string& program, const std::string& demo,
-                      const std::vector<std::string>& environment = {}) {
+                      const std::vector<std::string>& environment = {}, bool windowed = true) {
     ASSERT_TRUE(display_.ok()) << display_.error();
-    game_ = StartGame(program, demo, environment);
+    game_ = StartGame(program, demo, environment, windowed);
     ASSERT_TRUE(game_ && game_->started());
 
     ASSERT_TRUE(WaitForLog("menu: id 1\n")) << Log() << game_->ErrorText();
@@ -260,10 +281,12 @@ class KeyedRound : public WindowPlay {
   }
   // Starts the program (with extra environment entries) and keys it into the round until its step 3:
   // stroke play of three holes, or training (the single-play entry 4) from the course's first hole;
-  // the caller checks HasFatalFailure().
+  // with `equip`, the golfer's equipment rows stand open while it keys them; full screen unless
+  // windowed. The caller checks HasFatalFailure().
   void KeyIntoRound(const std::string& program, const std::string& demo,
-                    const std::vector<std::string>& environment = {}, int entry = kStrokeEntry) {
-    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment));
+                    const std::vector<std::string>& environment = {}, int entry = kStrokeEntry,
+                    const std::function<void()>& equip = nullptr, bool windowed = true) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo, environment, windowed));
     const unsigned long window = window_;
     // Single play: the second page slides in with the cursor on its first entry, tournament play; down
     // to the entry, then confirm.
@@ -285,6 +308,11 @@ class KeyedRound : public WindowPlay {
         &image, 60000);
     ASSERT_TRUE(select) << Log() << " red in the preview's part: " << PreviewRed(image);
     // Golfer 0, then its equipment: decided, the course select follows.
+    if (equip) {
+      ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: equipment\n"); }))
+          << Log();
+      ASSERT_NO_FATAL_FAILURE(equip());
+    }
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer select: mode "); })) << Log();
     ASSERT_TRUE(WaitForLog("menu: id 21\n")) << Log();
 
@@ -356,6 +384,52 @@ class KeyedRound : public WindowPlay {
           return WaitForLog("round: step 12\n", from, 15000);
         },
         90000);
+  }
+
+  // Plays the hole that aiming stands on to its hole-out (step 19), shot after shot: aiming stands,
+  // the swing is keyed until taken and again while it has not reached its impact, then the ball rests
+  // and the next aiming or the hole-out follows. The caller checks HasFatalFailure().
+  void PlayHoleByKeys(std::size_t from, int* shots) {
+    const std::size_t hole = from;
+    *shots = 0;
+    while (!Logged("round: step 19\n", hole)) {
+      ASSERT_LT(*shots, 30) << Log();
+      ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
+      const std::size_t aimed = Log().size();
+      ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
+      for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
+      ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << *shots << " never launched\n"
+                                                               << Log();
+      ++*shots;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed);
+          },
+          180000))
+          << Log();
+      from = Log().find("round: step 9\n", aimed);
+    }
+  }
+
+  // From the top menu: back asks the quit question, left chooses "yes" and confirm answers it (pressed
+  // again while the log shows no answer; a left the game missed lets confirm answer "no", and back asks
+  // again with left held a little longer). The caller checks HasFatalFailure().
+  void QuitFromTopMenu() {
+    const std::size_t before = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("menu: id 33\n", before); })) << Log();
+    unsigned hold = 120;
+    for (int tries = 0; !Logged("menu: leaving for scene 9\n", before); ++tries) {
+      ASSERT_LT(tries, 6) << Log();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      Press(window_, "Left", hold);
+      hold = std::min(hold + 65, 380u);
+      const std::size_t asked = Log().size();
+      ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Log().size() > asked; })) << Log();
+      if (WaitForLog("menu: leaving for scene 9\n", asked, 10000)) break;
+      ASSERT_TRUE(WaitForLog("top menu: ready\n", asked)) << Log();
+      ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("menu: id 33\n", asked); })) << Log();
+    }
   }
 
   // The first time the game is seen ended, what it wrote to standard error (a sanitizer's report,

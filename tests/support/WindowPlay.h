@@ -42,6 +42,16 @@ inline bool Near(const Image& image, int x, int y, std::uint32_t rgb, int tolera
   return true;
 }
 
+// Pixels of the 2D screen's box [x0, x1) x [y0, y1), every step-th across and down, that show the
+// drawn colour.
+inline int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb,
+                     int tolerance = 24, int step = 1) {
+  int n = 0;
+  for (int y = y0; y < y1; y += step)
+    for (int x = x0; x < x1; x += step) n += Near(image, x, y, rgb, tolerance);
+  return n;
+}
+
 // With PELMO_TEST_DUMP set to a folder prefix, the picture is kept there as name.ppm to look at.
 inline void Dump(const Image& image, const std::string& name) {
   const char* prefix = std::getenv("PELMO_TEST_DUMP");
@@ -67,13 +77,17 @@ class WindowPlay : public testing::Test {
   // a machine behind time runs ten frames at once.
   static constexpr unsigned kTap = 20;
 
-  // Starts the game windowed on a fresh copy of the demo folder, with the extra environment.
+  // The virtual screen; a full-screen game fills one of the game's own size.
+  explicit WindowPlay(int width = 1024, int height = 768) : display_(width, height, false) {}
+
+  // Starts the game windowed (or full screen, the settings' default) on a fresh copy of the demo
+  // folder, with the extra environment.
   std::unique_ptr<ChildProcess> StartGame(const std::string& program, const std::string& demo,
-                                          const std::vector<std::string>& env = {}) {
+                                          const std::vector<std::string>& env = {}, bool windowed = true) {
     const std::string datat = home_.root() + "/work/datat";
     std::filesystem::remove_all(datat);
     std::filesystem::copy(demo, datat, std::filesystem::copy_options::recursive);
-    if (!ScratchHome::WriteSetting("windowed", 1)) return nullptr;
+    if (windowed && !ScratchHome::WriteSetting("windowed", 1)) return nullptr;
     // The extra environment wins over these defaults (an audio driver of its own, say).
     std::vector<std::string> all;
     for (std::string entry : {std::string("SDL_AUDIODRIVER=dummy"), "HOME=" + home_.root()}) {
@@ -149,7 +163,7 @@ class WindowPlay : public testing::Test {
         ms);
   }
 
-  VirtualDisplay display_{1024, 768, false};
+  VirtualDisplay display_;
   ScratchHome home_;
 };
 

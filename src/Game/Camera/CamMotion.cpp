@@ -27,6 +27,10 @@ void CCamMotion::MakePathName(int characterId, const std::int32_t motion[4], cha
                 GetCharacterFileNo(characterId), motion[1], motion[2], motion[3]);
 }
 
+void CCamMotion::SetMotionNumbers(const std::int32_t values[4]) {
+  for (int i = 0; i < 4; ++i) m_anMotion[i] = values[i];
+}
+
 bool CCamMotion::Start(CCamera* previous) {
   m_fSavedFar = m_Projection.m_fFar;
   m_Projection.m_fFar = 4000.0f;

@@ -14,6 +14,10 @@ class CCamMotion : public CGameCamera {
   bool CanFollow(CGameCamera*) override { return true; }
   int GetId() const override { return 34; }
 
+  // The round writes the golfer's four motion numbers just before selecting the camera; the option
+  // slot stays unused, so a caller that went through it would load a path of motions 0.
+  void SetMotionNumbers(const std::int32_t values[4]);
+
   // "c%02d_%01d%02d_%01d.cam": the golfer's file number and the last three motion numbers.
   static void MakePathName(int characterId, const std::int32_t motion[4], char* buffer, int size);
 

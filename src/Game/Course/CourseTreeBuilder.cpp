@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CourseEdit/treeanime/TreeAnime.h"
+#include "CourseEdit/treeanime/TreeSway.h"
 #include "Game/Course/Course.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
@@ -128,20 +129,7 @@ CCourseModelHolder* CourseTrees_MakeTree(const CourseTreeSetup& setup, CCourseOb
     if (setup.parent) setup.parent->AddChild(obstacle->m_pModel);
     char base[160];
     WithExtension(base, sizeof base, obstacle->m_pName, "");
-    if (const char* set = CTreeAnime::FindSet(base)) {
-      char anime[160];
-      std::snprintf(anime, sizeof anime, "%s.anm", set);
-      g_FileDevice.m_pCurPack = setup.treeAnime;
-      std::size_t size = 0;
-      std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(anime, &size);
-      g_FileDevice.m_pCurPack = nullptr;
-      if (data) {
-        obstacle->m_Anime.assign(data.get(), data.get() + size);
-        void* copy = MemAllocCopy(obstacle->m_Anime);
-        obstacle->m_pModel->LoadWithTextureList(copy, 1,
-                                                static_cast<std::uint32_t>(obstacle->m_Anime.size()));
-      }
-    }
+    LoadTreeSway(obstacle->m_pModel, base, setup.treeAnime, "%s.anm", &obstacle->m_Anime);
     obstacle->m_pModel->m_Frame.m_nState = CFrameCounter::kHeld;
   }
 

@@ -164,6 +164,8 @@ int MasterData::GetItemCode(int item) {
 
 int MasterData::GetItemExpPerLevel(int item) { return GetItemParam(item, ITEM_EXP_PER_LEVEL); }
 int MasterData::GetItemLevels(int item) { return GetItemParam(item, ITEM_LEVELS); }
+// The item screens' gauge shows as many segments as the item has mastery levels.
+int MasterData::GetItemGrade(int item) { return GetItemLevels(item); }
 const char* MasterData::GetClubSetName(int index) { return g_apszClubSetName[index]; }
 const char* MasterData::GetBallName(int index) { return g_apszBallName[index]; }
 const char* MasterData::GetAccessoryName(int index) { return g_apszAccessoryName[index]; }

@@ -92,6 +92,8 @@ class MasterData {
   static int GetItemCode(int item);
   static int GetItemExpPerLevel(int item);
   static int GetItemLevels(int item);
+  // The grade (0-10) of the item screens' ten-segment gauge: the levels its mastery runs through.
+  static int GetItemGrade(int item);
   static const char* GetClubSetName(int index);
   static const char* GetBallName(int index);
   static const char* GetAccessoryName(int index);

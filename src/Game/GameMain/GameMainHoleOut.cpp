@@ -2,6 +2,7 @@
 // the booking of the player's and the team's score, and the wait for the hole-out panes before the
 // turn passes or the score board opens.
 #include "Game/Ball/Ball.h"
+#include "Game/Camera/CamMotion.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Club/Club.h"
@@ -240,7 +241,8 @@ void CGameMain::StepHoleOutShow() {
     if (m_pCameraMgr) {
       const std::int32_t values[4] = {m_pChara->GetModelId(), m_pChara->m_nActionParam, m_pChara->m_nMotion,
                                       0};
-      if (CGameCamera* camera = m_pCameraMgr->GetCamera(kReactionCamera)) camera->SetOption(values);
+      if (auto* camera = static_cast<CCamMotion*>(m_pCameraMgr->GetCamera(kReactionCamera)))
+        camera->SetMotionNumbers(values);
       m_pCameraMgr->SetCamera(kReactionCamera);
     }
     if (m_pClub) m_pClub->SetVisible(ClubInReaction(m_pChara->GetModelId(), m_pChara->m_nMotion) ? 1 : 0);

@@ -2,6 +2,7 @@
 // its result window, or the retry question; the golfer's reaction with its voice, and the clock that
 // runs while the player aims.
 #include "Game/Ball/Ball.h"
+#include "Game/Camera/CamMotion.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Character/Character.h"
@@ -57,7 +58,8 @@ void ShowReaction(GameCameraMgr* mgr, const CCharacter* chara) {
   if (!mgr || !chara) return;
   const std::int32_t values[4] = {chara->GetModelId(), chara->m_nActionParam, chara->m_nMotion,
                                   chara->m_nActionWord2};
-  if (CGameCamera* camera = mgr->GetCamera(kReactionCamera)) camera->SetOption(values);
+  if (auto* camera = static_cast<CCamMotion*>(mgr->GetCamera(kReactionCamera)))
+    camera->SetMotionNumbers(values);
   mgr->SetCamera(kReactionCamera);
 }
 

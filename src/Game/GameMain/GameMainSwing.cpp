@@ -37,7 +37,7 @@ void ShowReaction(GameCameraMgr* mgr, std::int32_t a, std::int32_t b, std::int32
   if (!mgr) return;
   if (auto* camera = static_cast<CCamMotion*>(mgr->GetCamera(kReactionCamera))) {
     const std::int32_t values[4] = {a, b, c, d};
-    std::copy(values, values + 4, camera->m_anMotion);
+    camera->SetMotionNumbers(values);
   }
   mgr->SetCamera(kReactionCamera);
 }

@@ -255,7 +255,7 @@ void HoleEditCollision::WriteHeightMap() {
         continue;
       }
       const Vector4 point = {min.x + static_cast<float>(i), 0.0f, min.z + static_cast<float>(j), 1.0f};
-      float h = GetEditGroundHeight(*m_pHole, point, true, nullptr) - min.y;
+      float h = GetEditGroundHeight(*m_pHole, point, true, nullptr, true) - min.y;
       if (h < 0.0f || std::fabs(h) < 1.1920929e-7f || m_pHole->GetKind(point) == SURFACE_NONE) h = 0.0f;
       // 65535 would read as "no ground".
       const float scaled = std::min(h * scale, 65534.0f);

@@ -53,7 +53,7 @@ class HoleEditCollision {
 
   // The collision image of the hole (allocated with new[] for the collision node, which frees it);
   // its size is its third word. The hole's work grid must be attached (the height map samples its
-  // ground). Null when the terrain image cannot be read.
+  // ground as a play build shapes it). Null when the terrain image cannot be read.
   std::uint8_t* Build(const void* terrain, std::uint32_t terrainSize, const void* water,
                       std::uint32_t waterSize, const HoleEditData& hole);
 

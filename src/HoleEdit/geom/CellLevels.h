@@ -15,15 +15,6 @@ inline float LevelOffset(std::int32_t a, std::int32_t b, float y, bool water) {
   return 0.0f;
 }
 
-// The ground-height query's variant for the cell pattern whose pond side lies the other way round.
-inline float LevelOffsetSwappedPond(std::int32_t a, std::int32_t b, float y, bool water) {
-  const bool upper = y == 0.0f;
-  if (a == SURFACE_BANKER || b == SURFACE_BANKER) return LevelOffset(a, b, y, water);
-  if (a == SURFACE_BAREPOND) return upper ? (water ? 0.8f : 0.0f) : 3.0f;
-  if (b == SURFACE_BAREPOND) return upper ? (water ? 0.8f : 3.0f) : 0.0f;
-  return 0.0f;
-}
-
 // Height of (x, z) in a cell from the heights of its corners (metres).
 inline float CellHeight(float x, float z, float h00, float h10, float h01, float h11) {
   return ((4.0f - x) * (4.0f - z) * h00 + x * (4.0f - z) * h10 + (4.0f - x) * z * h01 + x * z * h11) / 16.0f;

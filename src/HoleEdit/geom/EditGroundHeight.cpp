@@ -1,34 +1,66 @@
-// Plain cells are answered from the grid; cells along a bunker or pond edge are rebuilt from their
-// pattern and cut by a vertical segment, so the answer is the drawn surface.
+// The ground under a point is found on the triangles the builder draws for its cell (the same items,
+// orientation, level offsets and cup), so tools, validation and the height map stand on the drawn
+// surface and not on a smooth stand-in for it.
 #include "HoleEdit/geom/EditGroundHeight.h"
 
 #include <cmath>
 
 #include "HoleEdit/HoleEditData.h"
-#include "HoleEdit/geom/CellLevels.h"
+#include "HoleEdit/SurfaceKind.h"
+#include "HoleEdit/geom/CellShape.h"
 #include "HoleEdit/geom/TileTables.h"
 
 namespace {
 
-struct Corner {
-  float x, y, z;
+// The highest point where the vertical line through (x, z) meets the strips laid on one cell.
+class VerticalLine {
+ public:
+  VerticalLine(float x, float z) : m_x(x), m_z(z) {}
+
+  // Every three consecutive points of a strip make one triangle.
+  void Strip(const Vector4* p, std::size_t count) {
+    for (std::size_t k = 2; k < count; ++k) Triangle(p[k - 2], p[k - 1], p[k]);
+  }
+  bool Hit() const { return m_bHit; }
+  float Height() const { return m_fHeight; }
+
+ private:
+  void Triangle(const Vector4& a, const Vector4& b, const Vector4& c) {
+    const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+    if (d == 0.0f) return;  // a wall or a collapsed triangle
+    const float s = ((m_x - a.x) * (c.z - a.z) - (c.x - a.x) * (m_z - a.z)) / d;
+    const float t = ((b.x - a.x) * (m_z - a.z) - (m_x - a.x) * (b.z - a.z)) / d;
+    constexpr float kEdge = -1e-6f;
+    if (s < kEdge || t < kEdge || s + t > 1.0f - kEdge) return;
+    const float y = a.y + s * (b.y - a.y) + t * (c.y - a.y);
+    if (!m_bHit || y > m_fHeight) m_fHeight = y;
+    m_bHit = true;
+  }
+
+  float m_x, m_z;
+  bool m_bHit = false;
+  float m_fHeight = 0.0f;
 };
 
-// Height where the vertical line through (x, z) meets the triangle, boundaries included.
-bool VerticalHit(const Corner& a, const Corner& b, const Corner& c, float x, float z, float* y) {
-  const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-  if (d == 0.0f) return false;
-  const float s = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / d;
-  const float t = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / d;
-  constexpr float kEdge = -1e-6f;
-  if (s < kEdge || t < kEdge || s + t > 1.0f - kEdge) return false;
-  *y = a.y + s * (b.y - a.y) + t * (c.y - a.y);
-  return *y <= 1000.0f && *y >= -1000.0f;
+// The strips of the cell's pattern on the given layers, in orientation o.
+void CellItems(VerticalLine& line, const CellCorners& k, const WorkCell& cell, std::int32_t pattern,
+               std::int32_t o, const bool onLayer[3], bool water) {
+  Vector4 points[128];
+  for (const TileItem& item : GetTilePattern(pattern).items) {
+    if (!onLayer[item.layer]) continue;
+    std::size_t count = 0;
+    for (const std::int32_t number : item.points) {
+      if (count == sizeof points / sizeof points[0]) break;
+      points[count++] = CellPoint(k, o, number, cell.KindA(), cell.KindB(), water);
+    }
+    line.Strip(points, count);
+  }
 }
 
 }  // namespace
 
-float GetEditGroundHeight(const HoleEditData& hole, const Vector4& point, bool water, bool* inside) {
+float GetEditGroundHeight(const HoleEditData& hole, const Vector4& point, bool water, bool* inside,
+                          bool play) {
   if (inside) *inside = false;
   const WorkCell* grid = hole.GetWork();
   if (!grid) return 0.0f;
@@ -43,37 +75,39 @@ float GetEditGroundHeight(const HoleEditData& hole, const Vector4& point, bool w
   // A damaged size could reach past the grid; the par sizes never do.
   if (c < 0 || r < 0 || c + 1 >= GRID_COLUMNS || r + 1 >= GRID_ROWS) return 0.0f;
   if (inside) *inside = true;
-  const float fx = std::fmod(gx, 4.0f), fz = std::fmod(gz, 4.0f);
   const std::int32_t n = c + GRID_COLUMNS * r;
-  const WorkCell& cell = grid[n];
-  const float h00 = grid[n].m_sHeight * 0.02f, h10 = grid[n + 1].m_sHeight * 0.02f;
-  const float h01 = grid[n + GRID_COLUMNS].m_sHeight * 0.02f,
-              h11 = grid[n + GRID_COLUMNS + 1].m_sHeight * 0.02f;
-  const std::int32_t a = cell.KindA(), b = cell.KindB(), pattern = cell.Pattern();
-  const bool pond = a == SURFACE_BAREPOND || b == SURFACE_BAREPOND;
-  const bool bunker = a == SURFACE_BANKER || b == SURFACE_BANKER;
-  if (!pond && (pattern == 0 || !bunker)) {
-    const float offset = cell.Kind() == SURFACE_BANKER && pattern == 0 ? -0.4f : 0.0f;
-    if (grid[n].m_sHeight == grid[n + 1].m_sHeight && grid[n].m_sHeight == grid[n + GRID_COLUMNS].m_sHeight &&
-        grid[n].m_sHeight == grid[n + GRID_COLUMNS + 1].m_sHeight)
-      return h00 + offset;
-    return CellHeight(fx, fz, h00, h10, h01, h11) + offset;
-  }
-  const std::int32_t o = cell.Orientation();
-  for (const TileItem& item : GetTilePattern(pattern).items) {
-    Corner p[3];
-    const std::size_t count = item.points.size();
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::int32_t number = item.points[k] < 0 ? -item.points[k] : item.points[k];
-      const TilePoint& t = OrientedPoint(o, number);
-      const float sink =
-          pattern == 11 ? LevelOffsetSwappedPond(a, b, t.y, water) : LevelOffset(a, b, t.y, water);
-      p[0] = p[1];
-      p[1] = p[2];
-      p[2] = {t.x, CellHeight(t.x, t.z, h00, h10, h01, h11) - sink, t.z};
-      float y = 0.0f;
-      if (k >= 2 && VerticalHit(p[0], p[1], p[2], fx, fz, &y)) return y;
+  // The cell's own frame keeps the tests as precise as the tile points.
+  CellCorners k = GetCellCorners(grid, n);
+  k.cx = k.cz = 0.0f;
+  VerticalLine line(std::fmod(gx, 4.0f), std::fmod(gz, 4.0f));
+  WorkCell cell = grid[n];
+  const bool carved = CarveCup(cell, n, PinCell(hole, play));
+  if (CellDrawn(cell)) {
+    std::int32_t materials[3];
+    const std::int32_t count = CellMaterials(cell, materials);
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (materials[i] == SURFACE_NONE) continue;
+      bool onLayer[3];
+      MaterialLayers(cell, materials[i], onLayer);
+      CellItems(line, k, cell, cell.Pattern(), cell.Orientation(), onLayer, false);
     }
   }
-  return 0.0f;
+  if (carved) {
+    // The cap closes the cup at the green's surface.
+    Vector4 rim[CUP_CAP_POINTS];
+    for (std::int32_t i = 0; i < CUP_CAP_POINTS; ++i)
+      rim[i] = CellPoint(k, 0, kCupCapRim[i], SURFACE_NONE, SURFACE_NONE, false);
+    line.Strip(rim, CUP_CAP_POINTS);
+  }
+  if (water && (cell.KindA() == SURFACE_BAREPOND || cell.KindB() == SURFACE_BAREPOND)) {
+    const bool waterLayer[3] = {true, false, false};
+    CellItems(line, k, cell, 0, 0, waterLayer, true);
+  }
+  if (line.Hit()) return line.Height();
+  // A cell the builder leaves undrawn answers the plain surface of its grid points.
+  const WorkCell plain{};
+  const bool plainLayer[3] = {true, false, false};
+  VerticalLine under(std::fmod(gx, 4.0f), std::fmod(gz, 4.0f));
+  CellItems(under, k, plain, 0, 0, plainLayer, false);
+  return under.Height();
 }

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "HoleEdit/HoleEditData.h"
-#include "HoleEdit/geom/CellLevels.h"
+#include "HoleEdit/SurfaceKind.h"
+#include "HoleEdit/geom/CellShape.h"
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
 
 namespace {
@@ -86,12 +87,7 @@ bool HoleEditMakeGeom::BuildBlocks(const HoleEditData& hole, bool water) {
   const std::int32_t cols = static_cast<std::int32_t>((hole.m_sWidth + 2) * 0.25f);
   const std::int32_t rows = static_cast<std::int32_t>((hole.m_sLength + 2) * 0.25f);
   const std::int32_t gx = hole.m_sGridX, gz = hole.m_sGridZ;
-  m_nPinCell = -1;
-  if (m_bPlay && hole.m_vPin.x != FLT_MAX && std::isfinite(hole.m_vPin.x) && std::isfinite(hole.m_vPin.z)) {
-    const float px = (hole.m_vPin.x + 124.0f) / 4.0f, pz = (hole.m_vPin.z + 320.0f) / 4.0f;
-    if (px >= 0 && pz >= 0 && px < GRID_COLUMNS && pz < GRID_ROWS)
-      m_nPinCell = static_cast<std::int32_t>(px) + GRID_COLUMNS * static_cast<std::int32_t>(pz);
-  }
+  m_nPinCell = PinCell(hole, m_bPlay);
   for (std::int32_t br = 0; br < 8; ++br) {
     for (std::int32_t bc = 0; bc < 4; ++bc) {
       const std::int32_t c0 = std::max(20 * bc, static_cast<std::int32_t>(gx));
@@ -146,25 +142,16 @@ void HoleEditMakeGeom::CollectTerrainCells(GeomBlock& block, std::int32_t c0, st
       const std::int32_t n = c + GRID_COLUMNS * r;
       const bool border = c == c0 || c == c1 || r == r0 || r == r1;
       WorkCell cell = grid[n];
-      if (n == m_nPinCell && cell.Kind() == SURFACE_GREEN && cell.Pattern() == 0) {
-        // The cup is carved into the built copy of the cell; the work grid stays as painted.
-        cell.SetEdge(TILE_PATTERN_CUP, cell.Orientation(), cell.KindA(), MATERIAL_CUP);
+      // The cup is carved into the built copy of the cell; the work grid stays as painted.
+      if (CarveCup(cell, n, m_nPinCell)) {
         m_bCupCarved = true;
         m_nCupCell = n;
       }
-      if (cell.Kind() == SURFACE_NONE &&
-          (cell.Pattern() == 0 || (cell.KindA() == SURFACE_NONE && cell.KindB() == SURFACE_NONE)))
-        continue;
-      const std::int32_t a = cell.KindA(), b = cell.KindB();
-      const TilePattern& pattern = GetTilePattern(cell.Pattern());
-      std::int32_t layers[3] = {a, MixMaterial(a, b), b};
-      bool keep[3] = {true, layers[1] != a, b != a && b != layers[1]};
-      for (int l = 0; l < 3; ++l) {
-        if (!keep[l] || pattern.layerItems[l] == 0) continue;
-        const std::int32_t m = layers[l] < 0 ? -layers[l] : layers[l];
-        if (m >= MATERIAL_COUNT) continue;
-        block.m_Material[m].m_Cells.push_back(ListedCell(n, border));
-      }
+      if (!CellDrawn(cell)) continue;
+      std::int32_t materials[3];
+      const std::int32_t count = CellMaterials(cell, materials);
+      for (std::int32_t k = 0; k < count; ++k)
+        block.m_Material[materials[k]].m_Cells.push_back(ListedCell(n, border));
     }
   }
 }
@@ -225,25 +212,15 @@ bool HoleEditMakeGeom::MakeTriangles(GeomBlock& block) {
 void HoleEditMakeGeom::MakeCellItems(GeomBlock& block, std::int32_t m, std::int32_t n, bool interior) {
   const WorkCell* grid = m_pHole->GetWork();
   WorkCell cell = grid[n];
-  if (n == m_nCupCell) cell.SetEdge(TILE_PATTERN_CUP, cell.Orientation(), cell.KindA(), MATERIAL_CUP);
-  const float cx = 4.0f * static_cast<float>(n % GRID_COLUMNS - 31);
-  const float cz = 4.0f * static_cast<float>(n / GRID_COLUMNS - 80);
-  const float h00 = grid[n].m_sHeight * 0.02f, h10 = grid[n + 1].m_sHeight * 0.02f;
-  const float h01 = grid[n + GRID_COLUMNS].m_sHeight * 0.02f;
-  const float h11 = grid[n + GRID_COLUMNS + 1].m_sHeight * 0.02f;
+  CarveCup(cell, n, m_nCupCell);
+  const CellCorners corners = GetCellCorners(grid, n);
   const std::int32_t a = cell.KindA(), b = cell.KindB();
   const bool water = m == MATERIAL_WATER;
   const std::int32_t patternNumber = water ? 0 : cell.Pattern();
   const std::int32_t o = water ? 0 : cell.Orientation();
-  bool onLayer[3] = {water, false, false};
-  if (!water) {
-    const std::int32_t mix = MixMaterial(a, b);
-    const std::int32_t layer = m == a ? LAYER_A : m == b ? LAYER_B : LAYER_EDGE;
-    onLayer[layer] = true;
-    if (layer != LAYER_EDGE && a != b && mix == m) onLayer[LAYER_EDGE] = true;
-  }
+  bool onLayer[3];
+  MaterialLayers(cell, m, onLayer);
   const bool flipBlend = patternNumber != 0 && MixMaterial(a, b) < 0;
-  const float cupFloor = (h00 + h10 + h01 + h11) / 4.0f - 0.135f;
   for (const TileItem& item : GetTilePattern(patternNumber).items) {
     if (!onLayer[item.layer]) continue;
     const std::int32_t count = static_cast<std::int32_t>(item.points.size());
@@ -262,12 +239,7 @@ void HoleEditMakeGeom::MakeCellItems(GeomBlock& block, std::int32_t m, std::int3
     }
     const bool firstWinding = winding;
     std::vector<Vector4> at(count);
-    for (std::int32_t k = 0; k < count; ++k) {
-      const std::int32_t number = points[k] < 0 ? -points[k] : points[k];
-      const TilePoint& t = OrientedPoint(o, number);
-      const float ground = points[k] < 0 ? cupFloor : CellHeight(t.x, t.z, h00, h10, h01, h11);
-      at[k] = {cx + t.x, ground - LevelOffset(a, b, t.y, water), cz + t.z, 1.0f};
-    }
+    for (std::int32_t k = 0; k < count; ++k) at[k] = CellPoint(corners, o, points[k], a, b, water);
     std::uint8_t e, f, g, h;
     SurfaceFlags(item.layer, a, b, &e, &f, &g, &h);
     if (water) e = g = h = 0;

@@ -18,9 +18,10 @@ struct Tint {
   int r, g, b;
 };
 
-// Flag fading towards unflagged neighbours in the 3 x 3 buckets around each.
-void Feather(std::vector<TerrainVertex>& vertices, const std::vector<std::int32_t> (&buckets)[8][8],
-             std::uint8_t TerrainVertex::*flag, float radius) {
+}  // namespace
+
+void HoleEditMakeGeom::FeatherFlag(std::vector<TerrainVertex>& vertices, const VertexBuckets& buckets,
+                                   std::uint8_t TerrainVertex::*flag, float radius) {
   for (int bz = 0; bz < 8; ++bz) {
     for (int bx = 0; bx < 8; ++bx) {
       for (const std::int32_t p : buckets[bz][bx]) {
@@ -43,8 +44,6 @@ void Feather(std::vector<TerrainVertex>& vertices, const std::vector<std::int32_
     }
   }
 }
-
-}  // namespace
 
 void HoleEditMakeGeom::MergeVertices(GeomBlock& block) {
   std::vector<TerrainVertex>& vertices = block.m_Vertices;
@@ -105,7 +104,7 @@ void HoleEditMakeGeom::ComputeColours(GeomBlock& block) {
   std::vector<TerrainVertex>& vertices = block.m_Vertices;
   const float extentX = std::max(block.m_vMax.x - block.m_vMin.x, 8.0f);
   const float extentZ = std::max(block.m_vMax.z - block.m_vMin.z, 8.0f);
-  std::vector<std::int32_t> buckets[8][8];
+  VertexBuckets buckets;
   for (std::size_t k = 0; k < vertices.size(); ++k) {
     if (vertices[k].m_cMembers <= 0) continue;
     const int bx =
@@ -114,10 +113,10 @@ void HoleEditMakeGeom::ComputeColours(GeomBlock& block) {
         std::clamp(static_cast<int>((vertices[k].m_vPos.z - block.m_vMin.z) * 8.0f / extentZ), 0, 7);
     if (buckets[bz][bx].size() < 64) buckets[bz][bx].push_back(static_cast<std::int32_t>(k));
   }
-  Feather(vertices, buckets, &TerrainVertex::m_ucE, 4.0f);
-  Feather(vertices, buckets, &TerrainVertex::m_ucF, 6.0f);
-  Feather(vertices, buckets, &TerrainVertex::m_ucG, 8.0f);
-  Feather(vertices, buckets, &TerrainVertex::m_ucH, 8.0f);
+  FeatherFlag(vertices, buckets, &TerrainVertex::m_ucE, 4.0f);
+  FeatherFlag(vertices, buckets, &TerrainVertex::m_ucF, 6.0f);
+  FeatherFlag(vertices, buckets, &TerrainVertex::m_ucG, 8.0f);
+  FeatherFlag(vertices, buckets, &TerrainVertex::m_ucH, 8.0f);
   Tint grass{-48, 32, -48}, hard{20, -20, -20};
   if (m_nSky == 2) {
     grass = {-10, 24, -32};

@@ -5,6 +5,7 @@
 
 #include "HoleEdit/HoleEditData.h"
 #include "HoleEdit/geom/CellLevels.h"
+#include "HoleEdit/geom/CellShape.h"
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
 
 namespace {
@@ -157,26 +158,19 @@ void HoleEditMakeGeom::ComputeNormals(GeomBlock& block) {
 }
 
 void HoleEditMakeGeom::AddCupCap() {
-  static const std::int32_t kRim[] = {80, 103, 81, 102, 82, 101, 83, 100, 84, 99, 85, 98, 86,
-                                      97, 87,  96, 88,  95, 89,  94, 90,  94, 91, 93, 92};
-  const WorkCell* grid = m_pHole->GetWork();
-  const std::int32_t n = m_nCupCell;
-  const float cx = 4.0f * static_cast<float>(n % GRID_COLUMNS - 31);
-  const float cz = 4.0f * static_cast<float>(n / GRID_COLUMNS - 80);
-  const float h00 = grid[n].m_sHeight * 0.02f, h10 = grid[n + 1].m_sHeight * 0.02f;
-  const float h01 = grid[n + GRID_COLUMNS].m_sHeight * 0.02f;
-  const float h11 = grid[n + GRID_COLUMNS + 1].m_sHeight * 0.02f;
+  const CellCorners k = GetCellCorners(m_pHole->GetWork(), m_nCupCell);
+  const float h00 = k.h00, h10 = k.h10, h01 = k.h01, h11 = k.h11;
   GeomBlock cap;
   cap.m_Name = "cupcap00";
   cap.m_vMin = {FLT_MAX, FLT_MAX, FLT_MAX, 1.0f};
   cap.m_vMax = {-FLT_MAX, -FLT_MAX, -FLT_MAX, 1.0f};
   const Vector4 normal = Unit(-4.0f * (h11 - h01), 16.0f, -4.0f * (h01 - h00));
   StripEntry strip{0, 0, {}};
-  for (const std::int32_t k : kRim) {
-    const TilePoint& t = OrientedPoint(0, k);
+  for (const std::int32_t rim : kCupCapRim) {
+    const TilePoint& t = OrientedPoint(0, rim);
     TerrainVertex v{};
     v.Reset();
-    v.m_vPos = {cx + t.x, CellHeight(t.x, t.z, h00, h10, h01, h11), cz + t.z, 1.0f};
+    v.m_vPos = {k.cx + t.x, CellHeight(t.x, t.z, h00, h10, h01, h11), k.cz + t.z, 1.0f};
     v.m_vNormal = normal;
     v.m_ucE = 255;
     v.m_cMembers = 1;
@@ -188,7 +182,7 @@ void HoleEditMakeGeom::AddCupCap() {
                   std::max(cap.m_vMax.z, v.m_vPos.z), 1};
   }
   MaterialRecord& green = cap.m_Material[SURFACE_GREEN];
-  green.m_Cells.push_back(n);
+  green.m_Cells.push_back(m_nCupCell);
   green.m_nFirstStrip = 0;
   green.m_nStrips = 1;
   cap.m_Strips.push_back(std::move(strip));

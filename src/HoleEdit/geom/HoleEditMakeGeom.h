@@ -99,6 +99,12 @@ class HoleEditMakeGeom {
   bool BuildBlocks(const HoleEditData& hole, bool water);
   const std::vector<GeomBlock>& Blocks() const { return m_Blocks; }
   bool MaterialUsed(std::int32_t material) const { return m_bUsed[material] != 0; }
+  // Vertex numbers in 8 x 8 buckets over a block.
+  using VertexBuckets = std::vector<std::int32_t>[8][8];
+  // Every vertex whose flag is 0 fades the flag of the flagged vertices in the 3 x 3 buckets around
+  // its own to (distance / radius) x 255 within the radius, never to 0.
+  static void FeatherFlag(std::vector<TerrainVertex>& vertices, const VertexBuckets& buckets,
+                          std::uint8_t TerrainVertex::*flag, float radius);
   // "Chip/%s.tm2" for the editor, "he/Chip/%s.tm2" in play.
   std::string TexturePath(std::int32_t material) const;
 

@@ -19,7 +19,6 @@
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "HoleEdit/scene/HoleEditSky.h"
 #include "Lib/File/ReadWholeFile.h"
-#include "Lib/File/Slz.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/PadManager.h"
@@ -469,19 +468,7 @@ bool HoleEditMenuHoleSelect::LoadDefaultCourses(EditCourseSet& set) {
   g_bBusy = 1;
   std::size_t size = 0;
   const std::unique_ptr<std::uint8_t[]> file = ReadWholeFile("he/course.lza", &size);
-  bool ok = file && set.m_pCourse[0] && set.m_pCourse[1];
-  for (int k = 0; ok && k < 2; ++k) ok = SlzData::GetSize(file.get(), size, k) == kCourseBytes;
-  if (ok) {
-    // Both blocks are unpacked aside first, so that a damaged second block leaves both courses as they were.
-    std::unique_ptr<std::uint8_t[]> images(new std::uint8_t[2 * kCourseBytes]);
-    for (int k = 0; ok && k < 2; ++k)
-      ok = SlzData::Decode(file.get(), size, images.get() + k * kCourseBytes, kCourseBytes, k);
-    if (ok) {
-      for (int k = 0; k < 2; ++k)
-        std::memcpy(static_cast<void*>(set.m_pCourse[k]), images.get() + k * kCourseBytes, kCourseBytes);
-      set.ClearAttachments();
-    }
-  }
+  const bool ok = file && set.TakeDefaultCourses(file.get(), size);
   if (!ok) AppLog("hole editor: \"he/course.lza\" does not hold two edit courses; the courses stay empty\n");
   g_bBusy = busy;
   return ok;

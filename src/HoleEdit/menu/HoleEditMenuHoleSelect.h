@@ -26,7 +26,6 @@ class HoleEditMenuHoleSelect : public HoleEditMenuCore {
     kAskInitial = 11,
   };
   enum Question : std::int32_t { kDelete = 0, kCopy = 1, kSwap = 2, kInitial = 3, kSaveQuestion = 4 };
-  static constexpr std::size_t kCourseBytes = 446480;
 
   void Update() override;
   void OnEnter(HoleEditMenuCore* previous) override;

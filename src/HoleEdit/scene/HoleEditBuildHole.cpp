@@ -160,7 +160,7 @@ CHep* HoleEdit::BuildHoleHep(int course, int hole) {
   {
     ExpandedGrid grid(record);
     auto ground = [&](Vector4 p) {
-      p.y = GetEditGroundHeight(record, p, false, nullptr);
+      p.y = GetEditGroundHeight(record, p, false, nullptr, true);
       p.w = 1.0f;
       return p;
     };

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "CourseEdit/treeanime/TreeAnime.h"
+#include "CourseEdit/treeanime/TreeSway.h"
 #include "HoleEdit/cursor/HoleEditCursor.h"
 
 #include "Lib/File/FileDevice.h"
@@ -111,6 +113,8 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     return false;
   }
   PackScope scope(&dir);
+  // The trees' sway sets, listed beside the models.
+  if (CTreeAnime::CreateRelevant("TreeAnimeApply.txt")) CTreeAnime::BuildIndex();
   char path[96];
   for (int kind = 0; kind < 26; ++kind) {
     const char* name = GetObjectName(kind);
@@ -122,6 +126,7 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     model->SetCloneMode(1);
     // A kind without its model stays an empty clone base.
     if (held) model->LoadByName(path);
+    if (held) LoadTreeSway(model, name, &dir, "animation/%s.anm");
     model->ComputeBounds(true);
     model->SetPriority(160);
     m_pObject[kind] = model;
@@ -131,6 +136,8 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     preview->SetPriority(160);
     m_pPreview[kind] = preview;
   }
+  CTreeAnime::ReleaseIndex();
+  CTreeAnime::Release();
   MakeCursors();
   if (layer) AttachObjects();
   return true;

@@ -19,7 +19,7 @@
 #include "Menu/Main/MenuLayoutBuild.h"
 #include "qmk/qmkBase/DebugPrint.h"
 
-const MenuLayoutEntry CharSelectLayout[CCharSelect::kSprites] = {
+const MenuLayoutEntry CharSelectLayout[77] = {
     {"02_075_golferselect", 24, 44, 256, 32, 2.0f, 0, 0, 10, 0, {255, 255, 255, 255}},
     {"01_005_parts_c01", 0, 36, 640, 48, 1.0f, 0, 0, 10, 0, {255, 255, 255, 200}},
     {"01_012_parts_f01", 28, 142, 460, 6, 1.0f, 2, 0, 10, 0, {255, 255, 255, 255}},
@@ -111,25 +111,12 @@ constexpr std::int32_t kReleased[15] = {1, 6, 7, 10, 12, 14, 18, 20, 22, 24, 25,
 // The multi-player golfer selection keeps itself and releases the tournament screen instead.
 constexpr std::int32_t kReleasedSeveral[15] = {1, 6, 7, 9, 10, 12, 18, 20, 22, 24, 25, 35, 36, 37, 39};
 
-// Slide distances: items slide in from these x offsets and out to them.
-float SlideDistance(int i) {
-  if (i == 0) return -238.0f;
-  if (i == 1) return -224.0f;
-  if (i < CCharSelect::kPlate) return -600.0f;
-  if (i == CCharSelect::kGlow) return 0.0f;
-  if (i < CCharSelect::kMarkers) return 420.0f;
-  if (i < CCharSelect::kSprites) return 600.0f;
-  if (i < CCharSelect::kSprites + CCharSelect::kStrings) return 420.0f;
-  return i == CCharSelect::kSprites + CCharSelect::kStrings ? -600.0f : 420.0f;
-}
-
 struct TextPlace {
   float x, y;
 };
-constexpr TextPlace kStringPlace[CCharSelect::kStrings] = {{388, 122}, {236, 122}, {0, 0}};
 constexpr std::uint32_t kStringCapacity[CCharSelect::kStrings] = {2, 1, 1};
 constexpr TextPlace kHelpPlace{26, 88}, kNamePlace{310, 128};
-constexpr int kHelp = CCharSelect::kSprites + CCharSelect::kStrings;
+constexpr int kHelp = CCharSelect::kMaxSprites + CCharSelect::kStrings;
 constexpr int kName = kHelp + 1;
 
 const CColor kCellIdle(255, 255, 255, 153);
@@ -188,9 +175,26 @@ void CharSelect_Cell(int position, int* column, int* row) {
   *row = q / 9;
 }
 
-CCharSelect::CCharSelect() {
+const CharSelectShape CharSelectOneShape = {
+    CharSelectLayout, "CCharSelect", 77, 5, 67, -1, 73, {{388, 122}, {236, 122}, {0, 0}}, -600.0f};
+
+CCharSelect::CCharSelect() : CCharSelect(CharSelectOneShape) {}
+
+CCharSelect::CCharSelect(const CharSelectShape& shape) : m_Shape(shape) {
   BuildItems();
   CharPreview_Create();
+}
+
+// Items slide in from these x offsets and out to them.
+float CCharSelect::SlideDistance(int i) const {
+  if (i == 0) return -238.0f;
+  if (i == 1) return -224.0f;
+  if (i < kPanel) return -600.0f;
+  if (i == m_Shape.glow) return 0.0f;
+  if (i < m_Shape.markers) return 420.0f;
+  if (i < kMaxSprites) return 600.0f;
+  if (i < kMaxSprites + kStrings) return 420.0f;
+  return i == kHelp ? m_Shape.promptSlide : 420.0f;
 }
 
 CCharSelect::~CCharSelect() {
@@ -204,7 +208,7 @@ CCharSelect::~CCharSelect() {
 }
 
 void CCharSelect::BuildItems() {
-  MenuLayout_BuildSprites(m_aSprite, m_apTexture, CharSelectLayout, "CCharSelect", 0, kSprites);
+  MenuLayout_BuildSprites(m_aSprite, m_apTexture, m_Shape.layout, m_Shape.key, 0, m_Shape.sprites);
   MenuGlyph_LoadFont("05_038_font", &m_GlyphFont);
   for (int i = 0; i < kStrings; ++i) {
     MenuGlyph_Setup(m_aString[i], m_GlyphFont, kStringCapacity[i]);
@@ -221,12 +225,14 @@ void CCharSelect::BuildItems() {
     t.SetTiming(2, 0, 12);
   }
   g_FileDevice.m_pCurPack = pack;
-  m_aSprite[68].SetSize(152.0f, 56.0f);
-  m_aSprite[kGlow].SetSize(62.0f, 54.0f);
-  m_aSprite[kGlow].SetDrawMode(10, 128);
+  m_aSprite[m_Shape.glow + 1].SetSize(152.0f, 56.0f);
+  m_aSprite[m_Shape.glow].SetSize(62.0f, 54.0f);
+  m_aSprite[m_Shape.glow].SetDrawMode(10, 128);
   m_aSprite[62].SetVisible(0);
   m_aSprite[63].SetVisible(0);
-  for (int i = kMarkers; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+  if (m_Shape.strength >= 0)
+    for (int i = m_Shape.strength; i < m_Shape.strength + 2; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = m_Shape.markers; i < m_Shape.sprites; ++i) m_aSprite[i].SetVisible(0);
 }
 
 int CCharSelect::GetSelectedChara() const { return CharSelect_OrderToChara(GetCursor()); }
@@ -271,6 +277,10 @@ int CCharSelect::CellCoverSprite(int position) const {
   return IsUnlocked(position) ? -1 : kCovers + position - 4;
 }
 
+void CCharSelect::ColourPanel(const CColor& colour) {
+  for (int i = kPanel + 2; i <= kPanel + m_Shape.panelCount - 2; ++i) m_aSprite[i].SetColor(colour);
+}
+
 void CCharSelect::SetCellColour(int position, const CColor& colour) {
   if (position >= 0 && position <= 16) m_aSprite[kCellFrames + position].SetColor(colour);
 }
@@ -304,28 +314,39 @@ void CCharSelect::ShowGridCells() {
 }
 
 void CCharSelect::ShowNamePlate() {
-  const bool computer = Shared() && Shared()->m_anPlayerControl[CurrentPlayer()] != -1;
+  const std::int16_t setting = Shared() ? Shared()->m_anPlayerControl[CurrentPlayer()] : -1;
+  const bool computer = setting != -1;
   const bool custom = GetCursor() < 4;
-  for (int i = kPlate; i < kPlate + 4; ++i) m_aSprite[i].SetVisible(0);
-  m_aSprite[kPlate + 4].SetVisible(computer);
+  for (int i = kPanel; i < kPanel + 4; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = kPanel + 4; i < kPanel + m_Shape.panelCount; ++i) m_aSprite[i].SetVisible(computer);
+  if (m_bSeveral) {
+    // The name plate's caption tells a custom golfer from a stock one.
+    m_aSprite[m_Shape.glow + 4].SetVisible(custom);
+    m_aSprite[m_Shape.glow + 5].SetVisible(!custom);
+  }
+  if (m_Shape.strength >= 0) {
+    // The strength label of a computer player: normal or strong play.
+    m_aSprite[m_Shape.strength].SetVisible(computer && setting == 0);
+    m_aSprite[m_Shape.strength + 1].SetVisible(computer && setting != 0);
+  }
   if (computer) return;
   m_aSprite[custom ? 62 : 63].SetVisible(1);
   m_aSprite[custom ? 64 : 65].SetVisible(1);
 }
 
 void CCharSelect::PlaceColourMarker() {
-  for (int i = kMarkers; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = m_Shape.markers; i < m_Shape.sprites; ++i) m_aSprite[i].SetVisible(0);
   const int mode = m_anCursorWord[0];
   const int p = GetCursor();
   if (mode < 0 || p < 4 || !IsUnlocked(p)) return;
   const int variant = std::clamp<int>(SharedVariant(), 0, 3);
   int column = 0, row = 0;
   CharSelect_Cell(p, &column, &row);
-  const MenuLayoutEntry& face = CharSelectLayout[kFaces + p - 4];
+  const MenuLayoutEntry& face = m_Shape.layout[kFaces + p - 4];
   const float x = face.x + 52.0f, y = face.y + (row == 0 ? 44.0f : -36.0f);
-  CMenuSprite& marker = m_aSprite[kMarkers + variant];
+  CMenuSprite& marker = m_aSprite[m_Shape.markers + variant];
   marker.SetVisible(1);
-  m_afOffset[kMarkers + variant][0] = 0.0f;
+  m_afOffset[m_Shape.markers + variant][0] = 0.0f;
   marker.SetPos(x, y);
   (void)column;
 }
@@ -337,8 +358,8 @@ void CCharSelect::ResetItems() {
     m_afSpeed[i] = 10.0f;
     m_anAlphaOffset[i] = 0;
   }
-  for (int i = 0; i < kSprites; ++i) {
-    const MenuLayoutEntry& e = CharSelectLayout[i];
+  for (int i = 0; i < m_Shape.sprites; ++i) {
+    const MenuLayoutEntry& e = m_Shape.layout[i];
     m_aSprite[i].SetColor(CColor(int(e.color[0]), int(e.color[1]), int(e.color[2]), int(e.color[3])));
     m_aSprite[i].SetTiming4(e.inStart, e.outStart, e.frames, e.fourth);
   }
@@ -427,9 +448,9 @@ void CCharSelect::AttachItems() {
   if (menu) menu->ReleaseScreens(m_bSeveral ? kReleasedSeveral : kReleased, 15);
   CSceneNode* layer = menu ? menu->GetLayer(3) : nullptr;
   if (layer) {
-    for (CMenuSprite& s : m_aSprite) {
-      s.Detach();
-      s.SetParent(layer);
+    for (int i = 0; i < m_Shape.sprites; ++i) {
+      m_aSprite[i].Detach();
+      m_aSprite[i].SetParent(layer);
     }
     for (CMenuFontOut& s : m_aString) {
       s.Detach();
@@ -446,7 +467,7 @@ void CCharSelect::AttachItems() {
 }
 
 void CCharSelect::DetachItems() {
-  for (CMenuSprite& s : m_aSprite) s.Detach();
+  for (int i = 0; i < m_Shape.sprites; ++i) m_aSprite[i].Detach();
   for (CMenuFontOut& s : m_aString) s.Detach();
   for (CMenuTextEx& t : m_aText) t.Detach();
   m_bAttached = false;
@@ -462,14 +483,14 @@ void CCharSelect::SlideItems(int direction) {
     m_afOffset[i][0] = m_afSpeed[i] * m_afSpeed[i] * SlideDistance(i) * 0.01f;
     item.m_fRemaining -= 1.0f;
   };
-  for (int i = 0; i < kSprites; ++i) step(m_aSprite[i], i);
-  for (int i = 0; i < kStrings; ++i) step(m_aString[i], kSprites + i);
+  for (int i = 0; i < m_Shape.sprites; ++i) step(m_aSprite[i], i);
+  for (int i = 0; i < kStrings; ++i) step(m_aString[i], kMaxSprites + i);
   for (int i = 0; i < kTexts; ++i) step(m_aText[i], kHelp + i);
 }
 
 bool CCharSelect::ItemsSettled() const {
-  for (const CMenuSprite& s : m_aSprite)
-    if (s.m_fRemaining > 0.0f) return false;
+  for (int i = 0; i < m_Shape.sprites; ++i)
+    if (m_aSprite[i].m_fRemaining > 0.0f) return false;
   const CMenuGuideState* guide = Guide();
   return !guide || (guide->m_nFrameRemaining <= 0 && guide->m_bSettled);
 }
@@ -483,8 +504,7 @@ void CCharSelect::FadeHighlight() {
   m_Highlight.b += 0.1f * (target.b - from[2]);
   m_Highlight.a += 0.1f * (target.a - from[3]);
   if (Mode() == kGolfer) SetCellColour(m_nCurrent, m_Highlight);
-  m_aSprite[64].SetColor(m_Highlight);
-  m_aSprite[65].SetColor(m_Highlight);
+  ColourPanel(m_Highlight);
 }
 
 void CCharSelect::StartStep() {
@@ -543,7 +563,7 @@ void CCharSelect::HandleGolferPad() {
   } else if (PadRepeat(pad, 5, 1, kFirstDelay, kRepeatDelay)) {
     Mode() = kLeaving;
     m_bLeave = 1;
-    for (int i = kMarkers; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+    for (int i = m_Shape.markers; i < m_Shape.sprites; ++i) m_aSprite[i].SetVisible(0);
     se = 8;
   } else if (PadRepeat(pad, 6, 1, kFirstDelay, kRepeatDelay)) {
     if (m_nCurrent >= 4 && IsUnlocked(m_nCurrent)) {
@@ -630,6 +650,7 @@ void CCharSelect::HandleItemPad() {
     CPlayerState* player = Player(CurrentPlayer());
     const bool wasSet = player && player->m_asItem[slot] != 0;
     if (!CycleItem(slot, next)) return -1;
+    if (player) AppLog("golfer select: slot %d holds item %d\n", slot, player->m_asItem[slot]);
     return slot < 2 || wasSet || (player && player->m_asItem[slot] != 0) ? 4 : -1;
   };
   int se = -1;
@@ -670,14 +691,15 @@ void CCharSelect::HandleItemPad() {
     se = 3;
   }
   PadRepeatTick(0);
+  if (se == 0) AppLog("golfer select: slot %d\n", m_nCurrent);
   if (se >= 0) PlaySe(1, se);
 }
 
 void CCharSelect::UpdateGlow(bool moved) {
   if (Mode() != kGolfer) {
     m_fGlow = 0.0f;
-    m_anAlphaOffset[kGlow] = 0;
-    m_afOffset[kGlow][0] = m_afOffset[kGlow][1] = 0.0f;
+    m_anAlphaOffset[m_Shape.glow] = 0;
+    m_afOffset[m_Shape.glow][0] = m_afOffset[m_Shape.glow][1] = 0.0f;
     return;
   }
   if (moved) {
@@ -694,9 +716,9 @@ void CCharSelect::UpdateGlow(bool moved) {
   }
   int column = 0, row = 0;
   CharSelect_Cell(m_nCurrent, &column, &row);
-  m_anAlphaOffset[kGlow] = static_cast<std::int32_t>(m_fGlow);
-  m_afOffset[kGlow][0] = 50.0f * static_cast<float>(column);
-  m_afOffset[kGlow][1] = 43.0f * static_cast<float>(row);
+  m_anAlphaOffset[m_Shape.glow] = static_cast<std::int32_t>(m_fGlow);
+  m_afOffset[m_Shape.glow][0] = 50.0f * static_cast<float>(column);
+  m_afOffset[m_Shape.glow][1] = 43.0f * static_cast<float>(row);
 }
 
 void CCharSelect::ApplyInput() {
@@ -721,6 +743,7 @@ void CCharSelect::ApplyInput() {
       SetCellColour(m_nCursor3, CColor(0, 0, 0, 153));
       const int cover = CellCoverSprite(m_nCursor3);
       if (cover >= 0) m_aSprite[cover].SetColor(CColor(217, 217, 217, 255));
+      AppLog("golfer select: equipment\n");
     } else if (PreviousMode() == kEquipment && Mode() == kGolfer) {
       m_nCurrent = m_nCursor3;
       SetCellColour(m_nCurrent, m_Highlight);
@@ -745,7 +768,7 @@ void CCharSelect::ApplyInput() {
 void CCharSelect::BeginEnd() {
   ResetItems();
   for (int i = 0; i < kItems; ++i) m_afSpeed[i] = 0.0f;
-  for (int i = 0; i < kItems; ++i) m_afOffset[i][0] = i == kGlow ? m_afOffset[i][0] : 0.0f;
+  for (int i = 0; i < kItems; ++i) m_afOffset[i][0] = i == m_Shape.glow ? m_afOffset[i][0] : 0.0f;
   m_nFrame = 0;
   if (CMenuGuideState* guide = Guide()) {
     guide->SetMode(1, 2, 1);
@@ -756,7 +779,7 @@ void CCharSelect::BeginEnd() {
   m_fGlowFadeStart = m_fGlow;
   m_fGlowFadeLength = 10.0f;
   m_fGlowFadeRemaining = 10.0f;
-  for (int i = kMarkers; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = m_Shape.markers; i < m_Shape.sprites; ++i) m_aSprite[i].SetVisible(0);
 }
 
 void CCharSelect::CheckLeave() {
@@ -787,7 +810,7 @@ void CCharSelect::MainStep() {
 void CCharSelect::FadeGlow() {
   if (m_fGlowFadeRemaining <= 0.0f) return;
   m_fGlow = std::max(0.0f, m_fGlow - m_fGlowFadeStart / m_fGlowFadeLength);
-  m_anAlphaOffset[kGlow] = static_cast<std::int32_t>(m_fGlow);
+  m_anAlphaOffset[m_Shape.glow] = static_cast<std::int32_t>(m_fGlow);
   m_fGlowFadeRemaining -= 1.0f;
 }
 
@@ -809,11 +832,10 @@ void CCharSelect::EndStep() {
 }
 
 void CCharSelect::UpdateItems() {
-  for (int i = 0; i < kSprites; ++i) {
-    if (i >= kMarkers) continue;  // placed by PlaceColourMarker
-    const MenuLayoutEntry& e = CharSelectLayout[i];
+  for (int i = 0; i < m_Shape.markers; ++i) {  // the badges are placed by PlaceColourMarker
+    const MenuLayoutEntry& e = m_Shape.layout[i];
     m_aSprite[i].SetPos(e.x + m_afOffset[i][0], e.y + m_afOffset[i][1]);
-    if (i == kGlow) {
+    if (i == m_Shape.glow) {
       const int alpha = std::clamp(int(e.color[3]) + m_anAlphaOffset[i], 0, 255);
       m_aSprite[i].SetAlpha8(static_cast<std::uint8_t>(alpha));
     }
@@ -830,7 +852,10 @@ void CCharSelect::DrawTexts() {
   const int p = GetCursor();
   const int c = CharSelect_OrderToChara(p);
   const bool custom = p < 4 && IsCustomInUse(c);
-  if (custom) {
+  // With several players a computer player's number moves left for its strength label, and only a
+  // person's custom golfer shows its level.
+  const bool computer = m_bSeveral && Shared() && Shared()->m_anPlayerControl[CurrentPlayer()] != -1;
+  if (custom && !computer) {
     const CustomCharacter* chara = CharSelect_GetEditChara(p);
     char text[8];
     std::snprintf(text, sizeof text, "%d", chara ? chara->GetLevel() : 1);
@@ -840,8 +865,9 @@ void CCharSelect::DrawTexts() {
     m_aString[0].SetVisible(0);
   }
   for (int i = 0; i < kStrings; ++i)
-    m_aString[i].SetPos(kStringPlace[i].x + m_afOffset[kSprites + i][0],
-                        kStringPlace[i].y + m_afOffset[kSprites + i][1], 1);
+    m_aString[i].SetPos(
+        m_Shape.strings[i][0] + m_afOffset[kMaxSprites + i][0] - (i == 1 && computer ? 29.0f : 0.0f),
+        m_Shape.strings[i][1] + m_afOffset[kMaxSprites + i][1], 1);
   const char* name = nullptr;
   if (custom)
     name = MasterData::GetCharacterFullNameAny(c);

@@ -22,25 +22,38 @@ int CharSelect_GetItemRange(int slot, bool last);
 // Grid position p's cell: column and row (positions 9-16 lie in columns 1-8 of row 1).
 void CharSelect_Cell(int position, int* column, int* row);
 
+// The sprite rows of a golfer grid screen: the grid rows are the same on every such screen, the
+// info panel, highlight, name plate and colour badges follow in each screen's own order.
+struct CharSelectShape {
+  const MenuLayoutEntry* layout;
+  const char* key;
+  int sprites;          // layout rows
+  int panelCount;       // info panel parts from CCharSelect::kPanel; those from 66 on frame a computer player
+  int glow;             // the cursor highlight; the name plate follows it
+  int strength;         // the normal and strong labels of a computer player, -1 none
+  int markers;          // the four colour badges, the last rows
+  float strings[3][2];  // places of the level, player number and third glyph strings
+  float promptSlide;    // the prompt's slide start offset
+};
+
 class CCharSelect : public CMenuScreen {
  public:
-  static constexpr int kSprites = 77;
+  static constexpr int kMaxSprites = 80;
   static constexpr int kStrings = 3;
   static constexpr int kTexts = 2;
-  static constexpr int kItems = kSprites + kStrings + kTexts;
+  static constexpr int kItems = kMaxSprites + kStrings + kTexts;
   static constexpr int kCellFrames = 11;
   static constexpr int kCustomUsed = 28;
   static constexpr int kCustomEmpty = 32;
   static constexpr int kCovers = 36;
   static constexpr int kFaces = 49;
-  static constexpr int kPlate = 62;
-  static constexpr int kGlow = 67;
-  static constexpr int kMarkers = 73;
+  static constexpr int kPanel = 62;
 
   enum Mode : std::int32_t { kLeaving = -1, kGolfer = 0, kEquipment = 1, kDecided = 2, kEditor = 3 };
 
   CCharSelect();
   ~CCharSelect() override;
+  const CharSelectShape& Shape() const { return m_Shape; }
   void StartStep() override;
   void MainStep() override;
   void EndStep() override;
@@ -65,8 +78,8 @@ class CCharSelect : public CMenuScreen {
   std::int32_t& Mode() { return m_anCursorWord[0]; }
   std::int32_t& PreviousMode() { return m_anCursorWord[1]; }
 
-  CMenuSprite m_aSprite[kSprites];
-  TexRecord* m_apTexture[kSprites] = {};
+  CMenuSprite m_aSprite[kMaxSprites];
+  TexRecord* m_apTexture[kMaxSprites] = {};
   CMenuFontOut m_aString[kStrings];
   MenuGlyphFont m_GlyphFont;
   CMenuTextEx m_aText[kTexts];
@@ -83,6 +96,7 @@ class CCharSelect : public CMenuScreen {
   bool m_bFinished = false;
 
  protected:
+  explicit CCharSelect(const CharSelectShape& shape);
   // Several players take turns (the multi-player golfer selection): the one-player set-up is left out.
   bool m_bSeveral = false;
   void Init();
@@ -90,9 +104,14 @@ class CCharSelect : public CMenuScreen {
   void PlaceColourMarker();
   void ChooseGuideSet();
   void SetCellColour(int position, const CColor& colour);
+  // The info panel's grounds take the current player's colour.
+  void ColourPanel(const CColor& colour);
   bool IsUnlocked(int position) const;
 
  private:
+  const CharSelectShape& m_Shape;
+  // Slide start offset of item i (sprites, then the glyph strings and the texts).
+  float SlideDistance(int i) const;
   void AttachItems();
   void DetachItems();
   void BuildItems();
@@ -111,4 +130,5 @@ class CCharSelect : public CMenuScreen {
   int CellCoverSprite(int position) const;
 };
 
-extern const MenuLayoutEntry CharSelectLayout[CCharSelect::kSprites];
+extern const MenuLayoutEntry CharSelectLayout[77];
+extern const CharSelectShape CharSelectOneShape;

@@ -56,8 +56,7 @@ void CellPlace(int cell, float* x, float* y) {
 }
 
 float SlideStart(int i) {
-  if (i == CItemData::kCategoryCursor || i == CItemData::kCellCursor || i == CItemData::kGlyphFont)
-    return 0.0f;
+  if (i == CItemData::kCategoryCursor || i == CItemData::kCellCursor) return 0.0f;
   if (i >= CItemData::kDescBox && i < CItemData::kCategoryCursor) return 400.0f;
   return -400.0f;
 }
@@ -74,6 +73,13 @@ const MenuLayoutEntry* ItemDataLayout() {
   static const std::vector<MenuLayoutEntry> rows = [] {
     std::vector<MenuLayoutEntry> r;
     r.push_back(Row("03_000_itemdata", 14, 18, 256, 32, 3.0f));
+    // A panel frame: its top edge, its left edge and its backdrop.
+    const auto frame = [&r](int x, int y, int w, int h) {
+      r.push_back(Row("01_012_parts_f01", x, y, w, 4, 1.0f));
+      r.push_back(Row("01_013_parts_f02", x, y, 4, h, 1.0f));
+      r.push_back(Row("01_014_parts_f03", x, y, w, h, 0.5f, 255, 255, 255, 160));
+    };
+    frame(int(kRowX) - 6, int(kRowY) - 6, 212, int(kRowPitch) * 4 + 10);
     for (int k = 0; k < 4; ++k)
       r.push_back(
           Row("01_015_parts_f04", int(kRowX), int(kRowY + kRowPitch * k), 200, 26, 1.0f, 255, 255, 255, 153));
@@ -81,11 +87,15 @@ const MenuLayoutEntry* ItemDataLayout() {
                                           "03_058_parts_d05"};
     for (int k = 0; k < 4; ++k)
       r.push_back(Row(labels[k], int(kRowX) + 8, int(kRowY + kRowPitch * k), 128, 26, 2.0f));
-    r.push_back(Row("01_012_parts_f01", int(kCellX) - 4, int(kCellY) - 4, 356, 137, 0.5f, 38, 38, 38, 200));
+    frame(int(kCellX) - 4, int(kCellY) - 4, 356, 137);
     for (int c = 0; c < kItemDataCells; ++c) {
       float x = 0, y = 0;
       CellPlace(c, &x, &y);
-      r.push_back(Row("same", int(x), int(y), 48, 41, 1.0f, 255, 255, 255, 153));
+      // The backings come in, and turn with the page, in a sweep from the top left corner.
+      MenuLayoutEntry e = Row("same", int(x), int(y), 48, 41, 1.0f, 255, 255, 255, 153);
+      e.inStart = static_cast<float>(c % kItemDataColumns + c / kItemDataColumns);
+      e.frames = 6.0f;
+      r.push_back(e);
     }
     for (int c = 0; c < kItemDataCells; ++c) {
       float x = 0, y = 0;
@@ -106,7 +116,6 @@ const MenuLayoutEntry* ItemDataLayout() {
     for (int k = 0; k < 10; ++k) r.push_back(Row("01_050_parts_i02", 348 + 16 * k, 102, 14, 14, 1.2f));
     r.push_back(Row("02_010_parts_c05", int(kRowX) - 3, int(kRowY) - 2, 206, 30, 2.5f, 255, 255, 255, 0));
     r.push_back(Row("01_055_kasan", int(kCellX) - 3, int(kCellY) - 4, 53, 48, 2.5f, 255, 255, 255, 0));
-    r.push_back(Row("00_076_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
   return rows.data();
@@ -118,7 +127,6 @@ CItemData::CItemData() {
   MenuLayout_ColourSprites(m_aSprite, layout, 0, kLayout);
   m_aSprite[kCategoryCursor].SetDrawMode(10, 0);
   m_aSprite[kCellCursor].SetDrawMode(10, 0);
-  m_aSprite[kGlyphFont].SetVisible(0);
   char name[40];
   for (int category = 0; category < kItemDataCategories; ++category) {
     const ItemDataCategory& k = *ItemData_Category(category);
@@ -138,19 +146,23 @@ CItemData::CItemData() {
     icon.Setup(nullptr, 48, 41, 65535);
     MenuItem_SetDepth(&icon, 2.0f);
   }
-  m_Picture.Setup(nullptr, 80, 80, 65535);
-  MenuItem_SetDepth(&m_Picture, 1.5f);
-  m_Picture.SetClipRect(240.0f, 330.0f, 0.0f, 448.0f);
+  for (CMenuSprite& picture : m_aPicture) {
+    picture.Setup(nullptr, 80, 80, 65535);
+    MenuItem_SetDepth(&picture, 1.5f);
+    picture.SetClipRect(240.0f, 330.0f, 0.0f, 448.0f);
+  }
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), ItemDataGlyphs, 10, 2.5f);
+  m_pGlyphTexture = Texture_Load("data/00_076_font.tm2", "00_076_font");
+  m_Glyphs.Init(m_pGlyphTexture, ItemDataGlyphs, 10, 2.5f);
 }
 
 CItemData::~CItemData() {
   DetachAll();
   ReleaseTextures(m_apTexture, kTextures);
+  ReleaseTextures(&m_pGlyphTexture, 1);
 }
 
 void CItemData::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -165,7 +177,7 @@ bool CItemData::ItemShown() const { return m_nMode == 1 && Owned(m_nCurrent, Ind
 
 int CItemData::LitSegments() const {
   if (!ItemShown()) return 0;
-  return ItemData_GaugeSegments(ItemData_Grade(ItemData_Category(m_nCurrent)->firstId + Index()));
+  return ItemData_GaugeSegments(MasterData::GetItemGrade(ItemData_Category(m_nCurrent)->firstId + Index()));
 }
 
 void CItemData::Open() {
@@ -253,11 +265,15 @@ void CItemData::ReadCategoryPads() {
 
 void CItemData::MoveCell(int direction) {
   const int before = m_nCell;
+  const bool shown = PictureShown();
   m_nCell = static_cast<std::int16_t>(ItemData_Move(m_nCurrent, m_nPage, m_nCell, direction));
   if (m_nCell == before) return;
   Sound(1, 0);
   const bool forward = direction == kItemDataRight || direction == kItemDataDown;
   m_nPictureSlide = static_cast<std::int16_t>(forward ? 6 : -6);
+  // The picture shown so far becomes the one sliding out.
+  m_nPictureFront ^= 1;
+  m_bPictureBackShown = shown ? 1 : 0;
 }
 
 void CItemData::ReadGridPads() {
@@ -275,6 +291,7 @@ void CItemData::ReadGridPads() {
       m_bTurning = 1;
       m_nTurnFrame = 0;
       m_nPageBeforeTurn = m_nPage;
+      m_Turn.Start(ItemDataLayout() + kCellBack);
       Sound(1, 3);
       return;
     }
@@ -290,20 +307,24 @@ void CItemData::ReadGridPads() {
 
 void CItemData::StepTurn() {
   if (!m_bTurning) return;
+  const bool moved = m_Turn.Step();
   ++m_nTurnFrame;
-  // The page changes as the cells stand edge-on, six frames before the turn ends.
-  if (m_nTurnFrame == kTurnFrames - 6) {
+  // The page changes as the first cell stands edge-on; the cells behind it follow in their sweep.
+  if (m_Turn.PageChangeDue()) {
     m_nCell = 0;
     m_nPage = static_cast<std::uint8_t>(1 - m_nPageBeforeTurn);
     AppLog("item data: page %d\n", m_nPage);
   }
-  if (m_nTurnFrame >= kTurnFrames) m_bTurning = 0;
+  if (!moved) m_bTurning = 0;
 }
 
 void CItemData::ShowGrid() {
   const int category = m_nCurrent;
   const int page = m_nMode == 1 ? m_nPage : 0;
-  for (CMenuSprite& icon : m_aIcon) icon.SetVisible(0);
+  for (int i = 0; i < kIcons; ++i) {
+    m_aIcon[i].SetVisible(0);
+    m_abIconShown[i] = false;
+  }
   for (int c = 0; c < kItemDataCells; ++c) {
     const int index = ItemData_CellIndex(page, c);
     const bool exists = category < 3 && !ItemData_CellEmpty(category, page, c);
@@ -323,6 +344,7 @@ void CItemData::ShowGrid() {
     CellPlace(c, &x, &y);
     icon.SetPos(x, y);
     icon.SetVisible(1);
+    m_abIconShown[index] = true;
   }
   m_aSprite[kTabNext].SetVisible(m_nMode == 1 && m_nPage == 0);
   m_aSprite[kTabBack].SetVisible(m_nMode == 1 && m_nPage == 1);
@@ -337,7 +359,11 @@ void CItemData::Refresh() {
     m_bGlowFalling = 0;
     if (m_nMode == 0) m_nCell = 0;
   }
-  if (m_nMode != m_nPreviousMode || m_nPage != m_nPreviousPage) SetGuide();
+  if (m_nMode != m_nPreviousMode || m_nPage != m_nPreviousPage) {
+    SetGuide();
+    m_nPictureSlide = 0;
+    m_bPictureBackShown = 0;
+  }
   if (changed) {
     ShowGrid();
     const int index = Index();
@@ -389,52 +415,86 @@ void CItemData::MainStep() {
 
 void CItemData::PlaceItems() {
   const MenuLayoutEntry* layout = ItemDataLayout();
-  const bool leaving = m_nPhase >= 2;
-  // During a page turn the cells fold about their upright axis.
-  const float fold =
-      m_bTurning ? std::fabs(std::cos(3.14159265f * static_cast<float>(m_nTurnFrame) / kTurnFrames)) : 1.0f;
-  const auto slide = [&](int i) {
-    return m_nPhase == 1 ? 0.0f
-                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : layout[i].inStart,
-                                           layout[i].frames, leaving);
-  };
+  const auto slide = [this](int i) { return SlideOffset(i); };
   for (int i = 0; i < kLayout; ++i) {
     const MenuLayoutEntry& e = layout[i];
-    float x = e.x + slide(i), y = e.y, w = e.width;
+    float x = e.x + slide(i), y = e.y;
     if (i == kTabNext || i == kTabBack) CellPlace(i == kTabNext ? 20 : 14, &x, &y), x += slide(i);
-    if (i >= kCellBack && i < kTabNext) {
-      x += w * (1.0f - fold) * 0.5f;
-      m_aSprite[i].SetSize(w * fold, e.height);
+    // A cell's backing, cover, mark and tab turn with the cell about its upright axis.
+    if (i >= kCellBack && i <= kTabBack) {
+      const int cell = i >= kTabNext ? (i == kTabNext ? 20 : 14) : (i - kCellBack) % kItemDataCells;
+      const float facing = m_bTurning ? ItemDataTurn::Facing(m_Turn.CellAngle(cell)) : 1.0f;
+      x += e.width * (1.0f - facing) * 0.5f;
+      m_aSprite[i].SetSize(e.width * facing, e.height);
     }
     if (i == kCategoryCursor) y = kRowY + kRowPitch * m_nCurrent - 2.0f;
     if (i == kCellCursor) CellPlace(m_nCell, &x, &y), x -= 3.0f, y -= 4.0f;
     m_aSprite[i].SetPos(x, y);
   }
   for (int k = 0; k < 4; ++k) m_aSprite[kRowBack + k].SetColor(k == m_nCurrent ? m_aColor[5] : kCellColour);
+  m_aSprite[kCategoryCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode != 1 ? CursorHighlight() : 0.0f));
   const float glow = m_nPhase == 1 ? m_fGlow : 0.0f;
-  m_aSprite[kCategoryCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode == 0 ? glow : 0.0f));
   m_aSprite[kCellCursor].SetAlpha8(static_cast<std::uint8_t>(m_nMode == 1 ? glow : 0.0f));
-  for (CMenuSprite& icon : m_aIcon) {
-    if (!m_bTurning) continue;
-    const float w = 48.0f * fold;
-    icon.SetSize(w, 41.0f);
-  }
-  // The picture slides in from 100 units beside its place.
+  PlaceCellsTurning();
+  // The new picture slides in from 100 units beside its place while the old one slides out the
+  // other way.
+  CMenuSprite& front = m_aPicture[m_nPictureFront];
+  CMenuSprite& back = m_aPicture[m_nPictureFront ^ 1];
+  const float t = static_cast<float>(m_nPictureSlide < 0 ? -m_nPictureSlide : m_nPictureSlide) / 6.0f;
+  const float side = m_nPictureSlide < 0 ? -100.0f : 100.0f;
   const bool picture = PictureShown();
-  m_Picture.SetVisible(picture);
+  front.SetVisible(picture);
   if (picture) {
     const ItemDataCategory& k = *ItemData_Category(m_nCurrent);
     TexRecord* texture = m_apTexture[k.firstPicture + Index()];
-    if (texture != m_Picture.GetTexture()) {
-      m_Picture.SetTexture(texture);
-      m_Picture.SetSize(80, 80);
+    if (texture != front.GetTexture()) {
+      front.SetTexture(texture);
+      front.SetSize(80, 80);
       if (texture) {
         const float offset[2] = {0.5f, 0.5f}, size[2] = {80.0f, 80.0f};
-        m_Picture.SetTexRect(offset, size);
+        front.SetTexRect(offset, size);
       }
     }
-    m_Picture.SetPos(kPictureX + 100.0f * static_cast<float>(m_nPictureSlide) / 6.0f + slide(kPictureFrame),
-                     kPictureY);
+    front.SetPos(kPictureX + side * t + slide(kPictureFrame), kPictureY);
+  }
+  back.SetVisible(m_nPictureSlide != 0 && m_bPictureBackShown && m_nMode == 1);
+  back.SetPos(kPictureX - side * (1.0f - t) + slide(kPictureFrame), kPictureY);
+}
+
+float CItemData::SlideOffset(int i) const {
+  if (m_nPhase == 1) return 0.0f;
+  const MenuLayoutEntry& e = ItemDataLayout()[i];
+  const bool leaving = m_nPhase >= 2;
+  return MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
+}
+
+float CItemData::CursorHighlight() const {
+  if (m_nPhase == 0) return 0.0f;
+  if (m_nPhase == 1) return m_fGlow;
+  // Leaving, the category cursor's highlight fades out over ten frames.
+  const float left = 1.0f - static_cast<float>(m_nFrame) / 10.0f;
+  return left > 0.0f ? m_fGlow * left : 0.0f;
+}
+
+void CItemData::PlaceCellsTurning() {
+  const bool pageChanged = m_nPage != m_nPageBeforeTurn;
+  for (int i = 0; i < kIcons; ++i) {
+    CMenuSprite& icon = m_aIcon[i];
+    if (!m_abIconShown[i]) continue;
+    // Icons 0-19 sit on page 0, 20-33 on page 1's cells 0-13 and 34-39 past its tab.
+    const int cell = i < 20 ? i : (i < 34 ? i - 20 : i - 19);
+    float facing = 1.0f;
+    if (m_bTurning) {
+      // The page left folds away with its cells; the new page's icons come round after them.
+      const float angle = pageChanged ? m_Turn.IconAngle(cell) : m_Turn.CellAngle(cell);
+      facing = pageChanged || angle < 90.0f ? ItemDataTurn::Facing(angle) : 0.0f;
+    }
+    float x = 0, y = 0;
+    CellPlace(cell, &x, &y);
+    icon.SetSize(48.0f * facing, 41.0f);
+    // The icons come and go with their cells' backings.
+    icon.SetPos(x + 48.0f * (1.0f - facing) * 0.5f + SlideOffset(kCellBack + cell), y);
+    icon.SetVisible(facing > 0.01f);
   }
 }
 
@@ -475,7 +535,7 @@ bool CItemData::AttachItems() {
   // The grid's sprites and icons clip to the screen; the picture keeps its own clip.
   for (CMenuSprite& s : m_aSprite) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
   for (CMenuSprite& s : m_aIcon) s.SetClipRect(0.0f, 640.0f, 0.0f, 448.0f);
-  return MenuAttach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs);
+  return MenuAttach(m_aSprite, m_aIcon, m_aPicture, m_aText, m_Glyphs);
 }
 
-void CItemData::DetachItems() { MenuDetach(m_aSprite, m_aIcon, m_Picture, m_aText, m_Glyphs); }
+void CItemData::DetachItems() { MenuDetach(m_aSprite, m_aIcon, m_aPicture, m_aText, m_Glyphs); }

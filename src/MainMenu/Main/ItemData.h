@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/ItemDataGrid.h"
+#include "MainMenu/Main/ItemDataTurn.h"
 #include "MainMenu/Main/MenuViewScreen.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -17,13 +18,12 @@ struct TexRecord;
 class CItemData : public CMenuViewScreen {
  public:
   // Layout rows.
-  static constexpr int kTitle = 0, kRowBack = 1, kRowLabel = 5, kGridFrame = 9, kCellBack = 10, kCover = 31,
-                       kMark = 52, kTabNext = 73, kTabBack = 74, kDescBox = 75, kPictureFrame = 76,
-                       kNameFrame = 77, kGaugeFrame = 78, kSegment = 79, kCategoryCursor = 89,
-                       kCellCursor = 90, kGlyphFont = 91, kLayout = 92;
+  static constexpr int kTitle = 0, kCategoryPanel = 1, kRowBack = 4, kRowLabel = 8, kGridFrame = 12,
+                       kCellBack = 15, kCover = 36, kMark = 57, kTabNext = 78, kTabBack = 79, kDescBox = 80,
+                       kPictureFrame = 81, kNameFrame = 82, kGaugeFrame = 83, kSegment = 84,
+                       kCategoryCursor = 94, kCellCursor = 95, kLayout = 96;
   static constexpr int kTextures = 294;
   static constexpr int kIcons = 40;
-  static constexpr int kTurnFrames = 16;
 
   CItemData();
   ~CItemData() override;
@@ -39,6 +39,10 @@ class CItemData : public CMenuViewScreen {
   bool ItemShown() const;
   bool PictureShown() const { return ItemShown() && !m_bPicturePending; }
   int LitSegments() const;
+  // Sets every item's place, size, colour and visibility for the frame.
+  void PlaceItems();
+  // The category cursor's alpha: the pulsing glow, fading out as the screen leaves.
+  float CursorHighlight() const;
 
   std::int32_t m_nMode = 0;  // 0 category list, 1 item grid, -1 leaving
   std::int32_t m_nPreviousMode = 0;
@@ -54,11 +58,17 @@ class CItemData : public CMenuViewScreen {
   float m_fGlow = 0.0f;
   std::uint8_t m_bGlowFalling = 0;
   std::int16_t m_nPictureSlide = 0;  // frames left of the picture's slide, signed by its side
+  ItemDataTurn m_Turn;
+  bool m_abIconShown[kIcons] = {};  // owned and on the grid's page
 
   CMenuSprite m_aSprite[kLayout];
   CMenuSprite m_aIcon[kIcons];
-  CMenuSprite m_Picture;
+  // The selected item's picture and the one it replaces, sliding past each other.
+  CMenuSprite m_aPicture[2];
+  std::uint8_t m_nPictureFront = 0;
+  std::uint8_t m_bPictureBackShown = 0;
   TexRecord* m_apTexture[kTextures] = {};
+  TexRecord* m_pGlyphTexture = nullptr;  // the points' glyph set
   CMenuTextEx m_aText[2];
   MenuGlyphSprites m_Glyphs;
 
@@ -77,7 +87,9 @@ class CItemData : public CMenuViewScreen {
   void Refresh();
   void ShowGrid();
   void SetGuide();
-  void PlaceItems();
+  void PlaceCellsTurning();
+  // The opening or closing slide of layout sprite i this frame.
+  float SlideOffset(int i) const;
   std::int16_t m_nShownCategory = -2;
 };
 

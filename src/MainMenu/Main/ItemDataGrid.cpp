@@ -78,14 +78,14 @@ int ItemData_GaugeSegments(int grade) { return grade < 0 ? 0 : (grade > 10 ? 10 
 
 bool ItemData_PictureReady(int index, int archivesLoaded) { return index == 0 || archivesLoaded >= 3; }
 
-int ItemData_Grade(int item) { return MasterData::GetItemLevels(item); }
-
 void ItemData_IconName(int item, char* out, int size) {
   const int code = MasterData::GetItemCode(item);
   if (item < kMenuFirstBall)
     std::snprintf(out, size, "19_%03d_club_%03d", 2 + code - 1, code);
   else if (item < kMenuFirstAccessory)
-    std::snprintf(out, size, "19_%03d_ball_%03d", 42 + code - 101, code);
+    // The icon set numbers the ball codes in a run from 42 that leaves out 121 and 122, so the
+    // last ball (code 139) is icon 78 and the accessories follow from 79.
+    std::snprintf(out, size, "19_%03d_ball_%03d", 42 + code - 101 - (code > 122 ? 2 : 0), code);
   else
     std::snprintf(out, size, "19_%03d_item_%03d", 79 + code - 201, code);
 }

@@ -36,8 +36,6 @@ int ItemData_GaugeSegments(int grade);
 // three picture archives are loaded (loaded counts -1 before the first request, 3 when done).
 bool ItemData_PictureReady(int index, int archivesLoaded);
 
-// The grade of an item id: the levels its mastery runs through in the item master table.
-int ItemData_Grade(int item);
 // Texture names of an item id: its icon (the item select's naming by item code) and its picture.
 void ItemData_IconName(int item, char* out, int size);
 void ItemData_PictureName(int item, char* out, int size);

@@ -11,7 +11,9 @@
 #include "GameSystem/PlaySe.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MainMenu.h"
+#include "MainMenu/Main/ItemDataGrid.h"
 #include "MainMenu/Main/MenuIds.h"
+#include "MainMenu/Other/ItemPageTurn.h"
 #include "MainMenu/Other/ItemTable.h"
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
@@ -47,16 +49,10 @@ void CellPlace(int cell, float* x, float* y) {
   *y = kCellY + static_cast<float>(c / 6) * 43.0f;
 }
 
-// An icon's texture name: the kind's running number counted from its first code, and the item's code.
+// An icon's texture name, as the item data viewer names it.
 std::string IconName(int id) {
-  const int code = MasterData::GetItemCode(id);
   char name[32];
-  if (id < kMenuFirstBall)
-    std::snprintf(name, sizeof name, "19_%03d_club_%03d", 2 + code - 1, code);
-  else if (id < kMenuFirstAccessory)
-    std::snprintf(name, sizeof name, "19_%03d_ball_%03d", 42 + code - 101, code);
-  else
-    std::snprintf(name, sizeof name, "19_%03d_item_%03d", 79 + code - 201, code);
+  ItemData_IconName(id, name, sizeof name);
   return name;
 }
 
@@ -128,6 +124,11 @@ CItemSelect::CItemSelect() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CItemSelect", 0, kSprites);
   MenuLayout_ColourSprites(m_aSprite, layout, 0, kSprites);
   m_aSprite[kHighlight].SetDrawMode(10, 0);
+  MenuGlyph_LoadFont("00_076_font", &m_PointsFont);
+  MenuGlyph_Setup(m_Points, m_PointsFont, 2);
+  m_Points.SetRGBA(38, 38, 38, 255);
+  MenuItem_SetDepth(&m_Points, 3.0f);
+  m_Points.SetVisible(0);
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
@@ -140,6 +141,7 @@ CItemSelect::~CItemSelect() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
+  MenuGlyph_ReleaseFont(&m_PointsFont);
 }
 
 void CItemSelect::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -191,12 +193,16 @@ void CItemSelect::Open() {
   m_nTurnFrame = -1;
   m_nDecision = 0;
   m_Pulse.Reset();
+  for (float& a : m_afTurn) a = 0.0f;
+  m_fGaugeShown = 0.0f;
+  m_fGaugeLeft = kGaugeFrames;
   m_bLeaveSetUp = false;
   m_CursorColour = CColor(255, 255, 255, 153);
   m_nOriginalItem = SlotItem();
   for (CMenuSprite& s : m_aSprite) s.SetVisible(1);
   ShowPage(m_Grid.page);
   Equip();
+  ShowGauge();
   Attach();
   StartMenu(m_nReturnMenu);
 }
@@ -256,6 +262,8 @@ bool CItemSelect::ReadPad(int c) {
   }
   if (m_Grid.cursor != before) {
     m_Pulse.Reset();
+    m_fGaugeShown = 0.0f;
+    m_fGaugeLeft = kGaugeFrames;
     Equip();
   }
   if (PadRepeat(c, 7, 1, kFirstDelay, kRepeatDelay)) {
@@ -301,23 +309,81 @@ void CItemSelect::MainStep() {
     }
   }
   PadRepeatTick(0);
-  // A page turn: the page changes on its tenth frame, the turn ends when the last cell is over.
-  if (m_nTurnFrame >= 0) {
-    ++m_nTurnFrame;
-    if (m_nTurnFrame == 10) {
-      m_Grid.Turn(m_nTurnDirection);
-      ShowPage(m_Grid.page);
-      Equip();
-      AppLog("item select: page %d, cell %d\n", m_Grid.page, m_Grid.cursor);
-    }
-    if (m_nTurnFrame >= kTurnFrames) m_nTurnFrame = -1;
-  }
+  StepTurn();
+  StepGauge();
   if (m_nDecision == -1 && m_nPhase < 2) {
     StartMenu(m_nReturnMenu);
     m_nPhase = 2;
   }
   ++m_nFrame;
   if (m_nPhase == 2) StartLeaving();
+}
+
+// One frame of a page turn: each cell turns over in its own six frames, its icon of the new page
+// turning in from edge-on; the page changes on frame 10, the turn ends when the last cell is over.
+void CItemSelect::StepTurn() {
+  if (m_nTurnFrame < 0) return;
+  const int f = m_nTurnFrame;
+  const int oldPage = m_nShownPage, newPage = m_nTurnTarget;
+  if (f == kItemTurnPageFrame) {
+    m_Grid.Turn(m_nTurnDirection);
+    ShowPage(m_Grid.page);
+    Equip();
+    m_fGaugeShown = 0.0f;
+    m_fGaugeLeft = kGaugeFrames;
+    AppLog("item select: page %d, cell %d\n", m_Grid.page, m_Grid.cursor);
+  }
+  auto icon = [this](int page, int c) {
+    const int index = page * ItemGrid::kCells + c;
+    return index >= 0 && index < m_Grid.count ? kFirstIcon + m_Grid.first - 1 + index : -1;
+  };
+  for (int c = 0; c < ItemGrid::kCells; ++c) {
+    if (!ItemTurn_Turning(c, m_nTurnDirection, f)) continue;
+    const int from = icon(oldPage, c), to = icon(newPage, c);
+    if (f == ItemTurn_CellStart(c, m_nTurnDirection)) {
+      if (from >= 0 && f < kItemTurnPageFrame) m_aSprite[from].SetVisible(0);
+      if (to >= 0) {
+        m_aSprite[to].SetVisible(Owned(to - kFirstIcon - m_Grid.first + 1) ? 1 : 0);
+        m_afTurn[to] = -90.0f;
+      }
+    }
+    for (int i : {kCellBack + c, kDark + c, kLocked + c}) m_afTurn[i] += 180.0f / kItemTurnCellFrames;
+    if (to >= 0) m_afTurn[to] += 90.0f / kItemTurnCellFrames;
+  }
+  ++m_nTurnFrame;
+  if (m_nTurnFrame >= ItemTurn_Length()) {
+    m_nTurnFrame = -1;
+    for (float& a : m_afTurn) a = 0.0f;
+  }
+}
+
+// The mastery gauge climbs in equal steps to the mastery of the equipped item (0 for one not owned).
+void CItemSelect::StepGauge() {
+  if (m_fGaugeLeft > 0.0f) {
+    const int index = m_Grid.Index();
+    const float target =
+        Owned(index) && State()
+            ? static_cast<float>(State()->m_aPlayer[Current()].GetEquippedItemMastery(m_nSlot))
+            : 0.0f;
+    m_fGaugeShown += target / kGaugeFrames;
+    m_fGaugeLeft -= 1.0f;
+    if (m_fGaugeLeft <= 0.0f) m_fGaugeShown = target;
+  }
+  ShowGauge();
+}
+
+void CItemSelect::ShowGauge() {
+  // The mastery gauge: gold below the shown mastery, pale below the item's grade, else hidden.
+  const int index = m_Grid.Index();
+  const bool owned = Owned(index);
+  const int shown = static_cast<int>(m_fGaugeShown);
+  const int grade = owned ? ItemData_GaugeSegments(MasterData::GetItemGrade(m_Grid.Item())) : 0;
+  for (int k = 0; k < 10; ++k) {
+    CMenuSprite& segment = m_aSprite[kSegments + k];
+    segment.SetVisible(k < shown || k < grade ? 1 : 0);
+    segment.SetColor(k < shown ? CColor(217, 178, 62, 255) : CColor(255, 255, 255, 153));
+  }
+  DrawPoints(index);
 }
 
 void CItemSelect::StartLeaving() {
@@ -339,10 +405,6 @@ void CItemSelect::EndStep() {
 void CItemSelect::PlaceItems() {
   const MenuLayoutEntry* layout = ItemSelectLayout();
   const bool leaving = m_nPhase >= 2;
-  // During a turn the cells fold about their upright axis: narrower, then wide again on the new page.
-  const float fold = m_nTurnFrame >= 0
-                         ? std::fabs(std::cos(3.14159265f * static_cast<float>(m_nTurnFrame) / kTurnFrames))
-                         : 1.0f;
   for (int i = 0; i < kSprites; ++i) {
     const MenuLayoutEntry& e = layout[i];
     const float dx = m_nPhase == 1
@@ -352,11 +414,13 @@ void CItemSelect::PlaceItems() {
     float x = e.x + dx, y = e.y, w = e.width;
     if (i >= kFirstIcon) {
       const int index = i - kFirstIcon - (m_Grid.first - 1);
-      CellPlace(index - m_nShownPage * ItemGrid::kCells, &x, &y);
+      CellPlace(((index % ItemGrid::kCells) + ItemGrid::kCells) % ItemGrid::kCells, &x, &y);
       x += dx;
     }
+    // A turn about the upright axis seen from the front: the picture narrows about its centre.
     const bool cell = (i >= kCellBack && i < kPatch) || (i >= kLocked);
     if (cell) {
+      const float fold = std::fabs(std::cos(m_afTurn[i] * 3.14159265f / 180.0f));
       x += w * (1.0f - fold) * 0.5f;
       w *= fold;
       m_aSprite[i].SetSize(w, e.height);
@@ -368,14 +432,31 @@ void CItemSelect::PlaceItems() {
     m_aSprite[kCellBack + c].SetColor(c == m_Grid.cursor ? m_CursorColour : CColor(255, 255, 255, 153));
   m_Pulse.Step(4.15f, 166.0f);
   m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_Pulse.value : 0.0f));
-  // The mastery gauge: gold up to the player's mastery of the equipped item.
-  const int index = m_Grid.Index();
-  const int mastery =
-      Owned(index) && State() ? State()->m_aPlayer[Current()].GetEquippedItemMastery(m_nSlot) : 0;
-  for (int k = 0; k < 10; ++k) {
-    m_aSprite[kSegments + k].SetVisible(Owned(index) ? 1 : 0);
-    m_aSprite[kSegments + k].SetColor(k < mastery ? CColor(217, 178, 62, 255) : CColor(255, 255, 255, 153));
+  DrawPoints(m_Grid.Index());
+}
+
+// The item's points in the glyph string, two pixels further left for 10-19; hidden for an item not
+// owned.
+void CItemSelect::DrawPoints(int index) {
+  if (!Owned(index)) {
+    m_Points.SetVisible(0);
+    return;
   }
+  const int points = m_nSlot == 0   ? MenuItemPoints_Club(index)
+                     : m_nSlot == 1 ? MenuItemPoints_Ball(index)
+                                    : MenuItemPoints_Accessory(index);
+  char text[8];
+  std::snprintf(text, sizeof text, "%d", points);
+  m_Points.SetString(text);
+  const float dx = TextSlide(-383.0f);
+  m_Points.SetPos(288.0f + dx - (points >= 10 && points <= 19 ? 2.0f : 0.0f), 172.0f, 1);
+  m_Points.SetVisible(1);
+}
+
+// The texts and the points slide with the screen: in from frame 20, out from frame 0 of the closing.
+float CItemSelect::TextSlide(float start) const {
+  const bool leaving = m_nPhase >= 2;
+  return m_nPhase == 1 ? 0.0f : MenuSlideOffset(start, m_nFrame, leaving ? 0.0f : 20.0f, 10.0f, leaving);
 }
 
 void CItemSelect::Draw() {
@@ -383,7 +464,7 @@ void CItemSelect::Draw() {
     if (!m_bAttached) return;
     PlaceItems();
     const int index = m_Grid.Index();
-    if (!Owned(index) || m_nPhase == 0) return;
+    if (!Owned(index)) return;
     const char* text = m_nSlot == 0   ? MenuItemText_ClubBox(index)
                        : m_nSlot == 1 ? MenuItemText_BallBox(index)
                                       : MenuItemText_AccessoryBox(index);
@@ -391,9 +472,10 @@ void CItemSelect::Draw() {
                        : m_nSlot == 1 ? MasterData::GetBallName(index)
                                       : MasterData::GetAccessoryName(index);
     m_aText[0].SetColor(m_aColor[16]);
-    if (text) m_aText[0].PrintShadowEx(m_aColor[4], 352.0f, 66.0f, 300.0f, 160.0f, 0, "%s", text);
+    if (text)
+      m_aText[0].PrintShadowEx(m_aColor[4], 352.0f + TextSlide(300.0f), 66.0f, 300.0f, 160.0f, 0, "%s", text);
     m_aText[1].SetColor(CColor(217, 217, 217, 255));
-    if (name) m_aText[1].PrintShadow(m_aColor[4], 34.0f, 238.0f, "%s", name);
+    if (name) m_aText[1].PrintShadow(m_aColor[4], 34.0f + TextSlide(-383.0f), 238.0f, "%s", name);
     return;
   }
   DetachAll();
@@ -423,11 +505,14 @@ void CItemSelect::Attach() {
     t.Detach();
     t.SetParent(layer);
   }
+  m_Points.Detach();
+  m_Points.SetParent(layer);
   m_bAttached = true;
 }
 
 void CItemSelect::DetachAll() {
   for (CMenuSprite& s : m_aSprite) s.Detach();
   for (CMenuTextEx& t : m_aText) t.Detach();
+  m_Points.Detach();
   m_bAttached = false;
 }

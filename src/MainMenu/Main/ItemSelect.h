@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
-#include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Other/ItemGrid.h"
+#include "MainMenu/Other/MenuGlyphLoad.h"
+#include "MainMenu/Other/MenuPulse.h"
+#include "Menu/Main/MenuFontOut.h"
 #include "Menu/Main/MenuLayout.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
@@ -19,7 +21,7 @@ class CItemSelect : public CMenuScreen {
   static constexpr int kIcons = 99;
   static constexpr int kFirstIcon = 54;
   static constexpr int kSprites = kFirstIcon + kIcons;  // 153
-  static constexpr int kTurnFrames = 16;
+  static constexpr int kGaugeFrames = 16;
 
   CItemSelect();
   ~CItemSelect() override;
@@ -42,15 +44,21 @@ class CItemSelect : public CMenuScreen {
   ItemGrid m_Grid;
   std::int16_t m_nShownPage = -1;
   std::int16_t m_nTurnFrame = -1;  // frames into a page turn, -1 none
+  float m_afTurn[kSprites] = {};   // each sprite's turn about its upright axis, degrees
   std::int8_t m_nTurnDirection = 0;
   std::int16_t m_nTurnTarget = 0;
   std::uint8_t m_bOwned[39] = {};
   MenuPulse m_Pulse;
   CColor m_CursorColour;
+  // The mastery gauge rises to the equipped item's mastery in equal steps after each cursor move.
+  float m_fGaugeShown = 0.0f;
+  float m_fGaugeLeft = 0.0f;
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
   CMenuTextEx m_aText[2];
+  CMenuFontOut m_Points;  // the item's points
+  MenuGlyphFont m_PointsFont;
 
  protected:
   virtual void Sound(int bank, int id);
@@ -58,7 +66,12 @@ class CItemSelect : public CMenuScreen {
  private:
   void Open();
   void ShowPage(int page);
+  void StepTurn();
+  void StepGauge();
+  void ShowGauge();
   void PlaceItems();
+  void DrawPoints(int index);
+  float TextSlide(float start) const;
   void StartLeaving();
   void SetGuideList(int list);
   void Attach();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -14,6 +15,8 @@
 #include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
+
+constexpr int kGlow = 68, kStrength = 74, kBadges = 76;
 
 CGameState* State() { return g_pGameState; }
 MenuSharedState* Shared() { return g_pMenuSharedState; }
@@ -45,7 +48,58 @@ int CellOf(int chara) {
   return 0;
 }
 
+// The grid rows are the one-player screen's; the info panel has a computer player's back and frame,
+// and the strength labels sit beside the player number.
+std::vector<MenuLayoutEntry> BuildLayout() {
+  std::vector<MenuLayoutEntry> rows(CharSelectLayout, CharSelectLayout + CCharSelect::kPanel);
+  auto add = [&rows](const char* name, int x, int y, int w, int h, float depth, std::uint8_t alpha) {
+    rows.push_back({name,
+                    static_cast<std::int16_t>(x),
+                    static_cast<std::int16_t>(y),
+                    static_cast<std::int16_t>(w),
+                    static_cast<std::int16_t>(h),
+                    depth,
+                    0,
+                    0,
+                    0,
+                    0,
+                    {255, 255, 255, alpha}});
+  };
+  add("01_060_waku", 220, 116, 180, 26, 2.1f, 255);
+  add("01_006_parts_d01", 220, 116, 180, 26, 2.1f, 255);
+  add("01_062_sitaji", 222, 118, 176, 22, 2.0f, 153);
+  add("01_007_parts_d02", 222, 118, 176, 22, 2.0f, 153);
+  add("01_061_back", 222, 118, 176, 22, 2.0f, 153);
+  add("01_061_wakuA", 220, 116, 180, 26, 2.1f, 255);
+  rows.insert(rows.end(), CharSelectLayout + 67, CharSelectLayout + 73);  // highlight and name plate
+  add("01_064_normal", 302, 66, 64, 20, 2.5f, 255);
+  add("01_063_hard", 302, 66, 64, 20, 2.5f, 255);
+  rows.insert(rows.end(), CharSelectLayout + 73, CharSelectLayout + 77);  // colour badges
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    MenuLayoutEntry& e = rows[i];
+    if (i == kGlow) continue;  // the highlight fades by itself
+    e.inStart = i == 0 ? 10.0f : 20.0f;
+    e.outStart = i == 0 ? 20.0f : 10.0f;
+    e.frames = 10.0f;
+  }
+  return rows;
+}
+
 }  // namespace
+
+const CharSelectShape& MultiCharSelectShape() {
+  static const std::vector<MenuLayoutEntry> rows = BuildLayout();
+  static const CharSelectShape shape = {rows.data(),
+                                        "CMultiCharSelect",
+                                        static_cast<int>(rows.size()),
+                                        6,
+                                        kGlow,
+                                        kStrength,
+                                        kBadges,
+                                        {{390, 74}, {315, 74}, {346, 74}},
+                                        -224.0f};
+  return shape;
+}
 
 int MultiCharSelect_FreeColour(int chara, int p, int start, const std::int16_t charas[4],
                                const std::int16_t colours[4]) {
@@ -94,6 +148,7 @@ void CMultiCharSelect::BeginTurn(int p) {
   m_nCursor3 = static_cast<std::int16_t>(cell);
   if (Mode() == kGolfer) m_nCurrent = static_cast<std::int16_t>(cell);
   m_Highlight = m_aColor[5 + p];
+  ColourPanel(m_Highlight);
   if (player)
     for (int s = 0; s < 4; ++s) {
       const int id = player->m_asItem[s];
@@ -144,7 +199,7 @@ int CMultiCharSelect::ReadGolferPad(int c) {
       if (Shared()) Shared()->m_nCurrentPlayer = 0;
       Mode() = kLeaving;
       m_bLeave = 1;
-      for (int i = kMarkers; i < kSprites; ++i) m_aSprite[i].SetVisible(0);
+      for (int i = kBadges; i < kMaxSprites; ++i) m_aSprite[i].SetVisible(0);
       return 8;
     }
     BeginTurn(p - 1);

@@ -2,7 +2,8 @@
 // The golfer selection for several players (menu id 14): the players of the line-up take turns on
 // the golfer grid and the equipment, each on their own controller (a computer golfer's turn on any);
 // the last player's confirm leads to the course selection, cancel on the first player back to the
-// player or team set-up. It shares the one-player screen's grid, panel and preview.
+// player or team set-up. It shares the one-player screen's grid and preview; its info panel shows a
+// computer player's strength.
 #include <cstdint>
 
 #include "MainMenu/Main/CharSelect.h"
@@ -12,9 +13,13 @@
 int MultiCharSelect_FreeColour(int chara, int p, int start, const std::int16_t charas[4],
                                const std::int16_t colours[4]);
 
+// The screen's sprite rows: the grid, the info panel with a computer player's back and frame, the
+// highlight, the name plate, the strength labels and the colour badges.
+const CharSelectShape& MultiCharSelectShape();
+
 class CMultiCharSelect : public CCharSelect {
  public:
-  CMultiCharSelect() { m_bSeveral = true; }
+  CMultiCharSelect() : CCharSelect(MultiCharSelectShape()) { m_bSeveral = true; }
 
   void HandleGolferPad() override;
   void HandleItemPad() override;

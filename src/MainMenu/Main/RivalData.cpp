@@ -48,7 +48,7 @@ void CellPlace(int cell, float* x, float* y) {
 }
 
 float SlideStart(int i) {
-  if (i == CRivalData::kCursor || i == CRivalData::kGlyphFont) return 0.0f;
+  if (i == CRivalData::kCursor) return 0.0f;
   if (i >= CRivalData::kFrame && i < CRivalData::kProfileFrame) return 400.0f;
   return -400.0f;
 }
@@ -82,7 +82,6 @@ const MenuLayoutEntry* RivalDataLayout() {
     r.push_back(Row("03_075_waku", 20, 232, 544, 160, 1.0f));
     r.push_back(Row("age", 14, 122, 40, 20, 2.0f));
     r.push_back(Row("01_055_kasan", int(kGridX) - 3, int(kGridY) - 4, 53, 48, 2.5f, 0));
-    r.push_back(Row("03_052_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
   return rows.data();
@@ -93,17 +92,17 @@ CRivalData::CRivalData() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, layout, "CRivalData", 0, kLayout);
   for (int i = 0; i < kLayout; ++i) m_aSprite[i].SetAlpha8(layout[i].color[3]);
   m_aSprite[kCursor].SetDrawMode(10, 0);
-  m_aSprite[kGlyphFont].SetVisible(0);
+  m_apTexture[kLayout] = Texture_Load("data/03_052_font.tm2", "03_052_font");
   for (CMenuTextEx& t : m_aText) {
     t.Load("menu/font/", "SelectFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), kAgeGlyphs, 10, 2.5f);
+  m_Glyphs.Init(m_apTexture[kLayout], kAgeGlyphs, 10, 2.5f);
 }
 
 CRivalData::~CRivalData() {
   DetachAll();
-  ReleaseTextures(m_apTexture, kLayout);
+  ReleaseTextures(m_apTexture, kLayout + 1);
 }
 
 void CRivalData::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -129,6 +128,8 @@ void CRivalData::Open() {
   m_bPanelShown = 1;
   m_bSliding = 0;
   m_fPanelOffset = 0.0f;
+  m_bGolferHandedOver = 0;
+  if (g_pMenuGuideState) g_pMenuGuideState->m_bShowAll = 1;
   SetGuide();
   for (int c = 0; c < kRivalCells; ++c) {
     const bool known = Known(c);
@@ -145,11 +146,13 @@ void CRivalData::LogReady() {
 }
 
 void CRivalData::CursorChanged() {
-  // The guide bar's golfer and picture follow the stock golfer of the cell under the cursor.
+  // The guide bar's golfer and picture follow the stock golfer of the cell under the cursor; the
+  // status panel shows it at once when the biography is away.
   if (CMenuGuideState* st = g_pMenuGuideState) {
     st->m_nPreviousChara = st->m_nShownChara;
     st->m_nShownChara = static_cast<std::int16_t>(Golfer());
     st->m_nShownPlayer = static_cast<std::int16_t>(Golfer() + 4);
+    if (!m_bSliding && !m_bPanelShown) st->m_bRefresh = 1;
   }
   m_fGlow = 0.0f;
   m_bGlowFalling = 0;
@@ -164,6 +167,12 @@ void CRivalData::ReadPads() {
       m_bPanelShown = m_bPanelShown ? 0 : 1;
       m_bSliding = 1;
       m_nSlideFrame = 0;
+      m_bGolferHandedOver = 0;
+      // The golfer's status panel comes in as the biography leaves, and goes as it comes back.
+      if (CMenuGuideState* st = g_pMenuGuideState) {
+        st->SetEnd(1, 0, m_bPanelShown);
+        st->m_nShownChara = kNoGolfer;
+      }
       Sound(1, 3);
       AppLog("rival data: panel %s\n", m_bPanelShown ? "shown" : "hidden");
       return;
@@ -190,12 +199,24 @@ void CRivalData::ReadPads() {
 void CRivalData::StepSlide() {
   if (!m_bSliding) return;
   ++m_nSlideFrame;
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (st) st->m_nScreenFrame = m_nSlideFrame;
   const float s = 10.0f - 10.0f * static_cast<float>(m_nSlideFrame) / kSlideFrames;
   const float v = s < 0.0f ? 0.0f : s;
   // Showing comes to rest at 0; hiding runs out to the panel's far place.
   m_fPanelOffset =
       m_bPanelShown ? kPanelAway * 0.01f * v * v : kPanelAway * 0.01f * (10.0f - v) * (10.0f - v);
-  if (m_nSlideFrame >= kSlideFrames) {
+  const bool boxDone = m_nSlideFrame >= kSlideFrames;
+  const bool ready = !st || st->m_bSettled;
+  // Hiding hands the golfer to the status panel at frame 30, or as the slide ends if that is sooner.
+  if (!m_bPanelShown && !m_bGolferHandedOver && (m_nSlideFrame == kHandOverFrame || (boxDone && ready))) {
+    m_bGolferHandedOver = 1;
+    if (st) {
+      st->m_nShownChara = static_cast<std::int16_t>(Golfer());
+      st->m_bRefresh = 1;
+    }
+  }
+  if (boxDone && ready) {
     m_bSliding = 0;
     m_fPanelOffset = m_bPanelShown ? 0.0f : kPanelAway;
     SetGuide();
@@ -213,10 +234,13 @@ void CRivalData::MainStep() {
   // The age sprite goes with an age printed as glyphs.
   const RivalProfile* profile = RivalData_Profile(Golfer());
   m_aSprite[kAge].SetVisible(Known(m_nCurrent) && profile && RivalData_AgeKnown(*profile));
+  ShowGolferFields();
   CountFrame();
 }
 
 void CRivalData::EndStep() {
+  // The biography stays where it is; with it away the status panel is asked to leave.
+  if (m_nFrame == 0 && !m_bPanelShown && g_pMenuGuideState) g_pMenuGuideState->SetEnd(1, 0, 1);
   StepSlide();
   if (MenuGuide_StepFrame(m_nFrame, 20) && !m_bSliding) m_bEnd = 1;
 }
@@ -236,28 +260,60 @@ void CRivalData::PlaceItems() {
   }
   for (int c = 0; c < kRivalCells; ++c)
     m_aSprite[kCellBack + c].SetColor(c == m_nCurrent ? m_aColor[5] : kCellColour);
-  m_aSprite[kCursor].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_fGlow : 0.0f));
+  m_aSprite[kCursor].SetAlpha8(static_cast<std::uint8_t>(CursorHighlight()));
+}
+
+float CRivalData::CursorHighlight() const {
+  if (m_nPhase == 0) return 0.0f;
+  if (m_nPhase == 1) return m_fGlow;
+  // Leaving, the cursor's glow fades out over ten frames.
+  const float left = 1.0f - static_cast<float>(m_nFrame) / 10.0f;
+  return left > 0.0f ? m_fGlow * left : 0.0f;
+}
+
+void CRivalData::Draw() {
+  // Handing over to the top menu, the status panel forgets the golfer shown here.
+  if (m_bEnd && IsMenuReady(MENU_TOP) && g_pMenuGuideState) g_pMenuGuideState->m_bShowAll = 0;
+  CMenuViewScreen::Draw();
+}
+
+void CRivalData::ShowGolferFields() {
+  CMenuGuideState* st = g_pMenuGuideState;
+  if (!st || m_bSliding) return;
+  // A golfer met: shown with its picture; an unknown one: nothing to show.
+  const bool known = Known(m_nCurrent);
+  st->m_bShowAll = known ? 1 : 0;
+  st->m_nShownChara = static_cast<std::int16_t>(known ? Golfer() : kNoGolfer);
+  if (known) st->m_nShownPlayer = static_cast<std::int16_t>(Golfer() + 4);
+}
+
+float CRivalData::TextSlide(int item) const {
+  // Name, birthplace, "unknown", biography, age glyphs.
+  static const float kFrom[5] = {-400.0f, -400.0f, -400.0f, kPanelAway, -600.0f};
+  if (item < 0 || item > 4 || m_nPhase == 1) return 0.0f;
+  return MenuSlideOffset(kFrom[item], m_nFrame, 0.0f, kSlideFrames, m_nPhase >= 2);
 }
 
 void CRivalData::DrawShown() {
   PlaceItems();
   m_Glyphs.Begin();
   const RivalProfile* profile = RivalData_Profile(Golfer());
-  if (m_nPhase == 1 && profile && Known(m_nCurrent)) {
-    const float dx = m_fPanelOffset;
+  if (profile && Known(m_nCurrent)) {
+    // The texts come in and go out with the screen; the biography also rides on its panel.
     m_aText[3].SetColor(kInk);
-    m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + dx, 240.0f, 528.0f, 144.0f, 0, "%s",
-                             profile->biography);
+    m_aText[3].PrintShadowEx(CColor(255, 255, 255, 0), 28.0f + m_fPanelOffset + TextSlide(3), 240.0f, 528.0f,
+                             144.0f, 0, "%s", profile->biography);
     m_aText[0].SetColor(kNameColour);
     if (const char* name = MasterData::GetCharacterFullName(Golfer()))
-      m_aText[0].PrintShadow(m_aColor[4], 20.0f, 97.0f, "%s", name);
+      m_aText[0].PrintShadow(m_aColor[4], 20.0f + TextSlide(0), 97.0f, "%s", name);
     m_aText[1].SetColor(kInk);
-    m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f, 124.0f, "%s", profile->birthplace);
+    m_aText[1].PrintShadow(CColor(255, 255, 255, 0), 134.0f + TextSlide(1), 124.0f, "%s",
+                           profile->birthplace);
     if (RivalData_AgeKnown(*profile)) {
-      m_Glyphs.Print(profile->age, 60.0f, 124.0f, kGlyphLeft, kInk);
+      m_Glyphs.Print(profile->age, 60.0f + TextSlide(4), 124.0f, kGlyphLeft, kInk);
     } else {
       m_aText[2].SetColor(kInk);
-      m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f, 124.0f, "%s", kRivalUnknown);
+      m_aText[2].PrintShadow(CColor(255, 255, 255, 0), 32.0f + TextSlide(2), 124.0f, "%s", kRivalUnknown);
     }
   }
   m_Glyphs.End();

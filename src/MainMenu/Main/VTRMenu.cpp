@@ -1,6 +1,7 @@
 // The replay menu.
 #include "MainMenu/Main/VTRMenu.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -49,10 +50,10 @@ void CellPlace(int cell, float* x, float* y) {
   *y = kCellY + static_cast<float>(cell / 3) * (kCellH + 6.0f);
 }
 
-bool SlotSprite(int i) { return i >= CVTRMenu::kCells && i < CVTRMenu::kDetail; }
+// The page flip moves the grid panel and its cells (118 sprites).
+bool SlotSprite(int i) { return i >= CVTRMenu::kGrid && i < CVTRMenu::kDetail; }
 
 float SlideStart(int i) {
-  if (i == CVTRMenu::kGlyphFont) return 0.0f;
   if (i < CVTRMenu::kDetail) return -400.0f;
   return 400.0f;
 }
@@ -94,7 +95,11 @@ const MenuLayoutEntry* VTRMenuLayout() {
       r.push_back(Row(icons[4], int(x) + int(kCellW) - 30, int(y) + 6, 24, 24, 2.0f));
     }
     r.push_back(Row("03_018_parts_a15", 336, 60, 288, 270, 0.5f));
+    r.push_back(Row("03_019_parts_a16", 344, 94, 188, 22, 1.0f));   // golfer
+    r.push_back(Row("03_020_parts_a17", 344, 126, 272, 26, 1.0f));  // date
     r.push_back(Row("03_021_parts_a18", 540, 90, 64, 16, 2.0f));
+    r.push_back(Row("03_022_parts_a19", 344, 188, 272, 30, 1.0f));  // hole and score
+    r.push_back(Row("03_023_parts_a20", 344, 230, 272, 26, 1.0f));  // distance
     static const char* const courses[7] = {"03_026_parts_b01", "03_027_parts_b02", "03_028_parts_b03",
                                            "03_029_parts_b04", "03_030_parts_b05", "03_031_parts_b06",
                                            "03_032_parts_b07"};
@@ -110,6 +115,7 @@ const MenuLayoutEntry* VTRMenuLayout() {
     r.push_back(Row("13_006_parts_a06", 470, 22, 16, 24, 2.0f));
     r.push_back(Row("13_007_parts_a07", 604, 22, 16, 24, 2.0f));
     r.push_back(Row("13_008_parts_a08", 528, 22, 24, 24, 2.0f));
+    // The glyph set's picture: a row of the table, not a sprite.
     r.push_back(Row("03_024_font", 0, 0, 256, 32, 0.1f));
     return r;
   }();
@@ -118,17 +124,17 @@ const MenuLayoutEntry* VTRMenuLayout() {
 
 CVTRMenu::CVTRMenu() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, VTRMenuLayout(), "CVTRMenu", 0, kLayout);
-  m_aSprite[kGlyphFont].SetVisible(0);
+  m_apTexture[kLayout] = Texture_Load("data/03_024_font.tm2", "03_024_font");
   for (CVTRText& t : m_aText) {
     t.Load("menu/font/", "VtrCharFont", false);
     t.SetDepth(3.0f);
   }
-  m_Glyphs.Init(m_aSprite[kGlyphFont].GetTexture(), kGlyphs, 11, 2.5f);
+  m_Glyphs.Init(m_apTexture[kLayout], kGlyphs, 11, 2.5f);
 }
 
 CVTRMenu::~CVTRMenu() {
   DetachAll();
-  ReleaseTextures(m_apTexture, kLayout);
+  ReleaseTextures(m_apTexture, kLayout + 1);
 }
 
 void CVTRMenu::Sound(int bank, int id) { PlaySe(bank, id); }
@@ -171,6 +177,8 @@ void CVTRMenu::Open() {
   m_bIconShrinking = 0;
   m_nIconFrame = 0;
   m_nMode = 0;
+  m_nOpenFrame = 0;
+  for (VtrLockWobble& w : m_aWobble) w = VtrLockWobble{};
   ShowSlots();
   SetGuide();
 }
@@ -186,8 +194,8 @@ void CVTRMenu::ShowSlots() {
     else
       m_aRecord[c] = ReplayRecord{};
   }
-  for (int i = kCells; i < kGlyphFont; ++i) m_aSprite[i].SetVisible(0);
-  m_aSprite[kDetail].SetVisible(1);
+  for (int i = kCells; i < kLayout; ++i) m_aSprite[i].SetVisible(0);
+  for (int i = kDetail; i < kDetail + kDetailParts; ++i) m_aSprite[i].SetVisible(i != kRowPicture);
   m_aSprite[kPageMark].SetVisible(m_nPage > 0);
   m_aSprite[kPageMark + 1].SetVisible(m_nPage < kVtrPages - 1);
   m_aSprite[kPageMark + 2].SetVisible(1);
@@ -267,6 +275,7 @@ void CVTRMenu::ReadPads() {
       if (Used(m_nCurrent) && Save()) {
         Save()->ToggleReplayLock(Slot());
         const bool locked = Locked(m_nCurrent);
+        if (locked) m_aWobble[m_nCurrent].Start(kWobbleFrames);
         Sound(1, locked ? 5 : 7);
         AppLog("replay menu: slot %d %s\n", Slot(), locked ? "locked" : "unlocked");
         ShowSlots();
@@ -303,7 +312,13 @@ void CVTRMenu::StepFlip() {
   SetGuide();
 }
 
+void CVTRMenu::StartStep() {
+  CMenuViewScreen::StartStep();
+  if (m_nOpenFrame < 40) ++m_nOpenFrame;
+}
+
 void CVTRMenu::MainStep() {
+  if (m_nOpenFrame < 40) ++m_nOpenFrame;
   ReadPads();
   PadRepeatTick(0);
   StepFlip();
@@ -313,9 +328,12 @@ void CVTRMenu::MainStep() {
     m_fIconScale = 1.0f;
     m_bIconShrinking = 0;
     m_nIconFrame = 0;
+    // A locked replay wobbles its lock as the cursor comes onto it.
+    if (Locked(m_nCurrent)) m_aWobble[m_nCurrent].Start(kWobbleFrames);
     m_nPrevious = m_nCurrent;
     m_nPreviousPage = m_nPage;
   }
+  for (VtrLockWobble& w : m_aWobble) w.Step();
   // The score icon of the selected slot pulses, 30 frames growing and 30 shrinking.
   m_fIconScale += m_bIconShrinking ? -0.013333334f : 0.013333334f;
   if (++m_nIconFrame >= 30) {
@@ -339,12 +357,29 @@ void CVTRMenu::PlaceItems() {
     if (SlotSprite(i)) dx += flip;
     m_aSprite[i].SetPos(e.x + dx, e.y);
   }
+  m_aSprite[kCells + m_nCurrent * kPerCell +
+            (Used(m_nCurrent) && m_aRecord[m_nCurrent].m_ucCourse < 7 ? m_aRecord[m_nCurrent].m_ucCourse
+                                                                      : kEmptyBacking)]
+      .SetAlpha8(static_cast<std::uint8_t>(HighlightAlpha()));
+  // The lock icons turn in the screen's plane about their centres.
+  for (int c = 0; c < kVtrCells; ++c) {
+    const float a = m_aWobble[c].angle * 3.14159265f / 180.0f;
+    Matrix4& m = m_aSprite[kCells + c * kPerCell + kLock].m_Matrix;
+    m.m[0][0] = std::cos(a), m.m[0][1] = std::sin(a);
+    m.m[1][0] = -std::sin(a), m.m[1][1] = std::cos(a);
+  }
   const int icon = Used(m_nCurrent) ? VTRMenu_ScoreIcon(m_aRecord[m_nCurrent].m_ucScoreClass) : -1;
   if (icon >= 0) {
     CMenuSprite& s = m_aSprite[kCells + m_nCurrent * kPerCell + kScoreIcon + icon];
     const float size = 24.0f * m_fIconScale;
     s.SetSize(size, size);
   }
+}
+
+float CVTRMenu::HighlightAlpha() const {
+  if (m_nOpenFrame < 30) return 128.0f;
+  if (m_nOpenFrame >= 39) return 255.0f;
+  return 128.0f + 127.0f * static_cast<float>(m_nOpenFrame - 29) / 10.0f;
 }
 
 void CVTRMenu::PrintDetails() {

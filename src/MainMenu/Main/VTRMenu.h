@@ -8,6 +8,7 @@
 
 #include "Game/GameData/SaveData.h"
 #include "MainMenu/Main/MenuViewScreen.h"
+#include "MainMenu/Main/VTRLockWobble.h"
 #include "MainMenu/Main/VTRMenuText.h"
 #include "MainMenu/Other/MenuGlyphString.h"
 #include "Menu/Main/MenuLayout.h"
@@ -35,14 +36,18 @@ class CVTRMenu : public CMenuViewScreen {
  public:
   // Per cell: 8 backings (courses 0-6, empty), 4 score icons, the lock.
   static constexpr int kPerCell = 13;
+  // The detail panel: its backdrop and five bands, the fourth the picture of the club row.
+  static constexpr int kDetailParts = 6;
   static constexpr int kTitle = 0, kGrid = 1, kCells = 2, kDetail = kCells + kPerCell * kVtrCells,
-                       kRowPicture = kDetail + 1, kCourseName = kDetail + 2, kDistanceLabel = kCourseName + 7,
-                       kUnitMark = kDistanceLabel + 4, kResult = kUnitMark + 1, kPageMark = kResult + 6,
-                       kGlyphFont = kPageMark + 3, kLayout = kGlyphFont + 1;
+                       kRowPicture = kDetail + 3, kCourseName = kDetail + kDetailParts,
+                       kDistanceLabel = kCourseName + 7, kUnitMark = kDistanceLabel + 4,
+                       kResult = kUnitMark + 1, kPageMark = kResult + 6, kLayout = kPageMark + 3;
   static constexpr int kFlipFrames = 10;
+  static constexpr int kWobbleFrames = 10;
 
   CVTRMenu();
   ~CVTRMenu() override;
+  void StartStep() override;
   void MainStep() override;
 
   // One frame's input (public for the screen's tests).
@@ -52,6 +57,11 @@ class CVTRMenu : public CMenuViewScreen {
   bool Locked(int cell) const;
   // Copies the page's nine records and lays the slots out.
   void ShowSlots();
+  // Sets every item's place, size, colour and visibility for the frame.
+  void PlaceItems();
+  // The alpha of the backing under the cursor: from the others' 128 to 255 over frames 30-39 of the
+  // opening.
+  float HighlightAlpha() const;
 
   std::int32_t m_nMode = 0;  // 0 browsing, -1 leaving
   std::int16_t m_nPage = 0, m_nPreviousPage = 0;
@@ -62,10 +72,12 @@ class CVTRMenu : public CMenuViewScreen {
   float m_fIconScale = 1.0f;
   std::uint8_t m_bIconShrinking = 0;
   std::int16_t m_nIconFrame = 0;
+  VtrLockWobble m_aWobble[kVtrCells];
+  std::int16_t m_nOpenFrame = 0;  // frames since the screen opened, up to 40
 
   CMenuSprite m_aSprite[kLayout];
-  TexRecord* m_apTexture[kLayout] = {};
-  CVTRText m_aText[2];  // golfer name, score text
+  TexRecord* m_apTexture[kLayout + 1] = {};  // the last: the glyph set's picture
+  CVTRText m_aText[2];                       // golfer name, score text
   MenuGlyphSprites m_Glyphs;
 
  protected:
@@ -79,7 +91,6 @@ class CVTRMenu : public CMenuViewScreen {
   void DetachItems() override;
   void SetGuide();
   void StepFlip();
-  void PlaceItems();
   void PrintDetails();
 };
 

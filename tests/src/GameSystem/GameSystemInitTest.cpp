@@ -62,7 +62,7 @@ TEST_F(GameSystemStart, MountResultStartDefaultsAndFirstScenes) {
     const std::string log = home.Read(home.LogPath());
     const auto logo = log.find("logo: \"corplogo/logo.lza\" is missing or damaged\n");
     EXPECT_NE(logo, std::string::npos) << log;
-    EXPECT_NE(log.find("scene 2: not built yet, next scene -1"), std::string::npos) << log;
+    EXPECT_NE(log.find("scene 2: none in this program, next scene -1"), std::string::npos) << log;
     EXPECT_LT(logo, log.find("scene 2:"));
     g_pGameSystem = nullptr;
   }

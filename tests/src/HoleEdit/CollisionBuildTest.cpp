@@ -154,7 +154,7 @@ TEST_F(HoleCollision, ARayDownMeetsTheBuiltGroundWithItsSurface) {
     CCollisionResult result;
     ASSERT_TRUE(built.RayDown(centre.x + 0.3f, centre.z + 0.7f, result)) << c.c << "," << c.r;
     const Vector4 at = {centre.x + 0.3f, 0, centre.z + 0.7f, 1};
-    EXPECT_NEAR(result.m_position.y, GetEditGroundHeight(*built.hole, at, false, nullptr), 1e-3f)
+    EXPECT_NEAR(result.m_position.y, GetEditGroundHeight(*built.hole, at, false, nullptr, true), 1e-3f)
         << c.c << "," << c.r;
     EXPECT_EQ(result.m_attribute, c.attribute) << c.c << "," << c.r;
     EXPECT_GT(result.m_normal.y, 0.5f) << c.c << "," << c.r;
@@ -178,7 +178,7 @@ TEST_F(HoleCollision, TheHeightMapSamplesTheBuiltGroundOfTheDefaultHole) {
     Vector4 q = {p.x + 0.5f, 0, p.z + 0.5f, 1};
     built.component.GetGroundHeight(q);
     const Vector4 at = {p.x + 0.5f, 0, p.z + 0.5f, 1};
-    EXPECT_NEAR(q.y, GetEditGroundHeight(*built.hole, at, true, nullptr), 0.05f) << p.x << "," << p.z;
+    EXPECT_NEAR(q.y, GetEditGroundHeight(*built.hole, at, true, nullptr, true), 0.05f) << p.x << "," << p.z;
   }
 }
 

@@ -62,7 +62,8 @@ TEST(EditorFiles, DefaultCoursesAreTakenOnlyAsTwoWholeCourseImages) {
 }
 
 // Every object kind and its preview are loaded from the object archive as the demo folder holds it,
-// each with the bounds of its own model, whichever folder of the archive the load before left current.
+// each with the bounds of its own model, whichever folder of the archive the load before left current;
+// a listed tree gets its sway animation.
 TEST(EditorFiles, EveryObjectKindAndItsPreviewHaveTheirModelsBounds) {
   if (!GetMainHeap()) InitMemory();
   HiP_RegisterPlugins();
@@ -94,6 +95,8 @@ TEST(EditorFiles, EveryObjectKindAndItsPreviewHaveTheirModelsBounds) {
       EXPECT_FLOAT_EQ(model->m_vBounds[0].y, 0.0f) << "kind " << kind;
       EXPECT_FLOAT_EQ(model->m_vBounds[1].y, height) << "kind " << kind;
     }
+    // The kind the animation list names carries its sway; the others none.
+    EXPECT_EQ(resource.GetObjectModel(kind)->GetAnimLength(), kind == 0 ? 60u : 0u) << "kind " << kind;
   }
   HiPlugCache_ClearAll();
 }

@@ -2,13 +2,18 @@
 // takes, and the blocks, cup, tints and strips of the built terrain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EditedHole.h"
+#include "HoleEdit/geom/CellShape.h"
 #include "HoleEdit/geom/EditGroundHeight.h"
 #include "HoleEdit/geom/HoleEditMakeGeom.h"
 #include "Lib/HiG/HiGData.h"
@@ -241,6 +246,30 @@ TEST_F(GeomImage, GrassGreenAndHardRoughAreTintedBySkyVariant) {
   }
 }
 
+// A flag fades linearly towards an unflagged vertex within the radius (never to 0), only from the
+// buckets next to the unflagged vertex's own, and never rises.
+TEST_F(GeomImage, AFlagFadesTowardsAnUnflaggedVertexWithinItsRadius) {
+  struct Case {
+    float distance;
+    int bucket;  // column of the vertex's bucket; the unflagged vertex lies in column 0
+    std::uint8_t flag, feathered;
+  } const cases[] = {{2.0f, 0, 255, 127}, {0.01f, 1, 255, 1},  {3.99f, 1, 255, 254},
+                     {4.0f, 0, 255, 255}, {3.0f, 0, 100, 100}, {1.0f, 2, 255, 255}};
+  std::vector<TerrainVertex> vertices(1 + std::size(cases));
+  HoleEditMakeGeom::VertexBuckets buckets;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    vertices[k].Reset();
+    const bool unflagged = k == 0;
+    vertices[k].m_vPos = {unflagged ? 0.0f : cases[k - 1].distance, 0, 0, 1};
+    vertices[k].m_ucE = unflagged ? 0 : cases[k - 1].flag;
+    buckets[0][unflagged ? 0 : cases[k - 1].bucket].push_back(static_cast<std::int32_t>(k));
+  }
+  HoleEditMakeGeom::FeatherFlag(vertices, buckets, &TerrainVertex::m_ucE, 4.0f);
+  EXPECT_EQ(vertices[0].m_ucE, 0);
+  for (std::size_t k = 1; k < vertices.size(); ++k)
+    EXPECT_EQ(vertices[k].m_ucE, cases[k - 1].feathered) << "at " << cases[k - 1].distance << " m";
+}
+
 TEST_F(GeomImage, PondBedAndWaterLieThreeAndPointEightMetresDownAndABunkerPointFour) {
   EditedHole hole(
       EditHole().Paint(30, 60, 36, 66, EditHole::kBarepond).Paint(10, 30, 16, 36, EditHole::kBanker));
@@ -260,61 +289,207 @@ TEST_F(GeomImage, PondBedAndWaterLieThreeAndPointEightMetresDownAndABunkerPointF
   EXPECT_NEAR(VertexAt(water, MATERIAL_WATER, bed.x, bed.z)->m_vPos.y, 9.2f, 1e-4f);
 }
 
-// The height where a vertical line meets the drawn triangles of the blocks, or -FLT_MAX.
-float DrawnHeight(const HoleEditMakeGeom& geom, float x, float z) {
-  for (const GeomBlock& block : geom.Blocks()) {
-    if (block.m_Name == "cupcap00") continue;
-    for (const StripEntry& strip : block.m_Strips) {
-      for (std::size_t k = 2; k < strip.m_Points.size(); ++k) {
-        if (strip.m_Points[k].m_bNoDraw) continue;
-        const Vector4& a = block.m_Vertices[strip.m_Points[k - 2].m_nVertex].m_vPos;
-        const Vector4& b = block.m_Vertices[strip.m_Points[k - 1].m_nVertex].m_vPos;
-        const Vector4& c = block.m_Vertices[strip.m_Points[k].m_nVertex].m_vPos;
-        const float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-        if (std::fabs(d) < 1e-9f) continue;
-        const float s = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / d;
-        const float t = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / d;
-        if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) continue;
-        return a.y + s * (b.y - a.y) + t * (c.y - a.y);
+// The drawn triangles of built blocks (strip triangles without a no-draw mark), filed by the grid
+// cells their boxes touch.
+class DrawnTriangles {
+ public:
+  explicit DrawnTriangles(const std::vector<const GeomBlock*>& blocks) : m_cells(GRID_CELLS) {
+    for (const GeomBlock* block : blocks) {
+      for (const StripEntry& strip : block->m_Strips) {
+        for (std::size_t k = 2; k < strip.m_Points.size(); ++k) {
+          if (strip.m_Points[k].m_bNoDraw) continue;
+          const Triangle t = {block->m_Vertices[strip.m_Points[k - 2].m_nVertex].m_vPos,
+                              block->m_Vertices[strip.m_Points[k - 1].m_nVertex].m_vPos,
+                              block->m_Vertices[strip.m_Points[k].m_nVertex].m_vPos};
+          const auto cell = [](float v, float origin) {
+            return static_cast<int>(std::floor((v + origin) / 4.0f));
+          };
+          const int c0 = cell(std::min({t.a.x, t.b.x, t.c.x}) - 0.01f, 124.0f);
+          const int c1 = cell(std::max({t.a.x, t.b.x, t.c.x}) + 0.01f, 124.0f);
+          const int r0 = cell(std::min({t.a.z, t.b.z, t.c.z}) - 0.01f, 320.0f);
+          const int r1 = cell(std::max({t.a.z, t.b.z, t.c.z}) + 0.01f, 320.0f);
+          for (int r = std::max(r0, 0); r <= std::min(r1, GRID_ROWS - 1); ++r)
+            for (int c = std::max(c0, 0); c <= std::min(c1, GRID_COLUMNS - 1); ++c)
+              m_cells[c + GRID_COLUMNS * r].push_back(t);
+        }
       }
     }
   }
-  return -FLT_MAX;
+
+  // The highest point where a vertical line meets the triangles, or -FLT_MAX.
+  float Height(float x, float z) const {
+    const int c = static_cast<int>((x + 124.0f) / 4.0f), r = static_cast<int>((z + 320.0f) / 4.0f);
+    float top = -FLT_MAX;
+    for (const Triangle& t : m_cells[c + GRID_COLUMNS * r]) {
+      const Vector4 &a = t.a, &b = t.b, &p = t.c;
+      const double d = (double{b.x} - a.x) * (double{p.z} - a.z) - (double{p.x} - a.x) * (double{b.z} - a.z);
+      if (std::fabs(d) < 1e-9) continue;
+      const double s =
+          ((double{x} - a.x) * (double{p.z} - a.z) - (double{p.x} - a.x) * (double{z} - a.z)) / d;
+      const double u =
+          ((double{b.x} - a.x) * (double{z} - a.z) - (double{x} - a.x) * (double{b.z} - a.z)) / d;
+      if (s < -1e-5 || u < -1e-5 || s + u > 1.0 + 1e-5) continue;
+      top = std::max(top, static_cast<float>(a.y + s * (b.y - a.y) + u * (p.y - a.y)));
+    }
+    return top;
+  }
+
+ private:
+  struct Triangle {
+    Vector4 a, b, c;
+  };
+  std::vector<std::vector<Triangle>> m_cells;
+};
+
+// Heights that warp nearly every cell, with a bunker, a pond, a green with the pin and the rough's
+// edges between them, so that every kind of drawn cell is crossed.
+EditHole WarpedHole() {
+  EditHole hole;
+  for (int r = 0; r < EditHole::kRows; ++r)
+    for (int c = 0; c < EditHole::kColumns; ++c) hole.Heights(c, r, c, r, 400 + (c * 53 + r * 91) % 211);
+  return hole.Paint(10, 20, 50, 150, EditHole::kFairway)
+      .Paint(14, 30, 22, 44, EditHole::kBanker)
+      .Paint(30, 60, 44, 80, EditHole::kBarepond)
+      .Paint(36, 68, 38, 70, EditHole::kRough)
+      .Paint(20, 110, 34, 124, EditHole::kGreen)
+      .Paint(40, 100, 46, 140, EditHole::kCartway)
+      .Paint(4, 90, 8, 140, EditHole::kHardRough)
+      .Pin(CellCentre(27, 117).x + 0.3f, 10.0f, CellCentre(27, 117).z - 0.2f);
 }
 
-TEST_F(GeomImage, TheGroundHeightIsTheDrawnSurfaceUnderTheVariedHole) {
-  EditedHole hole(EditHole::Varied());
-  hole->AnalyseRegions();
-  HoleEditMakeGeom geom;
-  geom.Prepare(false, 0, nullptr);
-  ASSERT_TRUE(geom.BuildBlocks(*hole, false));
-  int sampled = 0, alongEdges = 0;
-  for (float z = -300.3f; z < 300.0f; z += 3.7f) {
-    for (float x = -110.1f; x < 110.0f; x += 2.9f) {
-      bool inside = false;
-      const float ground = GetEditGroundHeight(*hole, {x, 0, z, 1}, false, &inside);
-      if (!inside) continue;
-      // A sloping plain cell answers bilinearly, its two drawn triangles are planes: the rest must
-      // meet exactly.
-      const WorkCell& cell =
-          hole.At(static_cast<int>((x + 124.0f) / 4.0f), static_cast<int>((z + 320.0f) / 4.0f));
-      const WorkCell* corner = &cell;
-      const bool flat = corner[0].m_sHeight == corner[1].m_sHeight &&
-                        corner[0].m_sHeight == corner[GRID_COLUMNS].m_sHeight &&
-                        corner[0].m_sHeight == corner[GRID_COLUMNS + 1].m_sHeight;
-      const bool rebuilt =
-          cell.Pattern() != 0 && (cell.KindA() == SURFACE_BANKER || cell.KindB() == SURFACE_BANKER ||
-                                  cell.KindA() == SURFACE_BAREPOND || cell.KindB() == SURFACE_BAREPOND);
-      if (!flat && !rebuilt) continue;
-      const float drawn = DrawnHeight(geom, x, z);
-      if (drawn == -FLT_MAX) continue;  // none cells are not drawn
-      EXPECT_NEAR(ground, drawn, 2e-3f) << x << "," << z;
-      ++sampled;
-      alongEdges += rebuilt ? 1 : 0;
+// A triangle by its three corners on the builder's 0.1 mm grid, in a fixed order: winding and the
+// vertex a corner is drawn from do not matter. Built positions lie on the grid already; item points are
+// rounded as the builder rounds them.
+using TriangleKey = std::array<std::int64_t, 9>;
+
+Vector4 OnGrid(Vector4 v) {
+  const auto round = [](float f) { return std::trunc(f * 10000.0f + 0.5f) * 0.0001f; };
+  return {round(v.x), round(v.y), round(v.z), 1.0f};
+}
+
+TriangleKey KeyOf(const Vector4& a, const Vector4& b, const Vector4& c) {
+  const auto grid = [](float v) { return static_cast<std::int64_t>(std::llround(v * 10000.0f)); };
+  std::array<std::array<std::int64_t, 3>, 3> p = {{{grid(a.x), grid(a.y), grid(a.z)},
+                                                   {grid(b.x), grid(b.y), grid(b.z)},
+                                                   {grid(c.x), grid(c.y), grid(c.z)}}};
+  std::sort(p.begin(), p.end());
+  return {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2]};
+}
+
+bool Degenerate(const TriangleKey& t) {
+  return std::equal(t.begin(), t.begin() + 3, t.begin() + 3) ||
+         std::equal(t.begin() + 3, t.begin() + 6, t.begin() + 6);
+}
+
+// Every block's joined strip of each material draws exactly the triangles of the items of its
+// interior cells, each once: joining, merging and restarts lose, add or repeat none.
+TEST_F(GeomImage, JoinedStripsDrawTheTrianglesOfTheUnjoinedItems) {
+  for (const EditHole& bytes : {EditHole::Varied(), WarpedHole()}) {
+    EditedHole hole(bytes);
+    hole->AnalyseRegions();
+    HoleEditMakeGeom geom;
+    geom.Prepare(false, 0, nullptr);
+    ASSERT_TRUE(geom.BuildBlocks(*hole, false));
+    int compared = 0;
+    for (const GeomBlock& block : geom.Blocks()) {
+      for (std::int32_t m = 0; m < MATERIAL_COUNT; ++m) {
+        std::multiset<TriangleKey> joined, items;
+        if (const StripEntry* strip = block.MaterialStrip(m)) {
+          for (std::size_t k = 2; k < strip->m_Points.size(); ++k) {
+            if (strip->m_Points[k].m_bNoDraw) continue;
+            const TriangleKey t = KeyOf(block.m_Vertices[strip->m_Points[k - 2].m_nVertex].m_vPos,
+                                        block.m_Vertices[strip->m_Points[k - 1].m_nVertex].m_vPos,
+                                        block.m_Vertices[strip->m_Points[k].m_nVertex].m_vPos);
+            if (!Degenerate(t)) joined.insert(t);
+          }
+        }
+        for (const std::int32_t n : block.m_Material[m].m_Cells) {
+          if (n < 0 || m == SURFACE_NONE) continue;  // the border ring draws nothing
+          const WorkCell& cell = hole.Grid()[n];
+          const CellCorners corners = GetCellCorners(hole.Grid(), n);
+          bool onLayer[3];
+          MaterialLayers(cell, m, onLayer);
+          for (const TileItem& item : GetTilePattern(cell.Pattern()).items) {
+            if (!onLayer[item.layer]) continue;
+            for (std::size_t k = 2; k < item.points.size(); ++k) {
+              const auto at = [&](std::size_t i) {
+                return OnGrid(CellPoint(corners, cell.Orientation(), item.points[i], cell.KindA(),
+                                        cell.KindB(), false));
+              };
+              const TriangleKey t = KeyOf(at(k - 2), at(k - 1), at(k));
+              if (!Degenerate(t)) items.insert(t);
+            }
+          }
+        }
+        EXPECT_TRUE(joined == items) << "block " << block.m_Name << " material " << m << ": " << joined.size()
+                                     << " drawn, " << items.size() << " in the items";
+        compared += static_cast<int>(items.size());
+      }
     }
+    EXPECT_GT(compared, 10000);
   }
-  EXPECT_GT(sampled, 300);
-  EXPECT_GT(alongEdges, 20);
+}
+
+// The ground-height query against a vertical line through the drawn triangles: the editor's terrain,
+// and a play build with the cup, its cap and the water.
+TEST_F(GeomImage, TheGroundHeightIsTheHighestDrawnTriangleEverywhere) {
+  struct Case {
+    const char* name;
+    EditHole bytes;
+    bool play;
+  } const cases[] = {{"varied", EditHole::Varied(), false},
+                     {"varied in play", EditHole::Varied(), true},
+                     {"warped", WarpedHole(), false},
+                     {"warped in play", WarpedHole(), true}};
+  for (const Case& c : cases) {
+    EditedHole hole(c.bytes);
+    hole->AnalyseRegions();
+    HoleEditMakeGeom terrain, water;
+    terrain.Prepare(c.play, 0, nullptr);
+    water.Prepare(c.play, 0, nullptr);
+    ASSERT_TRUE(terrain.BuildBlocks(*hole, false)) << c.name;
+    ASSERT_TRUE(water.BuildBlocks(*hole, true)) << c.name;
+    std::vector<const GeomBlock*> dry;
+    for (const GeomBlock& block : terrain.Blocks()) dry.push_back(&block);
+    std::vector<const GeomBlock*> wet = dry;
+    for (const GeomBlock& block : water.Blocks()) wet.push_back(&block);
+    const DrawnTriangles drawnDry(dry), drawnWet(wet);
+    // Sample points: a sparse net over the hole and a dense one over the pin's cell and its cup. The
+    // builder keeps positions to 0.1 mm, which on a pond's steep edge moves the surface by under 2 mm.
+    std::vector<std::pair<float, float>> points;
+    for (float z = -300.3f; z < 300.0f; z += 1.37f)
+      for (float x = -110.1f; x < 110.0f; x += 1.13f) points.emplace_back(x, z);
+    const Vector4 pin = hole->m_vPin;
+    for (float dz = -2.0f; dz <= 2.0f; dz += 0.0173f)
+      for (float dx = -2.0f; dx <= 2.0f; dx += 0.0191f) points.emplace_back(pin.x + dx, pin.z + dz);
+    int sampled = 0, notBilinear = 0, capped = 0, wetter = 0;
+    for (const auto& [x, z] : points) {
+      bool inside = false;
+      const float ground = GetEditGroundHeight(*hole, {x, 0, z, 1}, false, &inside, c.play);
+      if (!inside) continue;
+      const float drawn = drawnDry.Height(x, z);
+      if (drawn == -FLT_MAX) continue;  // none cells are not drawn
+      ASSERT_NEAR(ground, drawn, 2e-3f) << c.name << " at " << x << "," << z;
+      const float surface = GetEditGroundHeight(*hole, {x, 0, z, 1}, true, nullptr, c.play);
+      ASSERT_NEAR(surface, drawnWet.Height(x, z), 2e-3f) << c.name << " water at " << x << "," << z;
+      ++sampled;
+      // The cell's bilinear surface, which a warped cell's two triangles leave.
+      const int col = static_cast<int>((x + 124.0f) / 4.0f), row = static_cast<int>((z + 320.0f) / 4.0f);
+      const WorkCell* corner = &hole.At(col, row);
+      const float fx = std::fmod(x + 124.0f, 4.0f), fz = std::fmod(z + 320.0f, 4.0f);
+      const float bilinear =
+          ((4 - fx) * (4 - fz) * corner[0].m_sHeight + fx * (4 - fz) * corner[1].m_sHeight +
+           (4 - fx) * fz * corner[GRID_COLUMNS].m_sHeight + fx * fz * corner[GRID_COLUMNS + 1].m_sHeight) *
+          0.02f / 16.0f;
+      notBilinear += corner->Pattern() == 0 && std::fabs(bilinear - drawn) > 0.01f ? 1 : 0;
+      capped += std::hypot(x - pin.x, z - pin.z) < 0.05f ? 1 : 0;
+      wetter += surface > ground + 0.1f ? 1 : 0;
+    }
+    EXPECT_GT(sampled, 20000) << c.name;
+    EXPECT_GT(wetter, 200) << c.name;
+    if (std::string(c.name).rfind("warped", 0) == 0) EXPECT_GT(notBilinear, 5000) << c.name;
+    if (c.play) EXPECT_GT(capped, 10) << c.name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // turns, and the start of a replay with the return to the same page and cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,8 +13,10 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "MainMenu/Main/ItemData.h"
+#include "MainMenu/Main/ItemDataTurn.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/RivalData.h"
+#include "MainMenu/Main/VTRLockWobble.h"
 #include "MainMenu/Main/VTRMenu.h"
 #include "MainMenu/Other/ItemTable.h"
 #include "MainMenu/OtherTask/MenuFrame.h"
@@ -145,13 +148,9 @@ class SteppedScreen : public testing::Test {
 using ItemDataScreen = SteppedScreen<CItemData>;
 
 TEST_F(ItemDataScreen, AnOwnedItemLightsItsGradeAndAnUnownedOneShowsOnlyItsMark) {
-  // The first club of grade 4 (else the first club) is owned; club index 1 is not.
-  int index = 0;
-  for (int i = 0; i <= 38; ++i)
-    if (ItemData_Grade(1 + i) == 4 && i != 1) {
-      index = i;
-      break;
-    }
+  // Club index 5 (item 6) has grade 4 and is owned; club index 1 is not.
+  const int index = 5;
+  ASSERT_EQ(MasterData::GetItemGrade(1 + index), 4);
   for (int id = 1; id <= 99; ++id) state_->m_SaveData.SetBit(170 + id, 0);
   state_->m_SaveData.SetBit(170 + 1 + index, 1);
   Enter(20);
@@ -163,16 +162,12 @@ TEST_F(ItemDataScreen, AnOwnedItemLightsItsGradeAndAnUnownedOneShowsOnlyItsMark)
   Frame();
   Frame();
   EXPECT_TRUE(screen_->ItemShown());
-  const int grade = ItemData_Grade(1 + index);
-  EXPECT_EQ(screen_->LitSegments(), grade);
-  if (grade == 4) {
-    int visible = 0;
-    for (int k = 0; k < 10; ++k) visible += screen_->m_aSprite[CItemData::kSegment + k].IsVisible() ? 1 : 0;
-    EXPECT_EQ(visible, 4);
-  }
+  EXPECT_EQ(screen_->LitSegments(), 4);
+  for (int k = 0; k < 10; ++k)
+    EXPECT_EQ(screen_->m_aSprite[CItemData::kSegment + k].IsVisible() != 0, k < 4) << k;
   EXPECT_FALSE(screen_->m_aSprite[CItemData::kMark + index].IsVisible());
-  EXPECT_TRUE(screen_->m_aSprite[CItemData::kMark + (index == 1 ? 2 : 1)].IsVisible());
-  screen_->m_nCell = static_cast<std::int16_t>(index == 1 ? 2 : 1);
+  EXPECT_TRUE(screen_->m_aSprite[CItemData::kMark + 1].IsVisible());
+  screen_->m_nCell = 1;
   Frame();
   EXPECT_FALSE(screen_->ItemShown());
   EXPECT_EQ(screen_->LitSegments(), 0);
@@ -200,6 +195,34 @@ TEST_F(ItemDataScreen, APictureWaitsForAllArchivesWhileEachCategorysFirstShowsAt
   Frame();
   ASSERT_EQ(screen_->m_nCurrent, 1);
   EXPECT_TRUE(screen_->PictureShown());
+}
+
+TEST_F(ItemDataScreen, TheNewPictureSlidesInFromTheRightAsTheOldOneLeavesLeft) {
+  for (int id : {1, 2}) state_->m_SaveData.SetBit(170 + id, 1);
+  Enter(20);
+  screen_->m_nArchivesLoaded = 3;
+  Press(kOk);
+  const auto left = [](const CMenuSprite& s) { return s.m_Matrix.m[3][0] + 320.0f - s.GetWidth() / 2; };
+  screen_->PlaceItems();
+  CMenuSprite* first = &screen_->m_aPicture[screen_->m_nPictureFront];
+  ASSERT_TRUE(first->IsVisible());
+  Press(kRight);
+  screen_->PlaceItems();
+  CMenuSprite* second = &screen_->m_aPicture[screen_->m_nPictureFront];
+  ASSERT_NE(first, second);
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_GT(left(*second), 245.0f);
+  EXPECT_LT(left(*first), 245.0f);
+  for (int n = 0; n < 6; ++n) Frame();
+  screen_->PlaceItems();
+  EXPECT_FALSE(first->IsVisible());
+  EXPECT_FLOAT_EQ(left(*second), 245.0f);
+  // Onto an item not owned: the old picture leaves and nothing comes in.
+  Press(kRight);
+  screen_->PlaceItems();
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_FALSE(screen_->m_aPicture[screen_->m_nPictureFront].IsVisible());
 }
 
 TEST_F(ItemDataScreen, ConfirmOnBackLeavesAsCancelDoes) {
@@ -230,6 +253,101 @@ TEST_F(ItemDataScreen, ShouldersTurnThePageOnlyTowardTheOtherPage) {
   EXPECT_EQ(screen_->m_nPage, 1);
   EXPECT_EQ(screen_->m_nCell, 0);
   EXPECT_EQ(screen_->sounds, (Sounds{{1, 1}, {1, 3}}));
+}
+
+TEST(ItemDataTurnTest, CellsTurnInTheirSweepAndTheNewIconsComeRoundBehindThem) {
+  // The backings' layout rows: cell 0 starts at once, cell 20 eight frames later, six frames each.
+  const MenuLayoutEntry* cells = ItemDataLayout() + CItemData::kCellBack;
+  ASSERT_EQ(cells[0].inStart, 0.0f);
+  ASSERT_EQ(cells[20].inStart, 8.0f);
+  ItemDataTurn turn;
+  turn.Start(cells);
+  const struct {
+    int frame;
+    float cell0, icon0, cell20, icon20;
+    bool pageChange;
+  } rows[] = {
+      {1, 15.0f, -90.0f, 0.0f, -90.0f, false},   {3, 45.0f, -90.0f, 0.0f, -90.0f, false},
+      {6, 90.0f, -90.0f, 0.0f, -90.0f, true},    {7, 105.0f, -75.0f, 0.0f, -90.0f, false},
+      {9, 135.0f, -45.0f, 15.0f, -90.0f, false}, {12, 180.0f, 0.0f, 60.0f, -90.0f, false},
+      {15, 180.0f, 0.0f, 105.0f, -75.0f, false}, {20, 180.0f, 0.0f, 180.0f, 0.0f, false},
+  };
+  int frame = 0, changes = 0;
+  for (const auto& r : rows) {
+    while (frame < r.frame) {
+      ASSERT_TRUE(turn.Step()) << frame;
+      changes += turn.PageChangeDue() ? 1 : 0;
+      ++frame;
+    }
+    EXPECT_NEAR(turn.CellAngle(0), r.cell0, 0.01f) << r.frame;
+    EXPECT_NEAR(turn.IconAngle(0), r.icon0, 0.01f) << r.frame;
+    EXPECT_NEAR(turn.CellAngle(20), r.cell20, 0.01f) << r.frame;
+    EXPECT_NEAR(turn.IconAngle(20), r.icon20, 0.01f) << r.frame;
+    EXPECT_EQ(turn.PageChangeDue(), r.pageChange) << r.frame;
+  }
+  EXPECT_FALSE(turn.Step());  // nothing moved: the turn is over
+  EXPECT_EQ(changes, 1);
+  EXPECT_NEAR(ItemDataTurn::Facing(90.0f), 0.0f, 1e-5f);
+  EXPECT_NEAR(ItemDataTurn::Facing(-45.0f), 0.70710678f, 1e-5f);
+}
+
+TEST_F(ItemDataScreen, APageTurnFoldsTheOldIconsAwayAndBringsTheNewPageRound) {
+  // Club index 0 sits on page 0, cell 0; club index 20 on page 1, cell 0.
+  for (int id = 1; id <= 99; ++id) state_->m_SaveData.SetBit(170 + id, id == 1 || id == 21);
+  Enter(20);
+  Press(kOk);
+  pads_.Set(kR1, 1);
+  Frame();  // the turn starts and takes its first step
+  pads_.Set(kR1, -1);
+  ASSERT_TRUE(screen_->m_bTurning);
+  Frame();
+  Frame();
+  screen_->PlaceItems();
+  // Three frames in: cell 0 stands at 45 degrees, its icon with it; cell 20 has not started.
+  EXPECT_NEAR(screen_->m_aSprite[CItemData::kCellBack].GetWidth(), 48.0f * 0.70710678f, 0.01f);
+  EXPECT_NEAR(screen_->m_aIcon[0].GetWidth(), 48.0f * 0.70710678f, 0.01f);
+  EXPECT_TRUE(screen_->m_aIcon[0].IsVisible());
+  EXPECT_NEAR(screen_->m_aSprite[CItemData::kCellBack + 20].GetWidth(), 48.0f, 0.01f);
+  while (screen_->m_nPage == 0) Frame();
+  screen_->PlaceItems();
+  // The page changes as cell 0 stands edge-on: the old icon is gone, the new one waits edge-on.
+  EXPECT_NEAR(screen_->m_aSprite[CItemData::kCellBack].GetWidth(), 0.0f, 0.01f);
+  EXPECT_FALSE(screen_->m_aIcon[0].IsVisible());
+  EXPECT_FALSE(screen_->m_aIcon[20].IsVisible());
+  EXPECT_EQ(screen_->m_nCell, 0);
+  for (int n = 0; n < 3; ++n) Frame();
+  screen_->PlaceItems();
+  EXPECT_TRUE(screen_->m_aIcon[20].IsVisible());
+  EXPECT_NEAR(screen_->m_aIcon[20].GetWidth(), 48.0f * 0.70710678f, 0.01f);
+  for (int n = 0; n < 40 && screen_->m_bTurning; ++n) Frame();
+  ASSERT_FALSE(screen_->m_bTurning);
+  screen_->PlaceItems();
+  for (int c = 0; c < kItemDataCells; ++c)
+    EXPECT_NEAR(screen_->m_aSprite[CItemData::kCellBack + c].GetWidth(), 48.0f, 0.01f) << c;
+  EXPECT_TRUE(screen_->m_aIcon[20].IsVisible());
+  EXPECT_NEAR(screen_->m_aIcon[20].GetWidth(), 48.0f, 0.01f);
+  EXPECT_EQ(screen_->m_nTurnFrame, 21);
+}
+
+TEST_F(ItemDataScreen, TheCategoryCursorsHighlightFadesOutOverTenFramesOnLeaving) {
+  Enter(20);
+  screen_->m_fGlow = 100.0f;
+  screen_->m_bGlowFalling = 1;
+  Press(kBack);
+  for (int n = 0; n < 20 && screen_->m_nPhase != 2; ++n) Frame();
+  ASSERT_EQ(screen_->m_nPhase, 2);
+  // Ten frames of falling alpha, not a jump to nothing.
+  float last = screen_->CursorHighlight();
+  EXPECT_GT(last, 50.0f);
+  int falling = 0;
+  for (int n = 0; n < 10; ++n) {
+    Frame();
+    EXPECT_LE(screen_->CursorHighlight(), last) << n;
+    falling += screen_->CursorHighlight() < last ? 1 : 0;
+    last = screen_->CursorHighlight();
+  }
+  EXPECT_GE(falling, 9);
+  EXPECT_FLOAT_EQ(last, 0.0f);
 }
 
 // ---- Rival data ----
@@ -290,15 +408,34 @@ TEST_F(RivalDataScreen, GolferSixShowsUnknownBirthplaceAndAgeAndAnUnmetGolferThe
 }
 
 TEST_F(RivalDataScreen, ConfirmIsIgnoredWhileThePanelSlidesAndCancelLeavesItHidden) {
+  for (int id = 0; id < 13; ++id) state_->m_SaveData.SetBit(id, 1);
+  st_.m_bSettled = 1;
   Enter(18);
-  Press(kOk);
+  pads_.Set(kOk, 1);
+  Frame();
+  pads_.Set(kOk, -1);
   EXPECT_FALSE(screen_->m_bPanelShown);
   EXPECT_TRUE(screen_->m_bSliding);
-  Press(kOk);  // still sliding: ignored
+  // The status panel is asked in and has no golfer until the biography is away.
+  EXPECT_EQ(st_.m_bPanelRequest, 1);
+  EXPECT_EQ(st_.m_nPanelMode, 0);
+  EXPECT_EQ(st_.m_nPanelDirection, 0);
+  EXPECT_EQ(st_.m_nShownChara, CRivalData::kNoGolfer);
+  st_.m_bSettled = 0;  // the status panel slides in
+  Press(kOk);          // still sliding: ignored
   EXPECT_FALSE(screen_->m_bPanelShown);
   EXPECT_EQ(screen_->sounds, (Sounds{{1, 3}}));
-  for (int n = 0; n < 30 && screen_->m_bSliding; ++n) Frame();
+  st_.m_bRefresh = 0;
+  for (int n = 0; n < 40 && screen_->m_nSlideFrame < CRivalData::kHandOverFrame; ++n) Frame();
+  EXPECT_TRUE(screen_->m_bSliding);  // the box is away, the status panel still moving
   EXPECT_FLOAT_EQ(screen_->m_fPanelOffset, CRivalData::kPanelAway);
+  EXPECT_EQ(st_.m_nShownChara, screen_->Golfer());
+  EXPECT_EQ(st_.m_bRefresh, 1);
+  st_.m_bSettled = 1;
+  Frame();
+  EXPECT_FALSE(screen_->m_bSliding);
+  EXPECT_EQ(st_.m_anEntry[3], 31);  // the hidden panel's guide
+  st_.m_bPanelRequest = 0;
   Press(kBack);
   EXPECT_EQ(screen_->m_nMode, -1);
   for (int n = 0; n < 200 && MenuCurrentId == 18; ++n) {
@@ -307,6 +444,41 @@ TEST_F(RivalDataScreen, ConfirmIsIgnoredWhileThePanelSlidesAndCancelLeavesItHidd
     ASSERT_FLOAT_EQ(screen_->m_fPanelOffset, CRivalData::kPanelAway);
   }
   EXPECT_EQ(MenuCurrentId, MENU_TOP);
+  // Leaving with the biography away sends the status panel out; the golfer is no longer shown.
+  EXPECT_EQ(st_.m_bPanelRequest, 1);
+  EXPECT_EQ(st_.m_nPanelDirection, 1);
+  EXPECT_EQ(st_.m_bShowAll, 0);
+}
+
+TEST_F(RivalDataScreen, TheProfileTextsSlideInWithTheScreenAndOutAsItLeaves) {
+  screen_->Reset();
+  MenuCurrentId = 18;
+  Frame();
+  // Opening: the texts start off to the left, the age glyphs furthest.
+  EXPECT_LT(screen_->TextSlide(0), -300.0f);
+  EXPECT_LT(screen_->TextSlide(4), screen_->TextSlide(0));
+  for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
+  ASSERT_EQ(screen_->m_nPhase, 1);
+  for (int item = 0; item < 5; ++item) EXPECT_EQ(screen_->TextSlide(item), 0.0f) << item;
+  Press(kBack);
+  for (int n = 0; n < 12; ++n) Frame();
+  EXPECT_LT(screen_->TextSlide(0), -300.0f);
+  EXPECT_FLOAT_EQ(screen_->TextSlide(3), CRivalData::kPanelAway);
+}
+
+TEST_F(RivalDataScreen, AnUnknownGolferGivesTheStatusPanelNothingToShow) {
+  for (int id = 0; id < 13; ++id) state_->m_SaveData.SetBit(id, id != CharSelect_OrderToStockChara(1));
+  Enter(18);
+  EXPECT_EQ(st_.m_bShowAll, 1);
+  EXPECT_EQ(st_.m_nShownPlayer, CharSelect_OrderToStockChara(0) + 4);
+  Press(kRight);
+  ASSERT_EQ(screen_->m_nCurrent, 1);
+  EXPECT_EQ(st_.m_bShowAll, 0);
+  EXPECT_EQ(st_.m_nShownChara, CRivalData::kNoGolfer);
+  Press(kRight);
+  EXPECT_EQ(st_.m_bShowAll, 1);
+  EXPECT_EQ(st_.m_nShownChara, CharSelect_OrderToStockChara(2));
+  EXPECT_EQ(st_.m_nShownPlayer, CharSelect_OrderToStockChara(2) + 4);
 }
 
 // ---- Replay menu ----
@@ -417,6 +589,60 @@ TEST_F(VTRMenuScreen, TriangleTogglesTheLockWithItsSoundsAndShouldersStopAtTheEn
   // An empty slot: triangle only rebuilds the guide.
   Press(kTriangle);
   EXPECT_TRUE(screen_->sounds.empty());
+}
+
+TEST(VTRLockWobbleTest, TipsOverFourDegreesAFrameForHalfItsTimeAndComesBack) {
+  VtrLockWobble w;
+  w.Step();  // not started: still
+  EXPECT_EQ(w.angle, 0.0f);
+  w.Start(CVTRMenu::kWobbleFrames);
+  const float angles[] = {4, 8, 12, 16, 20, 16, 12, 8, 4, 0, 0, 0};
+  for (float a : angles) {
+    w.Step();
+    EXPECT_FLOAT_EQ(w.angle, a);
+  }
+}
+
+TEST_F(VTRMenuScreen, ALockWobblesWhenSetAndWhenTheCursorComesOntoIt) {
+  UseSlot(state_->m_SaveData, 0);
+  UseSlot(state_->m_SaveData, 1);
+  Enter(24);
+  const auto lockTurn = [&](int cell) {
+    screen_->PlaceItems();
+    return screen_->m_aSprite[CVTRMenu::kCells + cell * CVTRMenu::kPerCell + 12].m_Matrix.m[0][1];
+  };
+  pads_.Set(kTriangle, 1);
+  Frame();
+  pads_.Set(kTriangle, -1);
+  ASSERT_TRUE(state_->m_SaveData.IsReplayLocked(0));
+  EXPECT_FLOAT_EQ(screen_->m_aWobble[0].angle, 4.0f);
+  for (int n = 0; n < 4; ++n) Frame();
+  EXPECT_FLOAT_EQ(screen_->m_aWobble[0].angle, 20.0f);
+  EXPECT_NEAR(lockTurn(0), std::sin(20.0f * 3.14159265f / 180.0f), 1e-4f);
+  for (int n = 0; n < 6; ++n) Frame();
+  EXPECT_FLOAT_EQ(screen_->m_aWobble[0].angle, 0.0f);
+  EXPECT_NEAR(lockTurn(0), 0.0f, 1e-6f);
+  // Away to the unlocked slot: nothing wobbles; back onto the locked one: it wobbles again.
+  Press(kRight);
+  EXPECT_FLOAT_EQ(screen_->m_aWobble[1].angle, 0.0f);
+  EXPECT_FLOAT_EQ(screen_->m_aWobble[0].angle, 0.0f);
+  Press(kLeft);
+  EXPECT_GT(screen_->m_aWobble[0].angle, 0.0f);
+}
+
+TEST_F(VTRMenuScreen, TheCursorsBackingBrightensOverFramesThirtyToThirtyNineOfTheOpening) {
+  screen_->Reset();
+  MenuCurrentId = 24;
+  std::vector<float> alpha;
+  for (int n = 0; n < 45; ++n) {
+    Frame();
+    alpha.push_back(screen_->HighlightAlpha());
+  }
+  EXPECT_FLOAT_EQ(alpha[28], 128.0f);  // the other backings' alpha
+  EXPECT_GT(alpha[30], alpha[29]);
+  EXPECT_LT(alpha[36], 255.0f);
+  EXPECT_FLOAT_EQ(alpha[40], 255.0f);
+  for (std::size_t n = 1; n < alpha.size(); ++n) EXPECT_GE(alpha[n], alpha[n - 1]) << n;
 }
 
 TEST_F(VTRMenuScreen, AUsedSlotShowsItsCourseBackingAndAnEmptyOneTheEmptyBacking) {

@@ -1,14 +1,21 @@
-// The item selection: the grid's moves over cells past the end of the list and its page turns, and
-// the screen driven by pads: equipping as the cursor moves, cancel putting back the entry item, the
-// duplicate accessory warning, taking an accessory off, and the page keys during a turn.
+// The item selection: the grid's moves over cells past the end of the list and its page turns, the
+// icon names, and the screen driven by pads: equipping as the cursor moves, cancel putting back the
+// entry item, the duplicate accessory warning, taking an accessory off, the page keys during a turn,
+// the one-player flag, the cells turning one after the other, the mastery gauge and the points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "MainMenu/Main/ItemDataGrid.h"
 #include "MainMenu/Main/ItemSelect.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Other/ItemGrid.h"
+#include "MainMenu/Other/ItemPageTurn.h"
+#include "MainMenu/Other/ItemTable.h"
 #include "MainMenu/OtherTask/MenuFrame.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
@@ -62,6 +69,39 @@ TEST(ItemGrid, PagesStartAtTheEquippedItemAndATurnPutsACursorPastTheEndOnCellZer
   EXPECT_EQ(accessories.Pages(), 3);
   EXPECT_EQ(accessories.Item(), 71);
   EXPECT_FALSE(accessories.Turn(-1));
+}
+
+TEST(ItemPageTurn, CellsStartAlongTheRowsAndInReverseOrderForThePreviousPage) {
+  const int next[10] = {0, 2, 4, 6, 8, 10, 2, 4, 6, 8};
+  const int previous[10] = {8, 6, 4, 2, 10, 8, 6, 4, 2, 0};
+  for (int c = 0; c < 10; ++c) {
+    EXPECT_EQ(ItemTurn_CellStart(c, +1), next[c]) << c;
+    EXPECT_EQ(ItemTurn_CellStart(c, -1), previous[c]) << c;
+    EXPECT_FALSE(ItemTurn_Turning(c, +1, next[c] - 1)) << c;
+    EXPECT_TRUE(ItemTurn_Turning(c, +1, next[c] + 5)) << c;
+    EXPECT_FALSE(ItemTurn_Turning(c, +1, next[c] + 6)) << c;
+  }
+  EXPECT_EQ(ItemTurn_Length(), 16);
+}
+
+TEST(ItemIcons, EachKindRunsFromItsFirstNameToItsLast) {
+  struct Case {
+    int item;
+    const char* name;
+  } cases[] = {{1, "19_002_club_001"},  {39, "19_041_club_040"}, {40, "19_042_ball_101"},
+               {70, "19_078_ball_139"}, {71, "19_079_item_201"}, {99, "19_108_item_230"}};
+  for (const Case& c : cases) {
+    char name[32];
+    ItemData_IconName(c.item, name, sizeof name);
+    EXPECT_STREQ(name, c.name) << c.item;
+  }
+  // Every icon of the balls has a name of its own.
+  char a[32], b[32];
+  for (int id = 41; id <= 70; ++id) {
+    ItemData_IconName(id - 1, a, sizeof a);
+    ItemData_IconName(id, b, sizeof b);
+    EXPECT_LT(std::string(a).substr(3, 3), std::string(b).substr(3, 3)) << id;
+  }
 }
 
 enum Button {
@@ -211,6 +251,88 @@ TEST_F(ItemSelectScreen, PageKeysTurnOncePerTurnAndStopAtTheEnds) {
   Press(kRight);
   Press(kDown);
   EXPECT_EQ(screen_->m_Grid.cursor, 0);
+}
+
+TEST_F(ItemSelectScreen, WithTheOnePlayerFlagOnlyPlayerOnesControllerChooses) {
+  pads_.Ready(3);
+  state_->m_aPlayer[0].m_sPad = 3;
+  struct Case {
+    std::int16_t onePlayer;
+    int controller;
+    bool moves;
+  } cases[] = {{1, 0, false}, {1, 3, true}, {0, 0, true}, {0, 3, true}};
+  for (const Case& c : cases) {
+    shared_.m_nSinglePlay = c.onePlayer;
+    screen_ = std::make_unique<RecordingItemSelect>();
+    Enter(0, 1);
+    pads_.Set(c.controller, kRight, 1);
+    Frame();
+    pads_.Set(c.controller, kRight, -1);
+    Frame();
+    EXPECT_EQ(screen_->m_Grid.cursor, c.moves ? 1 : 0) << c.onePlayer << " controller " << c.controller;
+  }
+}
+
+TEST_F(ItemSelectScreen, TheCellsTurnOneAfterTheOtherAndThePageChangesOnFrameTen) {
+  // Owned on the second ball page: cell 0 (ball 50) and cell 5 (ball 55).
+  for (int item : {50, 55}) state_->m_SaveData.SetBit(170 + item, 1);
+  Enter(1, 40);
+  auto icon = [&](int item) -> CMenuSprite& {
+    return screen_->m_aSprite[CItemSelect::kFirstIcon + item - 1];
+  };
+  pads_.Set(kNext, 1);
+  int firstSeen50 = -1, firstSeen55 = -1, pageAt = -1;
+  float angle55 = 0.0f;
+  for (int n = 0; n < 30 && (n == 0 || screen_->m_nTurnFrame >= 0); ++n) {
+    Frame();
+    pads_.Set(kNext, -1);
+    const int f = screen_->m_nTurnFrame < 0 ? 15 : screen_->m_nTurnFrame - 1;  // the frame just turned
+    if (firstSeen50 < 0 && icon(50).IsVisible()) firstSeen50 = f;
+    if (firstSeen55 < 0 && icon(55).IsVisible()) {
+      firstSeen55 = f;
+      angle55 = screen_->m_afTurn[CItemSelect::kFirstIcon + 55 - 1];
+    }
+    if (pageAt < 0 && screen_->m_Grid.page == 1) pageAt = f;
+  }
+  EXPECT_EQ(firstSeen50, 0);
+  EXPECT_EQ(firstSeen55, 10);
+  EXPECT_FLOAT_EQ(angle55, -75.0f);  // edge-on, one step in
+  EXPECT_EQ(pageAt, 10);
+  EXPECT_FALSE(icon(40).IsVisible());
+  for (int i = 0; i < CItemSelect::kSprites; ++i) EXPECT_EQ(screen_->m_afTurn[i], 0.0f) << i;
+}
+
+TEST_F(ItemSelectScreen, TheGaugeRisesToTheMasteryOverTheGradeAndThePointsShowForOwnedItems) {
+  // The club set of the most levels, owned, mastered two levels short of its grade.
+  int club = 1;
+  for (int id = 1; id < 40; ++id)
+    if (MasterData::GetItemLevels(id) > MasterData::GetItemLevels(club)) club = id;
+  const int grade = std::min(10, MasterData::GetItemLevels(club));
+  ASSERT_GE(grade, 3);
+  state_->m_SaveData.SetBit(170 + club, 1);
+  const int chara = state_->m_aPlayer[0].m_sCharaId;
+  state_->SetItemExp(chara, club, MasterData::GetItemExpPerLevel(club) * (grade - 2));
+  const int mastery = state_->m_aPlayer[0].GetItemMastery(club);
+  ASSERT_EQ(mastery, grade - 2);
+  // Gold segments: those below the shown mastery.
+  auto gold = [&] { return static_cast<int>(screen_->m_fGaugeShown); };
+  Enter(0, static_cast<std::int16_t>(club));
+  for (int n = 0; n < 20; ++n) Frame();
+  EXPECT_EQ(gold(), mastery);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(screen_->m_aSprite[30 + k].IsVisible(), k < grade ? 1 : 0) << k;
+  EXPECT_TRUE(screen_->m_Points.IsVisible());
+  // Onto club set 2 or the one before: not owned, the gauge and the points go.
+  Press(club == 1 ? kRight : kLeft);
+  ASSERT_FALSE(screen_->Owned(screen_->m_Grid.Index()));
+  for (int k = 0; k < 10; ++k) EXPECT_FALSE(screen_->m_aSprite[30 + k].IsVisible()) << k;
+  EXPECT_FALSE(screen_->m_Points.IsVisible());
+  // Back: the gold climbs again, from below.
+  pads_.Set(club == 1 ? kLeft : kRight, 1);
+  Frame();
+  pads_.Set(club == 1 ? kLeft : kRight, -1);
+  EXPECT_LT(gold(), mastery);
+  for (int n = 0; n < 20; ++n) Frame();
+  EXPECT_EQ(gold(), mastery);
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST_F(CollectionsFromMenu, ItemDataRivalDataAndTheReplayMenuShowTheSaveAndLeadB
   ASSERT_TRUE(WaitForLog("item data: ready\n", from)) << Log();
   Image image;
   EXPECT_TRUE(CaptureUntil(ItemGridShown, &image)) << "item grid";
+  Dump(image, "item-data");
   // The three picture archives load behind the screen.
   EXPECT_TRUE(WaitForLog("item data: pictures loaded\n", from)) << Log();
   from = Log().size();
@@ -169,6 +170,7 @@ TEST_F(CollectionsFromMenu, ItemDataRivalDataAndTheReplayMenuShowTheSaveAndLeadB
   ASSERT_TRUE(ToDataEntry(window, 2)) << Log();
   ASSERT_TRUE(WaitForLog("rival data: ready, 7 golfers met\n", from)) << Log();
   EXPECT_TRUE(CaptureUntil(RivalGridShown, &image)) << "rival grid";
+  Dump(image, "rival-data");
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("top menu: ready\n", from); })) << Log();
 
@@ -180,6 +182,7 @@ TEST_F(CollectionsFromMenu, ItemDataRivalDataAndTheReplayMenuShowTheSaveAndLeadB
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "u", [&] { return Logged("replay menu: slot 0 locked\n", from); })) << Log();
   EXPECT_TRUE(CaptureUntil([](const Image& i) { return YellowAt(i, 104, 84); }, &image)) << "lock";
+  Dump(image, "replay-menu");
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("replay menu: replay slot 0 -> round\n", from);

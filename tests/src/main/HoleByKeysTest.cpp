@@ -13,57 +13,16 @@ using namespace keyed_round;
 
 class HoleByKeys : public KeyedRound {};
 
-// The score card over the course: its frame's dark blue down the left edge, where the rows of both
-// nines are named, and the light text of the hole row across the first nine.
-int CardFrame(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 70; y < kTop + 232; ++y)
-    for (int x = 24; x < 40; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += B(p) > G(p) + 35 && G(p) > R(p) + 20 && B(p) < 140;
-    }
-  return n;
-}
-int CardWhite(const Image& image) {
-  int n = 0;
-  for (int y = kTop + 76; y < kTop + 88; ++y)
-    for (int x = 140; x < 480; ++x)
-      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
-  return n;
-}
-
 TEST_F(HoleByKeys, SwingsPlayTheFirstHoleUntilTheBallDropsAndTheScoreCardStands) {
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT);
   if (HasFatalFailure()) return;
   const std::size_t scene = Log().find(kRoundScene);
-  // A shot at a time: aiming stands, the swing is keyed until taken and again while it has not
-  // reached its impact, then the ball rests and the next aiming or the hole-out follows.
   int shots = 0;
-  std::size_t from = scene;
-  while (!Logged("round: step 19\n", scene)) {
-    ASSERT_LT(shots, 30) << Log();
-    ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
-    const std::size_t aimed = Log().size();
-    ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
-    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
-    ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << shots << " never launched\n"
-                                                             << Log();
-    ++shots;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed);
-        },
-        180000))
-        << Log();
-    // The next aiming follows the ball's rest.
-    from = Log().find("round: step 9\n", aimed);
-  }
+  ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots));
   // Holed out: the board step shows the hole's score card.
   ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
   Image image;
-  EXPECT_TRUE(
-      CaptureUntil([](const Image& i) { return CardFrame(i) > 800 && CardWhite(i) > 150; }, &image, 60000))
+  EXPECT_TRUE(CaptureUntil(HoleCardShown, &image, 60000))
       << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
   Dump(image, "hole_card");
   // A person's card stays until a key closes it; then the hole ends.

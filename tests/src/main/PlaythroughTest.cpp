@@ -80,7 +80,7 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }
   // Nothing the round needed was missing.
-  for (const char* complaint : {"is missing", "is damaged", "[ERROR]", "not built yet"})
+  for (const char* complaint : {"is missing", "is damaged", "[ERROR]", "none in this program"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
 
   // The first hole ended with its ball in, and the two runs agree stroke for stroke.

@@ -223,7 +223,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   // stream or menu archive complaint, and no stand-in (the title asks for the top menu's archive at
   // once, which the demo folder has).
   for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]",
-                                "is missing", "no packed archive", "not built yet", "cannot be opened"})
+                                "is missing", "no packed archive", "none in this program", "cannot be opened"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;

@@ -32,14 +32,6 @@ int CountIn(const Image& image, int x0, int y0, int x1, int y1, int step, Check 
   return n;
 }
 
-// Pixels of the 2D box that show the drawn colour.
-int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += Near(image, x, y, rgb);
-  return n;
-}
-
 // The stock golfer whose face, in any of its four colour variants, fills most of the 2D box; -1 when
 // none covers a third of it. The first variant's faces are the result screens' own pictures.
 int FaceIn(const Image& image, int x0, int y0, int x1, int y1) {

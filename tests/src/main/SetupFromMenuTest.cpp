@@ -1,15 +1,17 @@
 // The real program in a window under an X server on the demo folder, played by keys from the title
 // into a round of two players: the top menu's multi-player page (stroke play), the player set-up
 // (slot 1 a person in red, slot 2 first a person in blue, then a computer golfer), the golfer
-// selection of each player in turn (the first player once into the item selection and back), the
-// course selection, and the round's scene with two players.
-// Each key waits for the line or the picture that shows its screen ready.
+// selection of each player in turn (the first player once into the item selection, its icon grid and
+// the grade on the mastery gauge, and back; the computer golfer's strength label on the second turn), the
+// course selection, and the round's scene with two players. Each key waits for the line or the picture that
+// shows its screen ready.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "KeyedRound.h"
+#include "fixtures/GolferSelectPacks.h"
 #include "fixtures/ItemEquipPack.h"
 
 namespace {
@@ -64,6 +66,30 @@ bool ItemGrid(const Image& i) {
   return Near(i, 60, 135, fixtures::ItemIconColour(1), 0x30) && DarkCells(i) > 3000;
 }
 
+// The golfer selection's strength label of a computer golfer of normal play, beside the player number.
+int NormalLabel(const Image& i) {
+  int n = 0;
+  for (int y = 68; y < 84; ++y)
+    for (int x = 304; x < 364; ++x) n += Near(i, x, y, fixtures::kNormalLabel, 0x30);
+  return n;
+}
+bool NormalLabelShown(const Image& i) { return NormalLabel(i) > 300; }
+
+// The mastery gauge of club set 1 (grade 2): two light segments on the dark frame, the third place bare.
+int LitIn(const Image& i, int x0, int x1) {
+  int n = 0;
+  for (int y = 208; y < 218; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = i.At(x, kTop + y);
+      n += R(p) + G(p) + B(p) > 360;
+    }
+  return n;
+}
+bool GradeTwo(const Image& i) {
+  return LitIn(i, 54, 64) > 60 && LitIn(i, 70, 80) > 60 && LitIn(i, 86, 96) < 10 &&
+         Near(i, 91, 213, fixtures::kItemGaugeFrame, 0x30);
+}
+
 class SetupFromMenu : public KeyedRound {};
 
 TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBeforeTheRound) {
@@ -105,14 +131,22 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
   })) << Log();
   ASSERT_TRUE(WaitForLog("item select: ready, slot 0\n")) << Log();
   const bool gridSeen = CaptureUntil(ItemGrid, &image, 30000);
+  Dump(image, "setup-item-select");
   ASSERT_TRUE(gridSeen) << Log() << " dark " << DarkCells(image);
+  ASSERT_TRUE(CaptureUntil(GradeTwo, &image, 30000)) << Log() << " lit " << LitIn(image, 54, 64) << " "
+                                                     << LitIn(image, 70, 80) << " " << LitIn(image, 86, 96);
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("item select: slot 0 holds item "); })) << Log();
   const std::size_t back = Log().find("item select: slot 0 holds item ");
   ASSERT_TRUE(WaitForLog("menu: id 14\n", back)) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", back)) << Log();
-  for (const char* line :
-       {"multi golfer select: player 2's turn\n", "multi golfer select: player 2 chose golfer ",
-        "multi golfer select: player 2, mode 2, next menu id 21\n"})
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("multi golfer select: player 2's turn\n"); }))
+      << Log();
+  // The second player is the computer golfer: its strength label shows.
+  const bool labelSeen = CaptureUntil(NormalLabelShown, &image, 30000);
+  Dump(image, "setup-golfer-select-computer");
+  ASSERT_TRUE(labelSeen) << Log() << " label " << NormalLabel(image);
+  for (const char* line : {"multi golfer select: player 2 chose golfer ",
+                           "multi golfer select: player 2, mode 2, next menu id 21\n"})
     ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged(line); })) << line << Log();
   ASSERT_TRUE(WaitForLog("menu: id 21\n", Log().find("menu: id 14\n"))) << Log();
 

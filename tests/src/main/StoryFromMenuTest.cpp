@@ -20,19 +20,11 @@ std::uint32_t Rgb(const std::uint8_t (&c)[3]) {
   return static_cast<std::uint32_t>(c[0]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[2];
 }
 
-// Pixels of the 2D screen's box [x0, x1) x [y0, y1) that show the colour, every second one.
-int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb, int tolerance) {
-  int n = 0;
-  for (int y = y0; y < y1; y += 2)
-    for (int x = x0; x < x1; x += 2) n += Near(image, x, y, rgb, tolerance);
-  return n;
-}
-
 // The stage behind the windows: its sky above the horizon and its ground low on the left.
 bool StageShown(const Image& image) {
   using L = fixtures::CourseHoleLayout;
-  return CountNear(image, 0, 20, 640, 200, Rgb(L::kSky), 0x18) > 15000 &&
-         CountNear(image, 0, 300, 100, 440, Rgb(L::kGround), 0x18) > 2000;
+  return CountNear(image, 0, 20, 640, 200, Rgb(L::kSky), 0x18, 2) > 15000 &&
+         CountNear(image, 0, 300, 100, 440, Rgb(L::kGround), 0x18, 2) > 2000;
 }
 
 // The page's window low on the screen: the columns of its text's light grey on line y0 .. y1.
@@ -62,7 +54,7 @@ int RowRed(const Image& image, int row) {
   return sum / n;
 }
 bool ChoiceShown(const Image& image) {
-  return CountNear(image, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30) > 100;
+  return CountNear(image, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30, 2) > 100;
 }
 
 class StoryFromMenu : public KeyedRound {};

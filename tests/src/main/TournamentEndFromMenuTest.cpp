@@ -63,22 +63,15 @@ std::unique_ptr<CSaveData> TournamentOnItsLastHole() {
   return std::make_unique<CSaveData>(state->m_SaveData);
 }
 
-// Pixels of the 2D screen's box [x0, x1) x [y0, y1) that show the colour, every second one.
-int CountNear(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t rgb, int tolerance = 24) {
-  int n = 0;
-  for (int y = y0; y < y1; y += 2)
-    for (int x = x0; x < x1; x += 2) n += Near(image, x, y, rgb, tolerance);
-  return n;
-}
 // The roll: the rows' white plates come down from the top while the lower screen is still free of
 // them; the list: ten rows down the screen with the winner's banner over them.
 bool RollShown(const Image& image) {
-  return CountNear(image, 4, 0, 404, 190, 0xFFFFFF) > 250 &&
-         CountNear(image, 4, 300, 404, 440, 0xFFFFFF) < 50;
+  return CountNear(image, 4, 0, 404, 190, 0xFFFFFF, 24, 2) > 250 &&
+         CountNear(image, 4, 300, 404, 440, 0xFFFFFF, 24, 2) < 50;
 }
 bool BannerShown(const Image& image) {
-  return CountNear(image, 64, 138, 344, 262, fixtures::kResultRankingBanner, 32) > 4000 &&
-         CountNear(image, 4, 300, 404, 440, 0xFFFFFF) > 250;
+  return CountNear(image, 64, 138, 344, 262, fixtures::kResultRankingBanner, 32, 2) > 4000 &&
+         CountNear(image, 4, 300, 404, 440, 0xFFFFFF, 24, 2) > 250;
 }
 
 class TournamentEndFromMenu : public KeyedRound {};

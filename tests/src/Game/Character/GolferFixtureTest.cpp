@@ -127,8 +127,9 @@ TEST_F(GolferFixture, TheFilesOfAGolferByModelId) {
     EXPECT_GT(SlzData::GetSize(entry, motions.GetFoundSize(), 0), 0u) << name;
   }
   EXPECT_EQ(fixtures::GolferMotionName(17, 0, 2, 1), "c17_002_1.anl");
-  EXPECT_NE(motions.GetData("c07_009_0.cam"), nullptr);
-  EXPECT_NE(motions.GetData("c07_010_0.cam"), nullptr);
+  for (const char* path :
+       {"c07_009_0.cam", "c07_010_0.cam", "c07_100_0.cam", "c07_101_0.cam", "c07_102_0.cam", "c07_103_0.cam"})
+    EXPECT_NE(motions.GetData(path), nullptr) << path;
   EXPECT_EQ(motions.GetData("c07_007_1.anl"), nullptr) << "the putter waits one way";
 }
 

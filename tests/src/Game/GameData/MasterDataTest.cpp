@@ -229,6 +229,13 @@ TEST(MasterDataItems, RecordsNamesAndCodes) {
   EXPECT_EQ(MasterData::GetItemParam(19, MasterData::ITEM_WEIGHT), 23);
   EXPECT_EQ(MasterData::GetItemLevels(19), 10);
   EXPECT_EQ(MasterData::GetItemExpPerLevel(19), 53);
+  // The gauge's grade: the mastery levels, 0-10 for every record (the beginner's clubs have none).
+  const struct { int item, grade; } grades[] = {{6, 4}, {19, 10}, {2, 0}, {41, 0}, {93, 10}};
+  for (const auto& g : grades) EXPECT_EQ(MasterData::GetItemGrade(g.item), g.grade) << g.item;
+  for (int item = 0; item < 100; ++item) {
+    EXPECT_GE(MasterData::GetItemGrade(item), 0) << item;
+    EXPECT_LE(MasterData::GetItemGrade(item), 10) << item;
+  }
   EXPECT_EQ(MasterData::GetItemParam(62, MasterData::ITEM_POWER), -50);
   EXPECT_EQ(MasterData::GetItemParam(93, MasterData::ITEM_EXP_PER_LEVEL), 40);
 
@@ -245,6 +252,7 @@ TEST(MasterDataItems, ItemsPastTheTableAnswerNothing) {
   for (int item : {100, 105, 111}) {
     EXPECT_EQ(MasterData::GetItemExpPerLevel(item), 0);
     EXPECT_EQ(MasterData::GetItemLevels(item), 0);
+    EXPECT_EQ(MasterData::GetItemGrade(item), 0);
     EXPECT_EQ(MasterData::GetItemCode(item), 0);
     EXPECT_STREQ(MasterData::GetItemName(item), "");
   }

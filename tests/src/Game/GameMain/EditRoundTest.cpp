@@ -60,14 +60,14 @@ void SetUpEditRound(CGameState& state) {
   state.m_aPlayer[0].m_sMinusOne = 9;
 }
 
-// The builder's ground under (x, z) of the played record.
+// The builder's ground under (x, z) of the played record, shaped as a play build (cup carved).
 float BuiltGround(float x, float z) {
   HoleEditData& record = EditCourseSet::Get()->m_pCourse[0]->m_aHole[0];
   WorkCell* grid = NewWorkGrid();
   record.Expand(grid);
   record.AttachWork(grid);
   record.AnalyseRegions();
-  const float y = GetEditGroundHeight(record, Vector4{x, 0, z, 1}, true, nullptr);
+  const float y = GetEditGroundHeight(record, Vector4{x, 0, z, 1}, true, nullptr, true);
   record.Detach();
   DeleteWorkGrid(grid);
   return y;

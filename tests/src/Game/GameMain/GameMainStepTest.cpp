@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "Game/Camera/CamMotion.h"
 #include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
+#include "Game/Character/Character.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Lib/Utillty/PadManager.h"
@@ -354,6 +356,36 @@ TEST_F(RoundSteps, ThePreShotViewHandsOverToTheViewBehindTheBallWhenItIsDone) {
   EXPECT_EQ(r.m_nNextStep, -1);
   EXPECT_TRUE(mgr->IsCurrent(CAMERA_FLYOVER));
   r.m_pCameraMgr = nullptr;
+  delete mgr;
+}
+
+// The hole-out reaction hands camera 34 the golfer's motion numbers, so the camera asks for the path
+// of that motion ("c01_1MM_0.cam" for golfer 0's par or bogey), never the path of motions 0.
+TEST_F(RoundSteps, TheHoleOutReactionCameraAsksForThePathOfTheGolfersMotion) {
+  CGameMain& r = *round_;
+  auto* mgr = GAME_NEW GameCameraMgr;
+  auto* chara = GAME_NEW CCharacter;
+  r.m_pCameraMgr = mgr;
+  r.m_pChara = chara;
+  const struct {
+    int message;
+    const char* path;
+  } cases[] = {
+      {HOLEOUT_PAR, "c01_102_0.cam"}, {HOLEOUT_BOGEY, "c01_103_0.cam"}, {HOLEOUT_BIRDIE, "c01_101_0.cam"}};
+  for (const auto& c : cases) {
+    mgr->SetCamera(CAMERA_ADDRESS);
+    r.m_nShotMessage = c.message;
+    r.m_nStep = STEP_HOLE_OUT_SHOW;
+    r.m_nStepFrame = 90;
+    r.m_nWork = 4;
+    r.StepHoleOutShow();
+    ASSERT_TRUE(mgr->IsCurrent(CAMERA_MOTION)) << c.message;
+    EXPECT_STREQ(static_cast<CCamMotion*>(mgr->GetCamera(CAMERA_MOTION))->m_szPath, c.path) << c.message;
+  }
+  mgr->SetCamera(CAMERA_ADDRESS);
+  r.m_pChara = nullptr;
+  r.m_pCameraMgr = nullptr;
+  delete chara;
   delete mgr;
 }
 

@@ -1,0 +1,81 @@
+// The whole game as a new player meets it, full screen under an X server, played by keys only: the
+// title, the top menu, stroke play, golfer 0, course 0, the first hole swung shot after shot until the
+// ball drops, its score card, the trial round's end back in the club house with its automatic save,
+// and out through the quit question with status 0 and the save data under a valid check value.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "KeyedRound.h"
+#include "SaveFile.h"
+
+namespace {
+
+using namespace keyed_round;
+
+// The screen is the game's own size, so the full-screen window covers it at 640 x 480.
+class PlaythroughByKeys : public KeyedRound {
+ protected:
+  PlaythroughByKeys() : KeyedRound(640, 480) {}
+};
+
+// The top menu's bars and their gold and teal lines.
+bool TopMenuShown(const Image& i) {
+  return Near(i, 320, 10, 0x262626, 12) && Near(i, 320, 40, 0xD9B23E) && Near(i, 320, 47, 0x6FA7A5);
+}
+
+TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT, {}, kStrokeEntry, nullptr, false));
+  const std::size_t scene = Log().find(kRoundScene);
+  Image image;
+  // The first capture shows the full-screen window at the game's size.
+  ASSERT_TRUE(CaptureUntil([](const Image&) { return true; }, &image, 20000));
+
+  int shots = 0;
+  ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots));
+  // The hole's score card stands until a key closes it; the trial round ends after its first hole.
+  ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
+  EXPECT_TRUE(CaptureUntil(HoleCardShown, &image, 60000))
+      << Log() << " card frame pixels " << CardFrame(image) << ", white " << CardWhite(image);
+  Dump(image, "playthrough_card");
+  ASSERT_TRUE(PressUntil(
+      window_, "Return", [&] { return Logged("round: step 23\n", scene); }, 60000, 120))
+      << Log();
+  // The club house saves and opens its top menu again.
+  ASSERT_TRUE(WaitForLog("scene 2: the club house\n", scene, 180000)) << Log();
+  const std::size_t back = Log().find("scene 2: the club house\n", scene);
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", back, 120000)) << Log();
+  EXPECT_TRUE(CaptureUntil(TopMenuShown, &image, 60000)) << Log();
+  Dump(image, "playthrough_back");
+  ASSERT_NO_FATAL_FAILURE(QuitFromTopMenu());
+  ASSERT_TRUE(game_->WaitForEnd(30000)) << "the game did not end\n" << Log();
+  EXPECT_EQ(game_->ExitCode(), 0) << game_->ErrorText();
+
+  const std::string log = Log();
+  std::size_t at = 0;
+  for (const char* line : {"menu: id 1\n", "title: start\n", "top menu: ready\n", "golfer select: ready\n",
+                           "menu: id 21\n", "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n",
+                           "round: step 13\n", "round: step 19\n", "round: step 22\n", "round: step 23\n",
+                           "scene 2: the club house\n", "menu: memory card done (loaded 0, written 1)\n",
+                           "top menu: ready\n", "menu: id 33\n", "menu: leaving for scene 9\n"}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+  }
+  for (const char* complaint : {"is missing", "is damaged", "none in this program"})
+    EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
+  EXPECT_GT(shots, 0);
+
+  // The club house saved the round's outcome under a valid check value.
+  const std::string saved = home_.Read(save_file::Path(home_.root()));
+  ASSERT_EQ(saved.size(), sizeof(CSaveData));
+  CCrc32 crc;
+  const std::uint64_t check = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
+  std::uint64_t stored = 0;
+  std::memcpy(&stored, saved.data(), 8);
+  EXPECT_EQ(check, stored);
+}
+
+}  // namespace
