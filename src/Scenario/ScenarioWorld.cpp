@@ -9,6 +9,7 @@
 #include "CourseEdit/hep/TextFile.h"
 #include "CourseEdit/hep/hep.h"
 #include "Game/Course/CourseFiles.h"
+#include "Game/Course/CourseTreeBuilder.h"
 #include "Game/GameData/GameState.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
@@ -38,7 +39,8 @@ class CurrentPack {
   CPackDir* m_previous;
 };
 
-bool OpenPack(CourseArchive& archive, const char* path) {
+// An SLZ-packed archive (block 0 unpacked), or a plain archive image when packed is false.
+bool OpenPack(CourseArchive& archive, const char* path, bool packed = true) {
   CurrentPack none(nullptr);
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(path, &size);
@@ -46,7 +48,7 @@ bool OpenPack(CourseArchive& archive, const char* path) {
     AppLog("scenario: \"%s\" is missing\n", path);
     return false;
   }
-  if (!archive.Unpack(data.get(), size)) {
+  if (packed ? !archive.Unpack(data.get(), size) : !archive.Adopt(data.get(), size)) {
     AppLog("scenario: \"%s\" is damaged\n", path);
     return false;
   }
@@ -139,6 +141,7 @@ bool CScenarioWorld::Load(const char* stageName) {
       LoadSkyAndCloud();
     }
     m_TexPack.Free();
+    LoadTrees();
   }
   m_nFrame = 0;
   m_nFrameStep = 1;
@@ -250,6 +253,40 @@ void CScenarioWorld::LoadSkyAndCloud() {
   }
 }
 
+void CScenarioWorld::LoadTrees() {
+  char path[128];
+  std::snprintf(path, sizeof path, "scenario/stage2/%02d/%c/stage%02d_%c_obj.ala", m_nStage, 'a', m_nStage,
+                'a');
+  if (OpenPack(m_ObjectPack, path, false) && OpenPack(m_TreeAnimePack, kCourseTreeAnimePack) &&
+      CourseTrees_MakeObstacles(*m_pHep, {m_ppObstacles, m_nObstacleCount, m_ObjectList}) > 0) {
+    // The stage's trees stand on layer 1 without collision: nothing hits them.
+    CourseTreeSetup setup;
+    setup.objects = &m_ObjectPack.dir;
+    setup.treeAnime = &m_TreeAnimePack.dir;
+    if (g_pScenarioForm) {
+      setup.parent = g_pScenarioForm->GetLayer(1);
+      setup.light = g_pScenarioForm->GetLight(4);
+      setup.fog = g_pScenarioForm->GetFog(0);
+    }
+    m_nTreeCount = CourseTrees_Build(setup, *m_pHep, m_ObjectList, m_TreeList);
+  }
+  m_ObjectPack.Free();
+  m_TreeAnimePack.Free();
+}
+
+void CScenarioWorld::ReleaseTrees() {
+  m_TreeList.DeleteAll();
+  m_nTreeCount = 0;
+  for (int i = 0; i < m_nObstacleCount; ++i) {
+    if (CModelNode* model = m_ppObstacles[i] ? m_ppObstacles[i]->m_pModel : nullptr) {
+      model->SetAttachA(nullptr);
+      model->SetAttachB(nullptr);
+      model->Detach();
+    }
+  }
+  CourseTrees_ReleaseObstacles({m_ppObstacles, m_nObstacleCount, m_ObjectList});
+}
+
 void CScenarioWorld::FillPositions() {
   for (int i = 0; i < kPositions; ++i) {
     m_vPosition[i] = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
@@ -325,6 +362,15 @@ void CScenarioWorld::Update() {
     ++m_nSwayFrame;
     m_fSwayPhase -= 1.0f;
   }
+  // Without wind the trees stand still on their frame; with it they show the sway frame.
+  for (int i = 0; i < m_nObstacleCount; ++i) {
+    CModelNode* model = m_ppObstacles[i] ? m_ppObstacles[i]->m_pModel : nullptr;
+    if (!model) continue;
+    if (windSpeed == 0.0f)
+      model->m_Frame.m_nState = CFrameCounter::kHeld;
+    else
+      ShowFrame(model, static_cast<float>(m_nSwayFrame));
+  }
   m_nFrame += m_nFrameStep;
 }
 
@@ -337,6 +383,7 @@ void CScenarioWorld::Release() {
     delete model;
     model = nullptr;
   };
+  ReleaseTrees();
   drop(m_pCourse);
   for (int i = 0; i < m_nModelCount; ++i) drop(m_pModel[i]);
   m_nModelCount = m_nOverheadCount = 0;
@@ -352,4 +399,6 @@ void CScenarioWorld::Release() {
   m_pHep = nullptr;
   m_Pack.Free();
   m_TexPack.Free();
+  m_ObjectPack.Free();
+  m_TreeAnimePack.Free();
 }

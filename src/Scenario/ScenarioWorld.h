@@ -1,7 +1,7 @@
 #pragma once
-// The stage of an episode: its course description, course, sky and cloud models, its lighting
-// environments and the table of named stage positions the actors stand on. It loads like a course
-// hole, from the stage's own files and without what the ball needs.
+// The stage of an episode: its course description, course, sky and cloud models, its obstacles and
+// swaying trees, its lighting environments and the table of named stage positions the actors stand on. It
+// loads like a course hole, from the stage's own files and without what the ball needs.
 #include <cstdint>
 
 #include "Game/Course/Course.h"
@@ -46,6 +46,11 @@ class CScenarioWorld {
   std::int32_t m_nOverheadCount = 0;
   CModelNode* m_pSky = nullptr;
   CModelNodeEx* m_pCloud = nullptr;
+  std::int32_t m_nObstacleCount = 0;
+  CCourseObjectNode** m_ppObstacles = nullptr;
+  CCourseObjectList m_ObjectList;
+  CLinkList m_TreeList;  // CCourseModelHolder
+  std::int32_t m_nTreeCount = 0;
   Vector4 m_vPosition[kPositions] = {};
   Vector4 m_vRotation[kPositions] = {};
   float m_fSwayPhase = 0.0f;
@@ -56,10 +61,14 @@ class CScenarioWorld {
   CDepthStateNode m_Depth[2];
   CourseArchive m_Pack;
   CourseArchive m_TexPack;
+  CourseArchive m_ObjectPack;
+  CourseArchive m_TreeAnimePack;
 
  private:
   bool LoadModels();
   void LoadSkyAndCloud();
+  void LoadTrees();
+  void ReleaseTrees();
   void FillPositions();
   void Place(CModelNode* model, int light, int fog, CSceneNode* parent);
 };

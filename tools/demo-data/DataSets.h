@@ -58,8 +58,9 @@ void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font and the golfers' faces.
 void AddResultData(DemoFolder& folder);
 // The story's episode 22 (its episode file, stage, camera paths, window pack, font and animation
-// archive) in DIMG0/SCENARIO.
+// archive) in DIMG0/SCENARIO, and its sound set 0 in DIMG0/SE.
 void AddStory(DemoFolder& folder);
+extern const char kStorySoundSet[];  // "SE/se_ep/Ep22_0/Ep22_0_00"
 
 // The versus introduction's emblem, background and name font, the close-ups (model, poses, appearance
 // textures, menu voice bank) of its golfers, the announcer's call (voice 40) and the set-up text

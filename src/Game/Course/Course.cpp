@@ -102,11 +102,7 @@ void Course::Release() {
   m_pCloud = nullptr;
   delete m_pSky;
   m_pSky = nullptr;
-  for (int i = 0; i < m_nObstacleCount; ++i) delete m_ppObstacles[i];
-  delete[] m_ppObstacles;
-  m_ppObstacles = nullptr;
-  m_nObstacleCount = 0;
-  m_ObjectList.Init();
+  CourseTrees_ReleaseObstacles({m_ppObstacles, m_nObstacleCount, m_ObjectList});
   for (CourseArchive& archive : m_Archive) archive.Free();
   for (int i = 0; i < 3; ++i) {
     if (m_pEditImage[i]) MemFree(m_pEditImage[i]);

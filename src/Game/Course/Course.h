@@ -12,6 +12,7 @@
 #include "Game/Course/BoundaryWalls.h"
 #include "Game/Course/CourseData.h"
 #include "Game/Course/CourseObject.h"
+#include "Game/Course/CourseTreeBuilder.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Lib/Collision/CollisionAttach.h"
 #include "Lib/Collision/CollisionComponent.h"
@@ -193,6 +194,8 @@ class Course : public IRoundCourse, public IBallCourse {
   bool LoadSkyAndCloud();
   bool LoadTreesAndObstacles();
   int MakeObstacleNodes(bool progress);
+  // The trees' packs, the round's world node, light set 4 and fog node 0, and the tree collision.
+  CourseTreeSetup TreeSetup();
   void CountObstacleKindsInUse();
   void LoadOBPileModel();
   void LoadIntroCamera();

@@ -351,20 +351,12 @@ bool Course::LoadSkyAndCloud() {
 // A node per obstacle kind of the description, in its order; the game course moves the load progress
 // on with each. Returns the number of kinds.
 int Course::MakeObstacleNodes(bool progress) {
-  CLinkList& entries = m_pHep->m_Resource[HEP_RES_OBSTACLE][HEP_RES_GPL];
-  const int count = entries.GetCount();
-  if (count == 0) return 0;
-  m_ppObstacles = new CCourseObjectNode*[count]();
-  for (CLinkNode* n = entries.GetHead(); n; n = n->next) {
-    auto* entry = static_cast<HepGplEntry*>(n);
-    auto* node = GAME_NEW CCourseObjectNode;
-    node->Set(entry->m_szName, "", entry->m_nId);
-    m_ObjectList.InsertAfter(nullptr, node);
-    m_ppObstacles[m_nObstacleCount++] = node;
-    if (progress && m_nLoadProgress < 55)
-      m_nLoadProgress += static_cast<int>(10.0f / static_cast<float>(count));
-  }
-  return count;
+  auto moveProgress = [](void* course, int count) {
+    auto* c = static_cast<Course*>(course);
+    if (c->m_nLoadProgress < 55) c->m_nLoadProgress += static_cast<int>(10.0f / static_cast<float>(count));
+  };
+  return CourseTrees_MakeObstacles(*m_pHep, {m_ppObstacles, m_nObstacleCount, m_ObjectList},
+                                   progress ? +moveProgress : nullptr, this);
 }
 
 bool Course::LoadTreesAndObstacles() {

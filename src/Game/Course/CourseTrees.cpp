@@ -1,119 +1,46 @@
 // Trees from the hep's objects, out-of-bounds piles along its OB polygons, and placing both.
 #include <cfloat>
-#include <cstdio>
-#include <cstring>
 
-#include "CourseEdit/treeanime/TreeAnime.h"
-#include "CourseEdit/treeanime/TreeSway.h"
 #include "Game/Course/Course.h"
 #include "Game/Course/CourseRound.h"
-#include "Lib/File/FileDevice.h"
-#include "Lib/File/ReadWholeFile.h"
-#include "Lib/File/Slz.h"
+#include "Game/Course/CourseTreeBuilder.h"
 #include "Lib/Memory/GameNew.h"
-#include "Lib/Scene/FogNode.h"
-#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
-// name without folder, with its extension replaced (or appended).
-void WithExtension(char* out, std::size_t size, const char* name, const char* extension) {
-  std::snprintf(out, size, "%s", AfterLastSlash(name));
-  if (char* dot = std::strrchr(out, '.')) *dot = '\0';
-  std::strncat(out, extension, size - std::strlen(out) - 1);
+void MoveProgress(void* course, int count) {
+  if (count > 0)
+    static_cast<Course*>(course)->m_nLoadProgress += static_cast<int>(40.0f / static_cast<float>(count));
 }
 
 }  // namespace
 
+CourseTreeSetup Course::TreeSetup() {
+  ICourseRound* round = GetCourseRound();
+  CourseTreeSetup setup;
+  setup.objects = &m_Archive[SLOT_OBJECTS].dir;
+  setup.archivePerObstacle = !m_bEdit;
+  setup.treeAnime = &m_Archive[SLOT_TREE_ANIME].dir;
+  if (round) {
+    setup.parent = round->GetCameraNode(0);
+    setup.light = round->GetLightNode(4);
+    setup.fog = round->GetFogNode(0);
+  }
+  setup.collision = m_pTreeCollision;
+  setup.onObject = MoveProgress;
+  setup.context = this;
+  return setup;
+}
+
 void Course::CreateTree() {
-  {
-    g_FileDevice.m_pCurPack = &m_Archive[SLOT_TREE_ANIME].dir;
-    if (CTreeAnime::CreateRelevant("TreeAnimeApply.txt")) CTreeAnime::BuildIndex();
-    g_FileDevice.m_pCurPack = nullptr;
-  }
-  CLinkList& objects = m_pHep->m_ObjectList;
-  const int count = objects.GetCount();
-  m_pTreeCollision->LoadGeometry(count);
-  int i = 0;
-  for (CLinkNode* n = objects.GetHead(); n; n = n->next, ++i) {
-    auto* object = static_cast<HepObject*>(n);
-    if (object->m_nResKind == HEP_RES_GPL) {
-      CCourseObjectNode* obstacle = m_ObjectList.Find(object->m_nResId);
-      CCourseModelHolder* tree = obstacle ? CreateTreeObject(obstacle, object) : nullptr;
-      if (tree) {
-        tree->m_Model.SetPriority(160);
-        if (ICourseRound* round = GetCourseRound()) tree->m_Model.SetAttachA(round->GetLightNode(4));
-        CCourseObject::SetMatrix(tree);
-        tree->m_pName = AfterLastSlash(obstacle->m_pName);
-        CCollisionComponent* collision = obstacle->m_pModel ? obstacle->m_pModel->m_pCollision : nullptr;
-        if (collision) {
-          m_pTreeCollision->MakeTreePart(i, collision, tree->m_Model.GetMatrix());
-        } else {
-          DebugPrintf("衝突判定作成エラー  Course::CreateTree NotCollision \n");
-        }
-      }
-    }
-    if (count > 0) m_nLoadProgress += static_cast<int>(40.0f / static_cast<float>(count));
-  }
-  CTreeAnime::ReleaseIndex();
-  CTreeAnime::Release();
-  m_pTreeCollision->SetUserValue(12);
-  m_pTreeCollision->LoadFromMemory(307200);
+  if (!m_pHep) return;
+  m_nTreeCount += CourseTrees_Build(TreeSetup(), *m_pHep, m_ObjectList, m_TreeList);
+  CountObstacleKindsInUse();
 }
 
 CCourseModelHolder* Course::CreateTreeObject(CCourseObjectNode* obstacle, HepObject* object) {
-  ICourseRound* round = GetCourseRound();
-  if (!obstacle->m_pModel) {
-    CourseArchive temporary;
-    CPackDir* pack = &m_Archive[SLOT_OBJECTS].dir;
-    if (!m_bEdit) {
-      char archiveName[160];
-      WithExtension(archiveName, sizeof archiveName, obstacle->m_pName, ".lza");
-      g_FileDevice.m_pCurPack = &m_Archive[SLOT_OBJECTS].dir;
-      std::size_t size = 0;
-      std::unique_ptr<std::uint8_t[]> data = ReadWholeFile(archiveName, &size);
-      g_FileDevice.m_pCurPack = nullptr;
-      if (data) temporary.Unpack(data.get(), size);
-      if (!temporary.IsLoaded()) {
-        AppLog("course: obstacle archive \"%s\" is missing or damaged\n", archiveName);
-        return nullptr;
-      }
-      pack = &temporary.dir;
-    }
-    g_FileDevice.m_pCurPack = pack;
-    const bool loaded = obstacle->LoadModel(obstacle->m_pName, "", obstacle->m_nKey);
-    char collisionName[160];
-    WithExtension(collisionName, sizeof collisionName, obstacle->m_pName, ".col");
-    obstacle->m_pModel->CCollisionNode::Load("", collisionName);
-    g_FileDevice.m_pCurPack = nullptr;
-    if (!loaded) {
-      AppLog("course: obstacle model \"%s\" did not load\n", obstacle->m_pName);
-      return nullptr;
-    }
-    // The obstacle model is the clone base: in the scene it draws every tree cloned from it.
-    obstacle->m_pModel->SetPriority(160);
-    if (round) {
-      obstacle->m_pModel->SetAttachA(round->GetLightNode(4));
-      obstacle->m_pModel->SetAttachB(round->GetFogNode(0));
-      if (CSceneNode* world = round->GetCameraNode(0)) world->AddChild(obstacle->m_pModel);
-    }
-    char base[160];
-    WithExtension(base, sizeof base, obstacle->m_pName, "");
-    LoadTreeSway(obstacle->m_pModel, base, &m_Archive[SLOT_TREE_ANIME].dir, "%s.anm", &obstacle->m_Anime);
-    obstacle->m_pModel->m_Frame.m_nState = CFrameCounter::kHeld;
-  }
-
-  auto* tree = GAME_NEW CCourseModelHolder;
-  tree->m_pObject = object;
-  tree->m_Model.SetPlugFlag2(0);
-  tree->m_Model.CopyFrom(obstacle->m_pModel);
-  tree->m_Model.m_vScale = object->m_vScale;
-  tree->m_Model.m_vRotationDeg = object->m_nRotKind == 1 ? Vector4{0, 0, 0, 0} : object->m_vRot;
-  tree->m_Model.m_vTranslation = object->m_vPos;
-  ModelNodeEx_Compose(&tree->m_Model);
-  tree->m_Model.SetPriority(160);
-  tree->m_pObstacle = obstacle;
-  m_TreeList.InsertAfter(m_TreeList.GetTail(), tree);
+  CCourseModelHolder* tree = CourseTrees_MakeTree(TreeSetup(), obstacle, object, m_TreeList);
+  if (!tree) return nullptr;
   ++m_nTreeCount;
   CountObstacleKindsInUse();
   return tree;

@@ -88,6 +88,29 @@ class StoryScene : public GameSystemScene {
   }
 };
 
+// What the stage built of its trees, and where it hung them.
+struct StageTreesSeen {
+  bool seen = false;
+  int obstacles = 0, trees = 0;
+  bool underLayer1 = false, light4 = false, fog0 = false, treeLight4 = false;
+};
+
+StageTreesSeen StageTrees(CScenarioForm& form, const CScenarioWorld& world) {
+  StageTreesSeen s;
+  s.seen = true;
+  s.obstacles = world.m_nObstacleCount;
+  s.trees = world.m_TreeList.GetCount();
+  CModelNode* model = world.m_nObstacleCount > 0 ? world.m_ppObstacles[0]->m_pModel : nullptr;
+  if (model) {
+    s.underLayer1 = model->GetParent() == form.GetLayer(1);
+    s.light4 = model->m_pAttachA == form.GetLight(4);
+    s.fog0 = model->m_pAttachB == form.GetFog(0);
+  }
+  if (auto* tree = static_cast<CCourseModelHolder*>(world.m_TreeList.GetHead()))
+    s.treeLight4 = tree->m_Model.m_pAttachA == form.GetLight(4);
+  return s;
+}
+
 // A custom golfer's first tournament, which the club house tells as episode 22 first.
 int FirstTournamentOfCustomGolfer(CGameState& state) {
   CustomCharacter* custom = state.m_SaveData.GetCustomCharacter(0);
@@ -101,6 +124,8 @@ int FirstTournamentOfCustomGolfer(CGameState& state) {
 
 TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   Picture early, late, typing, page, choice;
+  StageTreesSeen stage;
+  bool soundRequested = false, soundServed = false, soundLoaded = false;
   std::string line0;
   int cameraFrames[2] = {-1, -1}, lastCameraFrame = -1;
   int answer = -1, pressWait = 0;
@@ -121,6 +146,14 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
     CCamera* camera = form->GetCamera(1);
     const int camFrame = camera && camera->HasPlugCamera() ? static_cast<int>(camera->GetPlugFrame()) : -1;
     lastCameraFrame = camFrame > lastCameraFrame ? camFrame : lastCameraFrame;
+    if (CScenarioWorld* world = core.GetWorld(); world && !stage.seen) stage = StageTrees(*form, *world);
+    // The episode's sound set: requested by the script, then loaded into the episode bank and played.
+    soundRequested = soundRequested || form->m_nSeRequest == 0;
+    if (soundRequested && !soundServed && form->m_nSeRequest == -1) {
+      const SeqBankData& bank = system_->m_Seq.m_Data[2 + form->m_nSeBank];
+      soundServed = true;
+      soundLoaded = bank.pSq && bank.pWhd && bank.pWbd;
+    }
     if (camFrame >= 30 && camFrame < 40 && early.empty()) {
       early = Pixels();
       cameraFrames[0] = camFrame;
@@ -176,10 +209,23 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   // The stage is on show behind the windows: its sky above the horizon and its ground below,
   // beside the page's window and once the windows are open.
   using L = fixtures::CourseHoleLayout;
-  for (const Picture* p : {&early, &late, &typing, &choice}) {
+  for (const Picture* p : {&late, &typing, &choice}) {
     EXPECT_GT(CountNear(*p, 0, 20, 640, 200, Colour(L::kSky), 0x10), 20000);
     EXPECT_GT(CountNear(*p, 0, 300, 100, 440, Colour(L::kGround), 0x10), 2500);
   }
+  EXPECT_TRUE(soundServed);
+  EXPECT_TRUE(soundLoaded);
+  // The stage's one tree kind and its tree, drawn by the kind's model on layer 1 in the tree light.
+  EXPECT_TRUE(stage.seen);
+  EXPECT_EQ(stage.obstacles, 1);
+  EXPECT_EQ(stage.trees, 1);
+  EXPECT_TRUE(stage.underLayer1);
+  EXPECT_TRUE(stage.light4);
+  EXPECT_TRUE(stage.fog0);
+  EXPECT_TRUE(stage.treeLight4);
+  // Halfway along the path the tree stands a few units ahead, hiding much of the sky and the ground.
+  EXPECT_GT(CountNear(early, 0, 0, 640, 480, Colour(L::kTree), 0x18), 10000);
+  EXPECT_GT(CountNear(early, 0, 20, 640, 200, Colour(L::kSky), 0x10), 10000);
   // The page's text in the window's light grey, low on the screen, and none before the window.
   const int textTyping = CountNear(typing, 120, 318, 600, 366, 0xD9D9D9, 0x28);
   const int textPage = CountNear(page, 120, 318, 600, 366, 0xD9D9D9, 0x28);
@@ -189,6 +235,44 @@ TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   // The choice window: its background, and its second row (the selected one) tinted red.
   EXPECT_GT(CountNear(choice, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30), 100);
   EXPECT_GT(Red(choice, 244, 212, 388, 232), Red(choice, 244, 188, 388, 208));
+}
+
+TEST_F(StoryScene, TheStageTreeStandsStillWithoutWindAndSwaysWithIt) {
+  struct Step {
+    int state;
+    float before, after;
+    int swayFrame;
+  };
+  std::vector<Step> seen;
+  const int winds[5] = {0, 0, 6, 6, 0};
+  Run(FirstTournamentOfCustomGolfer, 600, [&](int) {
+    CScenarioForm* form = g_pScenarioForm;
+    CScenarioWorld* world = form && form->m_pCore ? form->m_pCore->GetWorld() : nullptr;
+    if (!world || world->m_nObstacleCount == 0 || !world->m_ppObstacles[0]->m_pModel) return true;
+    // Between two frames of the game: the stage's update with each wind.
+    CModelNode* model = world->m_ppObstacles[0]->m_pModel;
+    HoleInfo* hole = g_pGameState->GetCurrentHoleInfo();
+    for (int wind : winds) {
+      hole->m_ucWindSpeed = static_cast<std::uint8_t>(wind);
+      // Running when the wind drops: the update is what stops it.
+      if (wind == 0) model->m_Frame.m_nState = CFrameCounter::kPlaying;
+      const float before = model->m_Frame.m_fCurrent;
+      world->Update();
+      seen.push_back({model->m_Frame.m_nState, before, model->m_Frame.m_fCurrent, world->m_nSwayFrame});
+    }
+    return false;
+  });
+  ASSERT_EQ(seen.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    if (winds[i] == 0) {
+      EXPECT_EQ(seen[i].state, CFrameCounter::kHeld) << i;
+      EXPECT_EQ(seen[i].after, seen[i].before) << i;
+    } else {
+      EXPECT_EQ(seen[i].after, static_cast<float>(seen[i].swayFrame)) << i;
+    }
+  }
+  // With wind the sway frame moves on within a frame or two.
+  EXPECT_GT(seen[3].swayFrame, seen[1].swayFrame);
 }
 
 }  // namespace
