@@ -95,6 +95,7 @@ int Most(const std::vector<int>& counts, std::size_t from, std::size_t to) {
 // rests on the fairway. The game saves the frames from the line of each effect's start.
 TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
   const std::string watched = "effect: shot slot 4|effect: bounce|effect: shot slot 6";
+  // (no chosen frame number is reached: only the watched lines' frames are saved)
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT,
                {"PELMO_FRAME_CAPTURE=" + frames_, "PELMO_FRAME_CAPTURE_AT=4294967295",
                 "PELMO_FRAME_CAPTURE_ON=" + watched});
