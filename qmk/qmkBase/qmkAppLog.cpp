@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "qmk/qmkBase/AppLogWatch.h"
 #include "qmk/qmkBase/qmkDebug.h"
 #include "qmk/qmkBase/CrtOpenFlags.h"
 #include "qmk/qmkBase/HostFile.h"
@@ -21,6 +22,7 @@ bool g_bFirstLine = true;
 bool g_bToldUnwritable = false;
 int g_nLogMode = 0;
 int g_hTraceFile = -1;
+void (*g_pWatcher)(const char* line) = nullptr;
 
 }  // namespace
 
@@ -44,10 +46,16 @@ int AppLog(const char* format, ...) {
   va_end(args);
   if (length < 0) length = 0;
   if (length >= static_cast<int>(sizeof line)) length = sizeof line - 1;  // cut, never overflowed
+  if (g_pWatcher) g_pWatcher(line);
   int written = sceWrite(handle, line, length);
   HostFileClose(handle);
   g_bFirstLine = false;
   return written < 0 ? 0 : written;
+}
+
+void AppLogSetWatcher(void (*watcher)(const char* line)) {
+  std::lock_guard<std::mutex> lock(LogLock());
+  g_pWatcher = watcher;
 }
 
 void AppLogRestartForTest() {

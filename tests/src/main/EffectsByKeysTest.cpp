@@ -1,0 +1,165 @@
+// The real program keyed into the demo round: the strike's and the landing's effects seen on the frames
+// the game saves at the moments its log names them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "KeyedRound.h"
+#include "SavedFrame.h"
+
+namespace {
+
+using namespace keyed_round;
+
+// The 3D view the saved frames show without the round's panels (the player boxes on the left, the
+// gauge and the club rows below and right).
+constexpr int kX0 = 150, kX1 = 510, kY0 = 16, kY1 = 366;
+
+// The effects' colours over the demo hole's flat grass (20, 90, 20), as the frames show them. The
+// burst's streaks: the light blue-white line texture added over the grass.
+bool Streak(int r, int g, int b) { return b - r >= 30 && g - r >= 50 && g >= b && r >= 30; }
+// The dust puff: its grey-brown at a quarter of full alpha at most, lightening the grass.
+bool Dust(int r, int g, int b) {
+  return r >= 28 && r <= 75 && g >= 92 && g <= 125 && b >= 24 && b <= 60 && r > b && g - r >= 35;
+}
+// The fairway's spray: light green bits, far greener than the grass.
+bool Spray(int r, int g, int b) { return g >= 180 && g - r >= 90 && b < g; }
+// The turf clods and the divot mark: the two browns of the divot textures.
+bool Turf(int r, int g, int b) { return r > g && g > b && r - b >= 50 && r <= 160 && g - b >= 25; }
+
+// Pixels (every second one) of the view that pass a colour test.
+int Count(const Picture& picture, bool (*test)(int, int, int)) {
+  int n = 0;
+  for (int y = kY0; y < kY1; y += 2)
+    for (int x = kX0; x < kX1; x += 2) n += test(picture.R(x, y), picture.G(x, y), picture.B(x, y));
+  return n;
+}
+
+// Pixels (every second one) of the view that pass a colour test with a pixel passing `near` within
+// 24 pixels: the turf beside the spray, not the brown of a panel elsewhere.
+int CountNear(const Picture& picture, bool (*test)(int, int, int), bool (*near)(int, int, int)) {
+  int n = 0;
+  for (int y = kY0; y < kY1; y += 2)
+    for (int x = kX0; x < kX1; x += 2) {
+      if (!test(picture.R(x, y), picture.G(x, y), picture.B(x, y))) continue;
+      bool beside = false;
+      for (int v = std::max(kY0, y - 24); v < std::min(kY1, y + 25) && !beside; v += 2)
+        for (int u = std::max(kX0, x - 24); u < std::min(kX1, x + 25) && !beside; u += 2)
+          beside = near(picture.R(u, v), picture.G(u, v), picture.B(u, v));
+      n += beside;
+    }
+  return n;
+}
+
+class EffectsByKeys : public KeyedRound {
+ protected:
+  // The frame a watched line asked for `after` frames after the line, read; false when not saved.
+  bool Frame(const std::string& watched, unsigned after, Picture* out) {
+    const std::string line = LastLine(Log(), "frame capture: \"" + watched + "\" from frame ", 0);
+    if (line.empty()) return false;
+    const unsigned first = std::stoul(line.substr(line.rfind(' ') + 1));
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05u.bmp", first + after);
+    return ReadPicture(frames_ + name, *out);
+  }
+  // The pixels of a colour on each frame of a watched line's series (every 4th frame from the line's),
+  // -1 where a frame was not saved.
+  std::vector<int> Series(const std::string& watched, bool (*test)(int, int, int),
+                          bool (*near)(int, int, int) = nullptr) {
+    std::vector<int> counts;
+    Picture picture;
+    for (unsigned after = 0; after <= 24; after += 4)
+      counts.push_back(!Frame(watched, after, &picture) ? -1
+                       : near                           ? CountNear(picture, test, near)
+                                                        : Count(picture, test));
+    std::printf("%s:", watched.c_str());
+    for (int n : counts) std::printf(" %d", n);
+    std::printf("\n");
+    return counts;
+  }
+  // With PELMO_TEST_DUMP the saved frames stay there to look at.
+  std::string frames_ = std::getenv("PELMO_TEST_DUMP")
+                            ? std::string(std::getenv("PELMO_TEST_DUMP")) + "frames"
+                            : home_.root() + "/frames";
+};
+
+int Most(const std::vector<int>& counts, std::size_t from, std::size_t to) {
+  return *std::max_element(counts.begin() + from, counts.begin() + to + 1);
+}
+
+// Onto the demo hole: a tee shot held back long enough for the burst's power, then a shot from where it
+// rests on the fairway. The game saves the frames from the line of each effect's start.
+TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
+  const std::string watched = "effect: shot slot 4|effect: bounce|effect: shot slot 6";
+  // (no chosen frame number is reached: only the watched lines' frames are saved)
+  KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT,
+               {"PELMO_FRAME_CAPTURE=" + frames_, "PELMO_FRAME_CAPTURE_AT=4294967295",
+                "PELMO_FRAME_CAPTURE_ON=" + watched});
+  if (HasFatalFailure()) return;
+  std::size_t from = Log().find(kRoundScene);
+  for (int shot = 0; shot < 2; ++shot) {
+    ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
+    const std::size_t aimed = Log().size();
+    // The tee shot's gauge rises to full in about 1.25 s held back and falls again: held 1.35 s it
+    // stays above 0.7 when the machine's load takes a few tenths from the hold or adds them.
+    const std::string back = shot == 0 ? "1.35" : "0.8";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          KeySwing(back);
+          return WaitForLog("round: step 12\n", aimed, 15000);
+        },
+        90000))
+        << Log();
+    // A swing a slow frame cut short is keyed again.
+    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing(back);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed); }, 180000))
+        << Log();
+    from = Log().find("round: step 9\n", aimed);
+    ASSERT_NE(from, std::string::npos) << Log();
+  }
+  const std::string log = Log();
+
+  // The tee shot, clean and strong enough, bursts into streaks round the ball at the impact, gone
+  // within a fifth of a second.
+  const std::size_t teeShot = log.find("effect: shot from lie ");
+  ASSERT_NE(teeShot, std::string::npos) << log;
+  const std::string strike = log.substr(teeShot, log.find('\n', teeShot) - teeShot);
+  int lie = -1, onTee = 0, accuracy = 9;
+  float power = 0;
+  ASSERT_EQ(std::sscanf(strike.c_str(), "effect: shot from lie %d, on tee %d, accuracy %d, power %f", &lie,
+                        &onTee, &accuracy, &power),
+            4)
+      << log;
+  std::printf("%s\n", strike.c_str());
+  if (accuracy <= 2 && power > 0.7f) {
+    const std::vector<int> streaks = Series("effect: shot slot 4", Streak);
+    ASSERT_EQ(std::count(streaks.begin(), streaks.end(), -1), 0) << log;
+    EXPECT_GT(Most(streaks, 0, 2), 60);
+    EXPECT_LT(Most(streaks, 4, 6), 10);
+  } else {
+    std::printf("no burst: accuracy %d, power %.2f\n", accuracy, power);
+  }
+
+  // The landing raises a dust puff that fades in from nothing.
+  const std::vector<int> dust = Series("effect: bounce", Dust);
+  ASSERT_EQ(std::count(dust.begin(), dust.end(), -1), 0) << log;
+  EXPECT_LT(dust[0], 5);
+  EXPECT_GT(Most(dust, 1, 6), 20);
+
+  // The second shot, from the fairway where the tee shot rested, throws its green spray with the
+  // turf's clods and divot at the ball (seen until the camera turns after the ball).
+  ASSERT_NE(log.find("effect: shot from lie 3, on tee 0"), std::string::npos) << log;
+  const std::vector<int> spray = Series("effect: shot slot 6", Spray);
+  const std::vector<int> turf = Series("effect: shot slot 6", Turf, Spray);
+  ASSERT_EQ(std::count(spray.begin(), spray.end(), -1), 0) << log;
+  EXPECT_GT(Most(spray, 0, 2), 20);
+  EXPECT_GT(Most(turf, 0, 2), 8);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+}  // namespace
