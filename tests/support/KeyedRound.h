@@ -377,13 +377,21 @@ class KeyedRound : public WindowPlay {
 
   // Keys the swing until the round takes it (its step 12 after `from` in the log): a swing a slow
   // frame cut short is keyed again.
-  bool SwingUntilTaken(std::size_t from) {
+  bool SwingUntilTaken(std::size_t from, const std::string& backSeconds = "0.8") {
     return WaitUntil(
         [&] {
-          KeySwing();
+          KeySwing(backSeconds);
           return WaitForLog("round: step 12\n", from, 15000);
         },
         90000);
+  }
+  // Keys the swing until the round takes it, and again while it has not reached its impact (step 13
+  // after `from`); false when it never launched.
+  bool SwingUntilLaunched(std::size_t from, const std::string& backSeconds = "0.8") {
+    if (!SwingUntilTaken(from, backSeconds)) return false;
+    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", from, 10000); ++again)
+      KeySwing(backSeconds);
+    return WaitForLog("round: step 13\n", from, 1000);
   }
 
   // Plays the hole that aiming stands on to its hole-out (step 19), shot after shot: aiming stands,
@@ -396,10 +404,7 @@ class KeyedRound : public WindowPlay {
       ASSERT_LT(*shots, 30) << Log();
       ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
       const std::size_t aimed = Log().size();
-      ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
-      for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
-      ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << *shots << " never launched\n"
-                                                               << Log();
+      ASSERT_TRUE(SwingUntilLaunched(aimed)) << "shot " << *shots << " never launched\n" << Log();
       ++*shots;
       ASSERT_TRUE(WaitUntil(
           [&] {

@@ -27,6 +27,16 @@ inline void Write(const std::string& home, const CSaveData& save) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(copy.get()), SAVE_DATA_SIZE);
 }
 
+// Whether the saved bytes hold their check value: the CRC of everything after it in its first eight.
+inline bool CheckValueHolds(const std::string& saved) {
+  if (saved.size() < 8) return false;
+  CCrc32 crc;
+  const std::uint64_t check = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
+  std::uint64_t stored = 0;
+  std::memcpy(&stored, saved.data(), 8);
+  return check == stored;
+}
+
 // The saved block, or null when the file is missing or short.
 inline std::unique_ptr<CSaveData> Read(const std::string& home) {
   std::ifstream in(Path(home), std::ios::binary);

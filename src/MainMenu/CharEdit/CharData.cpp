@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/CharGrowth.h"
@@ -107,14 +108,7 @@ CCharData::~CCharData() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apGlyphTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apGlyphData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apGlyphTexture, m_apGlyphData, static_cast<int>(std::size(m_apGlyphTexture)));
 }
 
 void CCharData::Sound(int bank, int id) { PlaySe(bank, id); }

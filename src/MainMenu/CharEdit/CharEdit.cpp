@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
@@ -144,14 +145,7 @@ CCharEdit::~CCharEdit() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apGlyphTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apGlyphData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apGlyphTexture, m_apGlyphData, static_cast<int>(std::size(m_apGlyphTexture)));
   CharEdit_DestroyPreviews();
   HiG_SetPartNames(0);
   HiPlugCache_Select(0);

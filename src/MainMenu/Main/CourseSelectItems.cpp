@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -136,14 +137,7 @@ CCourseSelect::~CCourseSelect() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apGlyphTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apGlyphData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apGlyphTexture, m_apGlyphData, static_cast<int>(std::size(m_apGlyphTexture)));
 }
 
 void CCourseSelect::BuildMarks() {

@@ -2,6 +2,7 @@
 #include "MainMenu/Main/Mission.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -139,14 +140,7 @@ CMission::~CMission() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apGlyphTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apGlyphData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apGlyphTexture, m_apGlyphData, static_cast<int>(std::size(m_apGlyphTexture)));
 }
 
 void CMission::Sound(int bank, int id) { PlaySe(bank, id); }

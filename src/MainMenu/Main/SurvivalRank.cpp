@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
@@ -84,14 +85,7 @@ CSurvivalRank::~CSurvivalRank() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apScoreTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apScoreData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apScoreTexture, m_apScoreData, static_cast<int>(std::size(m_apScoreTexture)));
 }
 
 void CSurvivalRank::Sound(int bank, int id) { PlaySe(bank, id); }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -138,14 +139,7 @@ CTournament::~CTournament() {
     if (t) Texture_Release(t);
     t = nullptr;
   }
-  for (TexRecord*& t : m_apPageTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-  for (void*& d : m_apPageData) {
-    if (d) MemFree(d);
-    d = nullptr;
-  }
+  MenuLayout_ReleaseFontOuts(m_apPageTexture, m_apPageData, static_cast<int>(std::size(m_apPageTexture)));
 }
 
 void CTournament::Sound(int bank, int id) { PlaySe(bank, id); }

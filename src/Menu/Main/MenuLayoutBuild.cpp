@@ -132,3 +132,12 @@ void MenuLayout_BuildFontOuts(CMenuFontOut* items, TexRecord** textures, const s
     item.SetRGBA(e.color[0], e.color[1], e.color[2], e.color[3]);
   }
 }
+
+void MenuLayout_ReleaseFontOuts(TexRecord** textures, void** glyphData, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (textures[i]) Texture_Release(textures[i]);
+    textures[i] = nullptr;
+    if (glyphData[i]) MemFree(glyphData[i]);
+    glyphData[i] = nullptr;
+  }
+}

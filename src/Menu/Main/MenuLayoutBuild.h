@@ -29,3 +29,5 @@ void MenuLayout_BuildTexts(CMenuText* texts, const MenuLayoutEntry* table, int f
 // entry uses the last named entry's. A damaged table leaves the built-in one.
 void MenuLayout_BuildFontOuts(CMenuFontOut* items, TexRecord** textures, const std::uint32_t* counts,
                               const MenuLayoutEntry* table, void** glyphData, int first, int last);
+// Gives back what BuildFontOuts took for count glyph strings: their textures and glyph tables.
+void MenuLayout_ReleaseFontOuts(TexRecord** textures, void** glyphData, int count);

@@ -107,15 +107,7 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
     // The tee shot's gauge rises to full in about 1.25 s held back and falls again: held 1.35 s it
     // stays above 0.7 when the machine's load takes a few tenths from the hold or adds them.
     const std::string back = shot == 0 ? "1.35" : "0.8";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          KeySwing(back);
-          return WaitForLog("round: step 12\n", aimed, 15000);
-        },
-        90000))
-        << Log();
-    // A swing a slow frame cut short is keyed again.
-    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing(back);
+    ASSERT_TRUE(SwingUntilLaunched(aimed, back)) << Log();
     ASSERT_TRUE(WaitUntil(
         [&] { return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed); }, 180000))
         << Log();

@@ -16,8 +16,8 @@
 #include <fstream>
 
 #include "Game/GameData/SaveData.h"
-#include "Lib/Utillty/Crc32.h"
 #include "KeyedRound.h"
+#include "SaveFile.h"
 #include "WindowPlay.h"
 
 namespace {
@@ -185,14 +185,10 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("top menu: ready\n", from)) << Log();
 
-  const std::string saved = home_.Read(home_.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094");
+  const std::string saved = home_.Read(save_file::Path(home_.root()));
   ASSERT_GT(saved.size(), kBrightnessOffset);
   EXPECT_EQ(static_cast<std::int8_t>(saved[kBrightnessOffset]), 5);
-  CCrc32 crc;
-  const std::uint64_t now = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
-  std::uint64_t stored = 0;
-  std::memcpy(&stored, saved.data(), 8);
-  EXPECT_EQ(now, stored);
+  EXPECT_TRUE(save_file::CheckValueHolds(saved));
 
   // The data group's first entry: the course records; a shoulder button on to the ranking, cancel back.
   // From options (entry 5) round to data (entry 2).

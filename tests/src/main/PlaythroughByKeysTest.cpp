@@ -71,11 +71,7 @@ TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
   // The club house saved the round's outcome under a valid check value.
   const std::string saved = home_.Read(save_file::Path(home_.root()));
   ASSERT_EQ(saved.size(), sizeof(CSaveData));
-  CCrc32 crc;
-  const std::uint64_t check = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
-  std::uint64_t stored = 0;
-  std::memcpy(&stored, saved.data(), 8);
-  EXPECT_EQ(check, stored);
+  EXPECT_TRUE(save_file::CheckValueHolds(saved));
 }
 
 }  // namespace

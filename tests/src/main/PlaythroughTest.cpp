@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Game/GameData/SaveData.h"
-#include "Lib/Utillty/Crc32.h"
 #include "fixtures/MenuPacks.h"
 #include "Playthrough.h"
+#include "SaveFile.h"
 #include "SavedFrame.h"
 #include "ScratchHome.h"
 
@@ -92,11 +92,7 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
   // The save file under a valid check value.
   const std::string saved = Read(runs[0].Save());
   ASSERT_EQ(saved.size(), sizeof(CSaveData));
-  CCrc32 crc;
-  const std::uint64_t check = crc.Calc(saved.data() + 8, static_cast<std::int32_t>(saved.size() - 8));
-  std::uint64_t stored = 0;
-  std::memcpy(&stored, saved.data(), 8);
-  EXPECT_EQ(check, stored);
+  EXPECT_TRUE(save_file::CheckValueHolds(saved));
 
   // The frames at each screen: the title; the top menu over the club house, before and after the
   // round; the address with golfer 0 in its red shirt over the ball lit red on its tee; the ball

@@ -313,10 +313,7 @@ TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvival
         << Log();
     if (Logged("round: step 34\n", scene_)) break;
     const std::size_t aimed = Log().size();
-    ASSERT_TRUE(SwingUntilTaken(aimed)) << Log();
-    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing();
-    ASSERT_TRUE(WaitForLog("round: step 13\n", aimed, 1000)) << "shot " << shots << " never launched\n"
-                                                             << Log();
+    ASSERT_TRUE(SwingUntilLaunched(aimed)) << "shot " << shots << " never launched\n" << Log();
     from = Log().size();
   }
 

@@ -368,15 +368,7 @@ TEST_F(RoundViewsByKeys, TheFirstHolesViewsAndEffectsFollowTheLogOnThePicture) {
     // The tee shot held back long enough for the burst's power; the others shorter, to reach the
     // green and putt.
     const std::string back = shot == 0 ? "1.05" : "0.8";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          KeySwing(back);
-          return WaitForLog("round: step 12\n", aimed, 15000);
-        },
-        90000))
-        << Log();
-    // A swing a slow frame cut short is keyed again.
-    for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", aimed, 10000); ++again) KeySwing(back);
+    ASSERT_TRUE(SwingUntilLaunched(aimed, back)) << Log();
     Views views;
     EXPECT_TRUE(Watch(
         aimed, [&](const std::string& log) { return stepAfter(aimed, 9)(log) || stepAfter(aimed, 19)(log); },
