@@ -42,6 +42,7 @@ int CCorpLogo::PictureAlpha(int frames) {
 
 int CCorpLogo::Init(CForm*) {
   SetAllocID(ID_DEBUG_FORM);
+  AppLog("scene 1: the logo\n");
   m_nPhase = kPhaseBlack;
   m_nRequested = -1;
   m_nFrames = 0;

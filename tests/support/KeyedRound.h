@@ -396,8 +396,9 @@ class KeyedRound : public WindowPlay {
 
   // Plays the hole that aiming stands on to its hole-out (step 19), shot after shot: aiming stands,
   // the swing is keyed until taken and again while it has not reached its impact, then the ball rests
-  // and the next aiming or the hole-out follows. The caller checks HasFatalFailure().
-  void PlayHoleByKeys(std::size_t from, int* shots) {
+  // and the next aiming or the hole-out follows; `launched`, when given, watches each shot's flight
+  // from its impact. The caller checks HasFatalFailure().
+  void PlayHoleByKeys(std::size_t from, int* shots, const std::function<void(int shot)>& launched = {}) {
     const std::size_t hole = from;
     *shots = 0;
     while (!Logged("round: step 19\n", hole)) {
@@ -405,6 +406,7 @@ class KeyedRound : public WindowPlay {
       ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
       const std::size_t aimed = Log().size();
       ASSERT_TRUE(SwingUntilLaunched(aimed)) << "shot " << *shots << " never launched\n" << Log();
+      if (launched) launched(*shots);
       ++*shots;
       ASSERT_TRUE(WaitUntil(
           [&] {

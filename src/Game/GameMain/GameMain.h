@@ -537,6 +537,8 @@ class CGameMain : public CForm,
   void StepCharaShow();
   void StepTournamentNext();
   void StepMissionNext();
+  // Course, hole, weather, tee, cup and wind of mission `m` from its record.
+  void SetUpMissionHole(int m);
   void StepSurvivalNext();
   void StepExit();
   void BuildAcquisitionLists();

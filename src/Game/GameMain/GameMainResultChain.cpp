@@ -107,15 +107,9 @@ void CGameMain::StepMissionNext() {
     return;
   }
   round.SetMission(n);
-  round.m_ucCourse = static_cast<std::uint8_t>(MasterData::GetMissionCourse(n));
-  round.m_ucHole = static_cast<std::uint8_t>(MasterData::GetMissionHole(n));
-  round.m_ucCourseVariant = 0;
-  if (const MissionRecord* record = MasterData::GetMission(n)) {
-    if (record->m_nTeeChoice != -1) {
-      round.m_ucTeeChoice = static_cast<std::uint8_t>(record->m_nTeeChoice);
-      round.GetCurrentPlayer().m_ucOnTee = 1;
-    }
-  }
+  round.SetGatedValue(MasterData::GetMissionTimeLimit(n));
+  // The next mission's hole with its own weather, cup and wind, as the round's start sets the first.
+  SetUpMissionHole(n);
   ResetHoleObjects(false);
   RequestStep(STEP_NEXT_HOLE);
 }

@@ -198,6 +198,28 @@ void CGameMain::ClearResumeRecord() {
   if (head) head->m_ucInUse = 0;
 }
 
+void CGameMain::SetUpMissionHole(int m) {
+  CGameState& state = *g_pGameState;
+  CRoundState& round = state.m_Round;
+  const MissionRecord* mission = MasterData::GetMission(m);
+  if (!mission) return;
+  round.m_ucCourse = static_cast<std::uint8_t>(mission->m_nCourse);
+  round.m_ucHole = static_cast<std::uint8_t>(mission->m_nHole);
+  round.m_ucCourseVariant = 0;
+  HoleInfo& hole = state.m_aHole[round.m_ucHole];
+  hole.m_nWeather = MasterData::GetMissionWeather(m);
+  hole.m_ucPin = static_cast<std::uint8_t>(mission->m_nKind);
+  if (mission->m_nTeeChoice >= 0) {
+    round.m_ucTeeChoice = static_cast<std::uint8_t>(mission->m_nTeeChoice);
+    round.GetCurrentPlayer().m_ucOnTee = 1;
+  }
+  // A wind the record leaves open (-1) is drawn: speed before direction.
+  const int speed = mission->m_anMinusOne[0];
+  hole.m_ucWindSpeed = static_cast<std::uint8_t>(speed == -1 ? GameRand() % 11 : speed);
+  const int degrees = mission->m_anMinusOne[1] == -1 ? GameRand() % 360 : mission->m_anMinusOne[1];
+  hole.m_fWindDir = WrapPi(static_cast<float>(degrees) * kPi / 180.0f);
+}
+
 void CGameMain::DrawRoundWinds() {
   const CRoundState& round = g_pGameState->m_Round;
   for (std::int16_t h = 0; h < 18; ++h) {
@@ -246,22 +268,7 @@ void CGameMain::StepRoundStart() {
     state.SetPinVariants(round.m_ucCourse < 7 ? 1 : 0);
 
   if (single && mode == GAMEMODE_MISSION) {
-    const int m = round.GetMissionId();
-    const MissionRecord* mission = MasterData::GetMission(m);
-    round.m_ucCourse = static_cast<std::uint8_t>(mission->m_nCourse);
-    round.m_ucHole = static_cast<std::uint8_t>(mission->m_nHole);
-    round.m_ucCourseVariant = 0;
-    HoleInfo& hole = state.m_aHole[round.m_ucHole];
-    hole.m_nWeather = MasterData::GetMissionWeather(m);
-    hole.m_ucPin = static_cast<std::uint8_t>(mission->m_nKind);
-    if (mission->m_nTeeChoice >= 0) {
-      round.m_ucTeeChoice = static_cast<std::uint8_t>(mission->m_nTeeChoice);
-      round.GetCurrentPlayer().m_ucOnTee = 1;
-    }
-    const int speed = mission->m_anMinusOne[0];
-    hole.m_ucWindSpeed = static_cast<std::uint8_t>(speed == -1 ? GameRand() % 11 : speed);
-    const int degrees = mission->m_anMinusOne[1] == -1 ? GameRand() % 360 : mission->m_anMinusOne[1];
-    hole.m_fWindDir = WrapPi(static_cast<float>(degrees) * kPi / 180.0f);
+    SetUpMissionHole(round.GetMissionId());
   } else if (single && mode == GAMEMODE_REPLAY) {
     // The replay's own weather and wind, read at set-up.
   } else if (single && mode == GAMEMODE_TESTPLAY) {

@@ -1,7 +1,8 @@
 // The whole game as a new player meets it, full screen under an X server, played by keys only: the
-// title, the top menu, stroke play, golfer 0, course 0, the first hole swung shot after shot until the
-// ball drops, its score card, the trial round's end back in the club house with its automatic save,
-// and out through the quit question with status 0 and the save data under a valid check value.
+// title, the top menu, stroke play, golfer 0, course 0, the first hole swung shot after shot with the
+// drive seen in flight until the ball drops, its score card, the trial round's end through the logo
+// back in the club house with its automatic save, and out through the quit question with status 0
+// and the save data under a valid check value.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +28,17 @@ bool TopMenuShown(const Image& i) {
   return Near(i, 320, 10, 0x262626, 12) && Near(i, 320, 40, 0xD9B23E) && Near(i, 320, 47, 0x6FA7A5);
 }
 
+// Pixels of the ball's far model, drawn pure green, in the middle of the view.
+int FarBall(const Image& i) {
+  int n = 0;
+  for (int y = 40; y < 340; ++y)
+    for (int x = 150; x < 490; ++x) {
+      const std::uint32_t p = i.At(x, kTop + y);
+      n += (p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) < 60 && (p & 0xFF) < 60;
+    }
+  return n;
+}
+
 TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
   ASSERT_NO_FATAL_FAILURE(KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT, {}, kStrokeEntry, nullptr, false));
   const std::size_t scene = Log().find(kRoundScene);
@@ -34,8 +46,16 @@ TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
   // The first capture shows the full-screen window at the game's size.
   ASSERT_TRUE(CaptureUntil([](const Image&) { return true; }, &image, 20000));
 
+  // The first drive seen in flight: the ball's far model, pure green, over the fairway.
   int shots = 0;
-  ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots));
+  bool flying = false;
+  ASSERT_NO_FATAL_FAILURE(PlayHoleByKeys(scene, &shots, [&](int shot) {
+    if (shot != 0) return;
+    Image sky;
+    flying = CaptureUntil([](const Image& i) { return FarBall(i) >= 4; }, &sky, 20000);
+    Dump(sky, "playthrough_flight");
+  }));
+  EXPECT_TRUE(flying) << Log();
   // The hole's score card stands until a key closes it; the trial round ends after its first hole.
   ASSERT_TRUE(WaitForLog("round: step 22\n", scene, 180000)) << Log();
   EXPECT_TRUE(CaptureUntil(HoleCardShown, &image, 60000))
@@ -56,11 +76,28 @@ TEST_F(PlaythroughByKeys, KeysPlayTheDemoRoundFullScreenFromTheTitleToTheQuit) {
 
   const std::string log = Log();
   std::size_t at = 0;
-  for (const char* line : {"menu: id 1\n", "title: start\n", "top menu: ready\n", "golfer select: ready\n",
-                           "menu: id 21\n", "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n",
-                           "round: step 13\n", "round: step 19\n", "round: step 22\n", "round: step 23\n",
-                           "scene 2: the club house\n", "menu: memory card done (loaded 0, written 1)\n",
-                           "top menu: ready\n", "menu: id 33\n", "menu: leaving for scene 9\n"}) {
+  for (const char* line : {"menu: id 1\n",
+                           "title: start\n",
+                           "top menu: ready\n",
+                           "golfer select: ready\n",
+                           "menu: id 21\n",
+                           "scene 3: round of game mode 0, course 0, hole 0, 1 player(s)\n",
+                           "round: step 12\n",
+                           "round: step 13\n",
+                           "round: step 14\n",
+                           "round: step 15\n",
+                           "round: step 19\n",
+                           "round: step 20\n",
+                           "round: step 21\n",
+                           "round: step 22\n",
+                           "round: step 23\n",
+                           "round: step 41\n",
+                           "scene 1: the logo\n",
+                           "scene 2: the club house\n",
+                           "menu: memory card done (loaded 0, written 1)\n",
+                           "top menu: ready\n",
+                           "menu: id 33\n",
+                           "menu: leaving for scene 9\n"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << log;
   }

@@ -11,6 +11,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/InpanePanes.h"
+#include "Game/Result/ResultGet.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/Form/Form.h"
 #include "Lib/Form/TaskList.h"
@@ -54,6 +55,7 @@ class ShotEnd : public RoundTestEnv {
     hud_.reset();
     InpaneMakers_Set(PANE_RESULT, nullptr);
     g_TaskList.Clear();
+    MasterData::ResetMissions();
     RoundTestEnv::TearDown();
   }
   CRoundState& Round() { return state_->m_Round; }
@@ -368,6 +370,33 @@ TEST_F(ShotEnd, ALevelMatchAfterHole17ClearsTheScoresAndPlaysOnFromHole0) {
   EXPECT_EQ(Player(1).m_asPutts[4], 0);
 }
 
+// At a four-some hole's end the team that played it passes the tee to its other member; the lower
+// team score tees off next, and on equal scores the other team.
+TEST_F(ShotEnd, AFoursomeHoleEndGivesTheTeeToTheLowerTeamAndOnEqualScoresToTheOther) {
+  struct Case {
+    int current, a, b, team;
+  };
+  const Case cases[] = {{0, 4, 4, 1}, {1, 4, 4, 0}, {0, 5, 4, 1}, {1, 3, 4, 0}};
+  for (const Case& c : cases) {
+    Multi(GAMEMODE_FOURSOME, 4);
+    Round().m_ucHole = 2;
+    const int members[2][2] = {{0, 2}, {1, 3}};
+    for (int t = 0; t < 2; ++t)
+      for (int m = 0; m < 2; ++m) Round().SetTeamPlayer(t, m, members[t][m]);
+    Round().m_adwCurMember[0] = Round().m_adwCurMember[1] = 0;
+    Round().m_dwCurTeam = static_cast<std::uint32_t>(c.current);
+    Round().m_adwTeamHoleResult[0][2] = static_cast<std::uint32_t>(c.a);
+    Round().m_adwTeamHoleResult[1][2] = static_cast<std::uint32_t>(c.b);
+    round_->StepHoleEnd();
+    EXPECT_EQ(Round().m_adwCurMember[c.current], 1u) << c.current << " " << c.a << " " << c.b;
+    EXPECT_EQ(Round().m_adwCurMember[c.current ^ 1], 0u);
+    EXPECT_EQ(Round().m_dwCurTeam, static_cast<std::uint32_t>(c.team))
+        << c.current << " " << c.a << " " << c.b;
+    EXPECT_EQ(Round().m_cCurPlayer, members[c.team][c.team == c.current ? 1 : 0]);
+    EXPECT_EQ(round_->m_nNextStep, STEP_NEXT_HOLE);
+  }
+}
+
 TEST_F(ShotEnd, TheNextPlayerIsTheNextOnTheTeeThenTheFarthestStrictlyAway) {
   Multi(GAMEMODE_STROKE, 3);
   Round().SetTurnOrder(-1);
@@ -523,6 +552,45 @@ TEST_F(ShotEnd, TheCourseRecordOverTwoRounds) {
   EXPECT_EQ(record->m_anStatSum[8], 4);
 }
 
+// The round's end hands what was won to the result screens' lists, and an under-par stroke round
+// after one on the edition's other course opens course 6 with them.
+TEST_F(ShotEnd, TheRoundEndListsWhatWasWonAndAnUnderParRoundAfterAnotherOpensCourseSix) {
+  CSaveData& save = state_->m_SaveData;
+  struct Case {
+    int course, total, earlier;  // the earlier course with an under-par round, -1 none
+    bool sixOpen;
+    int acquired;
+  };
+  const Case cases[] = {
+      {4, -2, 0, false, 6}, {0, -2, -1, false, -1}, {0, -1, 4, false, 6},
+      {4, 0, 0, false, -1}, {4, -2, 0, true, -1},
+  };
+  for (const Case& c : cases) {
+    for (int course = 0; course < 7; ++course) *save.GetRecord(course) = CourseRecord{};
+    if (c.earlier >= 0) {
+      save.GetRecord(c.earlier)->m_nRounds = 1;
+      save.GetRecord(c.earlier)->m_nBestTotal = -3;
+    }
+    save.SetBit(30 + 6, c.sixOpen ? 1 : 0);
+    Round().m_ucCourse = static_cast<std::uint8_t>(c.course);
+    Round().m_ucHoleCount = 1;
+    Player(0).ClearStats();
+    Player(0).m_sTotal = static_cast<std::int16_t>(c.total);
+    round_->m_nAcqCourse = -1;
+    round_->m_nAcqItems = round_->m_nAcqBits = 0;
+    EXPECT_TRUE(round_->AddAcqItem(12));
+    EXPECT_TRUE(round_->AddAcqBit(3));
+    round_->m_nNextStep = -1;
+    round_->StepRoundEnd();
+    EXPECT_EQ(round_->m_nNextStep, STEP_RESULT_LOAD);
+    EXPECT_EQ(round_->m_nAcqCourse, c.acquired) << c.course << " " << c.total << " " << c.earlier;
+    EXPECT_EQ(g_ResultGetCourses[0], c.acquired);
+    EXPECT_EQ(g_ResultGetItems[0], 12);
+    EXPECT_EQ(g_ResultGetChars[0], 3);
+    EXPECT_EQ(save.GetRecord(c.course)->m_nRounds, 1);  // the round booked into its course record
+  }
+}
+
 TEST_F(ShotEnd, ACompletedMissionOpensTheNextAndMarksItsGroup) {
   CSaveData& save = state_->m_SaveData;
   Round().m_nPlayStyle = 0;
@@ -539,6 +607,58 @@ TEST_F(ShotEnd, ACompletedMissionOpensTheNextAndMarksItsGroup) {
     round_->StepMissionNext();
     for (int bit : c.bits) EXPECT_TRUE(save.TestBit(bit)) << c.mission << " " << bit;
     EXPECT_EQ(round_->m_nExitScene, SCENE_MAIN_MENU);
+  }
+}
+
+// A completed mission with the chain open plays the next on its own hole: its record's course,
+// hole, weather, tee, cup, time limit and wind, or a drawn wind where the record leaves it open.
+TEST_F(ShotEnd, TheNextMissionIsSetUpFromItsRecord) {
+  struct Case {
+    int mission, course, hole, weather, cup, tee, time, speed, degrees;
+  };
+  const Case cases[] = {{16, 2, 7, 3, 2, 1, 30000, 6, 270}, {19, 5, 12, 1, 1, -1, 0, -1, -1}};
+  for (const Case& c : cases) {
+    MissionRecord* next = MasterData::EditMission(c.mission + 1);
+    *next = MissionRecord{};
+    next->m_nCourse = c.course;
+    next->m_nHole = c.hole;
+    next->m_nZero = c.weather;
+    next->m_nKind = c.cup;
+    next->m_nTeeChoice = c.tee;
+    next->m_nTimeLimit = c.time;
+    next->m_anMinusOne[0] = c.speed;
+    next->m_anMinusOne[1] = c.degrees;
+    Round().m_nGameMode = GAMEMODE_MISSION;
+    Round().SetMission(c.mission);
+    Round().m_ucCourseVariant = 1;
+    Round().m_ucTeeChoice = 9;
+    Round().SetGateFlag(1);
+    Round().SetGatedValue(123);
+    Player(0).m_ucOnTee = 0;
+    round_->m_bHoleDecided = false;
+    round_->m_nExitScene = -1;
+    round_->m_nNextStep = -1;
+    round_->StepMissionNext();
+    EXPECT_EQ(Round().GetMissionId(), c.mission + 1);
+    EXPECT_EQ(round_->m_nNextStep, STEP_NEXT_HOLE);
+    EXPECT_EQ(round_->m_nExitScene, -1);
+    EXPECT_EQ(Round().m_ucCourse, c.course);
+    EXPECT_EQ(Round().m_ucHole, c.hole);
+    EXPECT_EQ(Round().m_ucCourseVariant, 0);
+    EXPECT_EQ(Round().GetGatedValue(), c.time);
+    EXPECT_EQ(Round().m_ucTeeChoice, c.tee == -1 ? 9 : c.tee);
+    EXPECT_EQ(Player(0).m_ucOnTee, c.tee == -1 ? 0 : 1);
+    const HoleInfo& hole = state_->m_aHole[c.hole];
+    EXPECT_EQ(hole.m_nWeather, c.weather);
+    EXPECT_EQ(hole.m_ucPin, c.cup);
+    if (c.speed == -1) {
+      EXPECT_LE(hole.m_ucWindSpeed, 10);
+      EXPECT_GE(hole.m_fWindDir, -3.1416f);
+      EXPECT_LE(hole.m_fWindDir, 3.1416f);
+    } else {
+      EXPECT_EQ(hole.m_ucWindSpeed, c.speed);
+      EXPECT_NEAR(hole.m_fWindDir, -1.5707964f, 1e-5f);  // 270 degrees wrapped
+    }
   }
 }
 
