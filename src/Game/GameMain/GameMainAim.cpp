@@ -285,12 +285,16 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (m_pCourse) m_pCourse->SaveState();
   if (m_pCameraMgr) m_pCameraMgr->SeedControl(0);
   if (m_pCupMarker) m_pCupMarker->m_bSeeThrough = 0;
-  if (IsSingle(round, GAMEMODE_MISSION) && round.m_nClubKind == 3) {
-    // A mission's putt is judged where it stops: it never gets a drop point.
+  const bool centred = round.m_nClubKind != 3 && round.m_nAccuracyClass == 0;
+  if (IsSingle(round, GAMEMODE_MISSION) && !centred) {
+    // A mission's putt or off-centre shot is judged where it stops: it never gets a drop point.
     m_pDropPoint->m_vDrop = m_pBall ? m_pBall->m_Info.m_vStart : round.GetCurrentPlayer().m_vBallPos;
     m_pDropPoint->ClearDrop();
   } else {
     PredictShotOutcome();
+    // The round's dead-centre shots, added to the save's counter when the round ends.
+    if (centred && (IsSingle(round, GAMEMODE_STROKE) || IsSingle(round, GAMEMODE_TOURNAMENT)))
+      ++round.m_nCentreImpacts;
   }
   SetDisplayHold(false);
   RequestStep(STEP_SWING);

@@ -71,8 +71,9 @@ void CGameMain::InitRound() {
   CGameState& state = *g_pGameState;
   CRoundState& round = state.m_Round;
   if (round.m_ucPlayerCount < 1 || round.m_ucPlayerCount > 4) round.m_ucPlayerCount = 1;
-  // The round's shot counter.
   round.m_nSystemValue = 0;
+  // The round's shot counter: its dead-centre shots.
+  round.m_nCentreImpacts = 0;
   for (CPlayerState& player : state.m_aPlayer) {
     player.SetGauge(100.0f);
     player.ClearScores();

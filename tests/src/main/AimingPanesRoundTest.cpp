@@ -2,9 +2,10 @@
 // aiming panes, the aiming screen's picture holds them: the hole frame at the upper left with the
 // hole's "1", the par and the length, the wind text and arrow at the upper right, the cup icon along
 // the top, player 1's block (face, tag and vitality gauge) at the left, the club's frame with its
-// picture and name at the lower left, the power gauge's frame along the bottom and the lie pane's
-// ball at the lower right (not in the middle of the screen). Then, with the stick held back for a
-// swing, the power bar rises on the gauge.
+// picture and name at the lower left, the power gauge's frame along the bottom with the ground profile
+// over it and the dial beside it, and the lie pane's ball at the lower right (not in the middle of the
+// screen). Then, with the stick held back for a swing, the power bar rises on the gauge, and the log
+// shows the shot's steps from its set-up to the committed swing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,9 @@ std::vector<Mark> Marks(const Image& i) {
       // The club's name in black at the frame's left ("1W"), its distance to the right.
       {"club name", CountIn(i, 30, 410, 68, 440, Ink), 50, kAny},
       {"gauge frame", CountIn(i, 148, 410, 420, 422, Drawn(0x303030, 40)), 1000, kAny},
+      // The ground profile's orange line along the aim above the bar, the dial's blue to its right.
+      {"profile line", CountIn(i, 148, 330, 426, 408, Drawn(0xDE5001)), 150, kAny},
+      {"dial", CountIn(i, 426, 380, 490, 444, Drawn(0x2050A0)), 1500, kAny},
       {"lie ball", CountIn(i, 496, 320, 624, 424, BallGrey), 400, kAny},
       {"ball in the middle", CountIn(i, 240, 160, 400, 300, BallGrey), 0, 99},
   };
@@ -148,9 +152,11 @@ TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStic
   ASSERT_TRUE(SwingUntilTaken(scene)) << Log();
   ASSERT_TRUE(WaitForLog("round: step 14\n", scene, 60000)) << Log();
   const std::string log = Log();
-  std::size_t at = log.find("round: step 12\n", scene);
-  // The impact shows the carry in display mode 2.
-  for (const char* line : {"inpane: display mode 2\n", "round: step 13\n", "round: step 14\n"}) {
+  // Set-up, pre-shot view, aiming, the committed swing; then the impact shows the carry in display
+  // mode 2.
+  std::size_t at = scene;
+  for (const char* line : {"round: step 6\n", "round: step 7\n", "round: step 10\n", "round: step 12\n",
+                           "inpane: display mode 2\n", "round: step 13\n", "round: step 14\n"}) {
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << log;
   }

@@ -427,8 +427,10 @@ TEST_F(RoundLoad, AReplaysStartIsReadFromItsSlotAndADamagedOneIsNotPlayed) {
   for (int s = 0; s < 10; ++s) replay.m_aShot[0].m_adwSwing[s] = 100u + static_cast<std::uint32_t>(s);
   replay.m_ucScoreClass = 6;
   replay.m_ucFlags = 1;
+  round.m_nCentreImpacts = 5;  // left from an earlier round
   round_->InitRound();
   EXPECT_FALSE(round_->m_bLoadFailed);
+  EXPECT_EQ(round.m_nCentreImpacts, 0);
   EXPECT_EQ(round_->m_nReplaySlot, 3);
   EXPECT_EQ(round.m_ucCourse, 2);
   EXPECT_EQ(round.m_ucHole, 5);

@@ -326,6 +326,42 @@ TEST_F(ShotRound, TheHandOverHoldsFiveFramesThenCommitsTheShotOnce) {
   r.m_pBall = nullptr;
 }
 
+// The committed shot is settled in advance except a mission's putt or off-centre shot, which is judged
+// where it stops; in stroke play and tournaments a dead-centre shot that is no putt counts once.
+TEST_F(ShotRound, TheHandOverPredictsAllButAMissionsPuttOrOffCentreShotAndCountsCentreImpacts) {
+  CGameMain& r = *round_;
+  std::unique_ptr<CBall> owned(GAME_NEW CBall);
+  r.m_pBall = owned.get();
+  CRoundState& round = state_->m_Round;
+  round.GetCurrentPlayer().m_sPad = 0;
+  const struct {
+    int mode, kind, grade;
+    bool predicted;
+    int counted;
+  } cases[] = {{GAMEMODE_STROKE, 0, 0, true, 1},   {GAMEMODE_STROKE, 3, 0, true, 0},
+               {GAMEMODE_STROKE, 0, 1, true, 0},   {GAMEMODE_TOURNAMENT, 0, 0, true, 1},
+               {GAMEMODE_TRAINING, 0, 0, true, 0}, {GAMEMODE_MISSION, 0, 0, true, 0},
+               {GAMEMODE_MISSION, 0, 2, false, 0}, {GAMEMODE_MISSION, 3, 0, false, 0}};
+  for (const auto& c : cases) {
+    round.m_nPlayStyle = 0;
+    round.m_nGameMode = c.mode;
+    round.m_nClubKind = c.kind;
+    round.m_nAccuracyClass = c.grade;
+    round.m_nCentreImpacts = 0;
+    round.m_ucShotInputFlag = 1;
+    r.m_LoadJob.m_nState = JOB_IDLE;
+    r.m_nStep = STEP_AIM;
+    r.m_nNextStep = -1;
+    r.m_nStepFrame = 4;
+    for (int frame = 0; frame < 5; ++frame) r.StepAim();
+    ASSERT_EQ(r.m_nNextStep, STEP_SWING) << c.mode;
+    EXPECT_EQ(r.m_LoadJob.m_nState != JOB_IDLE, c.predicted) << c.mode << " " << c.kind << " " << c.grade;
+    EXPECT_EQ(round.m_nCentreImpacts, c.counted) << c.mode << " " << c.kind << " " << c.grade;
+    g_JobThread.SetJob(nullptr);
+  }
+  r.m_pBall = nullptr;
+}
+
 // Step 10 turns the aim by the stick's second value after the dead zone, cubed, each frame tick.
 TEST_F(ShotRound, AimingTurnsByTheStickAndRemembersTheAngle) {
   CGameMain& r = *round_;
