@@ -33,8 +33,11 @@ bool Spray(int r, int g, int b) { return g >= 180 && g - r >= 90 && b < g; }
 // The turf clods and the divot mark: the two browns of the divot textures.
 bool Turf(int r, int g, int b) { return r > g && g > b && r - b >= 50 && r <= 160 && g - b >= 25; }
 
-// The ripple's rings: the ring texture's teal over the grass, bluer than the flight line's fading trail.
-bool Ripple(int r, int g, int b) { return g - r >= 80 && b - r >= 45 && g > b && g <= 230; }
+// The ripple's rings: the ring texture's teal over the grass (84, 186, 148); the flight line's
+// fading trail passes through it in a few pixels only.
+bool Ripple(int r, int g, int b) {
+  return std::abs(r - 84) <= 16 && std::abs(g - 186) <= 16 && std::abs(b - 148) <= 16;
+}
 
 // The demo tree's trunk, its red as the window shows it, across the aiming view's row above the
 // golfer's head: its first and last columns; false while none shows.
@@ -214,8 +217,9 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
 }
 
 // The pond lies left of the tee line, beyond the tree: the aim turned by the mouse until its line
-// meets the trunk where a line through the pond's middle does, and a tee shot of about 0.8 power lands
-// in the water (from 0.66 it rolls in, above 0.9 it flies over): rings spread from where it went in.
+// meets the trunk where a line through the pond's middle does, and a tee shot of about three quarters
+// power lands in the water (at 0.67 it bounces and rolls in, at 0.85 it flies over): rings spread where
+// it went in.
 TEST_F(EffectsByKeys, AShotIntoThePondRaisesRipples) {
   KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT,
                {"PELMO_FRAME_CAPTURE=" + frames_, "PELMO_FRAME_CAPTURE_AT=4294967295",
@@ -230,20 +234,27 @@ TEST_F(EffectsByKeys, AShotIntoThePondRaisesRipples) {
   // The pond spans a line from 0.4 to 0.95 across the trunk.
   ASSERT_GT(at, 0.4f) << Log();
   ASSERT_LT(at, 0.95f) << Log();
-  // Held back a second, the gauge is still rising (full at 1.25 s): about 0.8.
-  ASSERT_TRUE(SwingUntilLaunched(aimed, "1.0")) << Log();
+  // Held back 0.95 s, the gauge is still rising (full at 1.25 s): about three quarters.
+  ASSERT_TRUE(SwingUntilLaunched(aimed, "0.95")) << Log();
   ASSERT_TRUE(WaitUntil([&] { return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed); },
                         180000))
       << Log();
   const std::string log = Log();
+  const std::size_t strike = log.find("effect: shot from lie ", aimed);
+  ASSERT_NE(strike, std::string::npos) << log;
+  std::printf("%s\n", log.substr(strike, log.find('\n', strike) - strike).c_str());
   ASSERT_NE(log.find("effect: ripple\n", aimed), std::string::npos) << log;
 
-  // Seen from above, the rings are not there on the frame of the splash and widen on every later one.
+  // Seen from above, the rings hardly show on the frame of the splash and widen on the later ones
+  // (until the camera leaves the pond: a ball that rolled in is followed a little less long).
   const std::vector<int> rings = Series("effect: ripple", Ripple);
   ASSERT_EQ(std::count(rings.begin(), rings.end(), -1), 0) << log;
-  EXPECT_LT(rings[0], 10);
-  EXPECT_GT(rings[3], 300);
-  EXPECT_GT(rings[6], rings[3] + 300);
+  EXPECT_LT(rings[0], 20);
+  const std::size_t widest = std::max_element(rings.begin(), rings.end()) - rings.begin();
+  ASSERT_GE(widest, 2u) << log;
+  EXPECT_GT(rings[widest], 800);
+  EXPECT_GT(rings[widest], rings[widest - 1] + 300);
+  EXPECT_GT(rings[widest - 1], rings[widest - 2] + 300);
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
