@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KeyedRound.h"
 #include "SavedFrame.h"
+#include "fixtures/CourseHole.h"
 
 namespace {
 
@@ -30,6 +32,38 @@ bool Dust(int r, int g, int b) {
 bool Spray(int r, int g, int b) { return g >= 180 && g - r >= 90 && b < g; }
 // The turf clods and the divot mark: the two browns of the divot textures.
 bool Turf(int r, int g, int b) { return r > g && g > b && r - b >= 50 && r <= 160 && g - b >= 25; }
+
+// The ripple's rings: the ring texture's teal over the grass (84, 186, 148); the flight line's
+// fading trail passes through it in a few pixels only.
+bool Ripple(int r, int g, int b) {
+  return std::abs(r - 84) <= 16 && std::abs(g - 186) <= 16 && std::abs(b - 148) <= 16;
+}
+
+// The demo tree's trunk, its red as the window shows it, across the aiming view's row above the
+// golfer's head: its first and last columns; false while none shows.
+bool TrunkColumns(const Image& image, int* left, int* right) {
+  *left = *right = -1;
+  for (int x = 150; x < 560; ++x) {
+    const std::uint32_t p = image.At(x, kTop + 89);
+    if (R(p) < 100 || R(p) > 180 || G(p) >= 75 || B(p) >= 75) continue;
+    if (*left < 0) *left = x;
+    *right = x;
+  }
+  return *left >= 0;
+}
+
+// How far across the trunk, from its right edge, the aiming view's centre column (the aim line through
+// the ball) meets it: the trunk's near face runs from x = kTreeX + half width on the left of the screen
+// to kTreeX - half width on the right.
+float TrunkAt(int left, int right) { return right > left ? (right - 320.0f) / (right - left) : -1.0f; }
+
+// The trunk fraction of an aim line from the tee through the pond's middle.
+float PondLineOnTrunk() {
+  using L = fixtures::CourseHoleLayout;
+  const L::LieArea& pond = L::kLies[3];
+  const float x = (pond.x0 + pond.x1) / 2 * L::kTreeZ / ((pond.z0 + pond.z1) / 2 - L::kTeeZ);
+  return (x - (L::kTreeX - L::kTreeHalfWidth)) / (2 * L::kTreeHalfWidth);
+}
 
 // Pixels (every second one) of the view that pass a colour test.
 int Count(const Picture& picture, bool (*test)(int, int, int)) {
@@ -80,6 +114,34 @@ class EffectsByKeys : public KeyedRound {
     for (int n : counts) std::printf(" %d", n);
     std::printf("\n");
     return counts;
+  }
+  // Turns the aim toward +x (left on the screen) with the mouse, the keyboard pad's left stick while
+  // its left button is held: a small move deflects the stick just past the dead zone, where the aim
+  // turns about a degree a second, so the captures (lagging a few frames) stop it close enough. Let go
+  // once the aim line meets the trunk at `at`; gives where it settled, -1 when it never got there.
+  float AimByMouse(float at) {
+    const std::string window = std::to_string(window_);
+    display_.XdoTool("windowactivate --sync " + window);
+    display_.XdoTool("mousemove --sync --window " + window + " 320 240");
+    // The move to the window is read before the button goes down: held, it would all count.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    display_.XdoTool("mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    display_.XdoTool("mousemove_relative -- -60 0");
+    Image image;
+    int left = -1, right = -1;
+    const bool reached = CaptureUntil(
+        [&](const Image& i) { return TrunkColumns(i, &left, &right) && TrunkAt(left, right) >= at; }, &image,
+        60000);
+    display_.XdoTool("mouseup 1");
+    if (!reached) return -1.0f;
+    // The view follows the aim a frame or two late: where it rests after the button is let go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!Capture(&image) || !TrunkColumns(image, &left, &right)) return -1.0f;
+    Dump(image, "pond-aim");
+    std::printf("aimed: trunk at columns %d..%d, the aim line %.2f across it (%.2f wanted)\n", left, right,
+                TrunkAt(left, right), at);
+    return TrunkAt(left, right);
   }
   // With PELMO_TEST_DUMP the saved frames stay there to look at.
   std::string frames_ = std::getenv("PELMO_TEST_DUMP")
@@ -151,6 +213,48 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
   ASSERT_EQ(std::count(spray.begin(), spray.end(), -1), 0) << log;
   EXPECT_GT(Most(spray, 0, 2), 20);
   EXPECT_GT(Most(turf, 0, 2), 8);
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+// The pond lies left of the tee line, beyond the tree: the aim turned by the mouse until its line
+// meets the trunk where a line through the pond's middle does, and a tee shot of about three quarters
+// power lands in the water (at 0.67 it bounces and rolls in, at 0.85 it flies over): rings spread where
+// it went in.
+TEST_F(EffectsByKeys, AShotIntoThePondRaisesRipples) {
+  KeyIntoRound(PELMO21T_PATH, PELMO_DEMO_DATAT,
+               {"PELMO_FRAME_CAPTURE=" + frames_, "PELMO_FRAME_CAPTURE_AT=4294967295",
+                "PELMO_FRAME_CAPTURE_ON=effect: ripple"});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitForLog("round: step 10\n", Log().find(kRoundScene), 180000)) << Log();
+  const std::size_t aimed = Log().size();
+  // Aiming stands a moment before the stick is read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const float want = PondLineOnTrunk();
+  const float at = AimByMouse(want);
+  // The pond spans a line from 0.4 to 0.95 across the trunk.
+  ASSERT_GT(at, 0.4f) << Log();
+  ASSERT_LT(at, 0.95f) << Log();
+  // Held back 0.95 s, the gauge is still rising (full at 1.25 s): about three quarters.
+  ASSERT_TRUE(SwingUntilLaunched(aimed, "0.95")) << Log();
+  ASSERT_TRUE(WaitUntil([&] { return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed); },
+                        180000))
+      << Log();
+  const std::string log = Log();
+  const std::size_t strike = log.find("effect: shot from lie ", aimed);
+  ASSERT_NE(strike, std::string::npos) << log;
+  std::printf("%s\n", log.substr(strike, log.find('\n', strike) - strike).c_str());
+  ASSERT_NE(log.find("effect: ripple\n", aimed), std::string::npos) << log;
+
+  // Seen from above, the rings hardly show on the frame of the splash and widen on the later ones
+  // (until the camera leaves the pond: a ball that rolled in is followed a little less long).
+  const std::vector<int> rings = Series("effect: ripple", Ripple);
+  ASSERT_EQ(std::count(rings.begin(), rings.end(), -1), 0) << log;
+  EXPECT_LT(rings[0], 20);
+  const std::size_t widest = std::max_element(rings.begin(), rings.end()) - rings.begin();
+  ASSERT_GE(widest, 2u) << log;
+  EXPECT_GT(rings[widest], 800);
+  EXPECT_GT(rings[widest], rings[widest - 1] + 300);
+  EXPECT_GT(rings[widest - 1], rings[widest - 2] + 300);
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
