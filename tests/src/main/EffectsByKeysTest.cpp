@@ -243,7 +243,17 @@ TEST_F(EffectsByKeys, AShotIntoThePondRaisesRipples) {
   const std::size_t strike = log.find("effect: shot from lie ", aimed);
   ASSERT_NE(strike, std::string::npos) << log;
   std::printf("%s\n", log.substr(strike, log.find('\n', strike) - strike).c_str());
-  ASSERT_NE(log.find("effect: ripple\n", aimed), std::string::npos) << log;
+  int lie = 0, onTee = 0, accuracy = 0;
+  float power = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + strike, "effect: shot from lie %d, on tee %d, accuracy %d, power %f",
+                        &lie, &onTee, &accuracy, &power),
+            4)
+      << log;
+  // The hold is timed by the test's clock: on a loaded machine it can give a power outside the pond's
+  // window, and the ball then lands elsewhere; only a shot within it must raise the rings.
+  if (log.find("effect: ripple\n", aimed) == std::string::npos && (power < 0.66f || power > 0.83f))
+    GTEST_SKIP() << "the swing's power " << power << " carries the ball past or short of the pond";
+  ASSERT_NE(log.find("effect: ripple\n", aimed), std::string::npos) << "power " << power << "\n" << log;
 
   // Seen from above, the rings hardly show on the frame of the splash and widen on the later ones
   // (until the camera leaves the pond: a ball that rolled in is followed a little less long).
