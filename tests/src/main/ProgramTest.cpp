@@ -197,18 +197,21 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   const std::string log = home.Read(home.LogPath());
   ASSERT_TRUE(ran) << log;
 
-  // The scenes and menu ids in their order: the logo saw frame 100 through, then the club house,
+  // The scenes and menu ids in their order: the logo (which saw frame 100 through), the club house,
   // its memory-card screen (which created the save file) and the title.
+  const std::size_t logo = log.find("scene 1: the logo\n");
   const std::size_t saved100 = log.find("frame 100 saved");
   const std::size_t clubHouse = log.find("scene 2: the club house\n");
   const std::size_t card = log.find("menu: id 39\n");
   const std::size_t loaded = log.find("menu: memory card done (loaded 0, written 1)\n");
   const std::size_t title = log.find("menu: id 1\n");
+  ASSERT_NE(logo, std::string::npos) << log;
   ASSERT_NE(saved100, std::string::npos) << log;
   ASSERT_NE(clubHouse, std::string::npos) << log;
   ASSERT_NE(card, std::string::npos) << log;
   ASSERT_NE(loaded, std::string::npos) << log;
   ASSERT_NE(title, std::string::npos) << log;
+  EXPECT_LT(logo, clubHouse);
   EXPECT_LT(saved100, clubHouse);
   EXPECT_LT(clubHouse, card);
   EXPECT_LT(card, loaded);
@@ -216,7 +219,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   std::size_t count = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) count += line.rfind("scene ", 0) == 0;
-  EXPECT_EQ(count, 1u) << log;
+  EXPECT_EQ(count, 2u) << log;
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home.root() + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094/DOZIDI-61094"));
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font,
