@@ -225,8 +225,9 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   // Nothing of the data folder was missing or refused: no DirectX failure, no bank, pack, font,
   // stream or menu archive complaint, and no stand-in (the title asks for the top menu's archive at
   // once, which the demo folder has).
-  for (const char* complaint : {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]",
-                                "is missing", "no packed archive", "none in this program", "cannot be opened"})
+  for (const char* complaint :
+       {"DXLOG", "logo:", "memory card:", "CFont::Load", "movie:", "[ERROR]", "is missing",
+        "no packed archive", "none in this program", "cannot be opened"})
     EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << "\n" << log;
   const std::string out = home.Read(debug);
   EXPECT_EQ(out.find("se_menu"), std::string::npos) << out;
