@@ -15,12 +15,12 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/GameMain/ShotLaunchMath.h"
-#include "Lib/Utillty/PadManager.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/ShotInput/ShotInputCpu.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Lib/Collision/CollisionResult.h"
 #include "Lib/Utillty/MathUtil.h"
+#include "Lib/Utillty/PadManager.h"
 
 namespace {
 

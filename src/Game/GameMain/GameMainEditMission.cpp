@@ -13,10 +13,10 @@
 #include "Game/GameData/MissionText.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/MissionEditor.h"
-#include "Lib/Utillty/PadManager.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/Collision/CollisionResult.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Lib/Utillty/PadManager.h"
 #include "qmk/qmkBase/DebugPrint.h"
 

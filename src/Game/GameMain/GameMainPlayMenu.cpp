@@ -5,13 +5,13 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/PictureLoader.h"
-#include "Lib/Utillty/PadManager.h"
-#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/PlayMenu/PlayMenuRound.h"
-#include "Game/Sound/RoundSoundServices.h"
 #include "Game/ShotInput/ShotInputMgr.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
+#include "Lib/Utillty/PadManager.h"
 
 namespace {
 

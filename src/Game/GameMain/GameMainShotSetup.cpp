@@ -10,15 +10,15 @@
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
-#include "Lib/Utillty/PadManager.h"
-#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/Pin/Pin.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Tee/Tee.h"
 #include "Lib/Collision/CollisionResult.h"
 #include "Lib/Memory/MainHeap.h"
+#include "Lib/Utillty/PadManager.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 #include <cmath>
 
 #include "Game/Ball/Ball.h"
-#include "Game/Camera/GameCamera.h"
 #include "Game/Camera/CamMotion.h"
+#include "Game/Camera/GameCamera.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Club/Club.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
-#include "Lib/Utillty/PadManager.h"
-#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"
+#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Tee/Tee.h"
 #include "GameSystem/PadQuery.h"
 #include "Lib/HiG/FrameCounter.h"
+#include "Lib/Utillty/PadManager.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/AimRules.h"
 #include "Game/GameMain/GameMain.h"
-#include "Lib/Utillty/PadManager.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/TerrainGrid.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
+#include "Lib/Utillty/PadManager.h"
 #include "Lib/Utillty/PadManager.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/RandSlot.h"
 #include "Game/GameMain/GameMain.h"
-#include "Lib/Utillty/PadManager.h"
-#include "Game/PlayMenu/PlayMenuMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
-#include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/Overlay/ScreenFade.h"
+#include "Game/PlayMenu/PlayMenuMgr.h"
+#include "Game/ShotInput/ShotInputMgr.h"
+#include "Lib/Utillty/PadManager.h"
 
 namespace {
 
