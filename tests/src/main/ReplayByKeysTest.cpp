@@ -1,5 +1,5 @@
 // The real program keyed into the demo's stroke round, its first hole played by keys to the end (the
-// hole's replay stored as its card closes), the round left from the in-play menu for the club house;
+// hole's replay stored as its card closes), the round over for the club house;
 // then the top menu's replay menu plays the newest replay, and each stroke rests where it rested in
 // play: the replay draws the same shot errors from the same seeds.
 #include <gtest/gtest.h>
@@ -55,22 +55,28 @@ TEST_F(ReplayByKeys, TheNewestReplayPlaysEveryStrokeOfTheHoleToTheSameRest) {
   const std::vector<Rest> played = Rests(Log(), scene, holeEnd);
   ASSERT_EQ(static_cast<int>(played.size()), shots) << Log();
 
-  // The in-play menu's quit entry answered yes: the club house, its save, the top menu.
-  ASSERT_TRUE(WaitForLog("round: step 10\n", holeEnd, 180000)) << Log();
-  ASSERT_TRUE(OpenPlayMenu()) << Log();
-  Image image;
-  ASSERT_TRUE(CaptureUntil(TopPageShown, &image, 20000)) << Log();
-  ASSERT_TRUE(PlayMenuToRow(3)) << Log();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
-  ASSERT_TRUE(PressUntilShown(window, "Left", YesChosen)) << Log();
-  const std::size_t asked = Log().size();
-  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 2: the club house\n", asked); }))
+  // The demo's round ends with its hole for the club house; a round with a hole more is left from the
+  // in-play menu's quit entry answered yes. The club house saves, then the top menu.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Logged("scene 2: the club house\n", holeEnd) || Logged("round: step 10\n", holeEnd); },
+      180000))
       << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n", asked, 120000)) << Log();
+  const std::size_t asked = Log().size();
+  if (!Logged("scene 2: the club house\n", holeEnd)) {
+    ASSERT_TRUE(OpenPlayMenu()) << Log();
+    Image image;
+    ASSERT_TRUE(CaptureUntil(TopPageShown, &image, 20000)) << Log();
+    ASSERT_TRUE(PlayMenuToRow(3)) << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
+    ASSERT_TRUE(PressUntilShown(window, "Left", YesChosen)) << Log();
+    ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("scene 2: the club house\n", asked); }))
+        << Log();
+  }
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", holeEnd, 120000)) << Log();
 
   // The data group's replay menu: the newest replay in slot 0 of a fresh save, played.
   ASSERT_TRUE(ToDataEntry(3)) << Log();
-  ASSERT_TRUE(WaitForLog("replay menu: ready, page 0, cell 0\n", asked)) << Log();
+  ASSERT_TRUE(WaitForLog("replay menu: ready, page 0, cell 0\n", holeEnd)) << Log();
   const std::size_t menu = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("replay menu: replay slot 0 -> round\n", menu);
