@@ -9,6 +9,8 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/ReplayShotFields.h"
 #include "Game/GameMain/AimRules.h"
+#include "GameSystem/GameSystem.h"
+#include "Lib/Form/Form.h"
 #include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
 
@@ -17,6 +19,15 @@ namespace {
 constexpr int kSlot = 3;
 constexpr int kCharacter = 2;
 constexpr std::int16_t kItems[4] = {5, 40, 70, 81};
+
+// The scene switch the round asks for at its exit, taken and dropped.
+struct QuietSwitcher : CFormSwitcher {
+  int Init() override { return 0; }
+  int Run() override { return 0; }
+  int Term() override { return 0; }
+  int SetNextScene(int id) override { return id; }
+  CForm* GetScene(int) override { return nullptr; }
+};
 
 class ReplayRecordTest : public RoundTestEnv {
  protected:
@@ -238,6 +249,29 @@ TEST_F(ReplayRecordTest, ATournamentRecordsAndItsFieldPlaysEachHoleOnce) {
     EXPECT_EQ(ReplayRecord::GetScratch()->m_aShot[2].m_adwSwing[0],
               static_cast<std::uint32_t>(100 * hole + 2));
   }
+}
+
+TEST_F(ReplayRecordTest, AWatchedCustomGolferTakesEachStrokesValuesAndGetsItsOwnBackAtTheEnd) {
+  constexpr int kCustom = SAVE_CUSTOM_FIRST_ID;
+  CustomCharacter& golfer = *state_->m_SaveData.GetCustomSlotOfId(kCustom);
+  golfer.m_ucInUse = 1;
+  golfer.m_ausBase[0] = 100;
+  Player().m_sCharaId = kCustom;
+  Strokes(0);
+  round_->BeginHoleReplay();
+  round_->RecordStrokeStart();
+  // The golfer grows after the hole was played.
+  golfer.m_ausBase[0] = 120;
+  WatchReplay();
+  round_->InitRound();
+  ASSERT_TRUE(round_->m_bReplayApplied);
+  round_->RecordStrokeStart();
+  EXPECT_EQ(golfer.m_ausBase[0], 100);
+  QuietSwitcher switcher;
+  round_->m_nExitScene = SCENE_MAIN_MENU;
+  round_->m_nSubStep = 0;
+  for (int frame = 0; frame < 6; ++frame) round_->StepExit();
+  EXPECT_EQ(golfer.m_ausBase[0], 120);
 }
 
 }  // namespace
