@@ -187,6 +187,22 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(CursorToRow(entry)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
+  // From the top menu (either page; a round's end brings back the second page of its group) to the
+  // data group's entry (the first page's third row opens it), confirmed; false when a screen did not
+  // come.
+  bool ToDataEntry(int entry) {
+    Image image;
+    if (!WaitUntil([&] { return Capture(&image) && CursorRow(image) != -1; }, 20000)) return false;
+    if (ModePage(image) &&
+        !PressUntil(window_, "m", [&] { return Sees([](const Image& i) { return !ModePage(i); }, 2000); }))
+      return false;
+    if (!CursorToRow(2)) return false;
+    if (!PressUntil(window_, "Return", [&] { return Capture(&image) && ModePage(image); })) return false;
+    if (!CursorToRow(entry)) return false;
+    const std::string line = "top menu: page 1, group 2, entry " + std::to_string(entry);
+    const std::size_t from = Log().size();
+    return PressUntil(window_, "Return", [&] { return Logged(line, from); });
+  }
   // Starts the program and keys it into the hole editor by the top menu's course entry (its fourth
   // row); with no course-edit file on the card the initial data is offered and taken, course A hole 1
   // is built and the hole-select page's frame stands. The caller checks HasFatalFailure().

@@ -23,5 +23,10 @@ float GameMain_AimTurn(float v, int frameStep);
 // ready.
 bool GameMain_ReplayInputOn(int stepFrame);
 bool GameMain_ComInputReady(int subStep, bool planReady);
+// A single-play stroke-play or tournament hole is recorded for replay; no other round is.
+bool GameMain_RecordsReplay(int playStyle, int gameMode);
+// The frames from the replay input's start to its commit: the longer of its gauge run and its turn,
+// and 166 more.
+int GameMain_ReplayLeadFrames(int gaugeSteps, int turnSteps);
 // The club group of a club number: woods, irons, wedges, putter.
 int GameMain_ClubGroup(int club);

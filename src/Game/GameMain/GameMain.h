@@ -13,6 +13,7 @@
 #include "Lib/Scene/CameraNode.h"
 #include "Game/Character/Character.h"
 #include "Game/Character/CharacterRound.h"
+#include "Game/GameData/SaveData.h"
 #include "Game/GameMain/ComShotPlan.h"
 #include "Lib/Collision/Map/HeightMap.h"
 #include "Lib/File/PackDir.h"
@@ -506,6 +507,17 @@ class CGameMain : public CForm,
   // What steps 12 and 17 share at the impact; `first` is the real swing, not a replay.
   void LaunchShot(bool first);
 
+  // The hole's replay record (GameMainReplayRecord.cpp): begun at the hole's set-up, a stroke's
+  // seeds, item experience and header at its set-up, its swing and the course's clocks at its
+  // commit; in replay mode the same read back.
+  void BeginHoleReplay();
+  void RecordReplayHeader();
+  void RestoreReplayHeader();
+  void RecordStrokeStart();
+  void RecordStrokeSwing();
+  // Replay mode: the course's clocks set back by the frames the replay input takes to its commit.
+  void RewindReplayClocks();
+
   // Instant replay (GameMainReplay.cpp).
   bool CheckReplayButton();
   void StepReplaySetup();
@@ -656,6 +668,7 @@ class CGameMain : public CForm,
   std::int32_t m_SavedItemExp[4] = {};
   std::uint8_t m_aucSavedOptions[2] = {};
   std::uint8_t m_aucSavedLook[60] = {};  // replay mode: the custom golfer's own look
+  ReplayCustomCopy m_SavedCustom{};      // replay mode: the custom golfer's own values, which strokes replace
   bool m_bReplayApplied = false;         // the replay's start replaced the player's own values
   std::int32_t m_anVoiceSet[2] = {};     // the two commentators' voice sets of the hole
   std::uint8_t m_bComPlanReady = 0;

@@ -222,6 +222,7 @@ void CGameMain::StepMissionWindow() {
 void CGameMain::StepAimSetup() {
   CRoundState& round = g_pGameState->m_Round;
   ClearShotFlags();
+  RecordStrokeStart();
   SetupShotLie();
   SetMatchStanding();
   PlaceBallAtLie();
@@ -240,6 +241,7 @@ void CGameMain::StepAimSetup() {
         // input has nothing to swing.
         m_pShotInputMgr->GetActive()->ResetState();
         EnableInput(m_pShotInputMgr, false);
+        RewindReplayClocks();
       } else {
         m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_STICK);
         m_pShotInputMgr->GetActive()->Reset();
@@ -268,6 +270,8 @@ bool CGameMain::HandOverSwing(bool computer) {
   if (++m_nWork < 4) return false;
   m_bHandingOver = false;
   if (computer) m_bComReleased = 0;
+  if (IsSingle(round, GAMEMODE_TOURNAMENT)) round.AdvanceTournamentField(0);
+  RecordStrokeSwing();
   if (IsSingle(round, GAMEMODE_MISSION) && m_pInpaneMgr) m_pInpaneMgr->SetDispMode(13);
   m_vAimPoint = round.m_vTarget;
   // A computer golfer's outcome was fixed by its plan's final simulation; simulating again would play

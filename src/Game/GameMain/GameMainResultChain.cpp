@@ -158,9 +158,12 @@ void CGameMain::StepExit() {
       g_pGameState->SetItemExp(first.m_sCharaId, first.m_asItem[k], m_SavedItemExp[k]);
       first.m_asItem[k] = m_SavedItems[k];
     }
-    if (first.m_sCharaId >= SAVE_CUSTOM_FIRST_ID)
+    if (first.m_sCharaId >= SAVE_CUSTOM_FIRST_ID) {
+      // Each stroke put the recorded values into the golfer: its own come back with its look.
+      ReplayRecord::RestoreCustom(first.m_sCharaId, &m_SavedCustom);
       if (std::uint8_t* look = g_pGameState->m_SaveData.GetCustomLook(first.m_sCharaId))
         std::memcpy(look, m_aucSavedLook, sizeof m_aucSavedLook);
+    }
     SaveOptions& options = g_pGameState->m_SaveData.m_Options;
     options.m_ucShotUnit = m_aucSavedOptions[0];
     options.m_ucPuttUnit = m_aucSavedOptions[1];

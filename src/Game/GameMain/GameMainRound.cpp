@@ -117,6 +117,7 @@ void CGameMain::InitRound() {
       state.SetItemExp(start.character, start.items[k], start.itemExp[k]);
     }
     if (start.character >= SAVE_CUSTOM_FIRST_ID) {
+      ReplayRecord::CopyCustom(start.character, &m_SavedCustom);
       if (std::uint8_t* look = state.m_SaveData.GetCustomLook(start.character)) {
         std::memcpy(m_aucSavedLook, look, sizeof m_aucSavedLook);
         std::memcpy(look, custom.m_aucLook, sizeof custom.m_aucLook);

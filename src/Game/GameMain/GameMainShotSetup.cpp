@@ -64,7 +64,12 @@ void CGameMain::StepShotSetup() {
     round.SetTeamBalls(tee, tee);
   } else if (single && (mode == GAMEMODE_MISSION || mode == GAMEMODE_TRAINING || mode == GAMEMODE_TESTPLAY)) {
     round.GetCurrentPlayer().SetGauge(100.0f);
+  } else if (single && mode == GAMEMODE_TOURNAMENT) {
+    // The entrants behind the player catch up now; the player's own hole is booked at its end.
+    round.AdvanceTournamentField(0);
+    round.RankTournamentField(0);
   }
+  BeginHoleReplay();
 
   // Every ball on the tee.
   const Vector4 tee = m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1};
@@ -135,6 +140,7 @@ void CGameMain::StepShotSetup() {
 
   const int next = GameMain_StepAfterShotSetup(round.m_nPlayStyle, mode);
   if (next == STEP_AIM_SETUP) {
+    RecordStrokeStart();
     // The replay's own input swings; the player's controller stays out of it.
     if (m_pShotInputMgr) {
       m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_REPLAY);
@@ -152,6 +158,7 @@ void CGameMain::StepShotSetup() {
     round.SetGatedValue(MasterData::GetMissionTimeLimit(round.GetMissionId()));
   } else {
     ClearShotFlags();
+    RecordStrokeStart();
     if (m_pShotInputMgr) {
       m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_STICK);
       m_pShotInputMgr->GetActive()->Reset();
