@@ -1,6 +1,6 @@
 // Bilinear scaling of a frame into its place on the screen, in the same pass that produces the
-// frame's rows: each source row is converted once, blended with its lower neighbour, and then
-// spread across the output row.
+// frame's rows: each source row is converted once and spread across an output row's width, and
+// each output row blends the two spread rows it lies between.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -29,6 +29,11 @@ std::vector<Sample> Samples(int size, int n) {
   return out;
 }
 
+// A sample's weights for its pair of pixels, four channels each.
+struct alignas(16) PairWeights {
+  std::int16_t w[8];
+};
+
 // out = a * (256 - w) + b * w, per channel, over count pixels; w in 1..255.
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, int count) {
   const __m128i zero = _mm_setzero_si128();
@@ -54,9 +59,9 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
   }
 }
 
-// One output row from one (already vertically blended) source row. The source row holds one
-// spare pixel past its end so that every sample reads a pair.
-void SpreadRow(const std::uint32_t* src, const Sample* xs, const __m128i* weights, std::uint32_t* out,
+// One source row spread across the output's width. The source row holds one spare pixel past its
+// end so that every sample reads a pair.
+void SpreadRow(const std::uint32_t* src, const Sample* xs, const PairWeights* weights, std::uint32_t* out,
                int n) {
   const __m128i zero = _mm_setzero_si128();
   int x = 0;
@@ -65,8 +70,9 @@ void SpreadRow(const std::uint32_t* src, const Sample* xs, const __m128i* weight
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + xs[x].index)), zero);
     const __m128i p1 =
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + xs[x + 1].index)), zero);
-    const __m128i m0 = _mm_mullo_epi16(p0, weights[x]);
-    const __m128i m1 = _mm_mullo_epi16(p1, weights[x + 1]);
+    const __m128i m0 = _mm_mullo_epi16(p0, _mm_load_si128(reinterpret_cast<const __m128i*>(weights[x].w)));
+    const __m128i m1 =
+        _mm_mullo_epi16(p1, _mm_load_si128(reinterpret_cast<const __m128i*>(weights[x + 1].w)));
     const __m128i sum =
         _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, zero));
@@ -89,19 +95,25 @@ void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, 
   const std::vector<Sample> xs = Samples(width, target.width);
   const std::vector<Sample> ys = Samples(height, target.height);
   // Per output column: the weights of its pair, four channels each.
-  std::vector<__m128i> weights(xs.size());
+  std::vector<PairWeights> weights(xs.size());
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    const short w = static_cast<short>(xs[i].weight), v = static_cast<short>(256 - w);
-    weights[i] = _mm_setr_epi16(v, v, v, v, w, w, w, w);
+    const auto w = static_cast<std::int16_t>(xs[i].weight), v = static_cast<std::int16_t>(256 - w);
+    weights[i] = PairWeights{{v, v, v, v, w, w, w, w}};
   }
-  // Two converted source rows (the pair the current output row samples) and their blend, each
-  // with a spare pixel so that the last sample's pair stays inside.
-  const std::size_t stride = static_cast<std::size_t>(width) + 1;
-  std::vector<std::uint32_t> rows(stride * 3, 0);
-  std::uint32_t* upper = rows.data();
-  std::uint32_t* lower = upper + stride;
-  std::uint32_t* blend = lower + stride;
+  // The source row being converted (with a spare pixel so that the last sample's pair stays
+  // inside) and the two spread rows the current output row blends: spreading each source row once
+  // is fewer gathers than spreading each output row when the frame grows.
+  const std::size_t n = static_cast<std::size_t>(target.width);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(width) + 1, 0);
+  std::vector<std::uint32_t> spread(n * 2, 0);
+  std::uint32_t* upper = spread.data();
+  std::uint32_t* lower = upper + n;
   int upperY = -1, lowerY = -1;
+  auto load = [&](int y, std::uint32_t* out) {
+    row(y, line.data(), context);
+    line[static_cast<std::size_t>(width)] = line[static_cast<std::size_t>(width) - 1];
+    SpreadRow(line.data(), xs.data(), weights.data(), out, target.width);
+  };
   auto* outBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   for (int y = 0; y < target.height; ++y) {
     const Sample s = ys[static_cast<std::size_t>(y)];
@@ -111,23 +123,20 @@ void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, 
         std::swap(upper, lower);
         std::swap(upperY, lowerY);
       } else {
-        row(s.index, upper, context);
-        upper[width] = upper[width - 1];
+        load(s.index, upper);
         upperY = s.index;
       }
     }
-    const std::uint32_t* src = upper;
-    if (s.weight != 0 && nextY != s.index) {
-      if (lowerY != nextY) {
-        row(nextY, lower, context);
-        lower[width] = lower[width - 1];
-        lowerY = nextY;
-      }
-      BlendRows(upper, lower, s.weight, blend, width + 1);
-      src = blend;
-    }
     auto* out = reinterpret_cast<std::uint32_t*>(outBase + static_cast<std::size_t>(y) * target.pitchBytes);
-    SpreadRow(src, xs.data(), weights.data(), out, target.width);
+    if (s.weight == 0 || nextY == s.index) {
+      std::copy_n(upper, n, out);
+      continue;
+    }
+    if (lowerY != nextY) {
+      load(nextY, lower);
+      lowerY = nextY;
+    }
+    BlendRows(upper, lower, s.weight, out, target.width);
   }
 }
 
