@@ -42,6 +42,10 @@ std::vector<std::string> TakeCallLog(IDirect3DDevice8* device);
 // the in-order reference that queued drawing is checked against.
 void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
 
+// Builds the draw state again at every draw instead of reusing it until something it depends on
+// changes: the reference that the reuse is checked against. Pictures are the same.
+void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always);
+
 // Which loops draw the pixels of the states the fused span kernel covers: the processor's best
 // kernel (the default), the staged loops, or the four- or eight-wide kernel. Bits are the same.
 enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };

@@ -372,6 +372,12 @@ void DrawInOrder(IDirect3DDevice8* device, bool inOrder) {
     d->raster.SetInOrder(inOrder);
   }
 }
+void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    d->rebuildStateEveryDraw = always;
+  }
+}
 void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
   if (Device* d = AsDevice(device)) {
     std::lock_guard<std::recursive_mutex> guard(d->mutex);

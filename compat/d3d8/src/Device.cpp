@@ -243,6 +243,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
   raster.Flush();
   // The device lets go of what it holds; anything still alive in the default pool blocks the reset.
   DropBindings();
+  stateBuilt_ = false;
   if (renderTarget_) renderTarget_->Release();
   if (depthStencil_) depthStencil_->Release();
   renderTarget_ = depthStencil_ = nullptr;
@@ -398,6 +399,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* srcI, const RECT* rects, UINT count
                   static_cast<std::size_t>(r.right - r.left) * bpp);
   }
   ++dst->version;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -422,6 +424,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* rtI, IDirect3DSurface8* zI) {
   depthStencil_ = z;
   // A new target takes a viewport of its whole size.
   viewport_ = {0, 0, renderTarget_->width, renderTarget_->height, 0.0f, 1.0f};
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -493,7 +496,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
                  (flags & D3DCLEAR_ZBUFFER) ? &depthTarget : nullptr, zc, static_cast<int>(x0),
                  static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   }
-  if (flags & D3DCLEAR_TARGET) ++ct.version;
+  if (flags & D3DCLEAR_TARGET) ++ct.version, stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -507,6 +510,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* vp) {
       !(vp->MaxZ <= 1.0f) || vp->MinZ > vp->MaxZ)
     return D3DERR_INVALIDCALL;
   viewport_ = *vp;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -523,6 +527,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (logging) Log("SetRenderState(%s, %u)", RenderStateName(state), value);
   if (static_cast<DWORD>(state) >= D3DRS_MAX_STATE) return D3DERR_INVALIDCALL;
   rs_[state] = value;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -549,6 +554,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* t) {
   if (t) t->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = t;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -565,6 +571,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   if (logging) Log("SetTextureStageState(%u, %s, %u)", stage, TextureStageStateName(type), value);
   if (stage >= 8 || static_cast<DWORD>(type) >= D3DTSS_MAX_STATE) return D3DERR_INVALIDCALL;
   tss_[stage][type] = value;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -581,6 +588,7 @@ HRESULT Device::SetPaletteEntries(UINT number, const PALETTEENTRY* entries) {
   if (!palettes_[number]) palettes_[number] = std::make_unique<Palette>();
   std::memcpy(palettes_[number]->entries.data(), entries, sizeof(PALETTEENTRY) * 256);
   ++palettes_[number]->version;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -598,6 +606,7 @@ HRESULT Device::SetCurrentTexturePalette(UINT number) {
   Log("SetCurrentTexturePalette(%u)", number);
   if (!FindPalette(number)) return D3DERR_INVALIDCALL;
   currentPalette_ = number;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -631,6 +640,7 @@ HRESULT Device::SetVertexShader(DWORD handle) {
   Log("SetVertexShader(0x%X)", handle);
   if ((handle & 1) && !shaders_.count(handle)) return D3DERR_INVALIDCALL;
   shader_ = handle;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -649,6 +659,7 @@ HRESULT Device::DeleteVertexShader(DWORD handle) {
   if (auto* b = d3d8shader::GetBackend()) b->Destroy(it->second);
   shaders_.erase(it);
   if (shader_ == handle) shader_ = 0;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -658,6 +669,7 @@ HRESULT Device::SetVertexShaderConstant(DWORD reg, const void* data, DWORD count
   Log("SetVertexShaderConstant(%u, %u)", reg, count);
   if (!data || reg > 96 || count > 96 - reg) return D3DERR_INVALIDCALL;
   std::memcpy(constants_[reg], data, static_cast<std::size_t>(count) * 16);
+  stateBuilt_ = false;
   return D3D_OK;
 }
 
@@ -677,6 +689,7 @@ HRESULT Device::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* vb, UINT st
   if (streams_[stream]) streams_[stream]->Release();
   streams_[stream] = vb;
   strides_[stream] = stride;
+  stateBuilt_ = false;
   return D3D_OK;
 }
 

@@ -128,6 +128,27 @@ PV LerpClip(const PV& a, const PV& b, float t) {
 
 }  // namespace
 
+void Device::BeginDraw() {
+  // A run of draws with nothing set in between (sprites, one quad each) shares one built state.
+  if (stateBuilt_ && !rebuildStateEveryDraw) {
+    raster.BeginAgain();
+    return;
+  }
+  RasterState rs;
+  BuildRasterState(rs);
+  DepthTarget dt;
+  if (depthStencil_) dt = depthStencil_->AsDepthTarget();
+  raster.Begin(rs, renderTarget_->AsColorTarget(), depthStencil_ ? &dt : nullptr);
+  stateBuilt_ = true;
+}
+
+void Device::EndDraw() {
+  raster.EndDraw();
+  ++renderTarget_->version;
+  // Drawn into a texture: its texels may be what the next draw samples.
+  if (renderTarget_->container) stateBuilt_ = false;
+}
+
 bool Device::BuildRasterState(RasterState& s) {
   s.zTest = rs_[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_;
   s.zWrite = rs_[D3DRS_ZWRITEENABLE] != 0;
@@ -246,11 +267,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
     if (l.tex >= 0) std::memcpy(&r.u, p + l.tex, 8);
   }
 
-  RasterState rs;
-  BuildRasterState(rs);
-  DepthTarget dt;
-  if (depthStencil_) dt = depthStencil_->AsDepthTarget();
-  raster.Begin(rs, renderTarget_->AsColorTarget(), depthStencil_ ? &dt : nullptr);
+  BeginDraw();
   const bool last = rs_[D3DRS_LASTPIXEL] != 0;
   switch (type) {
     case D3DPT_POINTLIST:
@@ -277,8 +294,7 @@ HRESULT Device::DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8
       for (UINT i = 0; i < count; ++i) EmitTriangle(v[0], v[i + 1], v[i + 2], v[i + 1]);
       break;
   }
-  raster.EndDraw();
-  ++renderTarget_->version;
+  EndDraw();
   return D3D_OK;
 }
 
@@ -313,11 +329,7 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
   std::lock_guard<std::recursive_mutex> guard(mutex);
   const UINT nv = VertexCount(type, count);
   if (!v || nv == 0) return D3DERR_INVALIDCALL;
-  RasterState rs;
-  BuildRasterState(rs);
-  DepthTarget dt;
-  if (depthStencil_) dt = depthStencil_->AsDepthTarget();
-  raster.Begin(rs, renderTarget_->AsColorTarget(), depthStencil_ ? &dt : nullptr);
+  BeginDraw();
   const float hw = static_cast<float>(viewport_.Width) * 0.5f,
               hh = static_cast<float>(viewport_.Height) * 0.5f;
   const float ox = static_cast<float>(viewport_.X), oy = static_cast<float>(viewport_.Y);
@@ -416,8 +428,7 @@ HRESULT Device::DrawProcessed(D3DPRIMITIVETYPE type, UINT count, const PV* v) {
     default:
       return D3DERR_INVALIDCALL;
   }
-  raster.EndDraw();
-  ++renderTarget_->version;
+  EndDraw();
   return D3D_OK;
 }
 

@@ -241,6 +241,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void Disown(const void* child);
   const Palette* FindPalette(UINT number) const;
   UINT CurrentPaletteNumber() const { return currentPalette_; }
+  // Something a draw's state is built from changed (a texture's texels): the next draw builds it again.
+  void StateChanged() { stateBuilt_ = false; }
 
   // Every call on the device and its resources runs under this lock, as a device created
   // multithreaded behaves: the movie thread's texture writes never meet a draw.
@@ -249,10 +251,11 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   // Seams.
   bool logging = false;
   std::vector<std::string> log;
-  int lostAnswers = -1;  // -1: not lost; >0: DEVICELOST answers left; 0: not reset
+  int lostAnswers = -1;                         // -1: not lost; >0: DEVICELOST answers left; 0: not reset
   std::atomic<unsigned long long> presents{0};  // frames handed to the window
   std::atomic<int> defaultPoolCount{0};
   Rasterizer raster;
+  bool rebuildStateEveryDraw = false;  // the reference that reusing the draw state is checked against
 
  private:
   ~Device() override;
@@ -263,6 +266,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   void SetDefaultStates();
   void DropBindings();
   bool BuildRasterState(RasterState& rs);
+  void BeginDraw();  // opens a draw in the rasterizer with the device's state
+  void EndDraw();
   HRESULT DrawVertices(D3DPRIMITIVETYPE type, UINT count, const std::uint8_t* data, UINT stride,
                        UINT available);
   void EmitTriangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat);
@@ -289,6 +294,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   IDirect3DVertexBuffer8* streams_[16]{};
   UINT strides_[16]{};
   bool inScene_ = false;
+  // The rasterizer holds the state built from everything set since: a draw reuses it as it is.
+  bool stateBuilt_ = false;
   ScreenRamp screenRamp_;        // gamma_ as the screen copy uses it
   bool shown_ = false;           // the back buffer has reached the window since it was built
   std::vector<RVertex> screen_;  // scratch of one draw

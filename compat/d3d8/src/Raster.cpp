@@ -1179,8 +1179,9 @@ void Rasterizer::SetThreads(int count) {
 
 void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth) {
   st_ = state;
-  const bool hasDepth = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
-  const DepthTarget dt = hasDepth ? *depth : DepthTarget{};
+  hasDepth_ = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
+  ct_ = color;
+  dt_ = hasDepth_ ? *depth : DepthTarget{};
   st_.clipX0 = std::max(st_.clipX0, 0);
   st_.clipY0 = std::max(st_.clipY0, 0);
   st_.clipX1 = std::min(st_.clipX1, color.width);
@@ -1188,16 +1189,25 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
   // Draws in a row with the same state (sprites, one triangle each) share one snapshot.
   if (drawCount_ > 0) {
     const DrawState& last = *draws_[static_cast<std::size_t>(drawCount_ - 1)];
-    if (last.st == st_ && last.ct == color && last.hasDepth == hasDepth && last.dt == dt) return;
+    if (last.st == st_ && last.ct == ct_ && last.hasDepth == hasDepth_ && last.dt == dt_) return;
   }
+  QueueDrawState();
+}
+
+void Rasterizer::BeginAgain() {
+  // The last queued snapshot is the last Begin's; after a flush it is queued anew.
+  if (drawCount_ == 0) QueueDrawState();
+}
+
+void Rasterizer::QueueDrawState() {
   planeMask_ = 1u << kPW;
   if (static_cast<std::size_t>(drawCount_) == draws_.size()) draws_.push_back(std::make_unique<DrawState>());
   DrawState& d = *draws_[static_cast<std::size_t>(drawCount_++)];
   d.st = st_;
-  d.ct = color;
-  d.dt = dt;
-  d.hasDepth = hasDepth;
-  BuildPipeline(d.pl, d.st, d.ct, hasDepth ? &d.dt : nullptr, path_);
+  d.ct = ct_;
+  d.dt = dt_;
+  d.hasDepth = hasDepth_;
+  BuildPipeline(d.pl, d.st, d.ct, hasDepth_ ? &d.dt : nullptr, path_);
   // Only the planes that this draw's pixel stages read are set up.
   if (d.pl.depthTest || d.pl.depthWrite) planeMask_ |= 1u << kPZ;
   if (!d.st.flat) planeMask_ |= 1u << kPR | 1u << kPG | 1u << kPB | 1u << kPA;

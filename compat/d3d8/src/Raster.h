@@ -115,6 +115,9 @@ class Rasterizer {
   // Opens a draw: the state and targets of the primitives that follow until EndDraw. The
   // targets' memory and the textures must stay as they are until the next Flush.
   void Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth);
+  // Opens a draw with the state and targets of the last Begin, which the caller knows are unchanged
+  // (the same textures with the same texels): no state to compare.
+  void BeginAgain();
   void Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat);
   void Line(const RVertex& a, const RVertex& b, bool lastPixel);
   void Point(const RVertex& a);
@@ -158,6 +161,7 @@ class Rasterizer {
 
   Prim& NewPrim();
   void Queue(const Prim& prim);
+  void QueueDrawState();  // a snapshot of st_ and the targets for the primitives that follow
   void SetUpTriangle(int index);
   void Bin();
   void RasterTile(int tile);
@@ -165,7 +169,10 @@ class Rasterizer {
   static void SetPlanes(Prim& prim, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
                         float det, const float fx[3], const float fy[3]);
 
-  RasterState st_;                                 // the open draw's state, clip clamped to its target
+  RasterState st_;  // the open draw's state, clip clamped to its target
+  ColorTarget ct_;  // and its targets
+  DepthTarget dt_;
+  bool hasDepth_ = false;
   std::uint32_t planeMask_ = ~0u;                  // bit k: plane k is read by the open draw
   std::vector<std::unique_ptr<DrawState>> draws_;  // snapshots; the first drawCount_ are queued
   int drawCount_ = 0;

@@ -102,7 +102,10 @@ HRESULT Surface::UnlockRect() {
   if (device) guard = std::unique_lock<std::recursive_mutex>(device->mutex);
   if (!locked) return D3DERR_INVALIDCALL;
   locked = false;
-  if (!lockedReadOnly) ++version;
+  if (!lockedReadOnly) {
+    ++version;
+    if (device) device->StateChanged();  // a draw's state holds converted texels
+  }
   // An injected failure is reported after the unlock, so the surface stays usable.
   return Injected("UnlockRect");
 }

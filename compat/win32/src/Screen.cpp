@@ -1,6 +1,7 @@
 // The picture of each window: an SDL renderer with one streaming texture that the frames are
 // written into, shown 1:1 or scaled to fit with black borders, with the gamma ramp applied by the
-// display where it can, else by the frame's writer.
+// display where it can, else by the frame's writer. On a software renderer the writer scales the
+// frame itself into a texture of the output's size, in the pass it makes anyway.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,7 +24,12 @@ struct Screen {
   DWORD threadId = 0;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the frames'
+  // The texture's size and the frame's place in it: the frame's size and the whole texture, or
+  // (scaling) the output's size and the frame's fitted place.
+  int textureWidth = 0, textureHeight = 0;
+  RECT place{};
+  bool scales = false;  // a software renderer: the writer scales, not SDL
   // The texture stays locked while it waits for the next frame, so that a frame written from
   // another thread needs no SDL call there.
   void* pixels = nullptr;
@@ -69,21 +75,36 @@ void ProbeGamma(Screen& s) {
       SDL_GetWindowGammaRamp(s.window, r, g, b) == 0 && SDL_SetWindowGammaRamp(s.window, r, g, b) == 0;
 }
 
+// The texture size frames of width x height want: their own, or the output's when scaling.
+void TextureSize(Screen& s, int width, int height, int* textureWidth, int* textureHeight) {
+  *textureWidth = width, *textureHeight = height;
+  int outWidth = 0, outHeight = 0;
+  if (s.scales && SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight) == 0 && outWidth > 0 &&
+      outHeight > 0)
+    *textureWidth = outWidth, *textureHeight = outHeight;
+}
+
 // On the window's thread, with the screen locked.
 void Prepare(Screen& s, int width, int height) {
   s.wantWidth = s.wantHeight = 0;
   if (!s.renderer || width <= 0 || height <= 0) return;
-  if (s.texture && s.width == width && s.height == height) {
+  int textureWidth = 0, textureHeight = 0;
+  TextureSize(s, width, height, &textureWidth, &textureHeight);
+  if (s.texture && s.width == width && s.height == height && s.textureWidth == textureWidth &&
+      s.textureHeight == textureHeight) {
     Relock(s);
     return;
   }
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.pixels = nullptr;
   s.hasFrame = s.pending = false;
-  s.texture =
-      SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, textureWidth,
+                                textureHeight);
   s.width = s.texture ? width : 0;
   s.height = s.texture ? height : 0;
+  s.textureWidth = s.texture ? textureWidth : 0;
+  s.textureHeight = s.texture ? textureHeight : 0;
+  s.place = win32::FitFrame(width, height, s.textureWidth, s.textureHeight);
   if (!s.texture) return;
   // Black until the first frame comes.
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
@@ -109,7 +130,11 @@ void Show(Screen& s) {
   int outWidth = 0, outHeight = 0;
   if (SDL_GetRendererOutputSize(s.renderer, &outWidth, &outHeight) != 0)
     outWidth = s.width, outHeight = s.height;
-  RECT fit = win32::FitFrame(s.width, s.height, outWidth, outHeight);
+  // A scaling screen whose output changed size shows this frame stretched, and the next frame is
+  // written at the new size.
+  if (s.scales && (outWidth != s.textureWidth || outHeight != s.textureHeight))
+    s.wantWidth = s.width, s.wantHeight = s.height;
+  RECT fit = win32::FitFrame(s.textureWidth, s.textureHeight, outWidth, outHeight);
   SDL_Rect dest{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
   // Only the borders need black: a frame that fills the output (opaque, unblended) covers it all.
   if (dest.x > 0 || dest.y > 0 || dest.w < outWidth || dest.h < outHeight) {
@@ -134,6 +159,9 @@ void CreateScreen(HWND hwnd, SDL_Window* window) {
   // Made before the window is shown: a renderer that needs another kind of window recreates it.
   s->renderer = SDL_CreateRenderer(window, -1, 0);
   if (!s->renderer) s->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info{};
+  s->scales =
+      s->renderer && SDL_GetRendererInfo(s->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   ScreenTable& t = Screens();
   std::lock_guard<std::mutex> lock(t.lock);
   t.screens[hwnd] = std::move(s);
@@ -224,7 +252,23 @@ bool ShowFrame(HWND window, int width, int height, const WORD* ramp, FrameWriter
     if (!onWindowThread) s->wantWidth = width, s->wantHeight = height;
     return false;
   }
-  writer(FrameTarget{static_cast<std::uint32_t*>(s->pixels), s->pitch, !s->hardwareGamma}, context);
+  auto* base = static_cast<std::uint8_t*>(s->pixels);
+  const RECT& place = s->place;
+  // Black around the frame's place (nothing when it fills the texture).
+  for (int y = 0; y < s->textureHeight; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * s->pitch);
+    if (y < place.top || y >= place.bottom) {
+      std::fill(line, line + s->textureWidth, 0u);
+    } else {
+      std::fill(line, line + place.left, 0u);
+      std::fill(line + place.right, line + s->textureWidth, 0u);
+    }
+  }
+  auto* corner =
+      reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(place.top) * s->pitch) + place.left;
+  writer(FrameTarget{corner, s->pitch, !s->hardwareGamma, static_cast<int>(place.right - place.left),
+                     static_cast<int>(place.bottom - place.top)},
+         context);
   s->hasFrame = true;
   if (s->hardwareGamma && ramp && std::memcmp(s->ramp.data(), ramp, sizeof s->ramp) != 0) {
     std::memcpy(s->ramp.data(), ramp, sizeof s->ramp);

@@ -1,6 +1,7 @@
 // Presentation: a windowed device takes its window's client size, and Present shows the back
 // buffer in the window (1:1, or scaled with black borders in a larger window) through the gamma
 // ramp. Under SDL's dummy driver the window's picture is read back from its software renderer.
+#include <SDL.h>
 #include <d3d8.h>
 #include <d3d8seam.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <win32/present.h>
 
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -137,6 +139,34 @@ TEST_F(PresentTest, FullScreenFrameIsScaledToFitWithBlackBorders) {
     EXPECT_EQ(At(px, 145, y), 0x00FF00u);
     EXPECT_EQ(At(px, 151, y), 0u);
     EXPECT_EQ(At(px, 199, y), 0u);
+  }
+}
+
+// A full-screen window that changes size takes the next frame scaled to its new size.
+TEST_F(PresentTest, ScaledFrameFollowsTheWindowsNewSize) {
+  MakeWindow(200, 100, WS_POPUP);
+  MakeDevice(false, 40, 40);
+  Fill(0xFFFF0000);
+  Fill(0xFF00FF00, 20, 0, 40, 40);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  SDL_Window* shown = nullptr;  // the desktop changing size under the window
+  for (Uint32 id = 1; id < 4096 && !shown; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "present") == 0)
+      shown = w;
+  ASSERT_NE(shown, nullptr);
+  SDL_SetWindowSize(shown, 100, 300);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  std::vector<std::uint32_t> px = Shown();
+  ASSERT_EQ(shownWidth, 100);
+  ASSERT_EQ(shownHeight, 300);
+  // 40 x 40 fits as 100 x 100 from y = 100.
+  for (int x : {2, 45, 55, 97}) {
+    EXPECT_EQ(At(px, x, 50), 0u) << x;
+    EXPECT_EQ(At(px, x, 102), x < 50 ? 0xFF0000u : 0x00FF00u) << x;
+    EXPECT_EQ(At(px, x, 197), x < 50 ? 0xFF0000u : 0x00FF00u) << x;
+    EXPECT_EQ(At(px, x, 250), 0u) << x;
   }
 }
 

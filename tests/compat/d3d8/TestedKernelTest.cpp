@@ -57,6 +57,8 @@ const TestedStates kStates[] = {
     {"UntexturedPlainBlended", 0, false, 0, 0, false, true, true, false, true, false},
     {"UntexturedFlatPerspectiveDepthWritten", D3DCMP_LESS, true, 0, 0, false, false, false, true, false,
      false},
+    {"UntexturedFlatFoggedAffineDepthWritten", D3DCMP_LESSEQUAL, true, 0, 0, true, false, false, false, false,
+     false},
     {"UntexturedFlatPerspectiveBlendedAlphaTested", D3DCMP_LESSEQUAL, false, D3DCMP_GREATER, 0x10, false,
      true, false, true, false, false},
     {"UntexturedBlendedAtFullAlpha", D3DCMP_LESSEQUAL, true, 0, 0, true, true, false, true, false, false,

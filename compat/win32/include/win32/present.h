@@ -12,12 +12,22 @@ namespace win32 {
 
 // Where one frame is written: X8R8G8B8 words, rows pitchBytes apart. applyRamp is true when the
 // display cannot apply the gamma ramp itself, so the writer must pass every pixel through it.
+// width x height is the frame's place: the frame's own size, or (where the display would otherwise
+// stretch it) the size it is shown at, which the writer fills through ScaleFrame.
 struct FrameTarget {
   std::uint32_t* pixels;
   int pitchBytes;
   bool applyRamp;
+  int width, height;
 };
 using FrameWriter = void (*)(const FrameTarget& target, void* context);
+
+// Writes row y of a frame as X8R8G8B8 words into out.
+using FrameRow = void (*)(int y, std::uint32_t* out, void* context);
+
+// Fills the target's width x height with a width x height frame scaled with bilinear filtering
+// (pixel centres aligned, edges clamped); each source row is asked for once, top to bottom.
+void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, void* context);
 
 // Shows a width x height frame in the window: the writer fills the window's frame buffer once (the
 // only copy of the frame), then the window shows it. ramp holds 3 x 256 entries (red, green, blue),

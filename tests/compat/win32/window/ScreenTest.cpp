@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +34,84 @@ TEST(FitFrame, KeepsTheAspectAndCentres) {
     EXPECT_EQ(r.top, c.expected.top) << c.outW << "x" << c.outH;
     EXPECT_EQ(r.right, c.expected.right) << c.outW << "x" << c.outH;
     EXPECT_EQ(r.bottom, c.expected.bottom) << c.outW << "x" << c.outH;
+  }
+}
+
+// A frame of noise (sharp edges everywhere, so a misplaced sample shows) with a white column and
+// row at its far edges.
+std::vector<std::uint32_t> NoiseFrame(int w, int h) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+  std::uint32_t seed = 12345;
+  for (auto& p : px) {
+    seed = seed * 1103515245u + 12345u;
+    p = seed >> 8 & 0xFFFFFFu;
+  }
+  for (int y = 0; y < h; ++y) px[static_cast<std::size_t>(y) * w + w - 1] = 0xFFFFFFu;
+  for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(h - 1) * w + x] = 0xFFFFFFu;
+  return px;
+}
+
+struct RowSource {
+  const std::vector<std::uint32_t>* px;
+  int width;
+  std::vector<int> asked;
+};
+
+void NoiseRow(int y, std::uint32_t* out, void* context) {
+  auto& src = *static_cast<RowSource*>(context);
+  src.asked.push_back(y);
+  std::copy_n(src.px->data() + static_cast<std::size_t>(y) * src.width, src.width, out);
+}
+
+// The scaled frame is the picture SDL's bilinear stretch of the same frame shows, within the
+// filter's rounding, and every source row is converted at most once, in order.
+TEST(ScaleFrame, MatchesTheDisplaysBilinearStretch) {
+  struct Case {
+    int w, h, outW, outH;
+  };
+  const Case cases[] = {
+      {640, 480, 1024, 768},   // the usual full screen
+      {40, 40, 100, 100},      // a large factor
+      {320, 240, 1366, 1025},  // odd sizes
+      {640, 480, 400, 300},    // smaller than the frame
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> frame = NoiseFrame(c.w, c.h);
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), c.w, c.h, 32, c.w * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, c.outW, c.outH, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(want, nullptr);
+    ASSERT_EQ(SDL_SoftStretchLinear(src, nullptr, want, nullptr), 0) << SDL_GetError();
+    // Written with a padded pitch; the padding stays untouched.
+    const int pitch = c.outW + 3;
+    std::vector<std::uint32_t> got(static_cast<std::size_t>(pitch) * c.outH, 0xABCDEF01u);
+    RowSource rows{&frame, c.w, {}};
+    win32::ScaleFrame(win32::FrameTarget{got.data(), pitch * 4, false, c.outW, c.outH}, c.w, c.h, NoiseRow,
+                      &rows);
+    int worst = 0;
+    long long sum = 0;
+    for (int y = 0; y < c.outH; ++y) {
+      const auto* line =
+          reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(want->pixels) + y * want->pitch);
+      for (int x = 0; x < c.outW; ++x) {
+        const std::uint32_t a = got[static_cast<std::size_t>(y) * pitch + x], b = line[x];
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst,
+                           std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)));
+      }
+      for (int x = c.outW; x < pitch; ++x)
+        ASSERT_EQ(got[static_cast<std::size_t>(y) * pitch + x], 0xABCDEF01u);
+    }
+    // The display's weights have 7 bits, ours 8: up to about 2 apart per axis on the noise's
+    // steepest edges; a misplaced sample would be tens apart on average.
+    EXPECT_LE(worst, 6) << c.w << "x" << c.h << " to " << c.outW << "x" << c.outH;
+    EXPECT_LT(static_cast<double>(sum) / (3.0 * c.outW * c.outH), 1.0) << c.w << "x" << c.h;
+    EXPECT_TRUE(std::is_sorted(rows.asked.begin(), rows.asked.end()));
+    EXPECT_EQ(std::adjacent_find(rows.asked.begin(), rows.asked.end()), rows.asked.end())
+        << "a row asked twice";
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(want);
   }
 }
 
