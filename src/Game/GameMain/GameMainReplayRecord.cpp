@@ -3,6 +3,8 @@
 // outcome: the seed slots and the items' experience at its set-up, the swing and the course's
 // animation clocks at its commit. The same seeds give the same shot errors, so the same rests.
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "Game/Course/Course.h"
@@ -12,32 +14,14 @@
 #include "Game/GameMain/GameMain.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/ShotInput/ShotInputVtr.h"
+#include "Lib/Utillty/MathUtil.h"
 #include "Lib/Utillty/RandomSeeds.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Frames the replay input waits before it swings and the swing's run to the commit, beyond the
 // gauge's and the turn's steps.
 constexpr int kReplayLeadFrames = 166;
-
-float WrapPi(float a) {
-  while (a > kPi) a -= 2.0f * kPi;
-  while (a < -kPi) a += 2.0f * kPi;
-  return a;
-}
-
-std::uint32_t Bits(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-float Float(std::uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
 
 std::int8_t Point(float v) { return static_cast<std::int8_t>(std::clamp(v, -128.0f, 127.0f)); }
 
@@ -68,7 +52,7 @@ void CGameMain::RecordReplayHeader() {
   const CPlayerState& player = round.GetCurrentPlayer();
   const HoleInfo& hole = state.m_aHole[round.m_ucHole];
   ReplayHeader h{};
-  h.m_dwHeader = Bits(hole.m_fWindDir);
+  h.m_dwHeader = std::bit_cast<std::uint32_t>(hole.m_fWindDir);
   h.m_ucCourse = round.m_ucCourse;
   h.m_ucHole = round.m_ucHole;
   h.m_ucCharacter = static_cast<std::uint8_t>(player.m_sCharaId);
@@ -115,8 +99,8 @@ void CGameMain::RestoreReplayHeader() {
   // The round's start checked the header; the hole's wind and weather are what it names.
   if (h.m_ucHole != state.m_Round.m_ucHole || h.m_aucByte934[0] > 10 || h.m_aucByte934[1] > 3) return;
   HoleInfo& hole = state.m_aHole[h.m_ucHole];
-  const float windDir = Float(h.m_dwHeader);
-  if (windDir == windDir) hole.m_fWindDir = windDir;
+  const float windDir = std::bit_cast<float>(h.m_dwHeader);
+  if (std::isfinite(windDir)) hole.m_fWindDir = windDir;
   hole.m_ucWindSpeed = h.m_aucByte934[0];
   hole.m_nWeather = h.m_aucByte934[1];
 }
@@ -133,7 +117,7 @@ void CGameMain::RecordStrokeSwing() {
     // A stroke the record does not hold leaves the course's clocks running as they are.
     if (m_pCourse && round.GetReplayShot(n)) {
       m_pCourse->m_nFrame = static_cast<std::int32_t>(frame);
-      if (cloud == cloud) m_pCourse->m_fCloudFrame = cloud;
+      if (std::isfinite(cloud)) m_pCourse->m_fCloudFrame = cloud;
       m_pCourse->m_nSwayFrame = static_cast<std::int32_t>(sway);
     }
     return;
@@ -143,7 +127,7 @@ void CGameMain::RecordStrokeSwing() {
   const SaveOptions& options = state.m_SaveData.m_Options;
   ReplayShotSwing swing;
   swing.power = shot.m_fPowerRatio;
-  swing.aimAngle = WrapPi(shot.m_fAimAngle);
+  swing.aimAngle = WrapAngleRad(shot.m_fAimAngle);
   swing.gauge = round.GetCurrentPlayer().GetGauge();
   swing.a[0] = Point(shot.m_afSwingA[0]);
   swing.a[1] = Point(shot.m_afSwingA[1]);
@@ -188,7 +172,7 @@ void CGameMain::RewindReplayClocks() {
   const float windSpeed = static_cast<float>(hole.m_ucWindSpeed);
   const float swayPerFrame = windSpeed * 0.85f * 0.1f + 0.15f;
   m_pCourse->m_nFrame = std::max(0, static_cast<std::int32_t>(frame) - lead);
-  if (cloud == cloud)
+  if (std::isfinite(cloud))
     m_pCourse->m_fCloudFrame = std::max(0.0f, cloud - static_cast<float>(lead) * windSpeed * 0.1f);
   m_pCourse->m_nSwayFrame =
       std::max(0, static_cast<std::int32_t>(sway) -
