@@ -46,13 +46,6 @@ void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
 // changes: the reference that the reuse is checked against. Pictures are the same.
 void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always);
 
-// Leaves out the spans of a draw that lie behind the farthest depth already stored in their 8 x 8
-// block (the default), or draws them through the depth test: the reference the leaving out is
-// checked against. Pictures are the same.
-void SkipHiddenSpans(IDirect3DDevice8* device, bool skip);
-// Pixels left out so since the device was created.
-unsigned long long HiddenPixelsSkipped(IDirect3DDevice8* device);
-
 // Which loops draw the pixels of the states the fused span kernel covers: the processor's best
 // kernel (the default), the staged loops, or the four- or eight-wide kernel. Bits are the same.
 enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };

@@ -378,16 +378,6 @@ void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always) {
     d->rebuildStateEveryDraw = always;
   }
 }
-void SkipHiddenSpans(IDirect3DDevice8* device, bool skip) {
-  if (Device* d = AsDevice(device)) {
-    std::lock_guard<std::recursive_mutex> guard(d->mutex);
-    d->raster.SetSkipHidden(skip);
-  }
-}
-unsigned long long HiddenPixelsSkipped(IDirect3DDevice8* device) {
-  Device* d = AsDevice(device);
-  return d ? d->raster.hiddenPixelsSkipped() : 0;
-}
 void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
   if (Device* d = AsDevice(device)) {
     std::lock_guard<std::recursive_mutex> guard(d->mutex);

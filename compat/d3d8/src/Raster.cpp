@@ -6,7 +6,6 @@
 
 #include <emmintrin.h>
 
-#include "CoarseDepth.h"
 #include "SpanKernel.h"
 #include "TileWorkers.h"
 
@@ -1535,10 +1534,7 @@ void Rasterizer::ClearTile(const Prim& pr, int tx0, int ty0, int tx1, int ty1) c
 void Rasterizer::RasterTile(int tile) {
   const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
   const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
-  std::uint64_t drawn = 0, fused = 0, hidden = 0;
-  CoarseDepth coarse(tx0, ty0, kTile);
-  bool forget = false;  // the blocks of the last primitive's depth writes, to be learnt again
-  int forgetX0 = 0, forgetY0 = 0, forgetX1 = 0, forgetY1 = 0;
+  std::uint64_t drawn = 0, fused = 0;
   const std::vector<int>& list = tilePrims_[static_cast<std::size_t>(tile)];
   for (std::size_t n = 0; n < list.size(); ++n) {
     // A tile's primitives lie scattered over the queue: fetch the ones ahead while this one draws.
@@ -1547,31 +1543,12 @@ void Rasterizer::RasterTile(int tile) {
       for (std::size_t line = 0; line < sizeof(Prim); line += 64) __builtin_prefetch(ahead + line);
     }
     const Prim& pr = SlotAt(list[n]).prim;
-    if (forget) {
-      coarse.Forget(forgetX0, forgetY0, forgetX1, forgetY1);
-      forget = false;
-    }
     if (pr.clear) {
       ClearTile(pr, tx0, ty0, tx1, ty1);
-      if (clears_[static_cast<std::size_t>(pr.draw)].dt.bits) coarse.Forget();
       continue;
     }
     const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
     const Pipeline& pl = d.pl;
-    // Only a LESS or LESSEQUAL layer can be hidden.
-    const DWORD zFunc = d.st.zFunc;
-    const bool nearerOnly = zFunc == D3DCMP_LESS || zFunc == D3DCMP_LESSEQUAL;
-    const bool hideable = coarse_ && pl.depthTest && nearerOnly && pr.triangle;
-    if (hideable) coarse.Use(d.dt);
-    if (pl.depthWrite) {
-      // Learnt again after this primitive: before, a farther depth may be stored than the blocks
-      // know (and after, a nearer one).
-      forget = true;
-      forgetX0 = std::max(pr.triangle ? pr.x0 : 0, tx0), forgetX1 = std::min(pr.triangle ? pr.x1 : tx1, tx1);
-      forgetY0 = std::max(pr.triangle ? pr.y0 : 0, ty0), forgetY1 = std::min(pr.triangle ? pr.y1 : ty1, ty1);
-      if (forgetX0 > forgetX1 || forgetY0 > forgetY1) forget = false;
-      if (!nearerOnly) coarse.Forget(forgetX0, forgetY0, forgetX1, forgetY1);
-    }
     if (!pr.triangle) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
@@ -1604,8 +1581,6 @@ void Rasterizer::RasterTile(int tile) {
       std::int64_t q, r, d, dq, dr;
       std::int64_t k, dk;
     } w[3] = {};
-    int blockY1 = ya - 1;            // the last row of the row of blocks the mask is for
-    std::uint32_t hiddenBlocks = 0;  // bit bx: the block of this row of blocks is hidden
     const std::int64_t Y0 = static_cast<std::int64_t>(ya) * kSub;
     for (int j = 0; j < 3; ++j) {
       const Edge& e = pr.e[j];
@@ -1640,39 +1615,11 @@ void Rasterizer::RasterTile(int tile) {
       }
       const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
       const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
-      if (hideable && (y == ya || y == blockY1 + 1)) {
-        // The blocks of this row of blocks that the primitive reaches behind what is stored.
-        const int by = coarse.Row(y);
-        blockY1 = std::min(yb, ty0 + (by + 1) * CoarseDepth::kSize - 1);
-        hiddenBlocks = 0;
-        const int px0 = std::max(pr.x0, tx0), px1 = std::min(pr.x1, tx1);
-        for (int bx = coarse.Column(px0); px0 <= px1 && bx <= coarse.Column(px1); ++bx) {
-          const int bx0 = std::max(px0, tx0 + bx * CoarseDepth::kSize);
-          const int bx1 = std::min(px1, tx0 + bx * CoarseDepth::kSize + CoarseDepth::kSize - 1);
-          if (coarse.Hidden(bx, by, zFunc, pr.p[kPZ], pr.xr, pr.yr, bx0, bx1, y, blockY1))
-            hiddenBlocks |= 1u << bx;
-        }
-      }
-      for (int a = from; a <= to;) {
-        // The next run of blocks not hidden, drawn as one span.
-        int b = to;
-        if (hiddenBlocks) {
-          const int ba = coarse.Column(a);
-          if (hiddenBlocks >> ba & 1) {
-            const int next = tx0 + (ba + 1) * CoarseDepth::kSize;
-            hidden += static_cast<std::uint64_t>(std::min(next - 1, to) - a + 1);
-            a = next;
-            continue;
-          }
-          int bb = ba;
-          while (bb + 1 <= coarse.Column(to) && !(hiddenBlocks >> (bb + 1) & 1)) ++bb;
-          b = std::min(to, tx0 + (bb + 1) * CoarseDepth::kSize - 1);
-        }
+      if (from <= to) {
         const std::uint64_t n =
-            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), a, b, tx1 + 1);
+            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to, tx1 + 1);
         drawn += n;
         if (kernel) fused += n;
-        a = b + 1;
       }
       if (y == yb) break;
       for (Walk& t : w) {
@@ -1686,7 +1633,6 @@ void Rasterizer::RasterTile(int tile) {
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
   if (fused) __atomic_fetch_add(&fusedPixels_, fused, __ATOMIC_RELAXED);
-  if (hidden) __atomic_fetch_add(&hiddenPixels_, hidden, __ATOMIC_RELAXED);
 }
 
 void Rasterizer::EndDraw() {

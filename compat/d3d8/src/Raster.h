@@ -152,14 +152,6 @@ class Rasterizer {
   // Pixels covered since creation; for the benchmark's figures.
   std::uint64_t pixelsDrawn() const { return pixels_; }
   std::uint64_t fusedPixelsDrawn() const { return fusedPixels_; }
-  // Pixels of spans left out because they lay behind the farthest depth stored in their block.
-  std::uint64_t hiddenPixelsSkipped() const { return hiddenPixels_; }
-  // Whether spans behind what is stored are left out (the default) or drawn through the tests:
-  // the reference that the leaving out is checked against. Pictures are the same.
-  void SetSkipHidden(bool skip) {
-    Flush();
-    coarse_ = skip;
-  }
 
  private:
   // Tiles a primitive reaches, inclusive; empty (ty0 > ty1) when it draws nothing.
@@ -207,8 +199,7 @@ class Rasterizer {
   std::vector<std::vector<int>> tilePrims_;  // per tile, the primitives that reach it, in order
   std::vector<int> busyTiles_;
   int tilesX_ = 0, tilesY_ = 0;
-  std::uint64_t pixels_ = 0, fusedPixels_ = 0, hiddenPixels_ = 0;
-  bool coarse_ = true;
+  std::uint64_t pixels_ = 0, fusedPixels_ = 0;
   int threads_ = 1;
   bool inOrder_ = false;
   PixelPath path_ = PixelPath::kAuto;
