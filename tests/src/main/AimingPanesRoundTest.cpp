@@ -3,9 +3,10 @@
 // hole's "1", the par and the length, the wind text and arrow at the upper right, the cup icon along
 // the top, player 1's block (face, tag and vitality gauge) at the left, the club's frame with its
 // picture and name at the lower left, the power gauge's frame along the bottom with the ground profile
-// over it and the dial beside it, and the lie pane's ball at the lower right (not in the middle of the
-// screen). Then, with the stick held back for a swing, the power bar rises on the gauge, and the log
-// shows the shot's steps from its set-up to the committed swing.
+// over it and the dial beside it, the lie pane's ball on its lie model at the lower right (not in the
+// middle of the screen), and the target marker on the course ahead of the ball. Then, with the stick held
+// back for a swing, the power bar rises on the gauge, and the log shows the shot's steps from its set-up to
+// the committed swing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,15 @@ std::function<bool(std::uint32_t)> Drawn(std::uint32_t rgb, int tolerance = 24) 
 // The demo's lit grey ball of the lie pane.
 bool BallGrey(std::uint32_t p) {
   return std::abs(R(p) - G(p)) < 12 && std::abs(G(p) - B(p)) < 12 && R(p) > 90 && R(p) < 200;
+}
+
+// The lie model's lit green and the target marker's blended orange as the window shows them (the
+// lie model's green lies a few steps from the ground's (41, 121, 41): held tight).
+bool LieGreen(std::uint32_t p) {
+  return std::abs(R(p) - 47) <= 4 && std::abs(G(p) - 111) <= 6 && std::abs(B(p) - 47) <= 4;
+}
+bool MarkerOrange(std::uint32_t p) {
+  return R(p) > 125 && R(p) < 190 && G(p) > 50 && G(p) < 105 && B(p) < 30;
 }
 
 // Dark red of the par mark, black of the digits, green of the length's unit mark.
@@ -92,6 +102,11 @@ std::vector<Mark> Marks(const Image& i) {
       {"profile line", CountIn(i, 148, 330, 426, 408, Drawn(0xDE5001)), 150, kAny},
       {"dial", CountIn(i, 426, 380, 490, 444, Drawn(0x2050A0)), 1500, kAny},
       {"lie ball", CountIn(i, 496, 320, 624, 424, BallGrey), 400, kAny},
+      // The tee's lie model under it: the demo's green square, lit.
+      {"lie model", CountIn(i, 496, 320, 624, 424, LieGreen), 1500, kAny},
+      // The target marker standing on the course ahead of the ball at the club's distance: the demo's
+      // orange square, blended by its alpha, with its distance label.
+      {"target marker", CountIn(i, 320, 100, 520, 200, MarkerOrange), 3000, kAny},
       {"ball in the middle", CountIn(i, 240, 160, 400, 300, BallGrey), 0, 99},
   };
 }
