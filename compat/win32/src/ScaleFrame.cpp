@@ -34,6 +34,13 @@ struct alignas(16) PairWeights {
   std::int16_t w[8];
 };
 
+// a * (256 - w) + b * w per colour channel of one pixel, as the vector forms compute it.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
+  const std::uint32_t g = ((a & 0xFF00u) * (256 - w) + (b & 0xFF00u) * w) >> 8 & 0xFF00u;
+  return rb | g;
+}
+
 // out = a * (256 - w) + b * w, per channel, over count pixels; w in 1..255.
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint32_t* out, int count) {
   const __m128i zero = _mm_setzero_si128();
@@ -51,12 +58,7 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, int w, std::uint3
                                       8);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
   }
-  for (; x < count; ++x) {
-    const std::uint32_t pa = a[x], pb = b[x];
-    const std::uint32_t rb = ((pa & 0xFF00FFu) * (256 - w) + (pb & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
-    const std::uint32_t g = ((pa & 0xFF00u) * (256 - w) + (pb & 0xFF00u) * w) >> 8 & 0xFF00u;
-    out[x] = rb | g;
-  }
+  for (; x < count; ++x) out[x] = Blend(a[x], b[x], static_cast<std::uint32_t>(w));
 }
 
 // One source row spread across the output's width. The source row holds one spare pixel past its
@@ -77,13 +79,8 @@ void SpreadRow(const std::uint32_t* src, const Sample* xs, const PairWeights* we
         _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, zero));
   }
-  for (; x < n; ++x) {
-    const std::uint32_t pa = src[xs[x].index], pb = src[xs[x].index + 1];
-    const std::uint32_t w = static_cast<std::uint32_t>(xs[x].weight);
-    const std::uint32_t rb = ((pa & 0xFF00FFu) * (256 - w) + (pb & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
-    const std::uint32_t g = ((pa & 0xFF00u) * (256 - w) + (pb & 0xFF00u) * w) >> 8 & 0xFF00u;
-    out[x] = rb | g;
-  }
+  for (; x < n; ++x)
+    out[x] = Blend(src[xs[x].index], src[xs[x].index + 1], static_cast<std::uint32_t>(xs[x].weight));
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ class Course : public IRoundCourse, public IBallCourse {
   void SetVisible(bool visible);
   void SaveState();
   void RestoreState();
+  // The animation clocks (frame, cloud, tree sway) as they stood `before` updates ahead of the given
+  // values under the current hole's wind (0: the values themselves); a cloud value that is not a
+  // finite number leaves the cloud's clock as it is.
+  void SetClocks(std::int32_t frame, float cloud, std::int32_t sway, int before = 0);
   void PlaceObjects();
   // Chooses the round's tee and the hole's pin, opens that cup and covers the others, and lays the
   // route (its length into the hole's record).

@@ -1,6 +1,9 @@
 // The course's frame: animation frames, the drifting cloud, the wind's sway of the obstacles, the
 // placed objects, and the trees close in front of the view.
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 
 #include "Game/Course/Course.h"
 #include "Game/Course/CourseRound.h"
@@ -21,7 +24,24 @@ void ShowFrame(CModelNode* model, float frame) {
   model->ApplyFrame();
 }
 
+// What one update adds to the cloud's frame and to the trees' sway phase under a wind speed.
+float CloudStep(float windSpeed) { return windSpeed * 0.1f; }
+float SwayStep(float windSpeed) { return windSpeed * 0.85f * 0.1f + 0.15f; }
+
+float CurrentWindSpeed() {
+  const HoleInfo* hole = g_pGameState ? g_pGameState->GetCurrentHoleInfo() : nullptr;
+  return hole ? static_cast<float>(hole->m_ucWindSpeed) : 0.0f;
+}
+
 }  // namespace
+
+void Course::SetClocks(std::int32_t frame, float cloud, std::int32_t sway, int before) {
+  const float windSpeed = CurrentWindSpeed();
+  const float updates = static_cast<float>(before);
+  m_nFrame = std::max(0, frame - before);
+  if (std::isfinite(cloud)) m_fCloudFrame = std::max(0.0f, cloud - updates * CloudStep(windSpeed));
+  m_nSwayFrame = std::max(0, sway - static_cast<std::int32_t>(updates * SwayStep(windSpeed)));
+}
 
 void Course::Update() {
   const float frame = static_cast<float>(m_nFrame);
@@ -32,11 +52,11 @@ void Course::Update() {
 
   const HoleInfo* hole = g_pGameState ? g_pGameState->GetCurrentHoleInfo() : nullptr;
   const float windDir = hole ? hole->m_fWindDir : 0.0f;
-  const float windSpeed = hole ? static_cast<float>(hole->m_ucWindSpeed) : 0.0f;
+  const float windSpeed = CurrentWindSpeed();
 
   m_fCloudDirection = windDir * -57.29578f;
   m_fCloudSpeed = windSpeed;
-  const float cloudSpeed = m_fCloudSpeed * 0.1f;
+  const float cloudSpeed = CloudStep(m_fCloudSpeed);
   if (m_pCloud) {
     m_pCloud->m_vRotationDeg = {0.0f, m_fCloudDirection, 0.0f, 0.0f};
     m_pCloud->m_bRotationSet = 0;
@@ -47,7 +67,7 @@ void Course::Update() {
   }
   m_fCloudFrame += cloudSpeed;
 
-  m_fSwayPhase += windSpeed * 0.85f * 0.1f + 0.15f;
+  m_fSwayPhase += SwayStep(windSpeed);
   if (m_fSwayPhase >= 1.0f) {
     m_fSwayPhase -= 1.0f;
     ++m_nSwayFrame;

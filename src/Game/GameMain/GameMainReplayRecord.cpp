@@ -25,8 +25,6 @@ constexpr int kReplayLeadFrames = 166;
 
 std::int8_t Point(float v) { return static_cast<std::int8_t>(std::clamp(v, -128.0f, 127.0f)); }
 
-bool IsCustom(int id) { return id >= SAVE_CUSTOM_FIRST_ID && id < SAVE_CUSTOM_FIRST_ID + SAVE_CUSTOM_SLOTS; }
-
 }  // namespace
 
 bool GameMain_RecordsReplay(int playStyle, int gameMode) {
@@ -80,7 +78,7 @@ void CGameMain::RecordStrokeStart() {
     if (const std::uint16_t* exp = round.GetReplayShotItems(n))
       for (int k = 0; k < 4; ++k) state.SetItemExp(id, player.m_asItem[k], exp[k]);
     RestoreReplayHeader();
-    if (IsCustom(id)) round.RestoreReplayShotCustom(n, id);
+    round.RestoreReplayShotCustom(n, id);  // custom golfers only
     return;
   }
   if (!GameMain_RecordsReplay(round.m_nPlayStyle, round.m_nGameMode)) return;
@@ -89,7 +87,7 @@ void CGameMain::RecordStrokeStart() {
   for (int k = 0; k < 4; ++k) exp[k] = static_cast<std::uint16_t>(state.GetItemExp(id, player.m_asItem[k]));
   ReplayRecord::SetShotItems(n, exp);
   RecordReplayHeader();
-  if (IsCustom(id)) ReplayRecord::SetShotCustom(n, id);
+  ReplayRecord::SetShotCustom(n, id);  // custom golfers only
 }
 
 void CGameMain::RestoreReplayHeader() {
@@ -115,11 +113,8 @@ void CGameMain::RecordStrokeSwing() {
     float cloud;
     round.GetReplayShotValues(n, &frame, &cloud, &sway);
     // A stroke the record does not hold leaves the course's clocks running as they are.
-    if (m_pCourse && round.GetReplayShot(n)) {
-      m_pCourse->m_nFrame = static_cast<std::int32_t>(frame);
-      if (std::isfinite(cloud)) m_pCourse->m_fCloudFrame = cloud;
-      m_pCourse->m_nSwayFrame = static_cast<std::int32_t>(sway);
-    }
+    if (m_pCourse && round.GetReplayShot(n))
+      m_pCourse->SetClocks(static_cast<std::int32_t>(frame), cloud, static_cast<std::int32_t>(sway));
     return;
   }
   if (!GameMain_RecordsReplay(round.m_nPlayStyle, round.m_nGameMode)) return;
@@ -152,8 +147,7 @@ void CGameMain::RecordStrokeSwing() {
 }
 
 void CGameMain::RewindReplayClocks() {
-  const CGameState& state = *g_pGameState;
-  const CRoundState& round = state.m_Round;
+  const CRoundState& round = g_pGameState->m_Round;
   CShotInput* active = m_pShotInputMgr ? m_pShotInputMgr->GetActive() : nullptr;
   if (!m_pCourse || !active || active->GetKind() != CShotInput::KIND_VTR) return;
   auto* input = static_cast<CShotInputVtr*>(active);
@@ -166,15 +160,7 @@ void CGameMain::RewindReplayClocks() {
   std::uint32_t frame, sway;
   float cloud;
   round.GetReplayShotValues(n, &frame, &cloud, &sway);
-  // The clocks start where they stand the lead's frames before the recorded commit, so that the
+  // The clocks start where they stood the lead's frames before the recorded commit, so that the
   // hand-over's exact values follow on without a jump.
-  const HoleInfo& hole = state.m_aHole[round.m_ucHole];
-  const float windSpeed = static_cast<float>(hole.m_ucWindSpeed);
-  const float swayPerFrame = windSpeed * 0.85f * 0.1f + 0.15f;
-  m_pCourse->m_nFrame = std::max(0, static_cast<std::int32_t>(frame) - lead);
-  if (std::isfinite(cloud))
-    m_pCourse->m_fCloudFrame = std::max(0.0f, cloud - static_cast<float>(lead) * windSpeed * 0.1f);
-  m_pCourse->m_nSwayFrame =
-      std::max(0, static_cast<std::int32_t>(sway) -
-                      static_cast<std::int32_t>(static_cast<float>(lead) * swayPerFrame));
+  m_pCourse->SetClocks(static_cast<std::int32_t>(frame), cloud, static_cast<std::int32_t>(sway), lead);
 }
