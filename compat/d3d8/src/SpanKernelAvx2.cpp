@@ -44,7 +44,12 @@ inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm256_castps_si256(a); }
 inline VF CastF(VI a) { return _mm256_castsi256_ps(a); }
 inline VI CmpLtF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
+inline VI CmpLeF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
 inline VI CmpEqF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)); }
+// i held to [0, last].
+inline VI ClampI(VI i, VI last) {
+  return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+}
 inline VI CmpUnordF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_UNORD_Q)); }
 inline VI Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
 // floor(x) of values already within +-1e9 (no NaN): rounded down, then converted exactly.

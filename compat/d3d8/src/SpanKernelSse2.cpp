@@ -36,7 +36,14 @@ inline VF AndF(VF a, VF b) { return _mm_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm_castps_si128(a); }
 inline VF CastF(VI a) { return _mm_castsi128_ps(a); }
 inline VI CmpLtF(VF a, VF b) { return _mm_castps_si128(_mm_cmplt_ps(a, b)); }
+inline VI CmpLeF(VF a, VF b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
 inline VI CmpEqF(VF a, VF b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
+// i held to [0, last], by selects (SSE2 has no 32-bit minimum or maximum).
+inline VI ClampI(VI i, VI last) {
+  i = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), i), i);
+  const VI over = _mm_cmpgt_epi32(i, last);
+  return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, i));
+}
 inline VI CmpUnordF(VF a, VF b) { return _mm_castps_si128(_mm_cmpunord_ps(a, b)); }
 inline VI Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
 // floor(x) of values already within +-1e9: truncated, then one less where that went up.

@@ -126,9 +126,10 @@ void CGameMain::SetupPreShotHud() {
   m_pInpaneMgr->SnapshotPlayers();
   const CPlayerState& player = round.GetCurrentPlayer();
   const bool match = round.m_nPlayStyle == 1 && round.m_nGameMode == GAMEMODE_MATCH;
-  // The match standing is not kept yet; without it the green's messages stand.
+  // The standing of the coming stroke was set by the shot's set-up just before.
   m_pInpaneMgr->SetCenterMessage(GameMain_PreShotMessage(player.m_nLie == 2, player.GetCurrentHoleStrokes(),
-                                                         state.m_aHole[round.m_ucHole].GetPar(), match, 0));
+                                                         state.m_aHole[round.m_ucHole].GetPar(), match,
+                                                         player.m_ucMatchStanding));
 }
 
 bool CGameMain::SetGridSpacing() {
