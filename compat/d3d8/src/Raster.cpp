@@ -859,7 +859,25 @@ int ConstantAlpha(const Pipeline& pl, const Prim& pr) {
 }
 bool AlphaPasses(const FusedState& fs, int alpha) {
   if (!fs.alphaTest) return true;
-  return (alpha < fs.alphaRef ? fs.aLess : alpha == fs.alphaRef ? fs.aEqual : fs.aGreater) != 0;
+  const auto a = static_cast<std::uint32_t>(alpha), ref = static_cast<std::uint32_t>(fs.alphaRef);
+  switch (fs.alphaFunc) {
+    case D3DCMP_NEVER:
+      return false;
+    case D3DCMP_LESS:
+      return a < ref;
+    case D3DCMP_EQUAL:
+      return a == ref;
+    case D3DCMP_LESSEQUAL:
+      return a <= ref;
+    case D3DCMP_GREATER:
+      return a > ref;
+    case D3DCMP_NOTEQUAL:
+      return a != ref;
+    case D3DCMP_GREATEREQUAL:
+      return a >= ref;
+    default:
+      return true;
+  }
 }
 
 // The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn (by
@@ -907,31 +925,6 @@ bool FusedArg(DWORD arg, bool* tex) {
   }
 }
 
-// Which outcomes of a compare pass (all ones) for a compare function; NaN compares unordered.
-struct CompareSelects {
-  std::int32_t less = 0, equal = 0, greater = 0, unordered = 0;
-};
-CompareSelects Selects(DWORD func) {
-  switch (func) {
-    case D3DCMP_NEVER:
-      return {};
-    case D3DCMP_LESS:
-      return {-1, 0, 0, 0};
-    case D3DCMP_EQUAL:
-      return {0, -1, 0, 0};
-    case D3DCMP_LESSEQUAL:
-      return {-1, -1, 0, 0};
-    case D3DCMP_GREATER:
-      return {0, 0, -1, 0};
-    case D3DCMP_NOTEQUAL:
-      return {-1, 0, -1, -1};
-    case D3DCMP_GREATEREQUAL:
-      return {0, -1, -1, 0};
-    default:
-      return {-1, -1, -1, -1};
-  }
-}
-
 // Chooses the fused kernel where the state is one it covers.
 void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   pl.fused = pl.fusedOpaque = pl.fusedDepthOnly = nullptr;
@@ -974,14 +967,12 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
   if (pl.depthTest) {
     fs.zbits = pl.dt->bits;
     fs.zpitch = pl.dt->pitch;
-    const CompareSelects z = Selects(st.zFunc);
-    fs.zLess = z.less, fs.zEqual = z.equal, fs.zGreater = z.greater, fs.zUnordered = z.unordered;
+    fs.zFunc = st.zFunc;
   }
   fs.alphaTest = st.alphaTest;
   if (st.alphaTest) {
-    const CompareSelects a = Selects(st.alphaFunc);
     fs.alphaRef = static_cast<std::int32_t>(std::min<std::uint32_t>(st.alphaRef, 256));
-    fs.aLess = a.less, fs.aEqual = a.equal, fs.aGreater = a.greater;
+    fs.alphaFunc = st.alphaFunc;
   }
   fs.fog = st.fog;
   fs.fogColor = st.fogColor;

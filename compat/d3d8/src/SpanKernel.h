@@ -21,15 +21,15 @@ struct FusedState {
   bool alpha1Tex = true, alpha2Tex = false;
   bool shareProduct = false;  // colour and alpha modulate the same pair: one product, two shifts
   bool sameResult = false;    // colour and alpha are the same operation on the same arguments
-  // The tests and fog of the tested kernel. A compare passes where its value is below, equal to or
-  // above the reference and its select bit (all ones) for that outcome is set; unordered: NaN.
+  // The tests and fog of the tested kernel. A compare function other than the seven named ones
+  // passes every pixel, as D3DCMP_ALWAYS does.
   float* zbits = nullptr;  // the depth buffer, when depth is tested
   int zpitch = 0;          // floats
   bool depthTest = false, depthWrite = false;
-  std::int32_t zLess = 0, zEqual = 0, zGreater = 0, zUnordered = 0;
+  DWORD zFunc = D3DCMP_ALWAYS;
   bool alphaTest = false;
   std::int32_t alphaRef = 0;  // at most 256: an alpha never reaches it
-  std::int32_t aLess = 0, aEqual = 0, aGreater = 0;
+  DWORD alphaFunc = D3DCMP_ALWAYS;
   bool fog = false;
   std::uint32_t fogColor = 0;
 };

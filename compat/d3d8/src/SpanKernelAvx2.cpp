@@ -50,7 +50,6 @@ inline VI CmpEqF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _C
 inline VI ClampI(VI i, VI last) {
   return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
 }
-inline VI CmpUnordF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_UNORD_Q)); }
 inline VI Iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
 // floor(x) of values already within +-1e9 (no NaN): rounded down, then converted exactly.
 inline VI FloorI(VF x) {

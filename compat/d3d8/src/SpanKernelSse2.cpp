@@ -44,7 +44,6 @@ inline VI ClampI(VI i, VI last) {
   const VI over = _mm_cmpgt_epi32(i, last);
   return _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, i));
 }
-inline VI CmpUnordF(VF a, VF b) { return _mm_castps_si128(_mm_cmpunord_ps(a, b)); }
 inline VI Iota() { return _mm_setr_epi32(0, 1, 2, 3); }
 // floor(x) of values already within +-1e9: truncated, then one less where that went up.
 inline VI FloorI(VF x) {
