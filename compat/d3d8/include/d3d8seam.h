@@ -47,10 +47,12 @@ void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
 void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always);
 
 // Which loops draw the pixels of the states the fused span kernel covers: the processor's best
-// kernel (the default), the staged loops, or the four- or eight-wide kernel. Bits are the same.
-enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };
+// kernel (the default), the staged loops, or the four-, eight- or sixteen-wide kernel. Bits are
+// the same.
+enum class PixelPath { kAuto, kStaged, kSse2, kAvx2, kAvx512 };
 void SetPixelPath(IDirect3DDevice8* device, PixelPath path);
 bool CpuHasAvx2();
+bool CpuHasAvx512();
 // Pixels the fused kernel has drawn on the device since it was created.
 unsigned long long FusedPixels(IDirect3DDevice8* device);
 

@@ -385,6 +385,7 @@ void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
   }
 }
 bool CpuHasAvx2() { return pelmo_d3d8::CpuHasAvx2(); }
+bool CpuHasAvx512() { return pelmo_d3d8::CpuHasAvx512(); }
 unsigned long long FusedPixels(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);
   return d ? d->raster.fusedPixelsDrawn() : 0;

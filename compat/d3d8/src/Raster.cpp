@@ -882,9 +882,9 @@ bool AlphaPasses(const FusedState& fs, int alpha) {
 
 // The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn (by
 // `fused`, the draw's kernel or one of its constant-alpha forms, or else by the staged loops).
-// The pixels of the row before `edge` are the caller's alone (its tile's).
+// The pixels of the row from `begin` up to `edge` are the caller's alone (its tile's).
 std::uint64_t DrawSpan(const Pipeline& pl, FusedFn fused, const Prim& pr, int y, int xl, int xr, int from,
-                       int to, int edge) {
+                       int to, int begin, int edge) {
   if (fused) {
     std::uint32_t* row =
         reinterpret_cast<std::uint32_t*>(pl.ct->bits + static_cast<std::ptrdiff_t>(y) * pl.ct->pitch);
@@ -892,7 +892,8 @@ std::uint64_t DrawSpan(const Pipeline& pl, FusedFn fused, const Prim& pr, int y,
     std::uint64_t written = 0;
     for (int x = xl + std::max(0, (from - xl) / kBatch * kBatch); x <= to; x += kBatch) {
       const int bx = std::max(x, from), n = std::min(x + kBatch - 1, std::min(xr, to)) - bx + 1;
-      written += static_cast<std::uint64_t>(fused(pl.fs, pr, y, x, bx, n, row + bx, std::max(n, edge - bx)));
+      written += static_cast<std::uint64_t>(
+          fused(pl.fs, pr, y, x, bx, n, row + bx, std::max(0, bx - begin), std::max(n, edge - bx)));
     }
     return written;
   }
@@ -1544,7 +1545,7 @@ void Rasterizer::RasterTile(int tile) {
       for (int i = 0; i < pr.pixCount; ++i) {
         int x = pix_[2 * (pr.pixFirst + i)], y = pix_[2 * (pr.pixFirst + i) + 1];
         if (x >= tx0 && x <= tx1 && y >= ty0 && y <= ty1) {
-          const std::uint64_t n = DrawSpan(pl, pl.fused, pr, y, x, x, x, x, x + 1);
+          const std::uint64_t n = DrawSpan(pl, pl.fused, pr, y, x, x, x, x, x, x + 1);
           drawn += n;
           if (pl.fused) fused += n;
         }
@@ -1608,7 +1609,7 @@ void Rasterizer::RasterTile(int tile) {
       const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
       if (from <= to) {
         const std::uint64_t n =
-            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to, tx1 + 1);
+            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to, tx0, tx1 + 1);
         drawn += n;
         if (kernel) fused += n;
       }

@@ -83,7 +83,7 @@ struct TriInput {
 
 // Which loops draw the pixels of the common states (the tests compare them); the same values as
 // d3d8seam::PixelPath.
-enum class PixelPath { kAuto, kStaged, kSse2, kAvx2 };
+enum class PixelPath { kAuto, kStaged, kSse2, kAvx2, kAvx512 };
 
 // One primitive ready for scan conversion: a triangle (edges) or a list of single pixels.
 // Queue slots are reused from flush to flush; set-up writes every field a draw reads.

@@ -2,7 +2,7 @@
 // The fused span kernel: for the common states (one texture level, wrapped or clamped, point or
 // bilinear; select or modulate of texture and diffuse; opaque or SRCALPHA-blended 32-bit target;
 // depth test and write, alpha test and fog in the tested form) interpolation, sampling, combining
-// and output run four or eight pixels at a time without leaving registers. Same operations as the
+// and output run four, eight or sixteen pixels at a time without leaving registers. Same operations as the
 // staged loops, same bits.
 #include <cstdint>
 
@@ -35,18 +35,20 @@ struct FusedState {
 };
 
 // Pixels [x, x + n) of row y (n <= 64), interpolated from the batch that starts at lx. Returns
-// how many pixels passed the tests and were written. The `room` pixels from dst on (at least n)
-// are the caller's alone: a vector that ends within them is read and written whole (the pixels
-// past the span written back as they were) instead of lane by lane.
+// how many pixels passed the tests and were written. The `lead` pixels before dst and the `room`
+// pixels from dst on (at least n) are the caller's alone: a vector within them is read and written
+// whole (the pixels around the span written back as they were) instead of lane by lane, and the
+// vectors start at multiples of their width in the row where the lead allows.
 using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int x, int n, std::uint32_t* dst,
-                        int room);
+                        int lead, int room);
 
 // How the kernel reads the texture: one texel, four, or none where no texture is bound (white).
 enum Sampling { kPointSampled, kLinearSampled, kWhiteTexture };
 
 bool CpuHasAvx2();
-// The kernel for the path (kAuto: AVX2 where the processor has it); null for kStaged or where
-// the path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
+bool CpuHasAvx512();  // F, BW and DQ, as the sixteen-wide kernel uses them
+// The kernel for the path (kAuto: the widest the processor has); null for kStaged or where the
+// path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
 FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested);
 // The depth test and write alone, colours untouched: for a layer blended at alpha 0 that writes
 // depth. The same depth values and compares as the tested kernel.
@@ -60,5 +62,9 @@ namespace avx2 {
 FusedFn Pick(Sampling sampling, bool blend, bool tested);
 FusedFn DepthOnly();
 }  // namespace avx2
+namespace avx512 {
+FusedFn Pick(Sampling sampling, bool blend, bool tested);
+FusedFn DepthOnly();
+}  // namespace avx512
 
 }  // namespace pelmo_d3d8

@@ -2,6 +2,7 @@
 // has it. Only the width differs from the SSE2 form: the same operations give the same bits.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "SpanKernel.h"
@@ -28,24 +29,29 @@ inline VI OrI(VI a, VI b) { return _mm256_or_si256(a, b); }
 inline VI AndNotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
 inline VI LoadI(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 inline void StoreI(std::uint32_t* p, VI v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-// The first `live` (< 8) pixels of p, by masked loads and stores.
-inline VI PartMask(int live) {
-  return _mm256_cmpgt_epi32(_mm256_set1_epi32(live), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+// Pixels [from, to) of the eight from p, by masked loads and stores.
+inline VI PartMask(int from, int to) {
+  const VI lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(from), lane),
+                             _mm256_cmpgt_epi32(_mm256_set1_epi32(to), lane));
 }
-inline VI LoadPart(const std::uint32_t* p, int live) {
-  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(live));
+inline VI LoadPart(const std::uint32_t* p, int from, int to) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(from, to));
 }
-inline void StorePart(std::uint32_t* p, VI v, int live) {
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(live), v);
+inline void StorePart(std::uint32_t* p, VI v, int from, int to) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(from, to), v);
 }
 inline VF CmpNeqF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
-inline VF CmpGtF(VF a, VF b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
 inline VF AndF(VF a, VF b) { return _mm256_and_ps(a, b); }
 inline VI CastI(VF a) { return _mm256_castps_si256(a); }
 inline VF CastF(VI a) { return _mm256_castsi256_ps(a); }
 inline VI CmpLtF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
 inline VI CmpLeF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
 inline VI CmpEqF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)); }
+inline VI CmpGtI(VI a, VI b) { return _mm256_cmpgt_epi32(a, b); }
+inline VI CmpEqI(VI a, VI b) { return _mm256_cmpeq_epi32(a, b); }
+inline int MoveMask(VI mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(mask)); }
+inline VI Set1x64(long long v) { return _mm256_set1_epi64x(v); }
 // i held to [0, last].
 inline VI ClampI(VI i, VI last) {
   return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
@@ -78,38 +84,3 @@ FusedFn DepthOnly() { return DepthOnlyK; }
 #elif defined(__GNUC__)
 #pragma GCC pop_options
 #endif
-
-namespace pelmo_d3d8 {
-
-bool CpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
-FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested) {
-  switch (path) {
-    case PixelPath::kStaged:
-      return nullptr;
-    case PixelPath::kSse2:
-      return sse2::Pick(sampling, blend, tested);
-    case PixelPath::kAvx2:
-      return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : nullptr;
-    default:
-      return CpuHasAvx2() ? avx2::Pick(sampling, blend, tested) : sse2::Pick(sampling, blend, tested);
-  }
-}
-
-FusedFn PickDepthOnly(PixelPath path) {
-  switch (path) {
-    case PixelPath::kStaged:
-      return nullptr;
-    case PixelPath::kSse2:
-      return sse2::DepthOnly();
-    case PixelPath::kAvx2:
-      return CpuHasAvx2() ? avx2::DepthOnly() : nullptr;
-    default:
-      return CpuHasAvx2() ? avx2::DepthOnly() : sse2::DepthOnly();
-  }
-}
-
-}  // namespace pelmo_d3d8

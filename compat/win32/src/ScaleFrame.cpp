@@ -1,9 +1,14 @@
 // Bilinear scaling of a frame into its place on the screen, in the same pass that produces the
 // frame's rows: each source row is converted once and spread across an output row's width, and
 // each output row blends the two spread rows it lies between.
-#include <emmintrin.h>
+// GCC 12's AVX-512 headers start some intrinsics from a deliberately undefined vector.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -83,12 +88,73 @@ void SpreadRow(const std::uint32_t* src, const Sample* xs, const PairWeights* we
     out[x] = Blend(src[xs[x].index], src[xs[x].index + 1], static_cast<std::uint32_t>(xs[x].weight));
 }
 
+std::atomic<bool> narrowOnly{false};  // ScaleWithNarrowVectors
+
+// The two row operations sixteen and eight pixels at a time where the processor has AVX-512 BW:
+// the same sums and shifts as above, so the same bits.
+bool UseWide() {
+  static const bool has = __builtin_cpu_supports("avx512bw");
+  return has && !narrowOnly.load(std::memory_order_relaxed);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void BlendRowsWide(const std::uint32_t* a, const std::uint32_t* b,
+                                                               int w, std::uint32_t* out, int count) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i wa = _mm512_set1_epi16(static_cast<short>(256 - w));
+  const __m512i wb = _mm512_set1_epi16(static_cast<short>(w));
+  int x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m512i pa = _mm512_loadu_si512(a + x);
+    const __m512i pb = _mm512_loadu_si512(b + x);
+    const __m512i lo =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(pa, zero), wa),
+                                           _mm512_mullo_epi16(_mm512_unpacklo_epi8(pb, zero), wb)),
+                          8);
+    const __m512i hi =
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(pa, zero), wa),
+                                           _mm512_mullo_epi16(_mm512_unpackhi_epi8(pb, zero), wb)),
+                          8);
+    _mm512_storeu_si512(out + x, _mm512_packus_epi16(lo, hi));
+  }
+  BlendRows(a + x, b + x, w, out + x, count - x);
+}
+
+// Eight output pixels: their eight pairs read as 64-bit words (a gather is slower than the loads),
+// widened in order so that the weights of four pixels line up with each half.
+__attribute__((target("avx512f,avx512bw"))) void SpreadRowWide(const std::uint32_t* src, const Sample* xs,
+                                                               const PairWeights* weights, std::uint32_t* out,
+                                                               int n) {
+  static_assert(sizeof(PairWeights) == 16);
+  const __m512i pick = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+  auto pairs = [src, xs](int x) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + xs[x].index)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + xs[x + 1].index)));
+  };
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i p0 = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x)), pairs(x + 2), 1);
+    const __m256i p1 = _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(x + 4)), pairs(x + 6), 1);
+    const __m512i m0 = _mm512_mullo_epi16(_mm512_cvtepu8_epi16(p0), _mm512_loadu_si512(weights + x));
+    const __m512i m1 = _mm512_mullo_epi16(_mm512_cvtepu8_epi16(p1), _mm512_loadu_si512(weights + x + 4));
+    // Each pixel's two products summed in the low half of its 128 bits, then the four pixels'
+    // sums of both halves brought together in order.
+    const __m512i s0 = _mm512_add_epi16(m0, _mm512_bsrli_epi128(m0, 8));
+    const __m512i s1 = _mm512_add_epi16(m1, _mm512_bsrli_epi128(m1, 8));
+    const __m512i sum = _mm512_srli_epi16(_mm512_permutex2var_epi64(s0, pick, s1), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(sum));
+  }
+  SpreadRow(src, xs + x, weights + x, out + x, n - x);
+}
+
 }  // namespace
 
 namespace win32 {
 
+void ScaleWithNarrowVectors(bool narrow) { narrowOnly.store(narrow, std::memory_order_relaxed); }
+
 void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, void* context) {
   if (width <= 0 || height <= 0 || target.width <= 0 || target.height <= 0 || !row) return;
+  const bool wide = UseWide();
   const std::vector<Sample> xs = Samples(width, target.width);
   const std::vector<Sample> ys = Samples(height, target.height);
   // Per output column: the weights of its pair, four channels each.
@@ -109,7 +175,7 @@ void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, 
   auto load = [&](int y, std::uint32_t* out) {
     row(y, line.data(), context);
     line[static_cast<std::size_t>(width)] = line[static_cast<std::size_t>(width) - 1];
-    SpreadRow(line.data(), xs.data(), weights.data(), out, target.width);
+    (wide ? SpreadRowWide : SpreadRow)(line.data(), xs.data(), weights.data(), out, target.width);
   };
   auto* outBase = reinterpret_cast<std::uint8_t*>(target.pixels);
   for (int y = 0; y < target.height; ++y) {
@@ -133,7 +199,7 @@ void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, 
       load(nextY, lower);
       lowerY = nextY;
     }
-    BlendRows(upper, lower, s.weight, out, target.width);
+    (wide ? BlendRowsWide : BlendRows)(upper, lower, s.weight, out, target.width);
   }
 }
 

@@ -75,6 +75,7 @@ TEST_P(PixelPathTest, EveryScenesPixelsAreTheSameOnEveryPath) {
   const Variant& variant = kVariants[GetParam()];
   std::vector<PixelPath> paths = {PixelPath::kStaged, PixelPath::kSse2};
   if (d3d8seam::CpuHasAvx2()) paths.push_back(PixelPath::kAvx2);
+  if (d3d8seam::CpuHasAvx512()) paths.push_back(PixelPath::kAvx512);
   for (const peer::Scene& scene : ScenesFor(variant)) {
     std::vector<std::vector<std::uint32_t>> pictures;
     for (PixelPath path : paths) {

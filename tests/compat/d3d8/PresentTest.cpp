@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <win32/present.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -196,6 +197,52 @@ TEST_F(PresentTest, GammaRampIsAppliedToWhatIsShownAndItsChangeShowsAtOnce) {
   Fill(0xFF00FF40);
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_EQ(At(Shown(), 3, 3), 0xFFFF80u);
+}
+
+// Every value of every channel through a ramp of three unlike tables, over rows whose width is
+// not a multiple of the sixteen pixels the wide look-up takes at once.
+TEST_F(PresentTest, GammaRampMapsEveryValueOfEachChannelThroughItsOwnTable) {
+  constexpr int kW = 43, kH = 24;
+  MakeWindow(kW, kH);
+  MakeDevice(true);
+  auto channels = [](int p) {
+    return std::array<int, 3>{(p * 13 + 5) & 255, (p * 7 + 1) & 255, p & 255};  // red, green, blue
+  };
+  IDirect3DSurface8* bb = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &bb), D3D_OK);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(bb->LockRect(&lr, nullptr, 0), D3D_OK);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const auto c = channels(y * kW + x);
+      const std::uint32_t word = 0x5A000000u | static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
+      std::memcpy(static_cast<std::uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, &word, 4);
+    }
+  bb->UnlockRect();
+  bb->Release();
+  auto red = [](int i) { return (i * 3 + 11) & 255; };
+  auto green = [](int i) { return 255 - i; };
+  auto blue = [](int i) { return (i * i + 17) & 255; };
+  D3DGAMMARAMP ramp;
+  for (int i = 0; i < 256; ++i) {  // the display takes each entry's high byte
+    ramp.red[i] = static_cast<WORD>(red(i) << 8 | 0x7F);
+    ramp.green[i] = static_cast<WORD>(green(i) << 8);
+    ramp.blue[i] = static_cast<WORD>(blue(i) << 8 | 0xFF);
+  }
+  device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const auto shown = Shown();
+  ASSERT_EQ(shownWidth, kW);
+  ASSERT_EQ(shownHeight, kH);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const auto c = channels(y * kW + x);
+      const auto want = static_cast<std::uint32_t>(red(c[0]) << 16 | green(c[1]) << 8 | blue(c[2]));
+      if (At(shown, x, y) != want && wrong++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << ") " << std::hex << At(shown, x, y) << " against " << want;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PresentTest, SixteenBitBackBufferIsShownAsEightBitsPerChannel) {

@@ -166,6 +166,7 @@ TEST_P(TestedKernelTest, TheTestedKernelDrawsTheStagedLoopsPixels) {
   EXPECT_EQ(fused, 0u);
   std::vector<PixelPath> paths = {PixelPath::kSse2};
   if (d3d8seam::CpuHasAvx2()) paths.push_back(PixelPath::kAvx2);
+  if (d3d8seam::CpuHasAvx512()) paths.push_back(PixelPath::kAvx512);
   for (PixelPath path : paths) {
     const auto picture = Draw3Layers(s, path, &fused);
     EXPECT_GT(fused, 0u) << "the kernel drew nothing";

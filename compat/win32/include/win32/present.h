@@ -28,6 +28,9 @@ using FrameRow = void (*)(int y, std::uint32_t* out, void* context);
 // Fills the target's width x height with a width x height frame scaled with bilinear filtering
 // (pixel centres aligned, edges clamped); each source row is asked for once, top to bottom.
 void ScaleFrame(const FrameTarget& target, int width, int height, FrameRow row, void* context);
+// ScaleFrame with the four-pixel vectors every x86-64 processor has, even where wider ones are
+// there (the tests compare the two): the same bits either way.
+void ScaleWithNarrowVectors(bool narrow);
 
 // Shows a width x height frame in the window: the writer fills the window's frame buffer once (the
 // only copy of the frame), then the window shows it. ramp holds 3 x 256 entries (red, green, blue),

@@ -96,9 +96,11 @@ TEST(ScaleFrame, MatchesTheDisplaysBilinearStretch) {
           reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(want->pixels) + y * want->pitch);
       for (int x = 0; x < c.outW; ++x) {
         const std::uint32_t a = got[static_cast<std::size_t>(y) * pitch + x], b = line[x];
-        for (int shift : {0, 8, 16})
-          worst = std::max(worst,
-                           std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)));
+        for (int shift : {0, 8, 16}) {
+          const int diff = std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255));
+          worst = std::max(worst, diff);
+          sum += diff;
+        }
       }
       for (int x = c.outW; x < pitch; ++x)
         ASSERT_EQ(got[static_cast<std::size_t>(y) * pitch + x], 0xABCDEF01u);
@@ -112,6 +114,31 @@ TEST(ScaleFrame, MatchesTheDisplaysBilinearStretch) {
         << "a row asked twice";
     SDL_FreeSurface(src);
     SDL_FreeSurface(want);
+  }
+}
+
+// The wide vectors (where the processor has them) and the narrow ones give the same bits, row
+// widths that are and are not multiples of the vectors among them.
+TEST(ScaleFrame, WideAndNarrowVectorsGiveTheSameBits) {
+  struct Case {
+    int w, h, outW, outH;
+  };
+  const Case cases[] = {{640, 480, 1024, 768}, {37, 21, 203, 77}, {320, 240, 1366, 1025}, {64, 48, 17, 9}};
+  for (const Case& c : cases) {
+    const std::vector<std::uint32_t> frame = NoiseFrame(c.w, c.h);
+    std::vector<std::uint32_t> pictures[2];
+    for (bool narrow : {false, true}) {
+      win32::ScaleWithNarrowVectors(narrow);
+      auto& got = pictures[narrow];
+      got.assign(static_cast<std::size_t>(c.outW) * c.outH, 0);
+      RowSource rows{&frame, c.w, {}};
+      win32::ScaleFrame(win32::FrameTarget{got.data(), c.outW * 4, false, c.outW, c.outH}, c.w, c.h, NoiseRow,
+                        &rows);
+    }
+    win32::ScaleWithNarrowVectors(false);
+    const auto first = std::mismatch(pictures[0].begin(), pictures[0].end(), pictures[1].begin()).first;
+    EXPECT_EQ(first, pictures[0].end()) << c.w << "x" << c.h << " to " << c.outW << "x" << c.outH
+                                        << ": pixel " << (first - pictures[0].begin());
   }
 }
 
