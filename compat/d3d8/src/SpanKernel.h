@@ -2,8 +2,8 @@
 // The fused span kernel: for the common states (one texture level, wrapped or clamped, point or
 // bilinear; select or modulate of texture and diffuse; opaque or SRCALPHA-blended 32-bit target;
 // depth test and write, alpha test and fog in the tested form) interpolation, sampling, combining
-// and output run four, eight or sixteen pixels at a time without leaving registers. Same operations as the
-// staged loops, same bits.
+// and output run four, eight or sixteen pixels at a time without leaving registers. Same
+// operations as the staged loops, same bits.
 #include <cstdint>
 
 #include "Raster.h"
@@ -46,7 +46,7 @@ using FusedFn = int (*)(const FusedState& fs, const Prim& pr, int y, int lx, int
 enum Sampling { kPointSampled, kLinearSampled, kWhiteTexture };
 
 bool CpuHasAvx2();
-bool CpuHasAvx512();  // F, BW and DQ, as the sixteen-wide kernel uses them
+bool CpuHasAvx512();  // F, BW, DQ and VL, as the sixteen-wide kernel uses them
 // The kernel for the path (kAuto: the widest the processor has); null for kStaged or where the
 // path cannot run. `tested`: the kernel that runs the depth and alpha tests and fog.
 FusedFn PickFused(PixelPath path, Sampling sampling, bool blend, bool tested);

@@ -1,6 +1,7 @@
-// The fused span kernel sixteen pixels at a time (AVX-512 F, BW and DQ), chosen at run time where
-// the processor has it. Only the width differs from the narrower forms: the same operations give
-// the same bits. Compares yield masks here; the shared body keeps them as vectors of lanes.
+// The fused span kernel sixteen pixels at a time (AVX-512 F, BW, DQ and VL), chosen at run time
+// where the processor has it. Only the width differs from the narrower forms: the same operations
+// give the same bits. Compares yield masks here; the shared body keeps them as vectors of lanes.
+
 // GCC 12's AVX-512 headers start some intrinsics from a deliberately undefined vector.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
