@@ -71,19 +71,9 @@ struct Batch {
 
 // ---- depth ----------------------------------------------------------------------------------
 
-template <DWORD F>
-inline bool Compare(float a, float b) {
-  if constexpr (F == D3DCMP_NEVER) return false;
-  if constexpr (F == D3DCMP_LESS) return a < b;
-  if constexpr (F == D3DCMP_EQUAL) return a == b;
-  if constexpr (F == D3DCMP_LESSEQUAL) return a <= b;
-  if constexpr (F == D3DCMP_GREATER) return a > b;
-  if constexpr (F == D3DCMP_NOTEQUAL) return a != b;
-  if constexpr (F == D3DCMP_GREATEREQUAL) return a >= b;
-  return true;
-}
-template <DWORD F>
-inline bool CompareU(std::uint32_t a, std::uint32_t b) {
+// Depths (float) and alphas (unsigned) compare alike; any other function passes, as ALWAYS.
+template <DWORD F, class T>
+inline bool Compare(T a, T b) {
   if constexpr (F == D3DCMP_NEVER) return false;
   if constexpr (F == D3DCMP_LESS) return a < b;
   if constexpr (F == D3DCMP_EQUAL) return a == b;
@@ -98,7 +88,7 @@ template <DWORD F>
 int DepthTestLoop(Batch& b, const float* zrow) {
   int live = 0;
   for (int i = 0; i < b.n; ++i) {
-    bool pass = Compare<F>(b.z[i], zrow[i]);
+    bool pass = Compare<F, float>(b.z[i], zrow[i]);
     b.mask[i] = pass;
     live += pass;
   }
@@ -129,7 +119,7 @@ template <DWORD F>
 int AlphaTestLoop(Batch& b, std::uint32_t ref) {
   int live = 0;
   for (int i = 0; i < b.n; ++i) {
-    bool pass = b.mask[i] && CompareU<F>(b.color[i] >> 24, ref);
+    bool pass = b.mask[i] && Compare<F, std::uint32_t>(b.color[i] >> 24, ref);
     b.mask[i] = pass;
     live += pass;
   }
@@ -857,27 +847,14 @@ int ConstantAlpha(const Pipeline& pl, const Prim& pr) {
   return static_cast<int>(std::min<std::uint32_t>(
       255, Mul8(static_cast<std::uint32_t>(a1), static_cast<std::uint32_t>(a2)) << fs.alphaKind));
 }
+// One alpha through the draw's alpha test, as the staged loops test a pixel.
 bool AlphaPasses(const FusedState& fs, int alpha) {
   if (!fs.alphaTest) return true;
-  const auto a = static_cast<std::uint32_t>(alpha), ref = static_cast<std::uint32_t>(fs.alphaRef);
-  switch (fs.alphaFunc) {
-    case D3DCMP_NEVER:
-      return false;
-    case D3DCMP_LESS:
-      return a < ref;
-    case D3DCMP_EQUAL:
-      return a == ref;
-    case D3DCMP_LESSEQUAL:
-      return a <= ref;
-    case D3DCMP_GREATER:
-      return a > ref;
-    case D3DCMP_NOTEQUAL:
-      return a != ref;
-    case D3DCMP_GREATEREQUAL:
-      return a >= ref;
-    default:
-      return true;
-  }
+  Batch b;
+  b.n = 1;
+  b.mask[0] = 1;
+  b.color[0] = static_cast<std::uint32_t>(alpha) << 24;
+  return AlphaTest(fs.alphaFunc, b, static_cast<std::uint32_t>(fs.alphaRef)) == 1;
 }
 
 // The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn (by
