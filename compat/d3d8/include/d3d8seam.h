@@ -46,6 +46,10 @@ void DrawInOrder(IDirect3DDevice8* device, bool inOrder);
 // changes: the reference that the reuse is checked against. Pictures are the same.
 void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always);
 
+// Wakes a raster worker for every tile with something to draw instead of one for every forty, so
+// that a test target of a few tiles is drawn on the pool as a full screen is. Pictures are the same.
+void WorkerForEveryTile(IDirect3DDevice8* device, bool every);
+
 // Which loops draw the pixels of the states the fused span kernel covers: the processor's best
 // kernel (the default), the staged loops, or the four-, eight- or sixteen-wide kernel. Bits are
 // the same.

@@ -378,6 +378,12 @@ void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always) {
     d->rebuildStateEveryDraw = always;
   }
 }
+void WorkerForEveryTile(IDirect3DDevice8* device, bool every) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    d->raster.SetWorkerForEveryTile(every);
+  }
+}
 void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
   if (Device* d = AsDevice(device)) {
     std::lock_guard<std::recursive_mutex> guard(d->mutex);

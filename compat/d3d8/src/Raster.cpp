@@ -17,6 +17,9 @@ constexpr int kTile = 64;             // tiles of kTile x kTile pixels
 constexpr std::size_t kPrefetch = 4;  // primitives fetched ahead while a tile draws
 constexpr int kSub = 16;              // sub-pixel steps per pixel (4 bits)
 constexpr int kSetUpRun = 512;        // triangles set up per job of the flush
+// Tiles with something to draw per thread that draws them. Waking a worker costs about as much CPU
+// as it saves below some 40 tiles (drawn frames of a round compared at 0, 1, 3 and 7 helpers).
+constexpr int kTilesPerThread = 40;
 
 // Float to int without undefined behaviour for huge values or NaN.
 inline int ToInt(float f) {
@@ -1671,7 +1674,11 @@ void Rasterizer::Flush() {
   tilesX_ = (width + kTile - 1) / kTile;
   tilesY_ = (height + kTile - 1) / kTile;
   tilePrims_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_));
-  const bool spread = workers_ != nullptr;
+  // Workers to wake for `tiles` tiles, rounded: none for a small target such as a shadow texture.
+  auto helpersFor = [&](std::size_t tiles) {
+    const std::size_t per = everyTile_ ? 1 : kTilesPerThread;
+    return workers_ == nullptr ? 0 : static_cast<int>((tiles + per / 2) / per) - 1;
+  };
   // 1. The queued triangles set up, in runs of kSetUpRun, on every thread.
   if (pendingCount_ > 0) {
     const int runs = (primCount_ + kSetUpRun - 1) / kSetUpRun;
@@ -1680,28 +1687,27 @@ void Rasterizer::Flush() {
       for (int i = run * kSetUpRun; i < end; ++i)
         if (SlotAt(i).prim.pending) SetUpTriangle(i);
     };
-    if (spread && runs > 1)
-      workers_->Run(runs, setUp, true);  // the tiles follow
+    const int helpers = helpersFor(tilePrims_.size());
+    if (helpers > 0 && runs > 1)
+      workers_->Run(runs, setUp, helpers, true);  // the tiles follow
     else
       for (int run = 0; run < runs; ++run) setUp(run);
     pendingCount_ = 0;
   }
   // 2. Each tile gathers its primitives, in drawing order.
   Bin();
-  // 3. The tiles drawn.
-  busyTiles_.clear();
-  for (std::size_t t = 0; t < tilePrims_.size(); ++t)
-    if (!tilePrims_[t].empty()) busyTiles_.push_back(static_cast<int>(t));
-  if (spread && busyTiles_.size() > 1) {
-    // The busiest tiles first, so that no long tile starts last.
-    std::stable_sort(busyTiles_.begin(), busyTiles_.end(), [&](int a, int b) {
-      return tilePrims_[static_cast<std::size_t>(a)].size() > tilePrims_[static_cast<std::size_t>(b)].size();
-    });
-    workers_->Run(static_cast<int>(busyTiles_.size()),
-                  [&](int i) { RasterTile(busyTiles_[static_cast<std::size_t>(i)]); });
-  } else {
-    for (int t : busyTiles_) RasterTile(t);
-  }
+  // 3. The tiles drawn, a thread for every kTilesPerThread tiles with something to draw; every
+  // thread keeps to the same tiles from flush to flush.
+  std::size_t busy = 0;
+  for (const auto& list : tilePrims_) busy += !list.empty();
+  const int tiles = static_cast<int>(tilePrims_.size());
+  auto drawTile = [&](int t) {
+    if (!tilePrims_[static_cast<std::size_t>(t)].empty()) RasterTile(t);
+  };
+  if (const int helpers = helpersFor(busy); helpers > 0)
+    workers_->Run(tiles, drawTile, helpers);
+  else
+    for (int t = 0; t < tiles; ++t) drawTile(t);
   primCount_ = 0;
   pix_.clear();
   drawCount_ = 0;

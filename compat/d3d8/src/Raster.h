@@ -143,6 +143,11 @@ class Rasterizer {
   // Threads that set up triangles and rasterize tiles (0 or 1: all on the calling thread).
   void SetThreads(int count);
   int Threads() const { return threads_; }
+  // A worker for every tile with something to draw, however small the target (tests).
+  void SetWorkerForEveryTile(bool every) {
+    Flush();
+    everyTile_ = every;
+  }
   // The loops of the common states: the fused kernel of the processor (default) or a chosen one.
   void SetPixelPath(PixelPath path) {
     Flush();
@@ -197,11 +202,11 @@ class Rasterizer {
   int primCount_ = 0, pendingCount_ = 0;
   std::vector<std::int32_t> pix_;            // x, y pairs of pixel-list primitives
   std::vector<std::vector<int>> tilePrims_;  // per tile, the primitives that reach it, in order
-  std::vector<int> busyTiles_;
   int tilesX_ = 0, tilesY_ = 0;
   std::uint64_t pixels_ = 0, fusedPixels_ = 0;
   int threads_ = 1;
   bool inOrder_ = false;
+  bool everyTile_ = false;
   PixelPath path_ = PixelPath::kAuto;
   TileWorkers* workers_ = nullptr;
 };

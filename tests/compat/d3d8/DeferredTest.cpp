@@ -183,6 +183,7 @@ TEST_F(DeferredTest, QueuedDrawingShowsThePicturesOfDrawingInOrder) {
   for (int threads : {1, 3, 8}) {
     Create(96, 80, D3DFMT_X8R8G8B8);
     d3d8threads::SetRasterThreads(device, threads);
+    d3d8seam::WorkerForEveryTile(device, true);
     EXPECT_EQ(Scene(), inOrder) << threads << " threads";
   }
 }
@@ -236,6 +237,7 @@ TEST_F(DeferredTest, TrianglesSetUpOnTheWorkersGiveThePicturesOfDrawingInOrder) 
   for (int threads : {1, 8}) {
     Create(200, 150, D3DFMT_X8R8G8B8);
     d3d8threads::SetRasterThreads(device, threads);
+    d3d8seam::WorkerForEveryTile(device, true);
     EXPECT_EQ(frames(), inOrder) << threads << " threads";
   }
 }

@@ -271,6 +271,7 @@ TEST_F(RasterTest, BandsOverThreadsGiveTheSamePicture) {
   Create(256, 192, D3DFMT_X8R8G8B8);
   auto single = scene();
   d3d8threads::SetRasterThreads(device, 4);
+  d3d8seam::WorkerForEveryTile(device, true);
   auto banded = scene();
   EXPECT_EQ(single, banded);
 }

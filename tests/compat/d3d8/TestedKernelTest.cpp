@@ -227,6 +227,7 @@ TEST_F(QueuedClearTest, QueuedClearsShowThePicturesOfClearingAtOnce) {
     for (int threads : {1, 4}) {
       Create(150, 100, format);
       d3d8threads::SetRasterThreads(device, threads);
+      d3d8seam::WorkerForEveryTile(device, true);
       EXPECT_EQ(Frame(), inOrder) << "format " << format << ", " << threads << " threads";
     }
   }
