@@ -10,6 +10,15 @@ bash tools/build.sh build
 bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF
 status=0
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+# CI keeps only the end of the log: name what failed there, and show one more run of it.
+for dir in build build-asan; do
+  failed=$dir/Testing/Temporary/LastTestsFailed.log
+  if [ "$status" != 0 ] && [ -s "$failed" ]; then
+    echo "failed in $dir:"
+    cat "$failed"
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$(nproc)" | tail -n 150 || true
+  fi
+done
 exit $status
