@@ -34,9 +34,16 @@ if(pelmo_tree_from_build)
 endif()
 
 if(PELMO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer's stack trace needs, and they cost a third of full debug info.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Test programs, fixture builders and test support are run, never shipped, and are most of what a
+# build compiles: -Og compiles them in half the time (a quarter under the sanitizers) and line tables
+# keep their failures' stack traces. Targets that time the game's own code keep the build's flags.
+set(PELMO_TEST_CODE_OPTIONS -Og -g1)
 
 # pelmo_include_root(OUT NAME folder...): a folder of the build tree that holds nothing but links to
 # the given source folders (relative to the project), each under its own name. A library whose include
