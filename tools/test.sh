@@ -1,24 +1,65 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in the normal build and in the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. The sanitizer build compiles at the lowest
+# priority while the normal build's tests run (the real-program tests among them leave most cores
+# idle), so the machine is busy throughout. The log ends with the time of each phase.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-deps.sh
+jobs=$(nproc)
+phases=()
+began=$SECONDS
+# timed NAME COMMAND...: runs the command and notes its time; its status is returned.
+timed() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  phases+=("$name|$start|$SECONDS")
+  return $status
+}
+
+timed "dependencies" bash tools/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-bash tools/build.sh build
-bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF
+timed "normal build" bash tools/build.sh build
+
+asan_log=$(mktemp)
+asan_start=$SECONDS
+nice -n 19 bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF >"$asan_log" 2>&1 &
+asan_pid=$!
+
 status=0
-ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+
+asan_status=0
+wait "$asan_pid" || asan_status=$?
+phases+=("sanitizer build (beside the normal tests)|$asan_start|$SECONDS")
+tail -n 5 "$asan_log"
+if [ "$asan_status" != 0 ]; then
+  tail -n 200 "$asan_log"
+  echo "the sanitizer build failed"
+  exit 1
+fi
+rm -f "$asan_log"
+
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
+timed "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+
 # CI keeps only the end of the log: name what failed there, and show one more run of it.
 for dir in build build-asan; do
   failed=$dir/Testing/Temporary/LastTestsFailed.log
   if [ "$status" != 0 ] && [ -s "$failed" ]; then
     echo "failed in $dir:"
     cat "$failed"
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$(nproc)" | tail -n 150 || true
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$jobs" | tail -n 150 || true
   fi
 done
+
+echo
+echo "phase | minutes (from the start: began, ended)"
+for p in "${phases[@]}"; do
+  IFS='|' read -r name start end <<<"$p"
+  awk -v n="$name" -v s="$start" -v e="$end" -v b="$began" \
+    'BEGIN { printf "%-42s %5.1f  (%5.1f, %5.1f)\n", n, (e - s) / 60, (s - b) / 60, (e - b) / 60 }'
+done
+awk -v t=$((SECONDS - began)) 'BEGIN { printf "%-42s %5.1f\n", "all", t / 60 }'
 exit $status

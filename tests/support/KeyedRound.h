@@ -161,20 +161,9 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
   }
   // Moves the top menu's cursor dot (or the cursor that rowOf reads off a picture, -1 while none shows)
-  // to the row, looking at the picture before each press: a press the game missed is pressed again,
-  // one too many goes back. False after ms.
+  // to the row. False after ms.
   bool CursorToRow(int row, unsigned ms = 60000, const std::function<int(const Image&)>& rowOf = CursorRow) {
-    Image image;
-    return WaitUntil(
-        [&] {
-          if (!Capture(&image)) return false;
-          const int at = rowOf(image);
-          if (at == row) return true;
-          if (at >= 0) Press(window_, at < row ? "Down" : "Up", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(400));
-          return false;
-        },
-        ms);
+    return StepToRow(window_, row, rowOf, ms);
   }
   // From the top menu's first page: single play (row 0) or multi-player (row 1) opens the second page;
   // its entry is confirmed. The caller checks HasFatalFailure().
@@ -363,8 +352,14 @@ class KeyedRound : public WindowPlay {
           if (!Capture(&image) || !play_menu_pictures::TopPageShown(image)) return false;
           const int at = play_menu_pictures::TopRow(image);
           if (at == row) return true;
-          Press(window_, at == 3 && row == 2 ? "Up" : at == 2 ? "Down" : "Up", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+          Press(window_, at == 3 && row == 2 ? "Up" : at == 2 ? "Down" : "Up");
+          // The next tap waits for this one on the picture, which lags a loaded game; a move between
+          // the hidden rows shows nothing.
+          CaptureUntil(
+              [&](const Image& i) {
+                return play_menu_pictures::TopPageShown(i) && play_menu_pictures::TopRow(i) != at;
+              },
+              &image, at < 0 ? 600 : 5000);
           return false;
         },
         ms);

@@ -153,6 +153,23 @@ class WindowPlay : public testing::Test {
   bool Logged(const std::string& text, std::size_t from = 0) const {
     return Log().find(text, from) != std::string::npos;
   }
+  // Steps a cursor that rowOf reads off a capture (-1 while none shows) to the row by taps of Down and
+  // Up, each seen to move the cursor before the next: a picture that lags a loaded game would
+  // otherwise earn a second tap, and a tap the game missed is tapped again. False after ms.
+  bool StepToRow(unsigned long window, int row, const std::function<int(const Image&)>& rowOf,
+                 unsigned ms = 60000) {
+    Image image;
+    return WaitUntil(
+        [&] {
+          if (!CaptureUntil([&](const Image& i) { return rowOf(i) >= 0; }, &image, 1000)) return false;
+          const int at = rowOf(image);
+          if (at == row) return true;
+          Press(window, at < row ? "Down" : "Up");
+          CaptureUntil([&](const Image& i) { return rowOf(i) >= 0 && rowOf(i) != at; }, &image, 5000);
+          return false;
+        },
+        ms);
+  }
   // Captures the game's window until the check holds; false after ms.
   bool CaptureUntil(const std::function<bool(const Image&)>& check, Image* out, unsigned ms = 20000) {
     return WaitUntil(

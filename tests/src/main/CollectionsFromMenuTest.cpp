@@ -108,31 +108,11 @@ class CollectionsFromMenu : public WindowPlay {
     if (!WaitUntil([&] { return capture() && keyed_round::CursorRow(image) != -1; }, 20000)) return false;
     if (!keyed_round::ModePage(image)) {
       // The first page's data row (the third), then its page.
-      if (!WaitUntil(
-              [&] {
-                if (!capture()) return false;
-                if (keyed_round::CursorAt(image, 2)) return true;
-                const int now = keyed_round::CursorRow(image);
-                if (now != -1) Press(window, now < 2 ? "Down" : "Up", 120);
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                return false;
-              },
-              60000))
-        return false;
+      if (!StepToRow(window, 2, keyed_round::CursorRow)) return false;
       if (!PressUntil(window, "Return", [&] { return capture() && keyed_round::ModePage(image); }))
         return false;
     }
-    if (!WaitUntil(
-            [&] {
-              if (!capture()) return false;
-              if (keyed_round::CursorAt(image, entry)) return true;
-              const int now = keyed_round::CursorRow(image);
-              if (now != -1) Press(window, now < entry ? "Down" : "Up", 120);
-              std::this_thread::sleep_for(std::chrono::milliseconds(400));
-              return false;
-            },
-            60000))
-      return false;
+    if (!StepToRow(window, entry, keyed_round::CursorRow)) return false;
     const std::string line = "top menu: page 1, group 2, entry " + std::to_string(entry);
     const std::size_t from = Log().size();
     return PressUntil(window, "Return", [&] { return Logged(line, from); });

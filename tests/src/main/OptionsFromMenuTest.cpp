@@ -83,21 +83,7 @@ class OptionsFromMenu : public WindowPlay {
     return WaitForLog("top menu: ready\n", 0);
   }
   // Moves the top menu's cursor to a row, one step at a time, each step seen before the next.
-  bool ToRow(unsigned long window, int row) {
-    Image page;
-    int now = -1;
-    if (!CaptureUntil([&](const Image& i) { return (now = keyed_round::CursorRow(i)) != -1; }, &page))
-      return false;
-    for (int steps = 0; steps < 12 && now != row; ++steps) {
-      const int from = now;
-      if (!PressUntilShown(window, now < row ? "Down" : "Up", [&](const Image& i) {
-            now = keyed_round::CursorRow(i);
-            return now != -1 && now != from;
-          }))
-        return false;
-    }
-    return now == row;
-  }
+  bool ToRow(unsigned long window, int row) { return StepToRow(window, row, keyed_round::CursorRow); }
   // Looks at the screen until the check gives an answer other than -1 twice alike; -1 after ms.
   int Settled(const std::function<int(const Image&)>& read, unsigned ms = 5000) {
     Image image;

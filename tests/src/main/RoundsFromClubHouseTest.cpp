@@ -88,18 +88,7 @@ class RoundsFromClubHouse : public WindowPlay {
     Image image;
     const auto capture = [&] { return display_.CaptureTopWindow(&image) && image.width == 640; };
     ASSERT_TRUE(PressUntil(w, "Return", [&] { return capture() && keyed_round::ModePage(image); })) << Log();
-    // The cursor is looked at before every key: a press the game missed is pressed again.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (!capture()) return false;
-          if (keyed_round::CursorAt(image, row)) return true;
-          for (int r = 0; r < 5; ++r)
-            if (keyed_round::CursorAt(image, r)) Press(w, r < row ? "Down" : "Up", 120);
-          std::this_thread::sleep_for(std::chrono::milliseconds(400));
-          return false;
-        },
-        60000))
-        << Log();
+    ASSERT_TRUE(StepToRow(w, row, keyed_round::CursorRow)) << Log();
     ASSERT_TRUE(PressUntil(w, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
 };

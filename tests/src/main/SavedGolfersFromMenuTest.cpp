@@ -33,21 +33,7 @@ bool CardShown(const Image& image) { return Near(image, 90, 236, fixtures::kStar
 
 class SavedGolfersFromMenu : public WindowPlay {
  protected:
-  bool ToRow(unsigned long window, int row) {
-    Image page;
-    int now = -1;
-    if (!CaptureUntil([&](const Image& i) { return (now = keyed_round::CursorRow(i)) != -1; }, &page))
-      return false;
-    for (int steps = 0; steps < 12 && now != row; ++steps) {
-      const int from = now;
-      if (!PressUntilShown(window, now < row ? "Down" : "Up", [&](const Image& i) {
-            now = keyed_round::CursorRow(i);
-            return now != -1 && now != from;
-          }))
-        return false;
-    }
-    return now == row;
-  }
+  bool ToRow(unsigned long window, int row) { return StepToRow(window, row, keyed_round::CursorRow); }
 };
 
 TEST_F(SavedGolfersFromMenu, TheSlotsShowTheSavedGolferAndItsStarCardOpens) {
