@@ -8,6 +8,11 @@ EditCourse::EditCourse(std::int32_t number) : m_nCourseSetting(number), m_nSky(0
   std::strcpy(m_szName, number == 0 ? "エディットコース１" : "エディットコース２");
 }
 
+void EditCourse::BoundHeader() {
+  m_szName[sizeof m_szName - 1] = '\0';
+  if (m_nSky < 0 || m_nSky > 3) m_nSky = 0;
+}
+
 void EditCourse::StoreImage(std::uint8_t* out) const {
   std::memcpy(out, static_cast<const void*>(this), sizeof *this);
   for (std::int32_t h = 0; h < EDIT_COURSE_HOLES; ++h) {

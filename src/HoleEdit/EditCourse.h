@@ -14,6 +14,9 @@ struct EditCourse {
 
   // The image as it is saved: a copy of all 446,480 bytes with every record's attachment words 0.
   void StoreImage(std::uint8_t* out) const;
+  // After the image was read from a file: the name ends inside its field and a sky outside 0-3 is
+  // sky 0, as the panels show it, so neither reaches the printing or the sky loading unbounded.
+  void BoundHeader();
 
   char m_szName[64];              // Shift-JIS, NUL-terminated
   std::int32_t m_nCourseSetting;  // 0-9

@@ -136,6 +136,12 @@ void EditCourseSet::ClearAttachments() {
   }
 }
 
+void EditCourseSet::TakeReadCourses() {
+  ClearAttachments();
+  for (EditCourse* course : m_pCourse)
+    if (course) course->BoundHeader();
+}
+
 bool EditCourseSet::TakeDefaultCourses(const std::uint8_t* archive, std::size_t size) {
   bool ok = archive && m_pCourse[0] && m_pCourse[1];
   for (int k = 0; ok && k < 2; ++k) ok = SlzData::GetSize(archive, size, k) == kCourseImageBytes;
@@ -147,6 +153,6 @@ bool EditCourseSet::TakeDefaultCourses(const std::uint8_t* archive, std::size_t 
   if (!ok) return false;
   for (int k = 0; k < 2; ++k)
     std::memcpy(static_cast<void*>(m_pCourse[k]), images.get() + k * kCourseImageBytes, kCourseImageBytes);
-  ClearAttachments();
+  TakeReadCourses();
   return true;
 }

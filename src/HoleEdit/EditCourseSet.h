@@ -47,6 +47,8 @@ class EditCourseSet {
   void BuildHeader();
   // Clears the attachments of all 36 records (after courses were loaded or replaced).
   void ClearAttachments();
+  // Both courses were just read from a file: attachments cleared, header fields bounded.
+  void TakeReadCourses();
   // Both courses from the default-course archive: two blocks of exactly one course image each. A
   // damaged or short block leaves both courses as they were (false).
   bool TakeDefaultCourses(const std::uint8_t* archive, std::size_t size);

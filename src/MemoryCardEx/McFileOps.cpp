@@ -218,8 +218,8 @@ bool CMcFileOps::TakeLoadedData() {
         if (set->m_pCourse[k])
           std::memcpy(static_cast<void*>(set->m_pCourse[k]),
                       image + COURSE_EDIT_BODY_AT + k * COURSE_EDIT_COURSE_SIZE, COURSE_EDIT_COURSE_SIZE);
-      // The records' attachment words in the file mean nothing.
-      set->ClearAttachments();
+      // The records' attachment words in the file mean nothing; the header fields are bounded.
+      set->TakeReadCourses();
     }
     return true;
   }

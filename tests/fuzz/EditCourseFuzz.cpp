@@ -4,7 +4,7 @@
 // the input reaches loaded into the editor, expanded into the work grid, analysed, changed by the
 // commands, validated, turned into out-of-bounds areas, built into its model images and collision (which
 // the engine's readers must take) and stored again. A refused hole is edited as an empty one; nothing may
-// read or write outside the grid or the lists.
+// read or write outside the grid or the lists, and the courses' names and skies stay bounded.
 #include <cstdint>
 #include <cstdlib>
 #include <algorithm>
@@ -170,13 +170,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The image as the memory-card load leaves it.
     const std::size_t n = std::min(size, sizeof(EditCourse));
     if (n) std::memcpy(static_cast<void*>(set->m_pCourse[0]), data, n);
-    set->ClearAttachments();
+    set->TakeReadCourses();
     set->BuildHeader();
     for (int h = 0; h < EDIT_COURSE_HOLES; ++h) {
       MasterData::GetHolePar(7, h);
       set->m_pCourse[0]->m_aHole[h].GetRouteLength();
     }
     for (int h = 0; h < kMaxHoles && kHolesAt + sizeof(HoleEditData) * h < n; ++h) EditHole(*set, 0, h);
+  }
+  // Whatever was read, the names printed by the panels end inside their fields and the skies are ones
+  // the sky loader has.
+  for (const EditCourse* course : set->m_pCourse) {
+    Check(std::memchr(course->m_szName, 0, sizeof course->m_szName) != nullptr);
+    Check(course->m_nSky >= 0 && course->m_nSky <= 3);
   }
   // Released object models go after their countdown.
   for (int frame = 0; frame < 5; ++frame) CDeferredDeleteList::Get()->Update();

@@ -719,6 +719,21 @@ int main(int argc, char** argv) {
            .Text());
 
   Seed("saveblock", "defaults", fixtures::SaveBlock::Defaults().Bytes());
+  {
+    // Course records with counts no play reaches: a rate A numerator past what a 32-bit product
+    // holds, and two courses whose rounds and statistics sum past the 32-bit field.
+    using fixtures::SaveBlock;
+    const auto record = [](int course, int word) { return SaveBlock::kCourseRecords + 100 * course + 4 * word; };
+    SaveBlock rate = SaveBlock::Defaults();
+    rate.PutU32(record(0, 0), 1).PutU32(record(0, 1), 1).PutU32(record(0, 13), 30000000);
+    Seed("courserecord", "rate-a-overflow", rate.Bytes());
+    SaveBlock total = SaveBlock::Defaults();
+    for (int course : {0, 4})
+      for (int word : {0, 1, 2, 3, 4, 6, 13, 14, 15, 16, 17, 18, 24})
+        total.PutU32(record(course, word), 2147483647u);
+    Seed("courserecord", "total-overflow", total.Bytes());
+    Seed("courserecord", "defaults", SaveBlock::Defaults().Bytes());
+  }
   Seed("saveblock", "empty", fixtures::SaveBlock::Empty().Bytes());
   {
     // Four custom golfers in use: growth words at, under and over the limit, spent points above and
@@ -769,6 +784,13 @@ int main(int argc, char** argv) {
     Seed("editcourse", "empty-holes", cut(fixtures::EditCourseImage(1)));
     Seed("editcourse", "refused-par",
          cut(fixtures::EditCourseImage(0).Hole(0, EditHole::Varied().PutI32(EditHole::kPar, 7))));
+    // A name that fills its 64 bytes with no end, and a sky the loader does not have; the same in the
+    // default-course archive's first course.
+    Bytes unbounded = fixtures::EditCourseImage(0).Sky(9).Bytes();
+    std::fill(unbounded.begin(), unbounded.begin() + 64, 'N');
+    Seed("editcourse", "unbounded-header", Bytes(unbounded.begin(), unbounded.begin() + 80 + EditHole::kSize));
+    Seed("editcourse", "unbounded-default-header",
+         fixtures::HoleEditCourseLza(unbounded, fixtures::EditCourseImage(1).Sky(-1).Bytes()));
     Seed("editcourse", "hard-rough",
          cut(fixtures::EditCourseImage(0).Hole(1, EditHole()
                                                       .Created()

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -10,6 +11,14 @@ constexpr double kYardsPerMetre = 1.0936133, kFeetPerMetre = 3.28084;
 
 // Words 13-24 of the record.
 std::int32_t Sum(const CourseRecord& r, int word) { return r.m_anStatSum[word - 13]; }
+
+// A count of a save file may hold any word: sums and products of counts are taken in 64 bits and
+// brought back into the record's 32-bit field, so a damaged or crafted save shows bounded numbers.
+std::int32_t Saturated(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+void AddSaturated(std::int32_t& to, std::int32_t v) { to = Saturated(std::int64_t{to} + v); }
 
 void Shot(char* out, float metres, int unit) {
   if (unit == 0)
@@ -39,7 +48,8 @@ void CourseRecord_FormatLines(const CourseRecord& r, int shotUnit, int puttUnit,
     std::snprintf(out->right[4], w, "%3.1fm", static_cast<double>(r.m_afStat[2]));
   Shot(out->right[5], r.m_afStat[3], shotUnit);
   const std::int32_t holes = r.m_nHoles;
-  const std::int32_t rateA = (holes != 0 && Sum(r, 13) != 0) ? Sum(r, 13) * 100 / holes : 0;
+  const std::int32_t rateA =
+      (holes != 0 && Sum(r, 13) != 0) ? Saturated(std::int64_t{Sum(r, 13)} * 100 / holes) : 0;
   std::snprintf(out->right[6], w, "%3.1f_", static_cast<double>(rateA));
   const double rateB = (r.m_nCount4 != 0 && holes != 0) ? Sum(r, 14) * 100.0 / holes : 0.0;
   std::snprintf(out->right[7], w, "%3.1f_", rateB);
@@ -62,15 +72,15 @@ CourseRecord CourseRecord_BuildTotal(const CourseRecord* records, int count) {
   for (int c = 0; c < count; ++c) {
     const CourseRecord& r = records[c];
     if (r.m_nRounds == 0) continue;
-    t.m_nRounds += r.m_nRounds;
-    t.m_nHoles += r.m_nHoles;
-    t.m_nStrokes += r.m_nStrokes;
-    t.m_nPutts += r.m_nPutts;
-    t.m_nCount4 += r.m_nCount4;
-    t.m_nTotalSum += r.m_nTotalSum;
+    AddSaturated(t.m_nRounds, r.m_nRounds);
+    AddSaturated(t.m_nHoles, r.m_nHoles);
+    AddSaturated(t.m_nStrokes, r.m_nStrokes);
+    AddSaturated(t.m_nPutts, r.m_nPutts);
+    AddSaturated(t.m_nCount4, r.m_nCount4);
+    AddSaturated(t.m_nTotalSum, r.m_nTotalSum);
     t.m_nBestTotal = std::min(t.m_nBestTotal, r.m_nBestTotal);
     for (int k : {0, 2, 3}) t.m_afStat[k] = std::max(t.m_afStat[k], r.m_afStat[k]);
-    for (int k = 0; k < 12; ++k) t.m_anStatSum[k] += r.m_anStatSum[k];
+    for (int k = 0; k < 12; ++k) AddSaturated(t.m_anStatSum[k], r.m_anStatSum[k]);
     scoreSum += static_cast<double>(r.m_nRounds) * r.m_fAverageTotal;
     puttSum += static_cast<double>(r.m_nHoles) * r.m_fPuttsPerHole;
   }

@@ -273,6 +273,24 @@ TEST_F(HolderTest, ClearAttachmentsDetachesEveryRecord) {
   DeleteWorkGrid(grid);
 }
 
+// Courses read from a file: a name that fills its field is ended inside it, a sky the loader does not
+// have is sky 0, and sound fields stay as they were.
+TEST_F(HolderTest, ReadCoursesHaveTheirNamesEndedAndTheirSkiesBounded) {
+  EditCourse& a = *m_set->m_pCourse[0];
+  EditCourse& b = *m_set->m_pCourse[1];
+  std::memset(a.m_szName, 'N', sizeof a.m_szName);
+  const struct { std::int32_t read, taken; } skies[] = {{-1, 0}, {0, 0}, {3, 3}, {4, 0}, {0x7FFFFFFF, 0}};
+  for (const auto& sky : skies) {
+    a.m_nSky = sky.read;
+    b.m_nSky = 2;
+    m_set->TakeReadCourses();
+    EXPECT_EQ(a.m_nSky, sky.taken) << sky.read;
+    EXPECT_EQ(b.m_nSky, 2);
+  }
+  EXPECT_EQ(std::strlen(a.m_szName), sizeof a.m_szName - 1);
+  EXPECT_STREQ(b.m_szName, EditCourse(1).m_szName);
+}
+
 // A record made where an earlier one lived starts unattached.
 TEST_F(HolderTest, ANewRecordIsNotAttached) {
   WorkCell* grid = NewWorkGrid();

@@ -121,6 +121,29 @@ TEST(CourseRecordLinesTest, TheTotalWeighsAveragesAndLeavesOutCoursesWithoutRoun
   EXPECT_EQ(CourseRecord_BuildTotal(none, 7).m_nRounds, 0);
 }
 
+// A save may hold counts that no play reaches: the lines show them bounded, never wrapped.
+TEST(CourseRecordLinesTest, CountsPastThe32BitRangeShowBounded) {
+  CourseRecord r = Sample();
+  r.m_nHoles = 1;
+  Word(r, 13) = 30000000;  // rate A: 3,000,000,000 per hole
+  EXPECT_STREQ(Lines(r).right[6], "2147483647.0_");
+  r.m_nHoles = -1;
+  EXPECT_STREQ(Lines(r).right[6], "-2147483648.0_");
+
+  CourseRecord records[7] = {};
+  for (int c : {0, 4}) {
+    records[c] = Sample();
+    records[c].m_nRounds = 2147483647;
+    Word(records[c], 15) = 2147483647;
+    Word(records[c], 20) = -2147483647 - 1;
+  }
+  const CourseRecord t = CourseRecord_BuildTotal(records, 7);
+  EXPECT_EQ(t.m_nRounds, 2147483647);
+  EXPECT_EQ(Word(const_cast<CourseRecord&>(t), 15), 2147483647);
+  EXPECT_EQ(Word(const_cast<CourseRecord&>(t), 20), -2147483647 - 1);
+  EXPECT_STREQ(Lines(t).right[0], "2147483647[");
+}
+
 // Steps a record screen with the frame bars beside it.
 template <class Screen>
 class SteppedScreen : public testing::Test {
