@@ -225,10 +225,11 @@ class KeyedRound : public WindowPlay {
     for (int tries = 0; !Logged("hole select: saved\n", before); ++tries) {
       ASSERT_LT(tries, 8) << Log();
       if (!Logged("memory card", before)) {
-        if (LastLine(Log(), "hole select: question ", before) != asked)
+        if (LastLine(Log(), "hole select: question ", before) != asked) {
           ASSERT_TRUE(PressUntil(window_, "s", [&] {
             return LastLine(Log(), "hole select: question ", before) == asked;
           })) << Log();
+        }
         // A new question starts on no.
         const std::size_t question = Log().rfind(asked + "\n");
         ASSERT_TRUE(PressUntil(

@@ -224,16 +224,14 @@ void CCourseRecord::StartLeaving() {
 }
 
 void CCourseRecord::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(CourseRecordLayout, kRows))) m_bEnd = 1;
 }
 
 void CCourseRecord::PlaceItems() {
   const bool leaving = m_nPhase >= 2;
   for (int i = 0; i < kRows; ++i) {
     const MenuLayoutEntry& e = CourseRecordLayout[i];
-    float dx = m_nPhase == 1
-                   ? 0.0f
-                   : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
+    float dx = m_nPhase == 1 ? 0.0f : MenuLayoutSlide(e, SlideStart(i), m_nFrame, leaving);
     float x = e.x + dx;
     if (i == kBar) {
       const int tab = m_nCurrent == kTotal ? 3 : MasterData::GetCourseSlot(m_nCurrent);

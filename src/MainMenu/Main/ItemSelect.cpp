@@ -390,6 +390,7 @@ void CItemSelect::StartLeaving() {
   if (m_bLeaveSetUp) return;
   m_bLeaveSetUp = true;
   m_nFrame = 0;
+  m_Pulse.BeginFade(10);
   if (CMenuGuideState* st = g_pMenuGuideState) {
     st->SetMode(1, 2, 1);
     st->SetEnd(1, 2, 1);
@@ -399,7 +400,7 @@ void CItemSelect::StartLeaving() {
 }
 
 void CItemSelect::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(ItemSelectLayout(), kSprites))) m_bEnd = 1;
 }
 
 void CItemSelect::PlaceItems() {
@@ -407,10 +408,7 @@ void CItemSelect::PlaceItems() {
   const bool leaving = m_nPhase >= 2;
   for (int i = 0; i < kSprites; ++i) {
     const MenuLayoutEntry& e = layout[i];
-    const float dx = m_nPhase == 1
-                         ? 0.0f
-                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? e.outStart - 10.0f : e.inStart,
-                                           e.frames, leaving);
+    const float dx = m_nPhase == 1 ? 0.0f : MenuLayoutSlide(e, SlideStart(i), m_nFrame, leaving);
     float x = e.x + dx, y = e.y, w = e.width;
     if (i >= kFirstIcon) {
       const int index = i - kFirstIcon - (m_Grid.first - 1);
@@ -430,8 +428,12 @@ void CItemSelect::PlaceItems() {
   }
   for (int c = 0; c < ItemGrid::kCells; ++c)
     m_aSprite[kCellBack + c].SetColor(c == m_Grid.cursor ? m_CursorColour : CColor(255, 255, 255, 153));
-  m_Pulse.Step(4.15f, 166.0f);
-  m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase == 1 ? m_Pulse.value : 0.0f));
+  // Leaving, the highlight fades from where it stood over ten frames.
+  if (m_nPhase >= 2)
+    m_Pulse.StepFade();
+  else
+    m_Pulse.Step(4.15f, 166.0f);
+  m_aSprite[kHighlight].SetAlpha8(static_cast<std::uint8_t>(m_nPhase >= 1 ? m_Pulse.value : 0.0f));
   DrawPoints(m_Grid.Index());
 }
 
@@ -453,10 +455,10 @@ void CItemSelect::DrawPoints(int index) {
   m_Points.SetVisible(1);
 }
 
-// The texts and the points slide with the screen: in from frame 20, out from frame 0 of the closing.
+// The texts and the points slide with the screen: in from frame 20, out from frame 10 of the closing.
 float CItemSelect::TextSlide(float start) const {
   const bool leaving = m_nPhase >= 2;
-  return m_nPhase == 1 ? 0.0f : MenuSlideOffset(start, m_nFrame, leaving ? 0.0f : 20.0f, 10.0f, leaving);
+  return m_nPhase == 1 ? 0.0f : MenuSlideOffset(start, m_nFrame, leaving ? 10.0f : 20.0f, 10.0f, leaving);
 }
 
 void CItemSelect::Draw() {

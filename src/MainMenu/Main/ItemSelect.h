@@ -29,6 +29,8 @@ class CItemSelect : public CMenuScreen {
   void MainStep() override;
   void EndStep() override;
   void Draw() override;
+  // Places, slides and tints the items for the frame (Draw does it while the items hang in the menu).
+  void PlaceItems();
 
   // Equips the item under the cursor (nothing when it is not owned).
   void Equip();
@@ -69,7 +71,6 @@ class CItemSelect : public CMenuScreen {
   void StepTurn();
   void StepGauge();
   void ShowGauge();
-  void PlaceItems();
   void DrawPoints(int index);
   float TextSlide(float start) const;
   void StartLeaving();

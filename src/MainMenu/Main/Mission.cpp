@@ -106,7 +106,7 @@ int RowOf(int sprite) {
 
 const CColor kDark(38, 38, 38, 255), kLight(217, 217, 217, 255), kCompleteBase(217, 217, 217, 178),
     kCompleteNumber(0, 0, 0, 178), kBlackBase(0, 0, 0, 178), kClosedNumber(64, 64, 64, 178),
-    kLabelGrey(229, 229, 229, 178), kHighlight(194, 17, 20, 217);
+    kLabelGrey(229, 229, 229, 178), kPlayerColour(194, 17, 20, 217);
 
 CGameState* State() { return g_pGameState; }
 
@@ -153,6 +153,11 @@ void CMission::Open() {
   }
   m_Board = MissionBoard();
   if (State()) m_Board.Count(State()->m_SaveData);
+  m_nShownCursor = m_nShownCell = 0;
+  m_Pulse.Reset();
+  // From a pale white towards the first player's colour, whose alpha it does not quite reach.
+  m_Highlight.Start(CColor(255, 255, 255, 153), kPlayerColour.r - 1.0f, kPlayerColour.g - 1.0f,
+                    kPlayerColour.b - 1.0f, kPlayerColour.a - 0.65f);
   const MenuLayoutEntry* t = Layout();
   for (int i = 0; i < kSprites; ++i) {
     const MenuLayoutEntry& e = t[i];
@@ -203,10 +208,10 @@ void CMission::ColourCells() {
   // The highlight of the cursor.
   const int r = b.Row();
   if (b.OnCells()) {
-    m_aSprite[kCellBase + 10 * r + b.cell[r]].SetColor(kHighlight);
+    m_aSprite[kCellBase + 10 * r + b.cell[r]].SetColor(m_Highlight.value);
     m_aSprite[kNumber + 10 * r + b.cell[r]].SetColor(kLight);
   } else {
-    m_aSprite[kLabelBase + r].SetColor(kHighlight);
+    m_aSprite[kLabelBase + r].SetColor(m_Highlight.value);
     m_aSprite[kLevelLabel + r].SetColor(kLight);
   }
 }
@@ -215,6 +220,10 @@ void CMission::StartStep() {
   if (m_nFrame == 0) Open();
   CMenuGuideState* st = g_pMenuGuideState;
   if (st) st->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
+  if (m_nFrame >= 20 && m_nFrame < 30) {
+    m_Highlight.Step();
+    ColourCells();
+  }
   if (m_nFrame == 30 && st) st->m_bRefresh = 1;
   ++m_nFrame;
   if (m_nFrame >= 40 && MenuGuide_BarsSettled()) {
@@ -308,7 +317,14 @@ void CMission::MainStep() {
   UpdateInput();
   UpdateSwitch();
   ColourCells();
-  m_Pulse.Step(4.15f, 166.0f);
+  const std::int16_t cell = m_Board.cell[m_Board.Row()];
+  if (m_Board.cursor != m_nShownCursor || cell != m_nShownCell) {
+    m_nShownCursor = m_Board.cursor;
+    m_nShownCell = cell;
+    m_Pulse.Reset();
+  } else {
+    m_Pulse.Step(4.15f, 166.0f);
+  }
   ++m_nFrame;
   BeginClose();
 }
@@ -317,6 +333,7 @@ void CMission::BeginClose() {
   if (m_nPhase != 2 || m_bClosing) return;
   m_bClosing = true;
   m_nFrame = 0;
+  m_Pulse.BeginFade(10);
   if (CMenuGuideState* st = g_pMenuGuideState) {
     st->SetMode(1, 2, 1);
     st->SetTiming(0, 30, 10);
@@ -325,13 +342,14 @@ void CMission::BeginClose() {
 }
 
 void CMission::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 30)) m_bEnd = 1;
+  m_Pulse.StepFade();
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(Layout(), kSprites))) m_bEnd = 1;
 }
 
 float CMission::SlideOffset(int sprite) const {
   const MenuLayoutEntry& e = Layout()[sprite];
   if (m_nPhase == 0) return MenuSlideOffset(SlideStart(sprite), m_nFrame, e.inStart, 10.0f, false);
-  if (m_nPhase == 2) return MenuSlideOffset(SlideStart(sprite), m_nFrame, 0.0f, 10.0f, true);
+  if (m_nPhase == 2) return MenuLayoutSlide(e, SlideStart(sprite), m_nFrame, true);
   const int row = RowOf(sprite);
   if (m_nSwitch && row >= 0)
     return MenuSlideOffset(-410.0f, m_nSwitchFrame, 2.0f * row, 8.0f, m_nSwitch == 1);
@@ -343,7 +361,8 @@ void CMission::PlaceSprites() {
   for (int i = 0; i < kSprites; ++i) m_aSprite[i].SetPos(float(t[i].x) + SlideOffset(i), float(t[i].y));
   const int r = m_Board.Row();
   const bool cells = m_Board.OnCells();
-  const float alpha = m_nPhase == 1 && !m_nSwitch ? m_Pulse.value : 0.0f;
+  // A page switch hides the cursor; closing, it fades from where the pulse stood.
+  const float alpha = (m_nPhase == 1 && !m_nSwitch) || m_nPhase == 2 ? m_Pulse.value : 0.0f;
   m_aSprite[kLevelCursor].SetVisible(!cells);
   m_aSprite[kCellCursor].SetVisible(cells);
   m_aSprite[kLevelCursor].SetPos(float(t[kLevelCursor].x), float(t[kLevelCursor].y + kRowPitch * r));

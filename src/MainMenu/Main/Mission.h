@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MainMenu/Main/MenuScreen.h"
+#include "MainMenu/Other/MenuColourFade.h"
 #include "MainMenu/Other/MenuPulse.h"
 #include "MainMenu/Main/MissionBoard.h"
 #include "Menu/Main/MenuFontOut.h"
@@ -42,6 +43,8 @@ class CMission : public CMenuScreen {
   void MainStep() override;
   void EndStep() override;
   void Draw() override;
+  // Places, slides and tints the items for the frame (Draw does it while the items hang in the menu).
+  void PlaceSprites();
 
   std::int32_t NextMenu() const { return m_nAnswer == -1 ? 13 : -1; }
 
@@ -52,6 +55,10 @@ class CMission : public CMenuScreen {
   int m_nSwitchDirection = 0;
   int m_nSwitchFrame = 0;
   MenuPulse m_Pulse;
+  // The cursor's highlight, faded in while the screen opens.
+  MenuColourFade m_Highlight;
+  // The cursor and its row's cell on the last frame: a move restarts the pulse.
+  std::int16_t m_nShownCursor = 0, m_nShownCell = 0;
   // The texts of the panel as drawn on the last frame.
   char m_szTime[16] = {};
   char m_szTries[16] = {};
@@ -75,7 +82,6 @@ class CMission : public CMenuScreen {
   void UpdateInput();
   void UpdateSwitch();
   void BeginClose();
-  void PlaceSprites();
   void DrawInfo();
   float SlideOffset(int sprite) const;
   void Attach();

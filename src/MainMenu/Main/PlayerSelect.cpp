@@ -240,7 +240,7 @@ void CPlayerSelect::StartLeaving() {
 }
 
 void CPlayerSelect::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(PlayerSelectLayout, kSprites))) m_bEnd = 1;
 }
 
 void CPlayerSelect::ColourSlots() {
@@ -264,10 +264,7 @@ void CPlayerSelect::PlaceItems() {
   const bool leaving = m_nPhase >= 2;
   for (int i = 0; i < kSprites; ++i) {
     const MenuLayoutEntry& e = PlayerSelectLayout[i];
-    const float dx = m_nPhase == 1
-                         ? 0.0f
-                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? e.outStart - 10.0f : e.inStart,
-                                           e.frames, leaving);
+    const float dx = m_nPhase == 1 ? 0.0f : MenuLayoutSlide(e, SlideStart(i), m_nFrame, leaving);
     float x = e.x + m_afFixed[i][0] + dx;
     if (i == kAdd1 || i == kAdd2 || i == kArrowUp || i == kArrowDown)
       x += static_cast<float>(m_nCursor * kPitch);
@@ -294,7 +291,7 @@ void CPlayerSelect::Draw() {
     }
     m_Glyphs.End();
     const float dx = m_nPhase == 1 ? 0.0f
-                                   : MenuSlideOffset(-520.0f, m_nFrame, m_nPhase >= 2 ? 0.0f : 20.0f, 10.0f,
+                                   : MenuSlideOffset(-520.0f, m_nFrame, m_nPhase >= 2 ? 10.0f : 20.0f, 10.0f,
                                                      m_nPhase >= 2);
     const bool match = State() && State()->m_Round.m_nGameMode == 1;
     m_Prompt.SetColor(m_aColor[16]);

@@ -33,6 +33,8 @@ class CPlayerSelect : public CMenuScreen {
   void MainStep() override;
   void EndStep() override;
   void Draw() override;
+  // Places, slides and tints the items for the frame (Draw does it while the items hang in the menu).
+  void PlaceItems();
 
   // The settings and cursor as they stand; the number of players that take part.
   int Participants() const { return m_nCursor + 1 > m_nMinPlayers ? m_nCursor + 1 : m_nMinPlayers; }
@@ -60,7 +62,6 @@ class CPlayerSelect : public CMenuScreen {
 
  private:
   void Open();
-  void PlaceItems();
   void ColourSlots();
   void UpdatePulse();
   void StartLeaving();

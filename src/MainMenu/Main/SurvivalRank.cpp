@@ -112,8 +112,9 @@ void CSurvivalRank::Open() {
     m_asScore[r] = save ? save->m_aSurvival[r].m_sResult : -1;
     m_aszName[r][0] = 0;
     if (save && m_asScore[r] != -1) {
-      std::memcpy(m_aszName[r], save->m_aSurvival[r].m_szName, 31);
-      m_aszName[r][31] = 0;  // a damaged entry without its end stops here
+      // A name fills its whole field; one without an end stops there.
+      std::memcpy(m_aszName[r], save->m_aSurvival[r].m_szName, 32);
+      m_aszName[r][32] = 0;
     }
   }
   m_nCurrent = 0;

@@ -33,7 +33,7 @@ class CSurvivalRank : public CMenuScreen {
 
   std::int32_t m_nResult = 1;  // 1 go on / to the records, -1 cancelled
   std::int16_t m_asScore[kEntries] = {-1, -1, -1, -1, -1};
-  char m_aszName[kEntries][32] = {};
+  char m_aszName[kEntries][33] = {};  // the 32-byte field and an end
   MenuPulse m_BarPulse;
   MenuColourFade m_Highlight;  // the chosen row's colour, faded from white while opening
   std::int32_t m_nSavedSelected = 0;

@@ -241,7 +241,7 @@ void CTeamSelect::StartLeaving() {
 }
 
 void CTeamSelect::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, 20)) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(TeamSelectLayout, kSprites))) m_bEnd = 1;
 }
 
 void CTeamSelect::UpdatePulse() {
@@ -257,10 +257,7 @@ void CTeamSelect::PlaceItems() {
   const int t = m_Lineup.team;
   for (int i = 0; i < kSprites; ++i) {
     const MenuLayoutEntry& e = TeamSelectLayout[i];
-    const float dx = m_nPhase == 1
-                         ? 0.0f
-                         : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? e.outStart - 10.0f : e.inStart,
-                                           e.frames, leaving);
+    const float dx = m_nPhase == 1 ? 0.0f : MenuLayoutSlide(e, SlideStart(i), m_nFrame, leaving);
     float x = e.x + m_afFixed[i][0] + dx, y = e.y + m_afFixed[i][1];
     if (i == kAdd1 || i == kAdd2 || i == kArrowUp || i == kArrowDown) {
       x += static_cast<float>(m_Lineup.cursor[t] * kPitch);
@@ -300,7 +297,7 @@ void CTeamSelect::Draw() {
       }
     m_Glyphs.End();
     const float dx = m_nPhase == 1 ? 0.0f
-                                   : MenuSlideOffset(-562.0f, m_nFrame, m_nPhase >= 2 ? 0.0f : 20.0f, 10.0f,
+                                   : MenuSlideOffset(-562.0f, m_nFrame, m_nPhase >= 2 ? 10.0f : 20.0f, 10.0f,
                                                      m_nPhase >= 2);
     m_Prompt.SetColor(m_aColor[16]);
     m_Prompt.PrintShadow(m_aColor[4], 34.0f + dx, 79.0f, "%s", kPrompt[m_Lineup.variant ? 1 : 0]);

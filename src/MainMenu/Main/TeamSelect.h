@@ -29,6 +29,8 @@ class CTeamSelect : public CMenuScreen {
   void MainStep() override;
   void EndStep() override;
   void Draw() override;
+  // Places, slides and tints the items for the frame (Draw does it while the items hang in the menu).
+  void PlaceItems();
 
   // One controller's buttons (public for the screen's tests); false once the frame's input ends.
   bool ReadPad(int c);
@@ -51,7 +53,6 @@ class CTeamSelect : public CMenuScreen {
 
  private:
   void Open();
-  void PlaceItems();
   void UpdatePulse();
   void SetGuideList(int list);
   void StartLeaving();

@@ -44,7 +44,7 @@ MenuLayoutEntry Entry(const char* name, int x, int y, int w, int h, float depth,
           static_cast<std::int16_t>(h),
           depth,
           in,
-          0,
+          10,
           10,
           0,
           {255, 255, 255, 255}};
@@ -65,6 +65,8 @@ const MenuLayoutEntry* Layout() {
   if (built) return table;
   built = true;
   table[CTournament::kTitle] = Entry("14_000_tournament", 14, 18, 256, 32, 5, 10);
+  // The title leaves last, as it came first.
+  table[CTournament::kTitle].outStart = 20;
   for (int p = 0; p < kTournamentPages; ++p) {
     std::snprintf(g_aszNames[CTournament::kHeading + p], 24, "14_%03d_parts_a%02d", p + 1, p + 1);
     table[CTournament::kHeading + p] =
@@ -430,13 +432,13 @@ void CTournament::BeginLeave() {
 
 void CTournament::EndStep() {
   StepBadges();
-  if (MenuGuide_StepFrame(m_nFrame, 30)) m_bEnd = 1;
+  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(Layout(), kBadge))) m_bEnd = 1;
 }
 
 float CTournament::SlideOffset(int sprite) const {
   const MenuLayoutEntry& e = Layout()[sprite];
   if (m_nPhase == 0) return MenuSlideOffset(SlideStart(sprite), m_nFrame, e.inStart, 10.0f, false);
-  if (m_nPhase == 2) return MenuSlideOffset(SlideStart(sprite), m_nFrame, 0.0f, 10.0f, true);
+  if (m_nPhase == 2) return MenuLayoutSlide(e, SlideStart(sprite), m_nFrame, true);
   return 0.0f;
 }
 

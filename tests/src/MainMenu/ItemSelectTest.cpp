@@ -335,4 +335,25 @@ TEST_F(ItemSelectScreen, TheGaugeRisesToTheMasteryOverTheGradeAndThePointsShowFo
   EXPECT_EQ(gold(), mastery);
 }
 
+// Leaving, the cursor's highlight fades from where its pulse stood to nothing over ten frames.
+TEST_F(ItemSelectScreen, TheHighlightFadesOutOverTenFramesWhenLeaving) {
+  Enter(0, 3);
+  // No menu to hang the items in: the frames place them as Draw would.
+  const auto frame = [&] {
+    Frame();
+    screen_->PlaceItems();
+  };
+  for (int n = 0; n < 12; ++n) frame();
+  const float last = screen_->m_Pulse.value;
+  ASSERT_GT(last, 40.0f);
+  pads_.Set(kBack, 1);
+  frame();
+  pads_.Set(kBack, -1);
+  ASSERT_EQ(screen_->m_nPhase, 2);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_NEAR(screen_->m_Pulse.value, last * (10 - n) / 10.0f, 0.01f) << n;
+    frame();
+  }
+}
+
 }  // namespace

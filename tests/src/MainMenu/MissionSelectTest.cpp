@@ -203,4 +203,76 @@ TEST_F(MissionScreen, ThePanelShowsTheMissionsWeatherTimeAndTries) {
   MasterData::ResetMissions();
 }
 
+// The first row's label base over the opening: white at 153 until frame 20, then a tenth of the way
+// towards the first player's colour each frame up to 29, its alpha towards 0.65 + the player's.
+TEST_F(MissionScreen, TheHighlightFadesInOverOpeningFrames20To29) {
+  OpenMissions(state_->m_SaveData, {0});
+  screen_ = std::make_unique<CMission>();
+  MenuCurrentId = 10;
+  const float red = 194.0f / 255.0f, alpha = 217.0f / 255.0f;
+  for (int frame = 0; frame < 32; ++frame) {
+    Frame();
+    SCOPED_TRACE(frame);
+    const int steps = frame < 20 ? 0 : (frame < 30 ? frame - 19 : 10);
+    EXPECT_NEAR(screen_->m_Highlight.value.r, 1.0f + (red - 1.0f) * 0.1f * steps, 1e-4f);
+    EXPECT_NEAR(screen_->m_Highlight.value.a, 0.6f + (alpha - 0.65f) * 0.1f * steps, 1e-4f);
+  }
+}
+
+// The shown cursor pulses by 4.15 a frame; a move restarts it from 0, and closing fades it from
+// where it stood to 0 over ten frames.
+TEST_F(MissionScreen, TheCursorPulseRestartsOnAMoveAndFadesOutWhenClosing) {
+  OpenMissions(state_->m_SaveData, {0, 1, 2});
+  Enter();
+  pads_.Set(kDecide, 1);  // onto the row's cells
+  Frame();
+  pads_.Set(kDecide, -1);
+  EXPECT_EQ(screen_->m_Pulse.value, 0.0f);
+  for (int n = 0; n < 6; ++n) Frame();
+  EXPECT_NEAR(screen_->m_Pulse.value, 6 * 4.15f, 1e-3f);
+  pads_.Set(kLeft, 1);
+  Frame();
+  pads_.Set(kLeft, -1);
+  EXPECT_EQ(screen_->m_Pulse.value, 0.0f) << "a move restarts the pulse";
+  for (int n = 0; n < 4; ++n) Frame();
+  const float last = screen_->m_Pulse.value;
+  ASSERT_NEAR(last, 4 * 4.15f, 1e-3f);
+  pads_.Set(kDecide, 1);
+  Frame();
+  pads_.Set(kDecide, -1);
+  ASSERT_EQ(screen_->m_nPhase, 2);
+  const float before = screen_->m_Pulse.value;
+  for (int n = 1; n <= 10; ++n) {
+    Frame();
+    EXPECT_NEAR(screen_->m_Pulse.value, before * (10 - n) / 10.0f, 1e-3f) << n;
+  }
+}
+
+// Closing, each item leaves from its layout's start-out frame: the rows from frame 10, the heading
+// from frame 20, and the screen ends once the heading has left.
+TEST_F(MissionScreen, ClosingSlidesEachItemFromItsStartOutFrame) {
+  OpenMissions(state_->m_SaveData, {0});
+  Enter();
+  const auto left = [&](int sprite) {
+    const CMenuSprite& s = screen_->m_aSprite[sprite];
+    return s.m_Matrix.m[3][0] - s.GetWidth() / 2 + 320.0f;
+  };
+  screen_->PlaceSprites();  // no menu to hang the items in: as Draw would
+  const float heading = left(CMission::kHeading), row = left(CMission::kRowFrame);
+  pads_.Set(kBack, 1);
+  Frame();
+  pads_.Set(kBack, -1);
+  ASSERT_EQ(screen_->m_nPhase, 2);
+  for (int frame = 1; frame <= 30; ++frame) {
+    Frame();
+    screen_->PlaceSprites();
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(left(CMission::kRowFrame) < row, frame > 10);
+    EXPECT_EQ(left(CMission::kHeading) < heading, frame > 20);
+    EXPECT_TRUE(frame >= 30 || !screen_->m_bEnd);
+  }
+  EXPECT_NEAR(left(CMission::kHeading), heading - 150.0f, 0.5f);
+  EXPECT_NEAR(left(CMission::kRowFrame), row - 410.0f, 0.5f);
+}
+
 }  // namespace

@@ -225,6 +225,30 @@ class SetupScreen : public testing::Test {
     for (int n = 0; n < 200 && MenuCurrentId == id_; ++n) Frame();
     return MenuCurrentId;
   }
+  float Left(int sprite) const {
+    const CMenuSprite& s = screen_->m_aSprite[sprite];
+    return s.m_Matrix.m[3][0] - s.GetWidth() / 2 + 320.0f;
+  }
+  // Cancelled, the rows leave from frame 10 of the closing and the heading from frame 20, each over
+  // ten frames to its slide start; the screen does not end before the heading has left.
+  void ExpectClosingInLayoutOrder() {
+    screen_->PlaceItems();
+    const float heading = Left(0), row = Left(1);
+    pads_.Set(0, kBack, 1);
+    Frame();
+    pads_.Set(0, kBack, -1);
+    ASSERT_EQ(screen_->m_nPhase, 2);
+    for (int frame = 1; frame <= 30; ++frame) {
+      Frame();
+      screen_->PlaceItems();  // no menu to hang the items in: as Draw would
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(Left(1) < row, frame > 10);
+      EXPECT_EQ(Left(0) < heading, frame > 20);
+      EXPECT_TRUE(frame >= 30 || !screen_->m_bEnd);
+    }
+    EXPECT_NEAR(Left(0), heading - 300.0f, 0.5f);
+    EXPECT_NEAR(Left(1), row - 400.0f, 0.5f);
+  }
 
   MenuPads pads_;
   std::unique_ptr<CGameState> state_;
@@ -301,6 +325,16 @@ TEST_F(TeamSelectScreen, CancelOnTheFirstTeamGoesBackToTheTop) {
   Press(0, kBack);
   EXPECT_EQ(Leave(), 2);
   EXPECT_EQ(shared_.m_bBarsShown, 1);
+}
+
+TEST_F(PlayerSelectScreen, ClosingSlidesEachItemFromItsStartOutFrame) {
+  Enter(35, 0);
+  ExpectClosingInLayoutOrder();
+}
+
+TEST_F(TeamSelectScreen, ClosingSlidesEachItemFromItsStartOutFrame) {
+  Enter(36, 0);
+  ExpectClosingInLayoutOrder();
 }
 
 }  // namespace

@@ -238,15 +238,18 @@ TEST_F(SurvivalRankScreen, RowsEmptyZeroAndScoredAndTheCursorOverEmptyRows) {
   std::strcpy(e[0].m_szName, "ONE");
   e[1].m_sResult = 0;
   std::strcpy(e[1].m_szName, "TWO");
+  e[3].m_sResult = 4;
+  std::memset(e[3].m_szName, 'N', sizeof e[3].m_szName);  // a name to the end of its field
   Enter(25);
   char text[8];
-  const char* expected[5] = {"12", "--", "", "", ""};
+  const char* expected[5] = {"12", "--", "", "4", ""};
   for (int r = 0; r < 5; ++r) {
     screen_->ScoreText(r, text, sizeof text);
     EXPECT_STREQ(text, expected[r]) << r;
   }
   EXPECT_STREQ(screen_->m_aszName[0], "ONE");
   EXPECT_STREQ(screen_->m_aszName[2], "");
+  EXPECT_EQ(std::string(screen_->m_aszName[3]), std::string(32, 'N'));
   for (int r = 1; r <= 4; ++r) {
     Press(kDown);
     EXPECT_EQ(screen_->m_nCurrent, r);

@@ -75,12 +75,16 @@ TEST_F(RoundSoundFromMenu, TheKeyedSwingsImpactIsInTheRecordingAndNoBankOrTrackI
   ASSERT_GT(beforeSwing, 0u);
   ASSERT_TRUE(SwingUntilTaken(scene)) << Log();
   ASSERT_TRUE(WaitForLog("round: step 14\n", scene, 60000)) << Log();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The disk driver writes the mix as its thread gets time: wait for the impact, not for a clock.
+  const auto impactHeard = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // reads the whole tail: not too often
+    return ToneWindows(Mono(recording, beforeSwing), kImpactHertz) >= 2;
+  };
+  EXPECT_TRUE(WaitUntil(impactHeard, 30000)) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 
   EXPECT_EQ(ToneWindows(Mono(recording, 0, beforeSwing), kImpactHertz), 0)
       << "the impact's pitch was heard before the swing";
-  EXPECT_GE(ToneWindows(Mono(recording, beforeSwing), kImpactHertz), 2) << Log();
   const std::string log = Log();
   EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
 }
