@@ -122,6 +122,17 @@ inline int CardWhite(const Image& image) {
 }
 inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
 
+// Yellow of the power gauge's bar along its row (x 148-418, line 416).
+inline int BarPixels(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 412; y < kTop + 420; ++y)
+    for (int x = 140; x < 430; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > 200 && G(p) > 200 && B(p) < 80;
+    }
+  return n;
+}
+
 // The last line of the log after `from` that starts with prefix, without its line end; empty when none.
 inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
   std::string last;
@@ -380,6 +391,17 @@ class KeyedRound : public WindowPlay {
           return WaitForLog("round: step 32\n", aiming, 3000);
         },
         ms);
+  }
+
+  // The stick held back (key N) until the power bar rises on the gauge, then let go: true when it rose
+  // within ms, which a stick the round left switched off never does.
+  bool GaugeRisesWithTheStick(unsigned ms = 30000) {
+    display_.XdoTool("windowactivate --sync " + std::to_string(window_));
+    display_.XdoTool("keydown n");
+    Image image;
+    const bool rises = CaptureUntil([](const Image& i) { return BarPixels(i) > 60; }, &image, ms);
+    display_.XdoTool("keyup n");
+    return rises;
   }
 
   // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and

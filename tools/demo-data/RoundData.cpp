@@ -1,7 +1,8 @@
 // The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
 // a fresh save opens, course 4 survival draws too), each with its shadow data; the round's common pack;
 // the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
-// packs of the club set and ball a fresh player record holds, and the balls' textures of training.
+// packs of the club set and ball a fresh player record holds and of those the survival rivals play
+// with, and the balls' textures of training.
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -50,13 +51,25 @@ void AddRound(DemoFolder& folder) {
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
-  const int clubCode = MasterData::GetItemCode(kDemoClubSetItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
-  item.File(path, fixtures::GolferClubSetPack(clubCode));
+  // The fresh record's club set and ball, and those the first survival match's rivals play with.
+  std::set<int> clubSets = {kDemoClubSetItem}, balls = {kDemoBallItem};
+  for (int golfer : kVersusGolfers) {
+    clubSets.insert(MasterData::GetRivalClubSet(golfer));
+    balls.insert(MasterData::GetRivalBall(golfer));
+  }
+  for (int clubSet : clubSets) {
+    const int clubCode = MasterData::GetItemCode(clubSet);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
+    item.File(path, fixtures::GolferClubSetPack(clubCode));
+  }
   fixtures::BallItemFiles ball;
-  ball.code = MasterData::GetItemCode(kDemoBallItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
-  item.File(path, fixtures::BallItemPack(ball));
+  for (int b : balls) {
+    fixtures::BallItemFiles files;
+    files.code = MasterData::GetItemCode(b);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", files.code);
+    item.File(path, fixtures::BallItemPack(files));
+    if (b == kDemoBallItem) ball = files;
+  }
   // Training plays the stock ball's models in white, with the demo balls' own beside them.
   fixtures::BallItemFiles fire;
   fire.code = MasterData::GetItemCode(kDemoFireBallItem);

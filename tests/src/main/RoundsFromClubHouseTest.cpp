@@ -2,16 +2,18 @@
 // from the club house: a saved suspended stroke round opens the resume screen from the top menu, its
 // card shows the golfer's face and yes resumes the stored round; tournament play leads from the
 // golfer select to the tournament selection and on into the round of tournament 0, mission play
-// through the mission selection into mission 1, whose window select opens over the aiming and
-// confirm dismisses.
+// through the mission selection into mission 1, which starts at its own start point and whose window
+// select opens over the aiming and confirm dismisses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "Game/GameData/MasterData.h"
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
 #include "SaveFile.h"
@@ -181,6 +183,13 @@ TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissio
   ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
   const std::size_t round = Log().find("scene 3: ", from);
+  // Mission 1 (id 0) has no tee: its ball stands at its own start point on hole 6, where the demo
+  // hole has no ground to drop it onto.
+  const Vector4 start = MasterData::GetMissionStartPos(0);
+  char line[128];
+  std::snprintf(line, sizeof line, "round: player 0, hole 6 starts at (%.3f, %.3f, %.3f), lie attribute 4\n",
+                start.x, start.y, start.z);
+  EXPECT_TRUE(WaitForLog(line, round)) << line << Log();
   ASSERT_TRUE(WaitForLog("round: step 10\n", round)) << Log();
   // Aiming at the first try: mission 1's twenty try frames stand in two columns at the right.
   Image aiming;
