@@ -171,6 +171,22 @@ class KeyedRound : public WindowPlay {
         << Log();
     ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
   }
+  // From the top menu: single play's entry, whose suspended round opens the resume screen; "はい" (right,
+  // seen by its answer box lit and the other one gone) resumes it. *resumed is where the log says so.
+  // The caller checks HasFatalFailure().
+  void ResumeFromTopMenu(int entry, std::size_t* resumed) {
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, entry));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry " + std::to_string(entry) + " -> menu id 37\n"))
+        << Log();
+    ASSERT_TRUE(WaitForLog("resume select: ready (card ")) << Log();
+    ASSERT_TRUE(PressUntilShown(window_, "Right", ResumeYesChosen)) << Log();
+    const std::size_t from = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer ", from); }))
+        << Log();
+    ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
+    ASSERT_TRUE(WaitForLog("round: resumed the suspended round at ", from)) << Log();
+    *resumed = Log().find("round: resumed the suspended round at ", from);
+  }
   // Moves the top menu's cursor dot (or the cursor that rowOf reads off a picture, -1 while none shows)
   // to the row, looking at the picture before each press: a press the game missed is pressed again,
   // one too many goes back. False after ms.

@@ -359,6 +359,7 @@ TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvival
       EXPECT_TRUE(GaugeRisesWithTheStick()) << "shot " << shots << "\n" << Log();
     }
     ASSERT_TRUE(SwingUntilLaunched(aimed)) << "shot " << shots << " never launched\n" << Log();
+    from = Log().size();
     if (computerBefore) {
       ASSERT_TRUE(WaitForLog(" rests at ", aimed, 120000)) << Log();
       const std::string log = Log();
@@ -366,9 +367,10 @@ TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvival
       const std::string hole = mine.substr(0, mine.find(", stroke "));
       // The player's stroke before on the same hole, when there was one.
       const std::string previous = LastLine(log.substr(0, aimed), hole + ", stroke ", scene_);
-      if (!previous.empty()) EXPECT_LT(PinDistance(mine), PinDistance(previous)) << mine << "\n" << log;
+      if (!previous.empty()) {
+        EXPECT_LT(PinDistance(mine), PinDistance(previous)) << mine << "\n" << log;
+      }
     }
-    from = Log().size();
   }
   EXPECT_GT(afterComputer, 0) << Log();
 

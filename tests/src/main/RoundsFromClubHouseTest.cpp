@@ -183,13 +183,21 @@ TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissio
   ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
   const std::size_t round = Log().find("scene 3: ", from);
-  // Mission 1 (id 0) has no tee: its ball stands at its own start point on hole 6, where the demo
-  // hole has no ground to drop it onto.
+  // Mission 1 (id 0) has no tee: its ball stands on the ground at its own start point on hole 6 (the
+  // demo hole's fairway under it), not on the tee at the origin.
+  ASSERT_TRUE(WaitForLog("round: step 8\n", round)) << Log();
   const Vector4 start = MasterData::GetMissionStartPos(0);
-  char line[128];
-  std::snprintf(line, sizeof line, "round: player 0, hole 6 starts at (%.3f, %.3f, %.3f), lie attribute 4\n",
-                start.x, start.y, start.z);
-  EXPECT_TRUE(WaitForLog(line, round)) << line << Log();
+  float x = 0, y = 0, z = 0;
+  int lie = -1;
+  const std::string at = keyed_round::LastLine(Log(), "round: player 0, hole 6 starts at (", round);
+  ASSERT_EQ(std::sscanf(at.c_str(), "round: player 0, hole 6 starts at (%f, %f, %f), lie attribute %d", &x,
+                        &y, &z, &lie),
+            4)
+      << Log();
+  EXPECT_NEAR(x, start.x, 0.001f) << at;
+  EXPECT_NEAR(y, start.y, 0.05f) << at;
+  EXPECT_NEAR(z, start.z, 0.001f) << at;
+  EXPECT_EQ(lie, 3) << at;
   ASSERT_TRUE(WaitForLog("round: step 10\n", round)) << Log();
   // Aiming at the first try: mission 1's twenty try frames stand in two columns at the right.
   Image aiming;

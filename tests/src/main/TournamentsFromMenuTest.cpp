@@ -27,7 +27,7 @@ constexpr int kQualifier = 3, kFinal = 4;
 // The opponents' ids of the round's field as its log line lists them.
 std::vector<int> FieldIds(const std::string& line) {
   std::vector<int> ids;
-  std::istringstream in(line.substr(line.find(':') + 1));
+  std::istringstream in(line.substr(line.rfind(':') + 1));
   for (int id; in >> id;) ids.push_back(id);
   return ids;
 }
@@ -72,11 +72,9 @@ TEST_F(TournamentsFromMenu, TheQualifierChosenInTheSelectIsPlayedAsItselfWithIts
   ASSERT_TRUE(WaitForLog("tournament select: tournament 3 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 6, course 0, hole 0, 1 player(s)\n", from)) << Log();
   const std::size_t scene = Log().find(kRoundScene, from);
-  ASSERT_TRUE(WaitForLog("round: tournament 3, field of 60:", scene)) << Log();
-  EXPECT_EQ(FieldIds(LastLine(Log(), "round: tournament 3, ", scene)).size(), 59u) << Log();
-
   // Its first stroke, and then its ranking from aiming.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();
+  EXPECT_EQ(FieldIds(LastLine(Log(), "round: tournament 3, field of 60:", scene)).size(), 59u) << Log();
   ASSERT_TRUE(SwingUntilLaunched(Log().size())) << Log();
   ASSERT_TRUE(WaitForLog("round: player 0, hole 1, stroke 1 rests at ", scene, 120000)) << Log();
   const std::size_t second = Log().find("round: player 0, hole 1, stroke 1 rests at ", scene);
@@ -165,15 +163,9 @@ TEST_F(TournamentsFromMenu, AQualifierFinishedAboveItsTargetLeadsToItsFinalAgain
   save_file::Write(home_.root(), *QualifierOnItsLastHole());
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
-  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 0 -> menu id 37\n")) << Log();
-  ASSERT_TRUE(WaitForLog("resume select: ready (card ")) << Log();
-  ASSERT_TRUE(PressUntilShown(window_, "Right", ResumeYesChosen)) << Log();
-  const std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
-  ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 17\n", from)) << Log();
-  const std::size_t scene = Log().find("round: resumed the suspended round", from);
-  ASSERT_TRUE(WaitForLog("round: tournament 3, field of 60:", scene)) << Log();
+  std::size_t scene = 0;
+  ASSERT_NO_FATAL_FAILURE(ResumeFromTopMenu(0, &scene));
+  ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 17\n", scene)) << Log();
 
   // The one swing that gives the hole up ends the round; every result screen takes the decide key.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();
@@ -193,7 +185,9 @@ TEST_F(TournamentsFromMenu, AQualifierFinishedAboveItsTargetLeadsToItsFinalAgain
   // the twenty-one ahead of the player and the eight behind, ids 13 to 41.
   const std::size_t results = Log().find("result: screen 15 (finished)\n", scene);
   ASSERT_TRUE(WaitForLog("round: tournament 4, field of 30:", results, 120000)) << Log();
-  std::vector<int> field = FieldIds(LastLine(Log(), "round: tournament 4, ", results));
+  // The line is whole once the next one follows it.
+  ASSERT_TRUE(WaitForLog("round: step 0\n", results)) << Log();
+  std::vector<int> field = FieldIds(LastLine(Log(), "round: tournament 4, field of 30:", results));
   std::sort(field.begin(), field.end());
   std::vector<int> best;
   for (int id = 13; id <= 41; ++id) best.push_back(id);

@@ -1386,9 +1386,9 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
   EXPECT_TRUE(retried);
 }
 
-// Missions start where their records put them: on the course's ground under a start point of their
-// own (mission 50), on the tee they name (51), or at a start point where the course has no ground
-// (52); each next mission set up as a cleared one leads to it.
+// Missions start where their records put them: on the field under a start point of their own
+// (mission 50), on the tee they name (51), or on the ground the demo hole has under a start point off
+// its field (52); each next mission set up as a cleared one leads to it.
 TEST_F(RoundScene, EachMissionStartsAtItsOwnStartPointOrTee) {
   struct Start {
     int mission;
@@ -1431,11 +1431,12 @@ TEST_F(RoundScene, EachMissionStartsAtItsOwnStartPointOrTee) {
   EXPECT_EQ(starts[1].ball.x, starts[1].tee.x);
   EXPECT_EQ(starts[1].ball.z, starts[1].tee.z);
   EXPECT_EQ(starts[1].onTee, 1);
-  // Beyond the demo hole's ground: the start point as it stands.
+  // Off the field, on the fairway just under the start point.
   EXPECT_EQ(starts[2].ball.x, s52.x);
-  EXPECT_EQ(starts[2].ball.y, s52.y);
+  EXPECT_NEAR(starts[2].ball.y, s52.y, 0.05f);
   EXPECT_EQ(starts[2].ball.z, s52.z);
   EXPECT_EQ(starts[2].onTee, 0);
+  EXPECT_EQ(starts[2].attribute, static_cast<int>(L::kStandAttribute));
   EXPECT_NE(log_.find("round: player 0, hole 6 starts at (37.504, "), std::string::npos) << log_;
 }
 
@@ -2349,11 +2350,32 @@ namespace {
 
 // The second shot of a hole is swung like the first: the address after a swing plays its animation
 // again instead of holding the last swing's end, so the swing reaches its impact and launches.
+// Port 0's stick driving one swing each time the round aims: centred until the shot input is armed,
+// then held back for 40 frames and pushed forward.
+struct StickSwing {
+  int aimFrames = 0, armedAt = 0;
+  // One frame of the round: the frames aimed so far, 0 outside aiming (where the stick is let go).
+  int Frame(const CGameMain& round) {
+    if (round.m_nStep != STEP_AIM) {
+      aimFrames = armedAt = 0;
+      g_stickY = 128;
+      return 0;
+    }
+    ++aimFrames;
+    const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
+    if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
+    if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
+    if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
+    return aimFrames;
+  }
+};
+
 TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
   PadSetSource(&kStick);
   g_stickX = 128;
   g_stickY = 128;
-  int aimFrames = 0, armedAt = 0, swings = 0, swingFrames = 0, launches = 0;
+  StickSwing stick;
+  int swings = 0, swingFrames = 0, launches = 0;
   Run(nullptr, SetUpStrokePlay, 4000, [&](int) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep == STEP_FLIGHT && swingFrames > 0) {
@@ -2361,18 +2383,10 @@ TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
       swingFrames = 0;
     }
     if (round.m_nStep == STEP_SWING) ++swingFrames;
-    if (round.m_nStep != STEP_AIM) {
-      aimFrames = armedAt = 0;
-      g_stickY = 128;
-      return swingFrames < 600;
-    }
-    if (++aimFrames == 1 && ++swings > 2) return false;
-    // Centred until the input is armed, then held back and pushed forward.
-    const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
-    if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
-    if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
-    if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
-    return aimFrames < 400;
+    const int aimed = stick.Frame(round);
+    if (aimed == 0) return swingFrames < 600;
+    if (aimed == 1 && ++swings > 2) return false;
+    return aimed < 400;
   });
   PadSetSource(nullptr);
   g_stickY = 128;
@@ -2392,7 +2406,8 @@ TEST_F(RoundScene, AfterAComputerGolfersTurnThePersonsSwingIsTakenAndLeavesAlong
   PadSetSource(&kStick);
   g_stickX = 128;
   g_stickY = 128;
-  int aimFrames = 0, armedAt = 0, personAims = 0;
+  StickSwing stick;
+  int personAims = 0;
   struct Shot {
     int player;
     float aim;
@@ -2426,18 +2441,10 @@ TEST_F(RoundScene, AfterAComputerGolfersTurnThePersonsSwingIsTakenAndLeavesAlong
           rests.push_back(round.m_pBall->m_vPosition);
         lastStep = round.m_nStep;
         if (rests.size() >= 2) return false;
-        if (round.m_nStep != STEP_AIM) {
-          aimFrames = armedAt = 0;
-          g_stickY = 128;
-          return true;
-        }
-        // One swing only: centred until the input is armed, held back, pushed forward.
-        if (++aimFrames == 1) ++personAims;
-        const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
-        if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
-        if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
-        if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
-        return aimFrames < 400;
+        // One swing only: its aiming is never entered again.
+        const int aimed = stick.Frame(round);
+        if (aimed == 1) ++personAims;
+        return aimed < 400;
       });
   PadSetSource(nullptr);
   g_stickY = 128;
