@@ -15,7 +15,9 @@ constexpr int kMatchHole[kMatches] = {15, 5, 14, 11, 8, 5, 3, 1, 10, 12, 12, 1};
 constexpr int kMatchOpponent[kMatches] = {7, 0, 8, 2, 10, 5, 9, 11, 3, 4, 12, 6};
 constexpr int kMatchField[kMatches] = {4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6};
 
-void SetUpRound(CGameState& state) {
+// The round of the story's tournament; a final the story itself chose is played against the first
+// round's qualifiers.
+void SetUpRound(CGameState& state, bool storyFinal) {
   CRoundState& round = state.m_Round;
   const int t = round.m_ucTournament;
   if (t != kSeriesTournament) {
@@ -27,8 +29,7 @@ void SetUpRound(CGameState& state) {
     round.m_ucHoleCount = r.m_ucHoles;
     round.m_ucCourseVariant = r.m_ucB2;
     round.m_ucTeeChoice = r.m_ucTeeChoice;
-    // The field keeps the round record's tournament.
-    round.InitTournamentField(t);
+    round.InitTournamentField(storyFinal ? 1 : 0);
     return;
   }
   const int i = round.m_usTournamentValue < kMatches ? round.m_usTournamentValue : kMatches - 1;
@@ -57,9 +58,11 @@ int CScenarioForm::DecideNext(CGameState& state, int e, int r) {
   int next = SCENE_MAIN_MENU;
   int nextEpisode = -1;
   int nextResult = round.GetEpisodeResult();
+  bool tournamentChosen = false;
   if (r == 0 && e >= 1 && e <= 6) {
     round.m_ucTournament = static_cast<std::uint8_t>(kStoryTournament[e - 1]);
     next = SCENE_GAME_MAIN;
+    tournamentChosen = true;
   }
   if (r == 1 && e == 4 && CSaveData::GetEpisodeFlag(4, 1) && CSaveData::GetEpisodeFlag(5, 1) &&
       CSaveData::GetEpisodeFlag(6, 1) && CSaveData::GetEpisodeFlag(7, 1) &&
@@ -99,6 +102,6 @@ int CScenarioForm::DecideNext(CGameState& state, int e, int r) {
     round.SetEpisodeResult(nextResult);
     return SCENE_SCENARIO;
   }
-  if (next == SCENE_GAME_MAIN) SetUpRound(state);
+  if (next == SCENE_GAME_MAIN) SetUpRound(state, tournamentChosen);
   return next;
 }

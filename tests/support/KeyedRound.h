@@ -122,6 +122,17 @@ inline int CardWhite(const Image& image) {
 }
 inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
 
+// Yellow of the power gauge's bar along its row (x 148-418, line 416).
+inline int BarPixels(const Image& image) {
+  int n = 0;
+  for (int y = kTop + 412; y < kTop + 420; ++y)
+    for (int x = 140; x < 430; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += R(p) > 200 && G(p) > 200 && B(p) < 80;
+    }
+  return n;
+}
+
 // The last line of the log after `from` that starts with prefix, without its line end; empty when none.
 inline std::string LastLine(const std::string& log, const std::string& prefix, std::size_t from) {
   std::string last;
@@ -159,6 +170,22 @@ class KeyedRound : public WindowPlay {
         window_, "Return", [&] { return Logged("title: start\n"); }, 90000))
         << Log();
     ASSERT_TRUE(WaitForLog("top menu: ready\n")) << Log();
+  }
+  // From the top menu: single play's entry, whose suspended round opens the resume screen; "はい" (right,
+  // seen by its answer box lit and the other one gone) resumes it. *resumed is where the log says so.
+  // The caller checks HasFatalFailure().
+  void ResumeFromTopMenu(int entry, std::size_t* resumed) {
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, entry));
+    ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry " + std::to_string(entry) + " -> menu id 37\n"))
+        << Log();
+    ASSERT_TRUE(WaitForLog("resume select: ready (card ")) << Log();
+    ASSERT_TRUE(PressUntilShown(window_, "Right", ResumeYesChosen)) << Log();
+    const std::size_t from = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer ", from); }))
+        << Log();
+    ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
+    ASSERT_TRUE(WaitForLog("round: resumed the suspended round at ", from)) << Log();
+    *resumed = Log().find("round: resumed the suspended round at ", from);
   }
   // Moves the top menu's cursor dot (or the cursor that rowOf reads off a picture, -1 while none shows)
   // to the row. False after ms.
@@ -376,6 +403,17 @@ class KeyedRound : public WindowPlay {
           return WaitForLog("round: step 32\n", aiming, 3000);
         },
         ms);
+  }
+
+  // The stick held back (key N) until the power bar rises on the gauge, then let go: true when it rose
+  // within ms, which a stick the round left switched off never does.
+  bool GaugeRisesWithTheStick(unsigned ms = 30000) {
+    display_.XdoTool("windowactivate --sync " + std::to_string(window_));
+    display_.XdoTool("keydown n");
+    Image image;
+    const bool rises = CaptureUntil([](const Image& i) { return BarPixels(i) > 60; }, &image, ms);
+    display_.XdoTool("keyup n");
+    return rises;
   }
 
   // A swing on stick 0 (keys N down, Y up): held back while the gauge rises, then pushed forward and

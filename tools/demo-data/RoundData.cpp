@@ -1,10 +1,14 @@
 // The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
-// a fresh save opens, course 4 survival draws too), each with its shadow data; the round's common pack;
+// a fresh save opens, course 4 survival draws too), each with its shadow data and, in layout 0, ground
+// under the missions' start points that lie off its field; the round's common pack;
 // the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
-// packs of the club set and ball a fresh player record holds, and the balls' textures of training.
+// packs of the club set and ball a fresh player record holds and of those the survival rivals play
+// with, and the balls' textures of training.
 #include <cstdio>
+#include <array>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "DataSets.h"
 #include "Game/GameData/MasterData.h"
@@ -16,6 +20,26 @@
 #include "fixtures/ShadowData.h"
 
 namespace demo {
+
+namespace {
+
+// The missions' own start points on a hole (they are played in layout 0) that lie off the generated
+// hole's field: the ground they start on.
+std::vector<std::array<float, 3>> MissionStandPoints(int course, int hole) {
+  using L = fixtures::CourseHoleLayout;
+  std::vector<std::array<float, 3>> points;
+  for (int m = 0; m < MASTER_MISSIONS; ++m) {
+    if (MasterData::GetMissionCourse(m) != course || MasterData::GetMissionHole(m) != hole ||
+        MasterData::GetMissionParam(m, MasterData::MISSION_TEE) >= 0)
+      continue;
+    const Vector4 s = MasterData::GetMissionStartPos(m);
+    if (s.x < L::kGroundMinX || s.x > L::kGroundMaxX || s.z < L::kGroundMinZ || s.z > L::kGroundMaxZ)
+      points.push_back({s.x, s.y, s.z});
+  }
+  return points;
+}
+
+}  // namespace
 
 void AddRound(DemoFolder& folder) {
   fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
@@ -30,6 +54,7 @@ void AddRound(DemoFolder& folder) {
         desc.hole = hole;
         desc.layout = layout;
         desc.lies = true;
+        if (layout == 0) desc.standPoints = MissionStandPoints(course, hole);
         for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
           if (added.insert(path).second) maingame.File(path, std::move(bytes));
         const std::string stem = fixtures::CourseHoleStem(course, hole, layout);
@@ -50,13 +75,25 @@ void AddRound(DemoFolder& folder) {
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
-  const int clubCode = MasterData::GetItemCode(kDemoClubSetItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
-  item.File(path, fixtures::GolferClubSetPack(clubCode));
+  // The fresh record's club set and ball, and those the first survival match's rivals play with.
+  std::set<int> clubSets = {kDemoClubSetItem}, balls = {kDemoBallItem};
+  for (int golfer : kVersusGolfers) {
+    clubSets.insert(MasterData::GetRivalClubSet(golfer));
+    balls.insert(MasterData::GetRivalBall(golfer));
+  }
+  for (int clubSet : clubSets) {
+    const int clubCode = MasterData::GetItemCode(clubSet);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
+    item.File(path, fixtures::GolferClubSetPack(clubCode));
+  }
   fixtures::BallItemFiles ball;
-  ball.code = MasterData::GetItemCode(kDemoBallItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
-  item.File(path, fixtures::BallItemPack(ball));
+  for (int b : balls) {
+    fixtures::BallItemFiles files;
+    files.code = MasterData::GetItemCode(b);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", files.code);
+    item.File(path, fixtures::BallItemPack(files));
+    if (b == kDemoBallItem) ball = files;
+  }
   // Training plays the stock ball's models in white, with the demo balls' own beside them.
   fixtures::BallItemFiles fire;
   fire.code = MasterData::GetItemCode(kDemoFireBallItem);

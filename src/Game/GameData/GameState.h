@@ -64,7 +64,7 @@ struct CPlayerState : StoredPlayer {
   int32_t m_nPlayoffHoles;    // sudden death: play-off holes survived
   float m_fGaugeBefore;       // the gauge before the last shot, restored by its instant replay
   uint8_t m_ucChipIn = 0;     // the hole was holed from off the green
-  uint8_t m_ucLongPutt = 0;  // the hole was holed with a long putt
+  uint8_t m_ucLongPutt = 0;   // the hole was holed with a long putt
 
   CPlayerState();
   void Reset();
@@ -305,7 +305,8 @@ struct CRoundState {
 
   // Tournament field, progress and story (Tournament.cpp). The entrant flags hold the order list.
   int GetFieldSize() const;
-  void InitTournamentField(int t);
+  // A new field of the round's tournament; secondRound 1 takes it from the first round's ranking.
+  void InitTournamentField(int secondRound);
   void FillTournamentField(int flag);
   void RankTournamentField(int keepPrevious);
   void AdvanceTournamentField(int playerDone);

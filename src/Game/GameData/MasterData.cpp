@@ -112,6 +112,11 @@ int MasterData::GetCharacterCurve(int id) { return CharacterOrFirst(id).m_sCurve
 int MasterData::GetCharacterCapacity(int id) { return CharacterOrFirst(id).m_cCapacity; }
 int MasterData::GetCharacterGender(int id) { return CharacterOrFirst(id).m_cFemale; }
 
+int MasterData::GetRivalClubSet(int id) {
+  return id >= 0 && id < MASTER_STOCK_GOLFERS ? g_aucRivalClubSet[id] : 0;
+}
+int MasterData::GetRivalBall(int id) { return id >= 0 && id < MASTER_STOCK_GOLFERS ? g_aucRivalBall[id] : 0; }
+
 const ClubRecord* MasterData::GetClub(int club) { return &g_aClub[club]; }
 float MasterData::GetClubCarry(int club) { return g_aClub[club].m_fCarry; }
 float MasterData::GetClubBallSpeed(int club) { return g_aClub[club].m_fBallSpeed; }

@@ -65,6 +65,9 @@ class MasterData {
   // Names of any golfer: ids 13-16 take their custom slot's name.
   static const char* GetCharacterName(int id);
   static const char* GetCharacterFullNameAny(int id);
+  // The club set and ball (item ids) a stock golfer plays with as a rival; 0 for any other id.
+  static int GetRivalClubSet(int id);
+  static int GetRivalBall(int id);
 
   // Clubs.
   static const ClubRecord* GetClub(int club);

@@ -160,6 +160,8 @@ extern const uint8_t g_aucHoleHandicap[MASTER_STOCK_COURSES][MASTER_HOLES];
 extern const CharacterRecord g_aCharacter[MASTER_CHARACTERS];
 extern const char* const g_apszCharacterFullName[MASTER_STOCK_GOLFERS];
 extern const char* const g_apszCharacterShortName[MASTER_STOCK_GOLFERS];
+extern const uint8_t g_aucRivalClubSet[MASTER_STOCK_GOLFERS];
+extern const uint8_t g_aucRivalBall[MASTER_STOCK_GOLFERS];
 extern const ClubRecord g_aClub[MASTER_CLUBS];
 extern const float g_afAttributeCoefA[MASTER_ATTRIBUTES];
 extern const float g_afAttributeCoefB[MASTER_ATTRIBUTES];

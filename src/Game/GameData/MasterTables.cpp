@@ -63,6 +63,10 @@ const char* const g_apszCharacterShortName[MASTER_STOCK_GOLFERS] = {
     "ベティ", "カレン",   "シャロン", "エリカ",   "zod",  "varo",
 };
 
+// The club set and ball each stock golfer plays with as a rival (item ids).
+const uint8_t g_aucRivalClubSet[MASTER_STOCK_GOLFERS] = {4, 17, 13, 23, 26, 31, 36, 18, 8, 7, 6, 12, 30};
+const uint8_t g_aucRivalBall[MASTER_STOCK_GOLFERS] = {43, 55, 44, 52, 68, 56, 54, 45, 45, 47, 64, 53, 65};
+
 const ClubRecord g_aClub[MASTER_CLUBS] = {
     {209.398f, 82.3f, 0.097913f, 150.0f, 140.0f, 10.0f}, {192.024f, 82.3f, 0.107512f, 140.0f, 120.0f, 20.0f},
     {181.966f, 82.3f, 0.119031f, 130.0f, 110.0f, 30.0f}, {171.907f, 82.3f, 0.13439f, 120.0f, 70.0f, 35.0f},

@@ -91,11 +91,10 @@ int CRoundState::GetFieldSize() const {
                   TOURNAMENT_MAX_ENTRANTS);
 }
 
-void CRoundState::InitTournamentField(int t) {
-  m_ucTournament = static_cast<uint8_t>(t);
+void CRoundState::InitTournamentField(int secondRound) {
   std::fill(std::begin(m_aField), std::end(m_aField), TournamentEntry{});
   std::fill(std::begin(m_aucEntrantFlag), std::end(m_aucEntrantFlag), uint8_t{0});
-  FillTournamentField(0);
+  FillTournamentField(secondRound);
   RankTournamentField(0);
 }
 

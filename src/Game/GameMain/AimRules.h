@@ -9,8 +9,9 @@ int GameMain_ReturnDispMode(int fromStep);
 // The step after a hole's set-up: a replay goes straight to the aim set-up, a mission to its window,
 // every other round to the pre-shot view.
 int GameMain_StepAfterShotSetup(int playStyle, int gameMode);
-// The radius a four-some team ball is dropped with: the giant and the small ball items differ.
-float GameMain_FoursomeBallRadius(int ballItem);
+// The radius a ball is dropped onto the course with (a four-some's team ball, a mission's start): the giant
+// and the small ball items differ.
+float GameMain_DropBallRadius(int ballItem);
 // The centre message of the pre-shot display: on the green the putt for par, birdie, eagle or
 // albatross (1, 4, 3, 2); in match play the standing (5 or 6); else 0.
 int GameMain_PreShotMessage(bool onGreen, int strokes, int par, bool match, int standing);

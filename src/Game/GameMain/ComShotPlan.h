@@ -82,10 +82,6 @@ int ComPlan_JudgeSurface(int surface, int clubKind, float b, float m, int level,
   return COMSHOT_BAD;
 }
 
-// The attribute of the first obstacle the recorded flight touched (0 when none is recorded).
-class BallInfo;
-int GameMain_FirstObstacleAttribute(const BallInfo& info);
-
 // The seam's owner: the target list of the loaded hole and the plan's last-shot flags.
 class IComTargets;
 IComTargets* GameMain_ComTargets();

@@ -2,6 +2,8 @@
 // order of one frame's work.
 #include "Game/GameMain/GameMain.h"
 
+#include <string>
+
 #include "Game/Ball/Ball.h"
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Club/Club.h"
@@ -38,6 +40,19 @@
 #include "qmk/qmkBase/DebugPrint.h"
 
 CGameMain* g_pGameMain = nullptr;
+
+namespace {
+
+// The tournament the round plays and its field's opponents in entry order, in the log: a round can
+// be told by them and followed.
+void LogTournamentField(const CRoundState& round) {
+  const int n = round.GetFieldSize();
+  std::string ids;
+  for (int i = 0; i + 1 < n; ++i) ids += " " + std::to_string(round.m_aField[i].m_ucOpponent);
+  AppLog("round: tournament %d, field of %d:%s\n", round.m_ucTournament, n, ids.c_str());
+}
+
+}  // namespace
 
 CForm* MakeGameMain() { return GAME_NEW CGameMain; }
 
@@ -169,6 +184,9 @@ int CGameMain::Init(CForm* previous) {
   InitRound();
   ReplayRecord::ClearScratch();
   InitRoundResume();
+  if (round.m_nPlayStyle == 0 &&
+      (round.m_nGameMode == GAMEMODE_TOURNAMENT || round.m_nGameMode == GAMEMODE_FINAL_TOURNAMENT))
+    LogTournamentField(round);
   LoadCommonPack();
   if (round.m_nPlayStyle == 0 &&
       (round.m_nGameMode == GAMEMODE_TRAINING || round.m_nGameMode == GAMEMODE_TESTPLAY))

@@ -373,6 +373,8 @@ class CGameMain : public CForm,
   void StepSpareView();
   void StepBoardView();
   void ReturnFromBoard();
+  // The camera manager's view byte: off, the current view stands still under a menu or board.
+  void SetCameraView(bool on);
 
   // Missions (GameMainMission.cpp): the try judged where the ball stopped, the steps after it, the
   // golfer's reactions and the clock that runs while aiming (false once it has run out).
@@ -450,6 +452,9 @@ class CGameMain : public CForm,
   // golfer's stance at the ball (GameMainGolferPose.cpp).
   void ClearShotFlags();
   void SetupShotLie();
+  // A ball put where the course's ground lies under it between the heights top and bottom (0.0001
+  // above the hit), with that ground's collision attribute; left as it is where nothing is hit.
+  void DropOntoCourse(Vector4* at, float top, float bottom, float radius, int* attribute);
   void PlaceBallAtLie();
   void PrepareGolfer();
   float DistXZ(const Vector4& point) const;

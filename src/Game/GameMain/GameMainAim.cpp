@@ -234,19 +234,21 @@ void CGameMain::StepAimSetup() {
   UpdateGridOverlay();
   m_bHandingOver = false;
   if (round.GetCurrentPlayer().m_sPad >= 0) {
-    EnableInput(m_pShotInputMgr, true);
-    if (m_pShotInputMgr) {
-      if (IsSingle(round, GAMEMODE_REPLAY)) {
-        m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_REPLAY);
-        // The replay input's full reset loads the recorded shot of this stroke; without it the
-        // input has nothing to swing.
-        m_pShotInputMgr->GetActive()->ResetState();
-        EnableInput(m_pShotInputMgr, false);
-        RewindReplayClocks();
-      } else {
+    if (m_pShotInputMgr && IsSingle(round, GAMEMODE_REPLAY)) {
+      m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_REPLAY);
+      // The replay input's full reset loads the recorded shot of this stroke; without it the
+      // input has nothing to swing.
+      m_pShotInputMgr->GetActive()->ResetState();
+      EnableInput(m_pShotInputMgr, false);
+      RewindReplayClocks();
+    } else {
+      // The stick is chosen before it is switched on: after a computer golfer's turn the active input
+      // is still the computer's, and the stick the hole's set-up switched off would stay off.
+      if (m_pShotInputMgr) {
         m_pShotInputMgr->SelectInput(CShotInputMgr::KIND_STICK);
         m_pShotInputMgr->GetActive()->Reset();
       }
+      EnableInput(m_pShotInputMgr, true);
     }
     RequestStep(STEP_AIM);
   } else {

@@ -367,9 +367,10 @@ void CGameMain::RefineComShot() {
         verdict, info && (info->m_usResultFlags & (BALLRESULT_OB | BALLRESULT_WATER)), plan.m_nTries, par3);
     if (plan.m_nTries >= plan.m_nTryLimit || verdict == COMSHOT_GOOD) break;
 
-    // A tree in the way: curve right, then left, before the shot counts as bad.
+    // The flight's first hazard (a tree, water, rock, the sea...): a tree in the way is curved round,
+    // right, then left, before the shot counts as bad; any other hazard is judged at once.
     bool judge = false;
-    const int obstacle = info && info->m_bObstacleSet ? GameMain_FirstObstacleAttribute(*info) : -1;
+    const int obstacle = info && info->m_bHazardSet ? info->m_nHazardAttribute : -1;
     if (obstacle >= 18 && obstacle <= 23)
       judge = !ComPlan_NextTreeCurve(&plan.m_fCurve);
     else if (obstacle >= 0)
@@ -494,12 +495,4 @@ void CGameMain::PlanComputerShot() {
   PlanComShot();
   RefineComShot();
   g_pGameState->m_Round.m_Shot.SetAimAngle(m_pComPlan->m_fAim);
-}
-
-int GameMain_FirstObstacleAttribute(const BallInfo& info) {
-  for (const BallState* state = info.m_States.First(); state; state = info.m_States.Next(state))
-    if (state->m_ucContact &&
-        (state->m_nAttribute == 0 || (state->m_nAttribute >= 18 && state->m_nAttribute <= 23)))
-      return state->m_nAttribute;
-  return 0;
 }

@@ -204,6 +204,8 @@ void CGameMain::StepMissionRetry() {
     SetFreezeFlags(true);
   }
   if (++m_nWork < 8) return;
+  // The bank-3 sounds were stopped with the question: the wind and weather are heard again.
+  if (IRoundSound* sound = GetRoundSound()) sound->PlayWindSound();
   RequestStep(STEP_SHOT_SETUP);
   if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(13);
 }

@@ -79,7 +79,8 @@ void CGameMain::StepTournamentNext() {
       round.m_ucHoleCount = record->m_ucHoles;
       round.m_ucCourseVariant = record->m_ucB2;
       round.m_ucTeeChoice = record->m_ucTeeChoice;
-      round.InitTournamentField(next);  // the final's field
+      // The final is played against the first round's qualifiers.
+      round.InitTournamentField(1);
       // The round scene is entered again for the final.
       return leave(2, SCENE_GAME_MAIN);
     }

@@ -283,9 +283,13 @@ void CGameMain::StepRoundStart() {
   }
 
   if (single && (mode == GAMEMODE_SURVIVAL || mode == GAMEMODE_FINAL_TOURNAMENT)) {
-    // The rival plays without accessories.
-    state.m_aPlayer[1].m_asItem[2] = 0;
-    state.m_aPlayer[1].m_asItem[3] = 0;
+    // The rival plays with its own club set and ball and no accessories, whatever player slot 2 held
+    // before (the set-up's defaults, a multi-player round's golfer); the round's end gives them back.
+    CPlayerState& rival = state.m_aPlayer[1];
+    rival.m_asItem[0] = static_cast<std::int16_t>(MasterData::GetRivalClubSet(rival.m_sCharaId));
+    rival.m_asItem[1] = static_cast<std::int16_t>(MasterData::GetRivalBall(rival.m_sCharaId));
+    rival.m_asItem[2] = 0;
+    rival.m_asItem[3] = 0;
   }
 
   ClearLoadList();

@@ -19,18 +19,22 @@
 #include "Lib/Collision/CollisionResult.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Utillty/PadManager.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
-// The collision attribute a ball on the tee lies on.
+// The collision attribute a ball on the tee lies on, and one dropped where the course has no ground.
 constexpr int kTeeAttribute = 1;
+constexpr int kDroppedAttribute = 4;
+// The height a mission's start is dropped from onto the course.
+constexpr float kDropTop = 1000.0f;
 constexpr int kPutter = 13;
 
 }  // namespace
 
 int GameMain_PreShotCamera(int course) { return course == 6 ? CAMERA_COURSE_INTRO : CAMERA_FLYOVER; }
 
-float GameMain_FoursomeBallRadius(int ballItem) {
+float GameMain_DropBallRadius(int ballItem) {
   if (ballItem == kBallItemGiant) return 0.0418f;
   if (ballItem == kBallItemSmall) return 0.01045f;
   return 0.021f;
@@ -62,7 +66,12 @@ void CGameMain::StepShotSetup() {
     round.ResetTeamFlags();
     const Vector4 tee = m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1};
     round.SetTeamBalls(tee, tee);
-  } else if (single && (mode == GAMEMODE_MISSION || mode == GAMEMODE_TRAINING || mode == GAMEMODE_TESTPLAY)) {
+  } else if (single && mode == GAMEMODE_MISSION) {
+    // Every start of the mission, the first and each retry, is set up afresh: a wind it leaves open
+    // is drawn again.
+    SetUpMissionHole(round.GetMissionId());
+    round.GetCurrentPlayer().SetGauge(100.0f);
+  } else if (single && (mode == GAMEMODE_TRAINING || mode == GAMEMODE_TESTPLAY)) {
     round.GetCurrentPlayer().SetGauge(100.0f);
   } else if (single && mode == GAMEMODE_TOURNAMENT) {
     // The entrants behind the player catch up now; the player's own hole is booked at its end.
@@ -71,22 +80,40 @@ void CGameMain::StepShotSetup() {
   }
   BeginHoleReplay();
 
-  // Every ball on the tee.
+  // Every ball on the tee; a mission's at its own start.
   const Vector4 tee = m_pCourse ? m_pCourse->GetTeePosition() : Vector4{0, 0, 0, 1};
   for (int p = 0; p < round.m_ucPlayerCount && p < kPlayers; ++p) {
     CPlayerState& player = state.m_aPlayer[p];
     player.ClearHoleScore(round.m_ucHole);
-    player.m_vBallPos = tee;
-    player.m_nLie = 0;
     MatUnit(player.m_mBall);
-    player.m_fPinDistance = DistXZ(tee);
-    player.SetAttribute(kTeeAttribute);
-    player.m_ucOnTee = 1;
-    player.m_ucByte309 = 1;
+    player.m_nLie = 0;
+    if (single && mode == GAMEMODE_MISSION &&
+        MasterData::GetMissionParam(round.GetMissionId(), MasterData::MISSION_TEE) < 0) {
+      player.m_ucOnTee = player.m_ucByte309 = 0;
+      Vector4 start = MasterData::GetMissionStartPos(round.GetMissionId());
+      int attribute = kDroppedAttribute;
+      // From high above, as the mission editor put the start on the ground.
+      DropOntoCourse(&start, kDropTop, -kDropTop, GameMain_DropBallRadius(player.m_asItem[1]), &attribute);
+      player.m_vBallPos = start;
+      player.SetAttribute(attribute);
+    } else {
+      player.m_vBallPos = tee;
+      player.SetAttribute(kTeeAttribute);
+      player.m_ucOnTee = 1;
+      player.m_ucByte309 = 1;
+    }
+    player.m_fPinDistance = DistXZ(player.m_vBallPos);
     player.m_ucHoledOut = 0;
     player.SetChipIn(0);
     player.SetLongPutt(0);
     player.UpdateLie();
+  }
+  {
+    // Where the hole starts, in the log: a round can be followed from it.
+    const Vector4& at = round.GetCurrentPlayer().m_vBallPos;
+    AppLog("round: player %d, hole %d starts at (%.3f, %.3f, %.3f), lie attribute %d\n",
+           static_cast<int>(round.m_cCurPlayer), round.m_ucHole + 1, at.x, at.y, at.z,
+           round.GetCurrentPlayer().m_nAttribute);
   }
   round.SelectClubForDistance(round.GetCurrentPlayer().m_fPinDistance);
   round.ComputeShot();
@@ -184,6 +211,17 @@ void CGameMain::StepShotSetup() {
   PrintMemoryReport();
 }
 
+void CGameMain::DropOntoCourse(Vector4* at, float top, float bottom, float radius, int* attribute) {
+  if (!m_pCourse) return;
+  Vector4 centre = *at;
+  Vector4 from{at->x, top, at->z, 1.0f}, to{at->x, bottom, at->z, 1.0f};
+  CCollisionResult hit;
+  CollisionResult_Prepare(hit);
+  if (!m_pCourse->TestGround(CSphere{&centre, &radius}, CSegmentPtrs{&from, &to}, hit)) return;
+  *at = Vector4{hit.m_contact.x, hit.m_contact.y + 0.0001f, hit.m_contact.z, 1.0f};
+  *attribute = static_cast<int>(hit.m_attribute);
+}
+
 void CGameMain::SetupShotLie() {
   CGameState& state = *g_pGameState;
   CRoundState& round = state.m_Round;
@@ -198,24 +236,18 @@ void CGameMain::SetupShotLie() {
       player.m_vBallPos = round.m_avTeamBall[t];
     } else {
       Vector4& ball = round.m_avTeamBall[t];
-      int attribute = 4;
-      if (m_pCourse) {
-        float r = GameMain_FoursomeBallRadius(player.m_asItem[1]);
-        Vector4 centre = ball;
-        Vector4 from{ball.x, ball.y + 10.0f, ball.z, 1.0f}, to{ball.x, ball.y - 10.0f, ball.z, 1.0f};
-        CCollisionResult hit;
-        CollisionResult_Prepare(hit);
-        if (m_pCourse->TestGround(CSphere{&centre, &r}, CSegmentPtrs{&from, &to}, hit)) {
-          ball = Vector4{hit.m_contact.x, hit.m_contact.y + 0.0001f, hit.m_contact.z, 1.0f};
-          attribute = static_cast<int>(hit.m_attribute);
-        }
-      }
+      int attribute = kDroppedAttribute;
+      DropOntoCourse(&ball, ball.y + 10.0f, ball.y - 10.0f, GameMain_DropBallRadius(player.m_asItem[1]),
+                     &attribute);
       player.m_vBallPos = ball;
       player.m_nAttribute = attribute;
       player.m_mBall = round.m_amTeamBall[t];
     }
   }
   if (m_bItemChecks) player.SaveShotStart();
+  // The aim and the target point are reckoned from the course's ball, which after a change of player
+  // still stands where the last player's ball was: it is this player's ball from here on.
+  if (m_pCourse) m_pCourse->SetBallPosition(player.m_vBallPos);
   player.m_fPinDistance = DistXZ(player.m_vBallPos);
   round.m_Shot.ClearSwing();
   round.SelectClubForDistance(player.m_fPinDistance);

@@ -69,6 +69,8 @@ bool CGameMain::OpenBoard() {
     if (m_pInpaneMgr) m_pInpaneMgr->SetMissionWinMessage(0);
   }
   if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(disp);
+  // The tournament's ranking from aiming holds the view behind it still, as the aiming views do.
+  if (mode == GAMEMODE_TOURNAMENT) SetCameraView(false);
   RequestStep(STEP_BOARD_VIEW);
   EnableInput(m_pShotInputMgr, false);
   GameSe_Play(1, 3, 0);
@@ -98,13 +100,20 @@ void CGameMain::StepAimView(bool overhead) {
     RequestStep(STEP_AIM);
     return;
   }
-  if (OpenPlayMenu()) return;
+  // The menu and the boards stand over the view held still; their steps set it going again.
+  if (OpenPlayMenu()) {
+    SetCameraView(false);
+    return;
+  }
   if (!TickMissionTime()) {
     EnableInput(m_pShotInputMgr, false);
     RequestStep(STEP_MISSION_RETRY);
     return;
   }
-  if (OpenBoard()) return;
+  if (OpenBoard()) {
+    SetCameraView(false);
+    return;
+  }
   if (!overhead) {
     if (Pressed(kButtonOverhead)) {
       HideLensFlare();
@@ -130,9 +139,14 @@ void CGameMain::StepAimView(bool overhead) {
   }
 }
 
+void CGameMain::SetCameraView(bool on) {
+  if (m_pCameraMgr) m_pCameraMgr->m_bUpdateCamera = on ? 1 : 0;
+}
+
 void CGameMain::ReturnFromBoard() {
   const int from = m_nPrevStep >= 0 ? m_nPrevStep : STEP_AIM;
   RequestStep(from);
+  SetCameraView(true);
   // The computer golfer's input stays as its own plan left it.
   if (from != STEP_AIM_COM) EnableInput(m_pShotInputMgr, true);
   if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(GameMain_ReturnDispMode(from));
@@ -142,6 +156,7 @@ void CGameMain::StepSpareView() {
   if (m_pInpaneMgr && !m_pInpaneMgr->IsSpareClosed()) return;
   const int from = m_nPrevStep >= 0 ? m_nPrevStep : STEP_AIM;
   RequestStep(from);
+  SetCameraView(true);
   EnableInput(m_pShotInputMgr, from == STEP_AIM);
   if (m_pInpaneMgr) m_pInpaneMgr->SetDispMode(GameMain_ReturnDispMode(from));
 }
@@ -149,6 +164,9 @@ void CGameMain::StepSpareView() {
 void CGameMain::StepBoardView() {
   const int mode = g_pGameState->m_Round.m_nGameMode;
   if (mode == GAMEMODE_MISSION && !TickMissionTime()) {
+    // The clock ran out under the board: the golfer's reaction and the retry are watched, so the view
+    // the board held still moves again.
+    SetCameraView(true);
     EnableInput(m_pShotInputMgr, false);
     RequestStep(STEP_MISSION_RETRY);
     return;

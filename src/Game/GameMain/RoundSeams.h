@@ -30,6 +30,8 @@ class IRoundSound {
   virtual void LoadReactionVoice() = 0;
   // The hole's weather class and wind speed.
   virtual void SetupHole(int weather, int windSpeed) = 0;
+  // The wind and weather sounds of the current hole, started again.
+  virtual void PlayWindSound() {}
   virtual void StopMusic() = 0;
   // The ball's sounds of one replayed state of its flight.
   virtual void BallState(CBall& ball) = 0;

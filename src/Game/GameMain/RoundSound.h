@@ -67,6 +67,7 @@ class RoundSound : public IRoundSound {
   void ReleaseBank(int bank) override;
   void LoadReactionVoice() override;
   void SetupHole(int weather, int windSpeed) override;
+  void PlayWindSound() override;
   void StopMusic() override;
   void BallState(CBall& ball) override;
   void ShotCommitted() override;
@@ -89,7 +90,6 @@ class RoundSound : public IRoundSound {
   void DrawShotRandoms();
   void ResetShotSound();
   void UpdateEquipCommentFlags();
-  void PlayWindSound();
   void PlayTournamentGreeting();
   void PlayHoleStartComment();
   void PlayIdleComment();

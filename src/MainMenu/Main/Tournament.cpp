@@ -398,6 +398,8 @@ void CTournament::MainStep() {
   m_Sway.Step(slot >= 0 && State() && Tournament_IsSlotOpen(State()->m_SaveData, slot));
   if (m_nRow != row || m_nPage != page) {
     m_BarPulse.Reset();
+    AppLog("tournament select: cursor on page %d, row %d (tournament %d)\n", m_nPage + 1, m_nRow,
+           Tournament_SlotToId(slot));
   }
   if (m_nPage != m_nPrevPage) {
     m_nPrevPage = m_nPage;

@@ -168,9 +168,6 @@ const char* const kAccessoryText[] = {
     "プレイヤーの弾道が中弾道になります。\n",
 };
 
-const std::int8_t kDefaultClub[13] = {4, 17, 13, 23, 26, 31, 36, 18, 8, 7, 6, 12, 30};
-const std::int8_t kDefaultBall[13] = {43, 55, 44, 52, 68, 56, 54, 45, 45, 47, 64, 53, 65};
-
 const std::int8_t kOrderToChara[17] = {13, 14, 15, 16, 7, 0, 8, 9, 10, 2, 5, 11, 3, 4, 12, 6, 1};
 const std::int8_t kOrderToStockChara[13] = {7, 0, 8, 9, 10, 2, 5, 11, 3, 4, 12, 6, 1};
 
@@ -242,8 +239,9 @@ int MenuItemPoints_Accessory(int index) {
   return index >= 0 && index < MenuItemCount_Accessory ? MenuItemPoints(index + kMenuFirstAccessory) : 0;
 }
 
-int MenuDefaultClub(int chara) { return chara >= 0 && chara < 13 ? kDefaultClub[chara] : 0; }
-int MenuDefaultBall(int chara) { return chara >= 0 && chara < 13 ? kDefaultBall[chara] : 0; }
+// A stock golfer's equipment is the one it plays with as a rival.
+int MenuDefaultClub(int chara) { return MasterData::GetRivalClubSet(chara); }
+int MenuDefaultBall(int chara) { return MasterData::GetRivalBall(chara); }
 
 int CharSelect_OrderToChara(int position) {
   return position >= 0 && position < 17 ? kOrderToChara[position] : -1;

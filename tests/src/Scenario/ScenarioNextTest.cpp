@@ -5,6 +5,7 @@
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/Tournament.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Scenario/ScenarioForm.h"
@@ -41,6 +42,25 @@ TEST_F(ScenarioNext, EpisodesBeforeTheirRoundLeadToTheirTournament) {
   // After the round the round record holds the result.
   Round().SetEpisodeResult(1);
   EXPECT_EQ(CScenarioForm::DecideNext(*state, 22, 1), SCENE_MAIN_MENU);
+}
+
+// An episode before a final chooses it: the final is played against the first round's qualifiers.
+TEST_F(ScenarioNext, AFinalTheStoryChoosesIsPlayedAgainstTheQualifiers) {
+  for (int i = 0; i < 60; ++i) g_aucTournamentRanking[i] = static_cast<std::uint8_t>(150 + i);
+  g_aucTournamentRanking[7] = 0xFF;
+  ASSERT_EQ(CScenarioForm::DecideNext(*state, 1, 0), SCENE_GAME_MAIN);
+  EXPECT_EQ(Round().m_ucTournament, 4);
+  ASSERT_EQ(Round().GetFieldSize(), 30);
+  for (int i = 0; i < 29; ++i) {
+    const int id = Round().m_aField[i].m_ucOpponent;
+    EXPECT_TRUE(id >= 150 && id < 180 && id != 157) << i << " " << id;
+  }
+  // The story's tournament-2 episode goes on into tournament 2 itself.
+  SetUp();
+  Round().m_ucTournament = 2;
+  ASSERT_EQ(CScenarioForm::DecideNext(*state, 23, 0), SCENE_GAME_MAIN);
+  EXPECT_EQ(Round().m_ucTournament, 2);
+  EXPECT_EQ(Round().m_ucCourse, MasterData::GetTournamentByte(2)->m_ucCourse);
 }
 
 TEST_F(ScenarioNext, EpisodeNineLeadsToTheFirstMatchEpisode) {

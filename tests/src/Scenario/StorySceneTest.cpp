@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "Game/GameMain/GameMain.h"
 #include "GameSystem/GameSystem.h"
 #include "MainMenu/Main/MainMenu.h"
+#include "Lib/Memory/MainHeap.h"
+#include "Game/GameData/MasterData.h"
+#include "MainMenu/Main/TournamentList.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/DiskArc.h"
 #include "Lib/Form/TaskList.h"
@@ -273,6 +277,28 @@ TEST_F(StoryScene, TheStageTreeStandsStillWithoutWindAndSwaysWithIt) {
   }
   // With wind the sway frame moves on within a frame or two.
   EXPECT_GT(seen[3].swayFrame, seen[1].swayFrame);
+}
+
+// Tournament 2 chosen in the club house by a custom golfer without its story flag: the round record
+// keeps tournament 2 with its own field, and the story tells that tournament's episode, 23.
+TEST(StoryFromClubHouse, TournamentTwoChosenInTheClubHouseTellsItsOwnEpisode) {
+  if (!GetMainHeap()) InitMemory();
+  auto state = std::make_unique<CGameState>();
+  g_pGameState = state.get();
+  CustomCharacter* custom = state->m_SaveData.GetCustomCharacter(0);
+  custom->m_ucInUse = 1;
+  state->m_aPlayer[0].m_sCharaId = 13;
+  CRoundState& round = state->m_Round;
+  round.m_nGameMode = GAMEMODE_TOURNAMENT;
+  Tournament_Commit(&round, 2);
+  ASSERT_EQ(MenuRoundScene(*state), SCENE_SCENARIO);
+  EXPECT_EQ(round.m_ucTournament, 2);
+  EXPECT_EQ(round.GetFieldSize(), MasterData::GetTournamentFieldSize(2));
+  std::int32_t episode = -1, result = -1;
+  CScenarioForm::ChooseEpisode(*state, &episode, &result);
+  EXPECT_EQ(episode, 23);
+  EXPECT_EQ(result, 0);
+  g_pGameState = nullptr;
 }
 
 }  // namespace

@@ -121,12 +121,6 @@ std::string Describe(const std::vector<Mark>& marks) {
   return s.str();
 }
 
-// Yellow of the power bar along its row (x 148-418, line 416).
-int BarPixels(const Image& i) {
-  return CountIn(i, 140, 412, 430, 420,
-                 [](std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) < 80; });
-}
-
 class AimingPanesRound : public KeyedRound {};
 
 TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStick) {
@@ -151,17 +145,7 @@ TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStic
   Dump(image, "aiming");
 
   // The stick held back: the power bar grows on the gauge while the key stays down.
-  display_.XdoTool("windowactivate --sync " + std::to_string(window_));
-  display_.XdoTool("keydown n");
-  int bar = 0;
-  const bool rises = CaptureUntil(
-      [&](const Image& i) {
-        bar = BarPixels(i);
-        return bar > 60;
-      },
-      &image, 30000);
-  display_.XdoTool("keyup n");
-  EXPECT_TRUE(rises) << "bar " << bar;
+  EXPECT_TRUE(GaugeRisesWithTheStick()) << Log();
 
   // A whole swing then sends the ball away.
   ASSERT_TRUE(SwingUntilTaken(scene)) << Log();

@@ -12,6 +12,8 @@
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -78,6 +80,12 @@ int CardBands(const Image& image) {
                   CountNear(image, 40, 218, 600, 262, fixtures::kResultScoreBand));
 }
 
+// The distance from the pin a stroke's rest line gives ("..., 12.345 from the pin").
+float PinDistance(const std::string& line) {
+  const std::size_t at = line.rfind("), ");
+  return at == std::string::npos ? -1.0f : std::strtof(line.c_str() + at + 3, nullptr);
+}
+
 // The screens' title strip at the upper left (the match's and survival's are red).
 int TitleRed(const Image& image) { return CountNear(image, 4, 20, 138, 44, 0xC02020); }
 
@@ -90,9 +98,10 @@ class RoundEndsFromMenu : public KeyedRound {
         << line << Log();
   }
   // Keys the multi-player page's stroke play (entry 0) or match play (entry 1) with both slots
-  // computer golfers (strong and normal play), each one's golfer, course 0 with three holes, into the
-  // round (a match after its versus introduction). The caller checks HasFatalFailure().
-  void KeyIntoComputerRound(int entry) {
+  // computer golfers (strong and normal play), or the second slot left to the person on controller 0,
+  // each one's golfer, course 0 with three holes, into the round (a match after its versus
+  // introduction). The caller checks HasFatalFailure().
+  void KeyIntoComputerRound(int entry, bool personSecond = false) {
     ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
     const unsigned long window = window_;
     // The multi-player group; both entries' set-ups offer two slots.
@@ -108,10 +117,12 @@ class RoundEndsFromMenu : public KeyedRound {
     ASSERT_TRUE(PressUntil(
         window, "Right", [&] { return Logged("player set-up: cursor on slot 2\n"); }, 60000, 120))
         << Log();
-    ASSERT_TRUE(PressUntil(
-        window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
-        120))
-        << Log();
+    if (!personSecond) {
+      ASSERT_TRUE(PressUntil(
+          window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
+          120))
+          << Log();
+    }
     ASSERT_TRUE(PressUntil(window, "Return", [&] {
       return Logged("player set-up: 2 players -> menu id 14\n");
     })) << Log();
@@ -242,6 +253,30 @@ TEST_F(RoundEndsFromMenu, AStrokeRoundOfTwoComputerGolfersPlaysItsFirstHoleToIts
   EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
 }
 
+// A computer golfer tees off first, then the person: the stick the hole's set-up switched off moves the
+// gauge at the first swing, and the ball flies from the person's own tee down the hole toward the pin
+// (an aim taken from the computer's ball, which rests near the pin, would send it off across the hole).
+TEST_F(RoundEndsFromMenu, AfterTheComputerGolfersTeeShotThePersonsSwingIsTakenAndFliesDownTheHole) {
+  ASSERT_NO_FATAL_FAILURE(KeyIntoComputerRound(0, true));
+  std::size_t from = scene_;
+  ASSERT_NO_FATAL_FAILURE(WatchComputerShot(0, &from));
+  ASSERT_TRUE(WaitForLog("round: step 10\n", from, 120000)) << Log();
+  const std::size_t aimed = Log().size();
+  EXPECT_TRUE(GaugeRisesWithTheStick()) << Log();
+  ASSERT_TRUE(SwingUntilLaunched(aimed)) << Log();
+  ASSERT_TRUE(WaitForLog("round: player 1, hole 1, stroke 1 rests at (", aimed, 120000)) << Log();
+  const std::string rest = LastLine(Log(), "round: player 1, hole 1, stroke 1 rests at (", aimed);
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(rest.c_str(), "round: player 1, hole 1, stroke 1 rests at (%f, %f, %f)", &x, &y, &z),
+            3)
+      << rest;
+  // The tee at the origin, the pin 180 down the hole and at most 8 to either side.
+  EXPECT_GT(z, 80.0f) << rest;
+  EXPECT_LT(std::fabs(x), 8.0f * z / 180.0f + 12.0f) << rest << "\n" << Log();
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+  EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
+}
+
 TEST_F(RoundEndsFromMenu, AMatchOfTwoComputerGolfersPlaysToItsEndThroughTheScoreCardAndTheMatchScreen) {
   ASSERT_NO_FATAL_FAILURE(KeyIntoComputerRound(1));
   // The golfers play the holes until the match is decided. A hole's score card closes itself once the
@@ -300,8 +335,11 @@ TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvival
   scene_ = Log().find(kRoundScene);
 
   // The player's shots swung whenever its aiming stands; the computer golfer plays its own. A halved
-  // hole goes on to the next; a won or lost one ends the round.
+  // hole goes on to the next; a won or lost one ends the round. After the computer's turn the stick
+  // moves the gauge at once, and the shot leaves from the player's own ball toward the pin: it rests
+  // nearer the pin than the player's last stroke did.
   std::size_t from = scene_;
+  int afterComputer = 0;
   for (int shots = 0;; ++shots) {
     ASSERT_LT(shots, 40) << Log();
     ASSERT_TRUE(WaitUntil(
@@ -313,9 +351,28 @@ TEST_F(RoundEndsFromMenu, ASurvivalHoleAgainstTheComputerGolferEndsOnTheSurvival
         << Log();
     if (Logged("round: step 34\n", scene_)) break;
     const std::size_t aimed = Log().size();
+    const std::string before = LastLine(Log(), "round: player ", scene_);
+    const bool computerBefore =
+        before.rfind("round: player 1, ", 0) == 0 && before.find(" rests at ") != std::string::npos;
+    if (computerBefore) {
+      ++afterComputer;
+      EXPECT_TRUE(GaugeRisesWithTheStick()) << "shot " << shots << "\n" << Log();
+    }
     ASSERT_TRUE(SwingUntilLaunched(aimed)) << "shot " << shots << " never launched\n" << Log();
     from = Log().size();
+    if (computerBefore) {
+      ASSERT_TRUE(WaitForLog(" rests at ", aimed, 120000)) << Log();
+      const std::string log = Log();
+      const std::string mine = LastLine(log, "round: player 0, ", aimed);
+      const std::string hole = mine.substr(0, mine.find(", stroke "));
+      // The player's stroke before on the same hole, when there was one.
+      const std::string previous = LastLine(log.substr(0, aimed), hole + ", stroke ", scene_);
+      if (!previous.empty()) {
+        EXPECT_LT(PinDistance(mine), PinDistance(previous)) << mine << "\n" << log;
+      }
+    }
   }
+  EXPECT_GT(afterComputer, 0) << Log();
 
   // The survival screen: the player's golfer and the opponent face to face, "VS", the outcome words.
   ASSERT_TRUE(WaitForLog("result: screen 12 (Survival)\n", scene_, 120000)) << Log();

@@ -2,16 +2,18 @@
 // from the club house: a saved suspended stroke round opens the resume screen from the top menu, its
 // card shows the golfer's face and yes resumes the stored round; tournament play leads from the
 // golfer select to the tournament selection and on into the round of tournament 0, mission play
-// through the mission selection into mission 1, whose window select opens over the aiming and
-// confirm dismisses.
+// through the mission selection into mission 1, which starts at its own start point and whose window
+// select opens over the aiming and confirm dismisses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "Game/GameData/MasterData.h"
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
 #include "SaveFile.h"
@@ -170,6 +172,21 @@ TEST_F(RoundsFromClubHouse, MissionPlayLeadsThroughTheMissionSelectionIntoMissio
   ASSERT_TRUE(WaitForLog("mission select: mission 0 -> menu id 27\n", from)) << Log();
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 7, course ", from)) << Log();
   const std::size_t round = Log().find("scene 3: ", from);
+  // Mission 1 (id 0) has no tee: its ball stands on the ground at its own start point on hole 6 (the
+  // demo hole's fairway under it), not on the tee at the origin.
+  ASSERT_TRUE(WaitForLog("round: step 8\n", round)) << Log();
+  const Vector4 start = MasterData::GetMissionStartPos(0);
+  float x = 0, y = 0, z = 0;
+  int lie = -1;
+  const std::string at = keyed_round::LastLine(Log(), "round: player 0, hole 6 starts at (", round);
+  ASSERT_EQ(std::sscanf(at.c_str(), "round: player 0, hole 6 starts at (%f, %f, %f), lie attribute %d", &x,
+                        &y, &z, &lie),
+            4)
+      << Log();
+  EXPECT_NEAR(x, start.x, 0.001f) << at;
+  EXPECT_NEAR(y, start.y, 0.05f) << at;
+  EXPECT_NEAR(z, start.z, 0.001f) << at;
+  EXPECT_EQ(lie, 3) << at;
   ASSERT_TRUE(WaitForLog("round: step 10\n", round)) << Log();
   // Aiming at the first try: mission 1's twenty try frames stand in two columns at the right.
   Image aiming;

@@ -80,16 +80,9 @@ TEST_F(TournamentEndFromMenu, TheLastHoleEndsTheRoundOnTheRankingTheRecordsAndTh
   save_file::Write(home_.root(), *TournamentOnItsLastHole());
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
-  ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 0 -> menu id 37\n")) << Log();
-  ASSERT_TRUE(WaitForLog("resume select: ready (card ")) << Log();
-  // Right onto "はい", seen by its answer box lit and the other one gone, then the round.
-  ASSERT_TRUE(PressUntilShown(window_, "Right", ResumeYesChosen)) << Log();
-  const std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer ", from); })) << Log();
-  ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
-  ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 17\n", from)) << Log();
-  const std::size_t scene = Log().find("round: resumed the suspended round");
+  std::size_t scene = 0;
+  ASSERT_NO_FATAL_FAILURE(ResumeFromTopMenu(0, &scene));
+  ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 17\n", scene)) << Log();
 
   // The one swing that reaches the hole's limit: the hole is given up and ends.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
+#include <vector>
 
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
@@ -63,7 +65,8 @@ TEST_F(TournamentTest, NewFieldCompositionHolesAndPlayerEntry) {
   const int n = 59;
   CountingRand rand(std::map<int, int>{{kGroupShuffleDraws + 2 * n, 3}});
   State().m_aPlayer[0].m_asStrokes[4] = 7;
-  Round().InitTournamentField(3);
+  Round().m_ucTournament = 3;
+  Round().InitTournamentField(0);
   EXPECT_EQ(Round().m_ucTournament, 3);
   EXPECT_EQ(Entry(0).m_ucOpponent, 13);
   EXPECT_EQ(Entry(26).m_ucOpponent, 39);
@@ -127,7 +130,8 @@ TEST_F(TournamentTest, ThirtyEntrantFieldHolesAndRivalRules) {
   EXPECT_EQ(Entry(29 - 4).m_ucOpponent, 0);
   State().m_aPlayer[0].m_sCharaId = 7;
   CountingRand rand3;
-  Round().InitTournamentField(9);
+  Round().m_ucTournament = 9;
+  Round().InitTournamentField(0);
   for (int i = 0; i < 29; ++i) EXPECT_NE(Entry(i).m_ucOpponent, 7);
 }
 
@@ -143,6 +147,34 @@ TEST_F(TournamentTest, SecondRoundTakesTheFirstRoundsRanking) {
   EXPECT_EQ(Entry(24).m_ucOpponent, 7);
   EXPECT_EQ(Entry(29).m_ucOpponent, 0xFF);
   EXPECT_EQ(Entry(0).m_ucOpponent, 20);
+}
+
+// The field is built for the tournament the round record holds, whatever the flag: 0 a new field, 1
+// the final's from the first round's ranking (the qualifier's sixty ranked, the final's thirty drawn
+// from its top).
+TEST_F(TournamentTest, ANewFieldKeepsTheRoundsTournamentAndTheFinalsComesFromTheRanking) {
+  Round().m_ucTournament = 3;
+  CountingRand rand;
+  Round().InitTournamentField(0);
+  EXPECT_EQ(Round().m_ucTournament, 3);
+  EXPECT_EQ(Round().GetFieldSize(), 60);
+  EXPECT_EQ(Entry(59).m_ucOpponent, 0xFF);
+  for (int i = 0; i < 60; ++i) g_aucTournamentRanking[i] = static_cast<uint8_t>(120 + i);
+  g_aucTournamentRanking[12] = 0xFF;  // the player finished thirteenth
+  Round().m_ucTournament = 4;
+  Round().InitTournamentField(1);
+  EXPECT_EQ(Round().m_ucTournament, 4);
+  EXPECT_EQ(Round().GetFieldSize(), 30);
+  std::vector<int> ids;
+  for (int i = 0; i < 29; ++i) ids.push_back(Entry(i).m_ucOpponent);
+  std::sort(ids.begin(), ids.end());
+  std::vector<int> top;
+  for (int i = 0; i < 30; ++i)
+    if (i != 12) top.push_back(120 + i);
+  EXPECT_EQ(ids, top);
+  EXPECT_EQ(Entry(29).m_ucOpponent, 0xFF);
+  // Ranked at once: every place given, the player's among them.
+  for (int i = 0; i < 30; ++i) EXPECT_GE(Entry(i).m_ucPlace, 1) << i;
 }
 
 TEST_F(TournamentTest, DrawnHolesDriftTowardTheTarget) {

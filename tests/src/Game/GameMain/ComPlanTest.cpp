@@ -550,6 +550,36 @@ TEST_F(ComRound, TheHandOverPlaysThePlannedOutcomeNotTheOnScreenInput) {
   EXPECT_EQ(round_->m_vShotVelocity.z, velocity.z);
 }
 
+// A fixture hole with water between the ball and the cup: fairway up to 100 down the hole and a water
+// hazard from there on, the cup at 160, route points at 120 (in the water), 60 and 30. The plan first
+// takes the point at 120; its flights into the water are met by the plan's hazard test and count as
+// bad from the fourth on, and after the second the plan gives that target up for the next one, short
+// of the water, and plays to it.
+TEST_F(ComRound, WaterBetweenBallAndTargetMakesThePlanGiveTheTargetUpForTheNext) {
+  course_ = std::make_unique<BallCourseStub>(fixtures::BallWorld()
+                                                 .Floor(0.0f, 3, -400.0f, -400.0f, 400.0f, 100.0f)
+                                                 .Floor(0.0f, 24, -400.0f, 100.0f, 400.0f, 400.0f)
+                                                 .Bytes());
+  course_->modelY = -1000.0f;
+  ball_->SetSeams(course_.get(), nullptr, nullptr, nullptr);
+  FakeWorld dry;
+  GameMain_SetComWorld(&dry);
+  const Vector4 points[] = {P(0, 0, 120), P(0, 0, 60), P(0, 0, 30)};
+  GameMain_BuildComTargets(dry, P(0, 0, 160), points, 3);
+  state_->m_aPlayer[0].m_fPinDistance = 160.0f;
+  state_->m_Round.SelectClubForDistance(160.0f);
+  g_RandomSeedSlots[kShotErrorSlot] = 2024;
+  round_->PlanComShot();
+  ASSERT_EQ(GameMain_ComTargetList().Chosen(), 1);
+  round_->RefineComShot();
+  GameMain_SetComWorld(nullptr);
+  EXPECT_EQ(GameMain_ComTargetList().Chosen(), 2);
+  EXPECT_NEAR(round_->m_pComPlan->m_vTarget.z, 60.0f, 1.5f);
+  // The real shot stays short of the water.
+  EXPECT_LT(ball_->m_Info.m_vStop.z, 100.0f);
+  EXPECT_EQ(ball_->m_Info.m_usResultFlags & BALLRESULT_WATER, 0);
+}
+
 // On the edit course a plan is made ready even when no facing keeps the golfer's legs in their limits
 // (here: no golfer at all), so the computer's aiming does not wait for ever.
 TEST_F(ComRound, OnTheEditCourseThePlanIsReadyWithItsFirstAim) {

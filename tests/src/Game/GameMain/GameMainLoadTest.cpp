@@ -2,6 +2,7 @@
 // a player change, the background read's room, and golfers built from their packs or refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -155,6 +156,37 @@ TEST_F(RoundLoad, TheFirstHoleQueuesEquipmentAndGolferAroundTheHole) {
   round_->StepRoundStart();
   EXPECT_EQ(round_->m_nActivePlayer, 2);
   EXPECT_EQ(Queue(*round_), (std::vector<int>{19, 32, 27, 28, 29, 30, 17, 3, 7, 25, 35, -1}));
+}
+
+// The survival and match-play-tournament rival plays with its own club set and ball from the master
+// data and no accessories, whatever player slot 2 held before (a multi-player golfer's items here).
+TEST_F(RoundLoad, TheRivalTakesItsOwnClubSetAndBallWhateverSlotTwoHeld) {
+  CRoundState& round = state_->m_Round;
+  round.m_nPlayStyle = 0;
+  round.m_ucPlayerCount = 2;
+  const struct {
+    int mode, rival, club, ball;
+  } cases[] = {
+      {GAMEMODE_SURVIVAL, 7, 18, 45}, {GAMEMODE_SURVIVAL, 8, 8, 45}, {GAMEMODE_FINAL_TOURNAMENT, 12, 30, 65}};
+  for (const auto& c : cases) {
+    round.m_nGameMode = c.mode;
+    CPlayerState& rival = state_->m_aPlayer[1];
+    rival.m_sCharaId = static_cast<std::int16_t>(c.rival);
+    const std::int16_t leftover[4] = {1, 40, 72, 73};
+    std::copy(leftover, leftover + 4, rival.m_asItem);
+    round_->ClearLoadList();
+    round_->StepRoundStart();
+    EXPECT_EQ(rival.m_asItem[0], c.club) << c.rival;
+    EXPECT_EQ(rival.m_asItem[1], c.ball) << c.rival;
+    EXPECT_EQ(rival.m_asItem[2], 0);
+    EXPECT_EQ(rival.m_asItem[3], 0);
+  }
+  // Anywhere else slot 2 keeps its own.
+  round.m_nGameMode = GAMEMODE_STROKE;
+  state_->m_aPlayer[1].m_asItem[0] = 1;
+  round_->ClearLoadList();
+  round_->StepRoundStart();
+  EXPECT_EQ(state_->m_aPlayer[1].m_asItem[0], 1);
 }
 
 // A player change queues the next player's golfer, club set, animations and effects, unless his files

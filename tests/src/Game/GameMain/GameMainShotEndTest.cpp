@@ -3,11 +3,13 @@
 // scoring of every game mode, the turn order, and what a round's end writes into the save block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "Game/Character/Character.h"
 #include "Game/GameData/MasterData.h"
+#include "Game/GameData/Tournament.h"
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Inpane/InpanePanes.h"
@@ -735,6 +737,33 @@ TEST_F(ShotEnd, AQualifierLeadsToItsFinalOnlyAboveItsTargetPlace) {
   EXPECT_TRUE(save.TestBit(560));
   EXPECT_EQ(Round().m_ucTournament, 4);
   EXPECT_EQ(round_->m_nExitScene, SCENE_GAME_MAIN);
+}
+
+// The qualifier's sixty ranked with the player among its best thirty: the other twenty-nine of them
+// make the final's field.
+TEST_F(ShotEnd, TheFinalIsPlayedAgainstTheQualifiersOfItsFirstRound) {
+  Round().m_nGameMode = GAMEMODE_TOURNAMENT;
+  Round().m_ucTournament = 3;
+  Round().InitTournamentField(0);
+  // The qualifier's last ranking: its opponents in entry order, the player thirteenth.
+  std::vector<std::uint8_t> ranking;
+  for (int i = 0; i < 59; ++i) ranking.push_back(Round().m_aField[i].m_ucOpponent);
+  ranking.insert(ranking.begin() + 12, std::uint8_t{0xFF});
+  std::copy(ranking.begin(), ranking.end(), g_aucTournamentRanking);
+  PlaceInField(Round(), 3, 13);
+  std::vector<int> qualifiers;
+  for (int i = 0; i < 30; ++i)
+    if (ranking[i] != 0xFF) qualifiers.push_back(ranking[i]);
+  std::sort(qualifiers.begin(), qualifiers.end());
+
+  round_->StepTournamentNext();
+  ASSERT_EQ(Round().m_ucTournament, 4);
+  ASSERT_EQ(Round().GetFieldSize(), 30);
+  std::vector<int> field;
+  for (int i = 0; i < 29; ++i) field.push_back(Round().m_aField[i].m_ucOpponent);
+  std::sort(field.begin(), field.end());
+  EXPECT_EQ(field, qualifiers);
+  EXPECT_EQ(Round().m_aField[29].m_ucOpponent, 0xFF);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Game/Camera/GameCameraMgr.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/MasterRecords.h"
 #include "Game/GameMain/AimRules.h"
@@ -336,6 +337,41 @@ TEST_F(ViewRound, TheBoardButtonInAimingByMode) {
     EXPECT_EQ(round_->m_nNextStep, c.disp < 0 ? -1 : STEP_BOARD_VIEW) << c.mode;
     EXPECT_EQ(hud_->m_nDispMode, c.disp < 0 ? 1 : c.disp) << c.mode;
   }
+}
+
+// A board opened from an aiming view holds the view still; every way back sets it going again, the
+// mission's clock running out under the board too (the golfer's reaction and the retry are watched).
+TEST_F(ViewRound, TheViewStandsStillUnderABoardAndMovesAgainOnTheWayBack) {
+  CGameMain& r = *round_;
+  auto* mgr = GAME_NEW GameCameraMgr;
+  r.m_pCameraMgr = mgr;
+  g_PadManager.pads[0].buttons[14] = 1;
+  for (int step : {STEP_AIM_VIEW_A, STEP_AIM_VIEW_B}) {
+    mgr->m_bUpdateCamera = 1;
+    Aim(step);
+    EXPECT_EQ(r.m_nNextStep, STEP_BOARD_VIEW) << step;
+    EXPECT_EQ(mgr->m_bUpdateCamera, 0) << step;
+    r.m_nPrevStep = step;
+    r.StepBoardView();
+    EXPECT_EQ(r.m_nNextStep, step);
+    EXPECT_EQ(mgr->m_bUpdateCamera, 1) << step;
+  }
+  g_PadManager.pads[0].buttons[14] = -5;
+  mgr->m_bUpdateCamera = 0;
+  r.m_nPrevStep = STEP_AIM_VIEW_A;
+  r.StepSpareView();
+  EXPECT_EQ(mgr->m_bUpdateCamera, 1);
+  // The mission's clock runs out while its window stands over the view.
+  CRoundState& round = state_->m_Round;
+  round.m_nGameMode = GAMEMODE_MISSION;
+  mission_->m_nTimeLimit = 1000;
+  round.m_ucGateFlag = 1;
+  round.m_nGatedValue = 10;
+  mgr->m_bUpdateCamera = 0;
+  r.m_nNextStep = -1;
+  r.StepBoardView();
+  EXPECT_EQ(r.m_nNextStep, STEP_MISSION_RETRY);
+  EXPECT_EQ(mgr->m_bUpdateCamera, 1);
 }
 
 TEST_F(ViewRound, SpareMenuAndBoardStepsReturnToTheirStepWithItsDisplayMode) {

@@ -32,6 +32,7 @@
 #include "Game/Effect/ClassEffects.h"
 #include "Game/Effect/EffectMgr.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/Sound/RoundSoundServices.h"
 #include "Game/ShotInput/ShotInputMgr.h"
 #include "Game/ShotInput/ShotInput.h"
 #include "Game/Inpane/InpaneCore.h"
@@ -1298,13 +1299,25 @@ TEST_F(RoundScene, ThePadSwitchesAimingToTheCourseAndOverheadViewsAndBack) {
 // A mission of one try on the demo hole, played from its set-up: the window before the try, aiming, a
 // swing, the flight cut short by button 5, the try judged where the ball stopped (too far for its
 // half metre), the retry question and the mission starting again with no try made.
+// The retry sets the mission up again from its record (here changed while the question stood: its wind)
+// and the wind, which the question silenced, is heard again.
 TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
   PadSetSource(&kViewPad);
   g_viewButtons = 0xFF;
   g_viewStick = 128;
   int aimFrames = 0, tick = 0, triesAtRetry = -1, messageAtRetry = 0;
   bool retried = false;
+  struct Heard : IRoundSoundListener {
+    void Played(int slot, int id, int) override { played.emplace_back(slot, id); }
+    void BankRead(int, const char*) override {}
+    std::vector<std::pair<int, int>> played;
+  } heard;
+  SetRoundSoundListener(&heard);
+  std::size_t heardAtRetry = 0;
+  int windAfterRetry = -1;
+  float directionAfterRetry = 0.0f;
   const auto setUp = [](CGameState& state) {
+    state.m_SaveData.m_Options.m_ucSoundEffects = 1;
     SetUpStrokePlay(state);
     state.m_Round.m_nGameMode = GAMEMODE_MISSION;
     state.m_Round.m_ucHoleCount = 1;
@@ -1319,7 +1332,8 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
     m.m_ucFairway = 0;
     m.m_nSpin = 0;
     m.m_nTeeChoice = 0;
-    m.m_anMinusOne[0] = 0;
+    // A strong wind: its sound plays on bank 3 (sound 2).
+    m.m_anMinusOne[0] = 9;
     m.m_anMinusOne[1] = 0;
   };
   Run(nullptr, setUp, 3000, [&](int) {
@@ -1336,16 +1350,31 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
     if (round.m_nStep == STEP_MISSION_RETRY && triesAtRetry < 0) {
       triesAtRetry = record.GetMissionState();
       messageAtRetry = round.m_nShotMessage;
+      heardAtRetry = heard.played.size();
+      MissionRecord& m = *MasterData::EditMission(0);
+      m.m_anMinusOne[0] = 6;
+      m.m_anMinusOne[1] = 90;
     }
     if (triesAtRetry >= 0 && round.m_nStep == STEP_MISSION_WINDOW) {
       retried = record.GetMissionState() == 0;
+      windAfterRetry = g_pGameState->GetCurrentHoleInfo()->m_ucWindSpeed;
+      directionAfterRetry = g_pGameState->GetCurrentHoleInfo()->m_fWindDir;
       return false;
     }
     return true;
   });
+  SetRoundSoundListener(nullptr);
   PadSetSource(nullptr);
   g_viewButtons = 0xFF;
   MasterData::ResetMissions();
+  EXPECT_EQ(windAfterRetry, 6);
+  EXPECT_NEAR(directionAfterRetry, 1.5707964f, 1e-5f);
+  // The strong wind was heard at the hole's start and again once the question was answered.
+  const std::pair<int, int> wind{3, 2};
+  ASSERT_GT(heardAtRetry, 0u);
+  EXPECT_NE(std::find(heard.played.begin(), heard.played.begin() + heardAtRetry, wind),
+            heard.played.begin() + heardAtRetry);
+  EXPECT_NE(std::find(heard.played.begin() + heardAtRetry, heard.played.end(), wind), heard.played.end());
   std::size_t at = log_.find("scene 3: round of game mode 7");
   ASSERT_NE(at, std::string::npos) << log_;
   for (int step : {6, 8, 9, 10, 12, 13, 25, 28, 6, 8}) {
@@ -1355,6 +1384,60 @@ TEST_F(RoundScene, AMissionTryIsJudgedWhereTheBallStopsAndFailedToTheRetry) {
   EXPECT_EQ(triesAtRetry, 1);
   EXPECT_EQ(messageAtRetry, 28);
   EXPECT_TRUE(retried);
+}
+
+// Missions start where their records put them: on the field under a start point of their own
+// (mission 50), on the tee they name (51), or on the ground the demo hole has under a start point off
+// its field (52); each next mission set up as a cleared one leads to it.
+TEST_F(RoundScene, EachMissionStartsAtItsOwnStartPointOrTee) {
+  struct Start {
+    int mission;
+    Vector4 ball, tee;
+    int onTee, attribute;
+  };
+  std::vector<Start> starts;
+  Run(
+      nullptr,
+      [](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nGameMode = GAMEMODE_MISSION;
+        state.m_Round.m_ucHoleCount = 1;
+        state.m_Round.SetMission(50);
+      },
+      4000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        const CRoundState& record = g_pGameState->m_Round;
+        if (round.m_nStep != STEP_MISSION_WINDOW || round.m_nNextStep == STEP_MISSION_NEXT) return true;
+        const CPlayerState& player = record.GetCurrentPlayer();
+        starts.push_back(Start{record.GetMissionId(), player.m_vBallPos,
+                               round.m_pCourse ? round.m_pCourse->GetTeePosition() : Vector4{},
+                               player.m_ucOnTee, player.m_nAttribute});
+        if (starts.size() == 3) return false;
+        round.RequestStep(STEP_MISSION_NEXT);
+        return true;
+      });
+  ASSERT_EQ(starts.size(), 3u) << log_;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(starts[k].mission, 50 + k);
+  const Vector4 s50 = MasterData::GetMissionStartPos(50), s52 = MasterData::GetMissionStartPos(52);
+  // Dropped from its start point onto the field's ground, with the field's lie.
+  EXPECT_EQ(starts[0].ball.x, s50.x);
+  EXPECT_EQ(starts[0].ball.z, s50.z);
+  EXPECT_NEAR(starts[0].ball.y, 0.0f, 0.1f);
+  EXPECT_EQ(starts[0].onTee, 0);
+  EXPECT_EQ(starts[0].attribute, static_cast<int>(L::kFieldAttribute));
+  // On the tee.
+  EXPECT_EQ(starts[1].ball.x, starts[1].tee.x);
+  EXPECT_EQ(starts[1].ball.z, starts[1].tee.z);
+  EXPECT_EQ(starts[1].onTee, 1);
+  // Off the field, on the fairway just under the start point.
+  EXPECT_EQ(starts[2].ball.x, s52.x);
+  EXPECT_NEAR(starts[2].ball.y, s52.y, 0.05f);
+  EXPECT_EQ(starts[2].ball.z, s52.z);
+  EXPECT_EQ(starts[2].onTee, 0);
+  EXPECT_EQ(starts[2].attribute, static_cast<int>(L::kStandAttribute));
+  EXPECT_NE(log_.find("round: player 0, hole 6 starts at (37.504, "), std::string::npos) << log_;
 }
 
 // The end of a survival match on the demo hole: from the aim the round is told the match was won
@@ -2267,11 +2350,32 @@ namespace {
 
 // The second shot of a hole is swung like the first: the address after a swing plays its animation
 // again instead of holding the last swing's end, so the swing reaches its impact and launches.
+// Port 0's stick driving one swing each time the round aims: centred until the shot input is armed,
+// then held back for 40 frames and pushed forward.
+struct StickSwing {
+  int aimFrames = 0, armedAt = 0;
+  // One frame of the round: the frames aimed so far, 0 outside aiming (where the stick is let go).
+  int Frame(const CGameMain& round) {
+    if (round.m_nStep != STEP_AIM) {
+      aimFrames = armedAt = 0;
+      g_stickY = 128;
+      return 0;
+    }
+    ++aimFrames;
+    const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
+    if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
+    if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
+    if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
+    return aimFrames;
+  }
+};
+
 TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
   PadSetSource(&kStick);
   g_stickX = 128;
   g_stickY = 128;
-  int aimFrames = 0, armedAt = 0, swings = 0, swingFrames = 0, launches = 0;
+  StickSwing stick;
+  int swings = 0, swingFrames = 0, launches = 0;
   Run(nullptr, SetUpStrokePlay, 4000, [&](int) {
     CGameMain& round = *g_pGameMain;
     if (round.m_nStep == STEP_FLIGHT && swingFrames > 0) {
@@ -2279,18 +2383,10 @@ TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
       swingFrames = 0;
     }
     if (round.m_nStep == STEP_SWING) ++swingFrames;
-    if (round.m_nStep != STEP_AIM) {
-      aimFrames = armedAt = 0;
-      g_stickY = 128;
-      return swingFrames < 600;
-    }
-    if (++aimFrames == 1 && ++swings > 2) return false;
-    // Centred until the input is armed, then held back and pushed forward.
-    const CShotInput* input = round.m_pShotInputMgr ? round.m_pShotInputMgr->GetActive() : nullptr;
-    if (!armedAt && input && input->m_bArmed) armedAt = aimFrames;
-    if (armedAt && aimFrames == armedAt + 40) g_stickY = 255;
-    if (armedAt && aimFrames == armedAt + 80) g_stickY = 0;
-    return aimFrames < 400;
+    const int aimed = stick.Frame(round);
+    if (aimed == 0) return swingFrames < 600;
+    if (aimed == 1 && ++swings > 2) return false;
+    return aimed < 400;
   });
   PadSetSource(nullptr);
   g_stickY = 128;
@@ -2301,6 +2397,70 @@ TEST_F(RoundScene, TheNextShotsStickSwingAlsoReachesItsImpact) {
     at = log_.find("round: step " + std::to_string(step) + "\n", at);
     ASSERT_NE(at, std::string::npos) << step << "\n" << log_;
   }
+}
+
+// A computer golfer tees off first, then the person: the hole's set-up switched the stick off and the
+// computer's turn made its own input the active one. The person's stick is taken at the first swing,
+// aimed from the person's own ball at the pin, and the ball leaves along that aim.
+TEST_F(RoundScene, AfterAComputerGolfersTurnThePersonsSwingIsTakenAndLeavesAlongTheAim) {
+  PadSetSource(&kStick);
+  g_stickX = 128;
+  g_stickY = 128;
+  StickSwing stick;
+  int personAims = 0;
+  struct Shot {
+    int player;
+    float aim;
+    Vector4 from, pin;
+  };
+  std::vector<Shot> shots;
+  std::vector<Vector4> rests;
+  int lastStep = -1;
+  Run(
+      nullptr,
+      [](CGameState& state) {
+        SetUpStrokePlay(state);
+        state.m_Round.m_nPlayStyle = 1;
+        state.m_Round.m_ucPlayerCount = 2;
+        state.m_aPlayer[0].m_sPad = -1;
+        state.m_aPlayer[0].m_sMinusOne = 9;
+        state.m_aPlayer[1].m_sPad = 0;
+      },
+      6000,
+      [&](int) {
+        if (!g_pGameMain) return true;
+        CGameMain& round = *g_pGameMain;
+        const CRoundState& record = g_pGameState->m_Round;
+        // The pin to the side, so that an aim taken from the other golfer's ball would miss it widely.
+        if (round.m_nStep == STEP_HOLE_WAIT && round.m_nStepFrame < 8)
+          g_pGameState->GetCurrentHoleInfo()->m_ucPin = 2;
+        if (round.m_nStep == STEP_SWING && lastStep != STEP_SWING && round.m_pBall && round.m_pCourse)
+          shots.push_back(Shot{record.m_cCurPlayer, record.m_Shot.m_fAimAngle,
+                               record.GetCurrentPlayer().m_vBallPos, round.m_pCourse->GetPinPosition()});
+        if (round.m_nStep == STEP_SHOT_END && lastStep != STEP_SHOT_END && round.m_pBall)
+          rests.push_back(round.m_pBall->m_vPosition);
+        lastStep = round.m_nStep;
+        if (rests.size() >= 2) return false;
+        // One swing only: its aiming is never entered again.
+        const int aimed = stick.Frame(round);
+        if (aimed == 1) ++personAims;
+        return aimed < 400;
+      });
+  PadSetSource(nullptr);
+  g_stickY = 128;
+  ASSERT_EQ(shots.size(), 2u) << log_;
+  ASSERT_EQ(rests.size(), 2u) << log_;
+  EXPECT_EQ(shots[0].player, 0);
+  EXPECT_EQ(shots[1].player, 1);
+  EXPECT_EQ(personAims, 1);
+  const Shot& mine = shots[1];
+  const float toPin = std::atan2(mine.pin.x - mine.from.x, mine.pin.z - mine.from.z);
+  EXPECT_NEAR(mine.aim, toPin, 1e-3f) << "the computer's ball rested at " << rests[0].x << ", " << rests[0].z;
+  const Vector4& rest = rests[1];
+  const float left = std::atan2(rest.x - mine.from.x, rest.z - mine.from.z);
+  EXPECT_NEAR(left, mine.aim, 0.1f) << rest.x << ", " << rest.z;
+  const float before = std::hypot(mine.pin.x - mine.from.x, mine.pin.z - mine.from.z);
+  EXPECT_LT(std::hypot(mine.pin.x - rest.x, mine.pin.z - rest.z), before);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ TEST(ShotSetupRules, AReplayGoesToTheAimSetUpAMissionToItsWindowEveryOtherRoundT
     EXPECT_EQ(GameMain_StepAfterShotSetup(c.style, c.mode), c.step) << c.style << c.mode;
 }
 
-TEST(ShotSetupRules, AFoursomeBallDropsWithItsItemsRadius) {
-  EXPECT_FLOAT_EQ(GameMain_FoursomeBallRadius(0), 0.021f);
-  EXPECT_FLOAT_EQ(GameMain_FoursomeBallRadius(kBallItemGiant), 0.0418f);
-  EXPECT_FLOAT_EQ(GameMain_FoursomeBallRadius(kBallItemSmall), 0.01045f);
+TEST(ShotSetupRules, ADroppedBallDropsWithItsItemsRadius) {
+  EXPECT_FLOAT_EQ(GameMain_DropBallRadius(0), 0.021f);
+  EXPECT_FLOAT_EQ(GameMain_DropBallRadius(kBallItemGiant), 0.0418f);
+  EXPECT_FLOAT_EQ(GameMain_DropBallRadius(kBallItemSmall), 0.01045f);
   EXPECT_EQ(kBallItemGiant, 59);
   EXPECT_EQ(kBallItemSmall, 60);
 }
