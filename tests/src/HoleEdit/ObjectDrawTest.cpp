@@ -23,6 +23,7 @@
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Scene/StateNodes.h"
 #include "Lib/Sprite/Texture.h"
+#include "HoleEditViewStub.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/HoleEditPacks.h"
 #include "fixtures/ShapeData.h"
@@ -42,9 +43,9 @@ std::vector<std::string> Kinds() {
 
 // The editor's light sets and fog nodes as the overlays and the resources take them, with values of
 // a round's weather: the trees' set a warm ambient colour, the sun's another, the fog close and blue.
-class SceneView : public HoleEditOverlayView {
+class SceneView : public HoleEditViewStub {
  public:
-  explicit SceneView(support::ModelDrawEnv& env) : m_Env(env) {
+  explicit SceneView(support::ModelDrawEnv& env) : HoleEditViewStub(env) {
     for (CLightNode*& light : m_pLight) light = GAME_NEW CLightNode;
     for (CFogNode*& fog : m_pFog) fog = GAME_NEW CFogNode;
     m_pLight[4]->m_vAmbient = Vector4{0.9f, 0.6f, 0.3f, 1.0f};
@@ -60,17 +61,10 @@ class SceneView : public HoleEditOverlayView {
     for (CLightNode* light : m_pLight) delete light;
     for (CFogNode* fog : m_pFog) delete fog;
   }
-  const CCamera* ViewCamera() const override { return &m_Env.Camera(); }
-  TexRecord* MenuTexture(std::int32_t) const override { return nullptr; }
   CLightNode* LightSet(std::int32_t n) const override { return n >= 0 && n < 12 ? m_pLight[n] : nullptr; }
   CFogNode* Fog(std::int32_t n) const override { return n >= 0 && n < 2 ? m_pFog[n] : nullptr; }
-  CPriorityList* FrameList() const override { return nullptr; }
-  CSceneNode* Layer3d() const override { return &m_Env.CameraNode(); }
-  HoleEditGridOverlay* GridOverlay(std::int32_t) const override { return nullptr; }
-  HoleEditCursor* Cursor(std::int32_t) const override { return nullptr; }
 
  private:
-  support::ModelDrawEnv& m_Env;
   CLightNode* m_pLight[12] = {};
   CFogNode* m_pFog[2] = {};
 };
