@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -219,13 +220,18 @@ class KeyedRound : public WindowPlay {
     const std::size_t from = Log().size();
     return PressUntil(window_, "Return", [&] { return Logged(line, from); });
   }
-  // Starts the program and keys it into the hole editor by the top menu's course entry (its fourth
-  // row); with no course-edit file on the card the initial data is offered and taken, course A hole 1
-  // is built and the hole-select page's frame stands. The caller checks HasFatalFailure().
+  // From the top menu's first page into the hole editor by its course entry (the fourth row).
+  bool EnterHoleEditor() {
+    const std::size_t from = Log().size();
+    return CursorToRow(3) &&
+           PressUntil(window_, "Return", [&] { return Logged("scene 7: hole editor\n", from); });
+  }
+  // Starts the program and keys it into the hole editor; with no course-edit file on the card the
+  // initial data is offered and taken, course A hole 1 is built and the hole-select page's frame
+  // stands. The caller checks HasFatalFailure().
   void KeyIntoHoleEditor(const std::string& program, const std::string& demo) {
     ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(program, demo));
-    ASSERT_TRUE(CursorToRow(3)) << Log();
-    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("scene 7: hole editor\n"); })) << Log();
+    ASSERT_TRUE(EnterHoleEditor()) << Log();
     ASSERT_TRUE(WaitForLog("hole select: no course-edit data; the initial data is offered\n")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::size_t asked = Log().size();
@@ -242,6 +248,22 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(
         Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
         << Log();
+  }
+  // Short presses of left or right, each waiting for its line, until the last line "<prefix>N" since
+  // from names the wanted entry of a wheel of that many (none yet: entry 0). A slow frame that takes a
+  // press late is not pressed again; one turn too many is turned back.
+  bool TurnTo(const std::string& prefix, int wanted, int entries, std::size_t from = 0) {
+    for (int tries = 0; tries < 16; ++tries) {
+      const std::string log = Log();
+      const std::size_t p = log.rfind(prefix);
+      const int now = p == std::string::npos || p < from ? 0 : std::atoi(log.c_str() + p + prefix.size());
+      if (now == wanted) return true;
+      const int forward = (wanted - now + entries) % entries;
+      Press(window_, forward <= entries / 2 ? "Right" : "Left", 100);
+      WaitForLog(prefix, log.size(), 8000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return false;
   }
   // On the hole-select page: start asks to save, yes (left, then circle) saves the course-edit file
   // through the memory-card screen. Each key is pressed until the log shows it taken: the question

@@ -12,6 +12,7 @@
 #include "HoleEdit/menu/HoleEditServices.h"
 #include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEditResource.h"
+#include "HoleEdit/scene/HoleEditSky.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Texture/TexRecord.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -209,15 +210,20 @@ void HoleEditPageEntry::Start() {
   m_nId = HOLE_EDIT_PAGE_ENTRY;
   m_nPriority = 0;
   if (services.list) services.list->Insert(this, 0);
-  // A return from a test play goes back to the edit page of the played hole, its wheel on test play.
-  SwitchPage(m_bReturning ? HOLE_EDIT_PAGE_EDIT : HOLE_EDIT_PAGE_HOLE_SELECT);
-  if (!m_bReturning) return;
-  if (auto* edit = dynamic_cast<HoleEditPageEdit*>(m_pNext)) edit->m_nMenuCursor = 3;
-  // The editor starts without models; the played hole is built again as when it was chosen.
+  if (!m_bReturning) {
+    SwitchPage(HOLE_EDIT_PAGE_HOLE_SELECT);
+    return;
+  }
+  // The editor starts without sky and models: the course's sky and the played hole come back as when
+  // the hole was chosen, and the edit page of that hole opens with its wheel on test play.
   if (EditCourseSet* set = EditCourseSet::Get()) {
+    const EditCourse* course = set->m_pCourse[set->m_nCourse];
+    if (services.sky && course) services.sky->RequestSky(course->m_nSky);
     set->LoadHole();
     if (services.queue) services.queue->QueueRegionUpdate();
   }
+  SwitchPage(HOLE_EDIT_PAGE_EDIT);
+  if (auto* edit = dynamic_cast<HoleEditPageEdit*>(m_pNext)) edit->m_nMenuCursor = 3;
 }
 
 void HoleEditPageEntry::OnEnter(HoleEditMenuCore*) { m_nExitCountdown = 2; }

@@ -42,8 +42,8 @@ void HoleEditPageEdit::OnEnter(HoleEditMenuCore*) {
     }
     // The new hole's set-up runs first: its par, then the generation settings.
     m_nStep = 0;
-    AppLog("hole editor: course %c hole %d is new, its set-up opens at par %d\n", set->m_nCourse == 0 ? 'A' : 'B',
-           set->m_nHole + 1, hole->m_nPar);
+    AppLog("hole editor: course %c hole %d is new, its set-up opens at par %d\n",
+           set->m_nCourse == 0 ? 'A' : 'B', set->m_nHole + 1, hole->m_nPar);
   } else {
     m_nStep = 3;
     m_bNewHole = 0;
@@ -329,8 +329,13 @@ void HoleEditPageEdit::MainWheelInput(EditCourseSet& set) {
         Sound(0);
         break;
       case 1:
+        if (const HoleEditData* hole = set.GetCurrentHole())
+          AppLog("hole editor: the par window opens at par %d\n", hole->m_nPar);
+        OpenWindow(21);
+        Sound(0);
+        break;
       case 2:
-        OpenWindow(m_nMenuCursor == 1 ? 21 : 23);
+        OpenWindow(23);
         Sound(0);
         break;
       default:

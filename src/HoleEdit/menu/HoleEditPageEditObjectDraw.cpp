@@ -15,7 +15,6 @@
 #include "HoleEdit/overlay/HoleEditOverlayView.h"
 #include "HoleEdit/scene/HoleEditResource.h"
 #include "Lib/Scene/Camera.h"
-#include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Texture/TexRecord.h"
 
@@ -197,10 +196,8 @@ void HoleEditPageEdit::ShowPreview() {
   model->m_vTranslation = at;
   *model->GetMatrix() = world;
   model->ApplyFrame();
-  if (!model->GetParent()) {
-    model->SetAttachA(view->LightSet(2));
-    model->SetParent(layer);
-  }
+  // Lit as the resources set it up for its kind.
+  if (!model->GetParent()) model->SetParent(layer);
   m_pPreview = model;
 }
 

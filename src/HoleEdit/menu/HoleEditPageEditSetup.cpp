@@ -90,12 +90,11 @@ float HoleEditPageEdit::WindowOffset() const {
 
 void HoleEditPageEdit::ParInput(EditCourseSet& set, HoleEditData& hole) {
   if (m_nState != kOpen) return;
-  if (Repeated(PAD_RIGHT) && m_nParCursor == 0) {
-    hole.m_nPar = NextPar(hole.m_nPar, 1);
-    AppLog("hole editor: par %d\n", hole.m_nPar);
-    Sound(0);
-  } else if (Repeated(PAD_LEFT) && m_nParCursor == 0) {
-    hole.m_nPar = NextPar(hole.m_nPar, -1);
+  const std::int32_t step = Repeated(PAD_RIGHT) ? 1 : Repeated(PAD_LEFT) ? -1 : 0;
+  if (step != 0 && m_nParCursor == 0) {
+    // Written into the record at once: the hole counts as changed, so that leaving it stores the par.
+    hole.m_nPar = NextPar(hole.m_nPar, step);
+    hole.m_bModified = 1;
     AppLog("hole editor: par %d\n", hole.m_nPar);
     Sound(0);
   } else if (Pressed(PAD_CIRCLE)) {

@@ -8,11 +8,14 @@
 #include "CourseEdit/treeanime/TreeAnime.h"
 #include "CourseEdit/treeanime/TreeSway.h"
 #include "HoleEdit/cursor/HoleEditCursor.h"
+#include "HoleEdit/overlay/HoleEditOverlayView.h"
 
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
 #include "Lib/Memory/GameNew.h"
+#include "Lib/Scene/FogNode.h"
+#include "Lib/Scene/LightNode.h"
 #include "Lib/Scene/ModelNode.h"
 #include "Lib/Sprite/Texture.h"
 #include "qmk/qmkBase/qmkDebug.h"
@@ -52,6 +55,7 @@ HoleEditResource::HoleEditResource() = default;
 
 HoleEditResource::~HoleEditResource() {
   g_FileDevice.m_pCurPack = nullptr;
+  for (CAlphaTestNode& node : m_AlphaTest) node.Detach();
   for (HoleEditCursor*& cursor : m_pCursor) {
     delete cursor;
     cursor = nullptr;
@@ -128,19 +132,41 @@ bool HoleEditResource::LoadObjects(CSceneNode* layer) {
     if (held) model->LoadByName(path);
     if (held) LoadTreeSway(model, name, &dir, "animation/%s.anm");
     model->ComputeBounds(true);
+    LightObject(model, kind, held);
     model->SetPriority(160);
     m_pObject[kind] = model;
     // The object window's preview of the kind, from the same file.
     auto* preview = GAME_NEW CModelNodeEx;
     if (held) preview->LoadByName(path);
+    LightObject(preview, kind, held);
     preview->SetPriority(160);
     m_pPreview[kind] = preview;
   }
   CTreeAnime::ReleaseIndex();
   CTreeAnime::Release();
   MakeCursors();
+  // The objects (priority 160) are drawn between these two: their see-through edges leave the depth
+  // alone, as the course's trees do in a round, and the reference goes back to the default after.
+  m_AlphaTest[0].Set(1, 5, 80, 3);
+  m_AlphaTest[0].SetPriority(159);
+  m_AlphaTest[1].Set(1, 5, 40, 3);
+  m_AlphaTest[1].SetPriority(161);
+  if (layer)
+    for (CAlphaTestNode& node : m_AlphaTest) layer->AddChild(&node);
   if (layer) AttachObjects();
   return true;
+}
+
+void HoleEditResource::LightObject(CModelNode* model, std::int32_t kind, bool loaded) {
+  // Trees in the trees' light set and the markers in the sun's, all in the editor's fog, as the round
+  // lights its course objects; the markers draw with the lit program of the edit markers.
+  const HoleEditOverlayView* view = HoleEditOverlays::GetView();
+  if (view) {
+    model->SetAttachA(view->LightSet(kind < kFirstSunLitKind ? kTreeLightSet : kMarkerLightSet));
+    model->SetAttachB(view->Fog(0));
+  }
+  // Set after the load, which chooses a program from the model's shapes.
+  if (loaded && kind >= kFirstSunLitKind) model->m_Model.SetMicro(kMarkerMicro);
 }
 
 void HoleEditResource::MakeCursors() {

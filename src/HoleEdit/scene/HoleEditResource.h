@@ -7,6 +7,7 @@
 
 #include "HoleEdit/HoleEditPlacedObject.h"
 #include "Lib/File/PackDir.h"
+#include "Lib/Scene/StateNodes.h"
 
 class CModelNode;
 class CModelNodeEx;
@@ -19,6 +20,10 @@ class HoleEditResource {
   static constexpr std::int32_t kMenuTextures = 239;
   static constexpr std::int32_t kChipTextures = 10;
   static constexpr std::int32_t kMarkers = 7;
+  // Kinds from the pin on are lit like the edit markers (the sun's light set 2 and micro program 13);
+  // the kinds before them take the trees' light set 4.
+  static constexpr std::int32_t kFirstSunLitKind = 23;
+  static constexpr std::int32_t kTreeLightSet = 4, kMarkerLightSet = 2, kMarkerMicro = 13;
 
   HoleEditResource();
   ~HoleEditResource();
@@ -68,6 +73,8 @@ class HoleEditResource {
   bool LoadSkies();
   // The seven markers, from the model folder that is current.
   void MakeCursors();
+  // The light set, fog and program of an object model of a kind.
+  static void LightObject(CModelNode* model, std::int32_t kind, bool loaded);
 
   CModelNode* m_pObject[26] = {};
   CModelNodeEx* m_pPreview[26] = {};
@@ -78,6 +85,8 @@ class HoleEditResource {
   CPackDir m_MenuDir;
   CPackDir m_SkyDir[4];
   std::unique_ptr<std::uint8_t[]> m_pChip, m_pMenu, m_pSky[4];
+  // Around the objects under the 3D layer: the alpha test of their edges, then the default again.
+  CAlphaTestNode m_AlphaTest[2];
   CSceneNode* m_pLayer = nullptr;
   bool m_bObjectsAttached = false;
 };

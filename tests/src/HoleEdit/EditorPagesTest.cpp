@@ -8,13 +8,17 @@
 #include <string>
 
 #include "CourseEdit/hep/hep.h"
+#include "EditPageEnv.h"
 #include "Game/GameData/GameState.h"
 #include "GameSystem/FrameHandshake.h"
 #include "HoleEdit/EditCourseSet.h"
 #include "HoleEdit/menu/HoleEditMenuHoleSelect.h"
+#include "HoleEdit/menu/HoleEditPageEdit.h"
 #include "HoleEdit/menu/HoleEditServices.h"
 #include "HoleEdit/scene/HoleEdit.h"
+#include "HoleEdit/queue/HoleEditOperation.h"
 #include "HoleEdit/scene/HoleEditResource.h"
+#include "HoleEdit/scene/HoleEditSky.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Thread/JobThread.h"
 #include "Lib/Utillty/PadManager.h"
@@ -125,6 +129,37 @@ TEST_F(PagesTest, SwitchesToTheNameAndEditPagesAreTakenAndOneToAnUnknownPageRefu
     EXPECT_EQ(page.m_nState, c.taken ? HoleEditMenuCore::kClosing : HoleEditMenuCore::kOpen) << c.id;
     if (page.m_pNext) EXPECT_EQ(page.m_pNext->m_nId, c.id);
   }
+}
+
+// The editor entered from the menu starts on the hole select; entered from a test play it asks again
+// for the course's sky, which the new editor has not loaded, loads the played hole and queues its
+// rebuild, and opens that hole's edit page with the main wheel on test play.
+TEST_F(PagesTest, AReturnFromATestPlayBringsBackTheCoursesSkyAndThePlayedHole) {
+  PolygonRebuilder rebuilder;
+  HoleEditOperation queue(&rebuilder);
+  HoleEditSky sky(nullptr, nullptr, nullptr, nullptr);
+  HoleEditGetServices().queue = &queue;
+  HoleEditGetServices().sky = &sky;
+  Put(1, 5, EditHole::Varied());
+  m_set->m_pCourse[1]->m_nSky = 2;
+  for (const bool returning : {false, true}) {
+    SCOPED_TRACE(returning);
+    m_set->m_nCourse = 1;
+    m_set->m_nHole = 5;
+    m_set->GetHole(1, 5)->m_bModified = 1;
+    auto* entry = new HoleEditPageEntry(returning);
+    entry->Start();
+    ASSERT_NE(entry->m_pNext, nullptr);
+    EXPECT_EQ(entry->m_pNext->m_nId, returning ? HOLE_EDIT_PAGE_EDIT : HOLE_EDIT_PAGE_HOLE_SELECT);
+    EXPECT_EQ(sky.m_bChange, returning ? 1 : 0);
+    EXPECT_EQ(sky.m_nId[1 - sky.m_nShown], returning ? 2 : -1) << "the course's sky is the one asked for";
+    EXPECT_EQ(queue.QueuedCount(), returning ? 1 : 0);
+    EXPECT_EQ(m_set->GetHole(1, 5)->m_bModified, returning ? 0 : 1) << "loaded afresh";
+    if (returning) EXPECT_EQ(static_cast<HoleEditPageEdit*>(entry->m_pNext)->m_nMenuCursor, 3);
+    CPriorityList::Unlink(entry);
+    delete entry;
+  }
+  g_JobThread.SetJob(nullptr);
 }
 
 TEST_F(PagesTest, HoleMovesWrapInTheirRowAndCrossBetweenTheNines) {

@@ -18,13 +18,13 @@
 #include "HoleEdit/overlay/HoleEditBalloonOverlay.h"
 #include "HoleEdit/overlay/HoleEditMarkerView.h"
 #include "HoleEdit/overlay/HoleEditOverlayGeom.h"
-#include "HoleEdit/overlay/HoleEditOverlayView.h"
 #include "HoleEdit/overlay/HoleEditStripOverlay.h"
 #include "Lib/Memory/GameNew.h"
 #include "Lib/Scene/Camera.h"
 #include "Lib/Scene/CameraNode.h"
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Sprite/Texture.h"
+#include "HoleEditViewStub.h"
 #include "ModelDrawEnv.h"
 #include "fixtures/HoleEditPacks.h"
 #include "fixtures/PictureCanvas.h"
@@ -35,9 +35,9 @@ constexpr std::int32_t kPinIcon = 210;
 constexpr std::uint32_t kIconColour = 0x20C0F0;
 
 // The editor as the overlays see it: the harness's camera and layer, the glyph strip and one icon.
-class TestView : public HoleEditOverlayView {
+class TestView : public HoleEditViewStub {
  public:
-  explicit TestView(support::ModelDrawEnv& env) : m_Env(env) {
+  explicit TestView(support::ModelDrawEnv& env) : HoleEditViewStub(env) {
     if (Texture_GetTableCount() == 0) {
       Texture_CreateTable(16);
       m_bOwnTable = true;
@@ -64,21 +64,14 @@ class TestView : public HoleEditOverlayView {
     if (m_bOwnTable) Texture_CreateTable(0);
     delete m_pSun;
   }
-  const CCamera* ViewCamera() const override { return &m_Env.Camera(); }
   TexRecord* MenuTexture(std::int32_t index) const override {
     const auto it = m_Textures.find(index);
     return it == m_Textures.end() ? nullptr : it->second;
   }
   // The editor's sun over a soft ambient light, as the scene sets up its light set 2.
   CLightNode* LightSet(std::int32_t) const override { return m_pSun; }
-  CFogNode* Fog(std::int32_t) const override { return nullptr; }
-  CPriorityList* FrameList() const override { return nullptr; }
-  CSceneNode* Layer3d() const override { return &m_Env.CameraNode(); }
-  HoleEditGridOverlay* GridOverlay(std::int32_t) const override { return nullptr; }
-  HoleEditCursor* Cursor(std::int32_t) const override { return nullptr; }
 
  private:
-  support::ModelDrawEnv& m_Env;
   std::map<std::int32_t, TexRecord*> m_Textures;
   bool m_bOwnTable = false;
   CLightNode* m_pSun = nullptr;

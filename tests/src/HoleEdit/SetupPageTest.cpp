@@ -95,6 +95,40 @@ TEST_F(SetupPageTest, ParWrapsBetweenThreeAndFiveInTheSetUpAndInTheParWindow) {
   }
 }
 
+// A par changed in the par window of a laid-out hole marks the hole changed: leaving it stores the
+// record and the course set asks to be saved.
+TEST_F(SetupPageTest, AParChangedOnALaidOutHoleIsStoredAndLeftUnsaved) {
+  const struct { int button, expected; } cases[] = {{PAD_RIGHT, 5}, {PAD_LEFT, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    PutHole(fixtures::EditHole::Varied());
+    Hole()->m_bValid = 0;
+    Open();
+    Settle();
+    m_set->m_bUnsaved = 0;
+    ASSERT_EQ(Hole()->m_bModified, 0);
+    m_page->m_nMenuCursor = 1;
+    Press(PAD_CIRCLE);
+    SlideEnds();
+    ASSERT_EQ(m_page->m_nStep, 22);
+    Press(c.button);
+    EXPECT_EQ(Hole()->m_nPar, c.expected);
+    EXPECT_EQ(Hole()->m_bModified, 1);
+    // Cross closes the window, a second cross leaves the hole for the hole select.
+    Press(PAD_CROSS);
+    SlideEnds();
+    ASSERT_EQ(m_page->m_nStep, 4);
+    Press(PAD_CROSS);
+    ASSERT_NE(m_page->m_pNext, nullptr);
+    EXPECT_EQ(m_set->m_bUnsaved, 1);
+    EXPECT_EQ(Hole()->m_bValid, 1) << "the store checked the hole again";
+    EXPECT_EQ(Hole()->m_nPar, c.expected);
+    CPriorityList::Unlink(m_page);
+    delete m_page;
+    m_page = nullptr;
+  }
+}
+
 TEST_F(SetupPageTest, SettingsWrapOverThreeValuesAndTheCameraAimTogglesOnBothKeys) {
   OpenNew();
   ToGeneration();

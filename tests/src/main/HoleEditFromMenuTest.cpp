@@ -5,13 +5,18 @@
 // circle round the cursor marker while it is open and lifts the ground, the marker and the circle
 // standing over the rebuilt terrain, and whose paint tool lays a bunker
 // that select takes back and brings again; cross stores the hole; start and yes save the course-edit
-// file with valid check values and the edits in the hole's record; back returns to the top menu. Each key
-// waits for the line or the picture that shows its screen ready.
+// file with valid check values and the edits in the hole's record; back returns to the top menu without
+// a question. Entered again, the hole's par changed alone makes cross ask to save before leaving, yes
+// writes it into the file, and the editor entered a third time shows it. Each key waits for the line
+// or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include "HoleEdit/HoleEditData.h"
 #include "KeyedRound.h"
 #include "fixtures/EditCourse.h"
 #include "fixtures/HoleEditPacks.h"
@@ -21,7 +26,41 @@ namespace {
 
 using namespace keyed_round;
 
-class HoleEditFromMenu : public KeyedRound {};
+class HoleEditFromMenu : public KeyedRound {
+ protected:
+  // On the edit page's main wheel: turned to the par entry, whose window opens at that par.
+  void OpenParWindow(int at, std::size_t from) {
+    ASSERT_TRUE(TurnTo("hole editor: main wheel on entry ", 1, 4, from)) << Log();
+    const std::string opened = "hole editor: the par window opens at par ";
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged(opened, from); })) << Log();
+    EXPECT_EQ(LastLine(Log(), opened, from), opened + std::to_string(at)) << Log();
+  }
+  // From the top menu into the editor, whose saved courses are loaded, and circle opens course A hole 1.
+  void OpenSavedHole(std::size_t from) {
+    ASSERT_TRUE(EnterHoleEditor()) << Log();
+    ASSERT_TRUE(WaitForLog("hole select: course-edit data loaded\n", from)) << Log();
+    ASSERT_TRUE(WaitForLog("hole editor: course A hole 1 built, ", from)) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+      return Logged("hole editor: editing course A hole 1\n", from);
+    })) << Log();
+  }
+  // On the hole-select page with nothing unsaved: cross leaves for the top menu without a question.
+  void LeaveUnchanged() {
+    const std::size_t from = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("hole select: leaving\n", from); })) << Log();
+    EXPECT_FALSE(Logged("hole select: question ", from)) << Log();
+    ASSERT_TRUE(WaitForLog("top menu: ready\n", from)) << Log();
+  }
+  // Cross pressed until the hole is stored, and the hole-select page's frame stands again.
+  void StoreHole(std::size_t from) {
+    ASSERT_TRUE(PressUntil(window_, "m", [&] {
+      return Logged("hole editor: course A hole 1 stored, back to the hole select\n", from);
+    })) << Log();
+    ASSERT_TRUE(
+        Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
+        << Log();
+  }
+};
 
 // The 3D view between the page's top and bottom bands.
 constexpr int kViewTop = 100, kViewBottom = 390;
@@ -74,6 +113,15 @@ int ViewChanges(const Image& a, const Image& b) {
   for (int y = kViewTop; y < kViewBottom; ++y)
     for (int x = 0; x < a.width; ++x) n += a.At(x, y) != b.At(x, y);
   return n;
+}
+
+// The par of course A's hole in the course-edit file.
+int ParOfHole(const std::string& edit, int hole) {
+  const std::size_t at =
+      kCourseA + kHoleRecords + sizeof(HoleEditData) * hole + offsetof(HoleEditData, m_nPar);
+  std::int32_t par = 0;
+  std::memcpy(&par, edit.data() + at, sizeof par);
+  return par;
 }
 
 TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLeaves) {
@@ -225,12 +273,7 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   // select.
   ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(507, 98, kPaintFrame); })) << Log();
   ASSERT_TRUE(PressUntil(window, "m", [&] { return !shows(537, 356, kPaint); })) << Log();
-  ASSERT_TRUE(PressUntil(window, "m", [&] {
-    return Logged("hole editor: course A hole 1 stored, back to the hole select\n", raising);
-  })) << Log();
-  ASSERT_TRUE(
-      Sees([](const Image& i) { return Near(i, 320, 60, 0x6FA7A5) && Near(i, 320, 386, 0xD9B23E); }, 60000))
-      << Log();
+  ASSERT_NO_FATAL_FAILURE(StoreHole(raising));
 
   // Start asks to save; yes saves the course-edit file through the memory-card screen.
   ASSERT_NO_FATAL_FAILURE(SaveCourseEdit());
@@ -259,10 +302,41 @@ TEST_F(HoleEditFromMenu, CourseEntryOpensTheEditorWithTheDefaultCoursesAndBackLe
   EXPECT_LE(raised, 49) << "a brush of 12 m reaches three points either way";
   EXPECT_EQ(lowered, 0);
 
-  // Back leaves the saved courses for the top menu.
-  const std::size_t saved = Log().size();
-  ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("hole select: leaving\n", saved); })) << Log();
-  ASSERT_TRUE(WaitForLog("top menu: ready\n", saved)) << Log();
+  // Back leaves the saved courses for the top menu without a question.
+  ASSERT_NO_FATAL_FAILURE(LeaveUnchanged());
+
+  // The par alone changed on the hole loaded again: its window opens at par 4 and right makes it 5;
+  // cross closes the window, a second one stores the hole.
+  const std::size_t par = Log().size();
+  ASSERT_NO_FATAL_FAILURE(OpenSavedHole(par));
+  ASSERT_NO_FATAL_FAILURE(OpenParWindow(4, par));
+  ASSERT_TRUE(PressUntil(window, "Right", [&] {
+    return LastLine(Log(), "hole editor: par ", par) == "hole editor: par 5";
+  })) << Log();
+  Press(window, "m");
+  ASSERT_NO_FATAL_FAILURE(StoreHole(par));
+  // Cross asks whether to save the changed courses before leaving, and yes saves and leaves.
+  const std::size_t leaving = Log().size();
+  ASSERT_TRUE(PressUntil(window, "m", [&] {
+    return Logged("hole select: question 4\n", leaving) || Logged("hole select: leaving\n", leaving);
+  })) << Log();
+  ASSERT_FALSE(Logged("hole select: leaving\n", leaving)) << "left without the save question\n" << Log();
+  ASSERT_TRUE(PressUntil(window, "Left", [&] {
+    return LastLine(Log(), "hole select: answer ", leaving) == "hole select: answer yes";
+  })) << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("hole select: saved\n", leaving); })) << Log();
+  ASSERT_TRUE(WaitForLog("hole editor: back to the menu\n", leaving)) << Log();
+  ASSERT_TRUE(WaitForLog("top menu: ready\n", leaving)) << Log();
+  ASSERT_NO_FATAL_FAILURE(ReadCourseEdit(&edit, COURSE_EDIT_SAVE_SIZE));
+  EXPECT_EQ(ParOfHole(edit, 0), 5) << "the saved record of course A hole 1";
+
+  // Back in the editor the loaded hole has the new par.
+  const std::size_t again = Log().size();
+  ASSERT_NO_FATAL_FAILURE(OpenSavedHole(again));
+  ASSERT_NO_FATAL_FAILURE(OpenParWindow(5, again));
+  Press(window, "m");
+  ASSERT_NO_FATAL_FAILURE(StoreHole(again));
+  ASSERT_NO_FATAL_FAILURE(LeaveUnchanged());
   const std::string log = Log();
   std::size_t at = 0;
   for (const char* line :

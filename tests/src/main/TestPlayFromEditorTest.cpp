@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "KeyedRound.h"
@@ -30,6 +29,18 @@ int Grass(const Image& image) {
     for (int x = 0; x < 640; x += 2) {
       const std::uint32_t p = image.At(x, y);
       n += G(p) > R(p) + 20 && G(p) > B(p) + 10;
+    }
+  return n;
+}
+
+// The demo sky's wall (blue leading clearly) along the top of the view, above the far edge of the
+// ground as the edit page's camera first looks at the hole; without a sky the clear grey is there.
+int Sky(const Image& image) {
+  int n = 0;
+  for (int y = kTop; y < kTop + 20; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      n += B(p) > R(p) + 40 && B(p) > G(p) + 20;
     }
   return n;
 }
@@ -75,13 +86,22 @@ TEST_F(TestPlayFromEditor, TheEditedHoleIsPlayedAsARoundOnTheEditCourse) {
   const std::size_t editor = Log().find("scene 7: hole editor\n", asked);
   ASSERT_TRUE(WaitForLog("hole editor: editing course A hole 1\n", editor)) << Log();
   EXPECT_EQ(Log().find("hole select:", editor), std::string::npos) << Log();
-  // The edit page's header over the hole's built ground.
+  // The edit page's header over the hole's built ground, under the course's sky.
   EXPECT_TRUE(Sees(
       [](const Image& i) {
         return Near(i, 20, 20, fixtures::HoleEditCardColour("25/25_015_parts_a01")) && Grass(i) > 5000;
       },
       60000))
       << Log();
+  int sky = 0;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        sky = Sky(i);
+        Dump(i, "edit-page-after-test-play");
+        return sky > 5000;
+      },
+      60000))
+      << Log() << " sky " << sky;
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
@@ -143,22 +163,6 @@ class ObjectsInEditor : public KeyedRound {
     display_.XdoTool((fast ? "keydown z " : "") + std::string("keydown ") + key + " sleep " +
                      std::to_string(ms / 1000.0) + " keyup " + key + (fast ? " keyup z" : ""));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  // Short presses of left or right, each waiting for its line, until the last line "<prefix>N" names
-  // the wanted entry of a wheel of that many (a slow frame that takes a press late is not pressed
-  // again; one turn too many is turned back).
-  bool TurnTo(const std::string& prefix, int wanted, int entries) {
-    for (int tries = 0; tries < 16; ++tries) {
-      const std::string log = Log();
-      const std::size_t p = log.rfind(prefix);
-      const int now = p == std::string::npos ? 0 : std::atoi(log.c_str() + p + prefix.size());
-      if (now == wanted) return true;
-      const int forward = (wanted - now + entries) % entries;
-      Press(window_, forward <= entries / 2 ? "Right" : "Left", 100);
-      WaitForLog(prefix, log.size(), 8000);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    return false;
   }
   // The object tool's kind (its line "hole editor: object kind N chosen").
   bool ChooseKind(int kind) {
