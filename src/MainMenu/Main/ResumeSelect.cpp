@@ -455,7 +455,7 @@ void CResumeSelect::DrawScoreCard() {
     if (shown) {
       char text[16];
       std::snprintf(text, sizeof text, "%d", wins);
-      ResumeQuad q[kResumeCardBigQuads];
+      GlyphQuad q[kResumeCardBigQuads];
       const TexRecord* t = m_apCardTexture[k][kBigLetters];
       const float tw = TexRecord_GetTexWidth(t, 512.0f), th = TexRecord_GetTexHeight(t, 256.0f);
       const MenuLayoutEntry& e = ResumeSelectLayout[kWinLabel];

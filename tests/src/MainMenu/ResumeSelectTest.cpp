@@ -319,7 +319,7 @@ TEST(ResumeCardTest, EveryKindsPicturesFromItsOwnSlot) {
 }
 
 TEST(ResumeCardTest, BigLettersReturnTheNextFreeQuad) {
-  ResumeQuad q[kResumeCardBigQuads];
+  GlyphQuad q[kResumeCardBigQuads];
   int used = 0;
   EXPECT_EQ(ResumeCard_PutGlyphText(q, kResumeCardBigQuads, 600, 10, "12", 1, 2, 1.0f, 512, 256, &used), 3);
   EXPECT_EQ(used, 3);
