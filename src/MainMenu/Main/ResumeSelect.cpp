@@ -409,14 +409,22 @@ void CResumeSelect::DrawScoreCard() {
   const bool teams = k == 2 || k == 3;
   int line[2] = {};
   m_Text.SetColor(kGrey);
+  // Each team's window at its place, sliding with its team's item (4 for team 0, 6 for team 1).
+  if (teams)
+    for (int t = 0; t < 2; ++t) {
+      const CardPlace& w = kWindows[ResumeCard_WindowPlace(k, 0, m_Round.count, t)];
+      m_aCard[kWindow + t].SetPos(
+          320.0f + float(w.x) + m_afCardOffset[kWindow + ResumeCard_WindowItem(k, 0, 0, t)],
+          224.0f + float(w.y));
+    }
   for (int n = 0; n < m_Round.count && n < 4; ++n) {
-    // The team modes keep their members in golfer order: the first two make team 0.
-    const int t = teams ? (n < 2 ? 0 : 1) : n;
+    // A golfer stands in the team the team set-up stored for it.
+    const int t = teams ? m_Round.players[n].GetTeam() : n;
     const int item = ResumeCard_WindowItem(k, n, m_Round.count, t);
     const CardPlace& w = kWindows[ResumeCard_WindowPlace(k, n, m_Round.count, t)];
     const float dx = m_afCardOffset[kWindow + item];
     const float wx = 320.0f + float(w.x) + dx, wy = 224.0f + float(w.y);
-    if (!teams || n < 2) m_aCard[kWindow + (teams ? t : n)].SetPos(wx, wy);
+    if (!teams) m_aCard[kWindow + n].SetPos(wx, wy);
     const float fy = teams ? wy + 28.0f + 44.0f * float(line[t]) : wy + 4.0f;
     m_aCard[kFace + n].SetPos(wx + 8.0f, fy);
     const GolferLines l = Lines(n);
