@@ -83,10 +83,6 @@ CResumeSelect::CResumeSelect() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, ResumeSelectLayout, "CResumeSelect", 0, kSprites);
   m_Text.Load("menu/font/", "SelectFont", false);
   m_Text.SetDepth(3.0f);
-  if (CGameState* s = State()) {
-    m_nKind = ResumeCard_Kind(s->m_Round.m_nPlayStyle, s->m_Round.m_nGameMode);
-    m_bHaveRound = ResumeCard_Read(s->m_SaveData, m_nKind, &m_Round);
-  }
   LoadTextures();
 }
 
@@ -189,6 +185,14 @@ void CResumeSelect::SetGuideEntries() {
 }
 
 void CResumeSelect::SetupScoreCard() {
+  // The card follows the round record as the top menu's choice left it: the screen is often built
+  // in the background before that choice is made.
+  m_nKind = -1;
+  m_bHaveRound = false;
+  if (CGameState* s = State()) {
+    m_nKind = ResumeCard_Kind(s->m_Round.m_nPlayStyle, s->m_Round.m_nGameMode);
+    m_bHaveRound = ResumeCard_Read(s->m_SaveData, m_nKind, &m_Round);
+  }
   const int k = m_nKind;
   m_aSprite[kTourBand].SetVisible(0);
   m_aSprite[kWinLabel].SetVisible(0);

@@ -366,6 +366,22 @@ TEST_F(ResumeScreen, CardLinesByKind) {
   }
 }
 
+// The club house builds the screen in the background while the top menu's cursor rests on an entry,
+// before the choice writes the round record: the card is the one of the record when the screen starts.
+TEST_F(ResumeScreen, TheCardIsTheRoundRecordsWhenTheScreenStarts) {
+  Suspend(1, 2, 4);
+  state_->m_Round.m_nPlayStyle = 0;
+  state_->m_Round.m_nGameMode = 0;
+  screen_ = std::make_unique<CResumeSelect>();
+  MenuCurrentId = MENU_RESUME;
+  state_->m_Round.m_nPlayStyle = 1;
+  state_->m_Round.m_nGameMode = 2;
+  Frame();
+  EXPECT_EQ(screen_->m_nKind, 2);
+  EXPECT_TRUE(screen_->m_aCard[5].IsVisible());   // team 1's window
+  EXPECT_TRUE(screen_->m_aCard[11].IsVisible());  // golfer 4's face
+}
+
 // A best-ball round of 1 v 3 and a foursome of 2 v 2: each golfer's face in the window of the team
 // its team byte names, members on the window's lines in golfer order; team 1's window slides in from
 // the right with item 6 and comes to rest at its place.
