@@ -142,6 +142,46 @@ inline std::string LastLine(const std::string& log, const std::string& prefix, s
   return last;
 }
 
+// The lie pane's text as its log line names it: the range "A~B%" while aiming (low, high), the rate
+// "N%" the shot was given (rate); -1 where the line has none of them.
+struct LiePaneText {
+  int low = -1, high = -1, rate = -1;
+};
+// The first line after `from` (the last with last) of the lie pane's text.
+inline LiePaneText LiePaneShown(const std::string& log, std::size_t from, bool last = false) {
+  const std::string prefix = "inpane: lie pane shows \"";
+  const std::size_t at = last ? log.rfind(prefix) : log.find(prefix, from);
+  LiePaneText t;
+  if (at == std::string::npos || at < from) return t;
+  const char* text = log.c_str() + at + prefix.size();
+  if (std::sscanf(text, "%d~%d%%", &t.low, &t.high) != 2) {
+    t.low = t.high = -1;
+    if (std::sscanf(text, "%d%%", &t.rate) != 1) t.rate = -1;
+  }
+  return t;
+}
+
+// The lie pane's text in black on its percentage frame (496, 408, 128 x 32, the demo's dark blue): how
+// many pixels, and the columns they span; nothing while the frame does not stand there.
+struct InkSpan {
+  int count = 0, left = 640, right = -1;
+  int Width() const { return right - left; }
+};
+inline InkSpan LiePaneInk(const Image& image) {
+  InkSpan ink;
+  int frame = 0;
+  for (int y = 410; y < 438; ++y)
+    for (int x = 498; x < 622; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      frame += Near(image, x, y, 0x204060);
+      if (R(p) + G(p) + B(p) >= 60) continue;
+      ++ink.count;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+    }
+  return frame > 2000 ? ink : InkSpan{};
+}
+
 class KeyedRound : public WindowPlay {
  protected:
   using WindowPlay::WindowPlay;
@@ -464,6 +504,20 @@ class KeyedRound : public WindowPlay {
     for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", from, 10000); ++again)
       KeySwing(backSeconds);
     return WaitForLog("round: step 13\n", from, 1000);
+  }
+
+  // Keys the swing until the round takes it, then reads the lie pane's first text of the swing's view
+  // (display mode 2): the rate the shot was given, checked within `range`. The caller checks
+  // HasFatalFailure().
+  void SwingAndReadLieRate(std::size_t from, const LiePaneText& range, const char* lie, LiePaneText* rate) {
+    ASSERT_TRUE(SwingUntilTaken(from)) << Log();
+    ASSERT_TRUE(WaitForLog("inpane: display mode 2\n", from, 60000)) << Log();
+    const std::size_t swing = Log().find("inpane: display mode 2\n", from);
+    ASSERT_TRUE(WaitForLog("inpane: lie pane shows \"", swing, 30000)) << Log();
+    *rate = LiePaneShown(Log(), swing);
+    std::printf("%s: %d~%d%%, the shot's rate %d%%\n", lie, range.low, range.high, rate->rate);
+    EXPECT_GE(rate->rate, range.low) << Log();
+    EXPECT_LE(rate->rate, range.high) << Log();
   }
 
   // Plays the hole that aiming stands on to its hole-out (step 19), shot after shot: aiming stands,

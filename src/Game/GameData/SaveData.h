@@ -206,6 +206,9 @@ struct StoredPlayer {
   int32_t m_nSkins;
   int16_t m_asHoleValue[18];
   uint32_t m_dwLast;
+
+  // The team (0 or 1) the team set-up put the golfer in: the first byte at 328.
+  int GetTeam() const { return m_aucByte328[0] & 1; }
 };
 static_assert(sizeof(StoredPlayer) == 376);
 static_assert(offsetof(StoredPlayer, m_mBall) == 36);

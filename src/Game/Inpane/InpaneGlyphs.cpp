@@ -52,6 +52,8 @@ const InpaneGlyph kDigitGlyph[kDigitGlyphs] = {
     {'r', 160, 48, 32, 16, 0}, {'_', 192, 48, 48, 16, 0}, {' ', 240, 48, 8, 16, 0},
 };
 
+const GlyphLayout kBigLettersFullWidth = {kBigLetterGlyph, kBigLetterGlyphs, false, 0, 0.0f};
+
 namespace {
 
 const InpaneGlyph* Find(const InpaneGlyph* table, int count, char c) {
@@ -60,56 +62,32 @@ const InpaneGlyph* Find(const InpaneGlyph* table, int count, char c) {
   return nullptr;
 }
 
-struct Layout {
-  const InpaneGlyph* table;
-  int count;
-  bool trim;     // the big letters take trim and spacing off the advance
-  int fixedOne;  // digits: "1" in a 16-pixel cell
-  float spacing;
-  float z;
-};
-
-float Advance(const Layout& l, const InpaneGlyph& g, float scale) {
+float Advance(const GlyphLayout& l, const InpaneGlyph& g, float scale) {
   if (l.trim) return (static_cast<float>(g.width) - static_cast<float>(g.trim) - l.spacing) * scale;
   if (l.fixedOne && g.code == '1') return 16.0f * scale;
   return static_cast<float>(g.width) * scale;
 }
 
-int Put(const Layout& l, CMenuPoly* prim, float x, float y, const char* text, int first, int align,
-        float scale) {
+// The panes' writer: the whole text onto the primitive's sprites from first, or nothing when it is
+// longer than the limit or does not fit them.
+int Put(const GlyphLayout& l, float z, CMenuPoly* prim, float x, float y, const char* text, int first,
+        int align, float scale) {
   if (!prim || !text || first < 0) return first;
-  const std::size_t length = std::strlen(text);
-  const InpaneGlyph* glyphs[kInpaneGlyphTextMax];
-  int n = 0;
-  float width = 0.0f;
-  if (length > static_cast<std::size_t>(kInpaneGlyphTextMax)) return first;
-  for (std::size_t k = 0; k < length; ++k) {
-    const InpaneGlyph* g = Find(l.table, l.count, text[k]);
-    if (!g) continue;  // a character without a record has no glyph
-    glyphs[n++] = g;
-    width += Advance(l, *g, scale);
-  }
-  // The glyphs must fit the sprites the primitive was set up with.
-  if (static_cast<std::uint32_t>(first + n) > prim->m_nPrimCount) return first;
-  float pen = align == 1 ? x - width * 0.5f : align == 2 ? x - width : x;
+  if (std::strlen(text) > static_cast<std::size_t>(kInpaneGlyphTextMax)) return first;
   const TexRecord* texture = prim->GetTexture();
-  const float w = TexRecord_GetTexWidth(texture);
-  const float h = TexRecord_GetTexHeight(texture);
+  GlyphQuad quads[kInpaneGlyphTextMax];
+  const int n = LayGlyphs(l, x, y, text, align, scale, TexRecord_GetTexWidth(texture),
+                          TexRecord_GetTexHeight(texture), quads, kInpaneGlyphTextMax);
+  if (static_cast<std::uint32_t>(first + n) > prim->m_nPrimCount) return first;
   for (int k = 0; k < n; ++k) {
-    const InpaneGlyph& g = *glyphs[k];
+    const GlyphQuad& g = quads[k];
     const auto q = static_cast<std::uint32_t>(first + k);
-    const float shift = l.fixedOne && g.code == '1' ? (16.0f - static_cast<float>(g.width)) * scale : 0.0f;
-    const float left = pen + shift;
-    const float p0[3] = {left, y, l.z};
-    const float p1[3] = {left + static_cast<float>(g.width) * scale, y + static_cast<float>(g.height) * scale,
-                         l.z};
-    const float uv0[2] = {(static_cast<float>(g.u) + 0.5f) / w, (static_cast<float>(g.v) + 0.5f) / h};
-    const float uv1[2] = {(static_cast<float>(g.u) + g.width) / w, (static_cast<float>(g.v) + g.height) / h};
+    const float p0[3] = {g.x0, g.y0, z}, p1[3] = {g.x1, g.y1, z};
+    const float uv0[2] = {g.u0, g.v0}, uv1[2] = {g.u1, g.v1};
     prim->SetXYZ(2 * q, p0);
     prim->SetXYZ(2 * q + 1, p1);
     prim->SetUV(2 * q, uv0);
     prim->SetUV(2 * q + 1, uv1);
-    pen += Advance(l, g, scale);
   }
   prim->m_nDrawCount = first + n;
   return first + n;
@@ -117,14 +95,42 @@ int Put(const Layout& l, CMenuPoly* prim, float x, float y, const char* text, in
 
 }  // namespace
 
+int LayGlyphs(const GlyphLayout& l, float x, float y, const char* text, int align, float scale,
+              float texWidth, float texHeight, GlyphQuad* out, int room) {
+  float width = 0.0f;
+  for (const char* c = text; *c; ++c)
+    if (const InpaneGlyph* g = Find(l.table, l.count, *c)) width += Advance(l, *g, scale);
+  float pen = align == 1 ? x - width * 0.5f : align == 2 ? x - width : x;
+  int n = 0;
+  for (const char* c = text; *c; ++c) {
+    const InpaneGlyph* g = Find(l.table, l.count, *c);
+    if (!g) continue;  // a character without a record has no glyph
+    if (n < room) {
+      const float w = static_cast<float>(g->width), h = static_cast<float>(g->height);
+      const float left = pen + (l.fixedOne && g->code == '1' ? (16.0f - w) * scale : 0.0f);
+      out[n] = {left,
+                y,
+                left + w * scale,
+                y + h * scale,
+                (static_cast<float>(g->u) + 0.5f) / texWidth,
+                (static_cast<float>(g->v) + 0.5f) / texHeight,
+                (static_cast<float>(g->u) + w) / texWidth,
+                (static_cast<float>(g->v) + h) / texHeight};
+    }
+    ++n;
+    pen += Advance(l, *g, scale);
+  }
+  return n;
+}
+
 int CInpaneCore::PutGlyphText(CMenuPoly* prim, float x, float y, const char* text, int first, int align,
                               float scale, float spacing) {
-  const Layout layout{kBigLetterGlyph, kBigLetterGlyphs, true, 0, spacing, kInpaneDepth};
-  return Put(layout, prim, x, y, text, first, align, scale);
+  const GlyphLayout layout{kBigLetterGlyph, kBigLetterGlyphs, true, 0, spacing};
+  return Put(layout, kInpaneDepth, prim, x, y, text, first, align, scale);
 }
 
 int CInpaneCore::PutDigitText(CMenuPoly* prim, float x, float y, const char* text, int first, int align,
                               float scale, int fixedOne, unsigned z) {
-  const Layout layout{kDigitGlyph, kDigitGlyphs, false, fixedOne, 0.0f, static_cast<float>(z)};
-  return Put(layout, prim, x, y, text, first, align, scale);
+  const GlyphLayout layout{kDigitGlyph, kDigitGlyphs, false, fixedOne, 0.0f};
+  return Put(layout, static_cast<float>(z), prim, x, y, text, first, align, scale);
 }

@@ -10,8 +10,9 @@
 
 namespace {
 
+// The power share the lie let through the committed shot, as a percentage.
 int LiePercent() {
-  return g_pGameState ? static_cast<int>(g_pGameState->GetCurrentLieFactor() * 100.0f + 0.5f) : 0;
+  return g_pGameState ? static_cast<int>(g_pGameState->m_Round.m_fLiePower * 100.0f + 0.5f) : 0;
 }
 
 int CurrentPlayer() { return g_pGameState ? g_pGameState->m_Round.m_cCurPlayer : 0; }

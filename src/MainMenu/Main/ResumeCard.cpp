@@ -177,54 +177,12 @@ int ResumeCard_Textures(const CSaveData& save, int kind, ResumeCardTexture (&out
   return n;
 }
 
-const ResumeGlyph kResumeGlyphs[kResumeCardGlyphs] = {
-    {'A', 1, 1, 48, 44, 6},      {'B', 50, 1, 48, 44, 8},    {'C', 99, 1, 43, 44, 12},
-    {'D', 143, 1, 48, 44, 8},    {'E', 192, 1, 42, 44, 12},  {'F', 235, 1, 45, 44, 10},
-    {'G', 281, 1, 48, 44, 12},   {'H', 330, 1, 51, 44, 12},  {'I', 382, 1, 29, 44, 8},
-    {'J', 412, 1, 46, 44, 10},   {'K', 459, 1, 51, 44, 10},  {'L', 1, 46, 35, 44, 10},
-    {'M', 37, 46, 64, 44, 8},    {'N', 102, 46, 48, 44, 6},  {'O', 151, 46, 44, 44, 8},
-    {'P', 196, 46, 48, 44, 8},   {'Q', 466, 91, 45, 52, 10}, {'R', 245, 46, 48, 44, 6},
-    {'S', 294, 46, 51, 44, 10},  {'T', 346, 46, 44, 44, 8},  {'U', 391, 46, 48, 44, 10},
-    {'V', 440, 46, 46, 44, 12},  {'W', 1, 91, 64, 44, 10},   {'X', 66, 91, 51, 44, 10},
-    {'Y', 118, 91, 51, 44, 10},  {'Z', 170, 91, 45, 44, 10}, {'!', 216, 91, 26, 44, 6},
-    {'.', 243, 91, 15, 44, 0},   {'0', 151, 46, 44, 44, 8},  {'1', 382, 1, 29, 44, 10},
-    {'2', 170, 91, 45, 44, 10},  {'3', 1, 136, 46, 44, 4},   {'4', 48, 136, 45, 44, 10},
-    {'5', 94, 136, 47, 44, 10},  {'6', 142, 136, 46, 44, 8}, {'7', 189, 136, 40, 44, 4},
-    {'8', 230, 136, 45, 44, 10}, {'9', 276, 136, 46, 44, 8}, {'+', 323, 136, 38, 44, 6},
-    {'-', 362, 136, 38, 44, 6},  {'@', 401, 136, 34, 44, 6}, {' ', 500, 200, 40, 44, 10},
-};
-
-namespace {
-
-const ResumeGlyph* FindGlyph(char ch) {
-  for (const ResumeGlyph& g : kResumeGlyphs)
-    if (g.ch == ch) return &g;
-  return nullptr;
-}
-
-}  // namespace
-
-int ResumeCard_PutGlyphText(ResumeQuad* quads, int room, float x, float y, const char* text, int first,
+int ResumeCard_PutGlyphText(GlyphQuad* quads, int room, float x, float y, const char* text, int first,
                             int alignment, float scale, float texWidth, float texHeight, int* used) {
-  float width = 0.0f;
-  for (const char* p = text; *p; ++p)
-    if (const ResumeGlyph* g = FindGlyph(*p)) width += float(g->width) * scale;
-  float x0 = alignment == 1 ? x - width / 2.0f : alignment == 2 ? x - width : x;
-  int n = first;
-  for (const char* p = text; *p && n < room; ++p) {
-    const ResumeGlyph* g = FindGlyph(*p);
-    if (!g) continue;
-    ResumeQuad& q = quads[n++];
-    q.x0 = x0;
-    q.y0 = y;
-    q.x1 = x0 + float(g->width) * scale;
-    q.y1 = y + float(g->height) * scale;
-    q.u0 = (float(g->u) + 0.5f) / texWidth;
-    q.v0 = (float(g->v) + 0.5f) / texHeight;
-    q.u1 = float(g->u + g->width) / texWidth;
-    q.v1 = float(g->v + g->height) / texHeight;
-    x0 = q.x1;
-  }
-  if (used) *used = n;
-  return n;
+  first = std::clamp(first, 0, std::max(room, 0));
+  const int laid = std::min(LayGlyphs(kBigLettersFullWidth, x, y, text, alignment, scale, texWidth, texHeight,
+                                      quads + first, room - first),
+                            room - first);
+  if (used) *used = first + laid;
+  return first + laid;
 }

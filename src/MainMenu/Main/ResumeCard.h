@@ -4,6 +4,8 @@
 // win count.
 #include <cstdint>
 
+#include "Game/Inpane/InpaneGlyphs.h"
+
 class CSaveData;
 struct StoredRoundHeader;
 struct StoredPlayer;
@@ -11,7 +13,6 @@ struct CustomCharacter;
 
 constexpr int kResumeCardKinds = 10;
 constexpr int kResumeCardWindows = 8;  // the window places
-constexpr int kResumeCardGlyphs = 42;
 constexpr int kResumeCardBigQuads = 6;
 
 // The card of the round record's play style and game mode: multi-player stroke play 9, any other
@@ -62,20 +63,8 @@ constexpr int kResumeCardTexturesMax = 9;  // title, four faces, four windows
 // slot's golfers and the windows. Returns how many were written (0 for a kind without a card).
 int ResumeCard_Textures(const CSaveData& save, int kind, ResumeCardTexture (&out)[kResumeCardTexturesMax]);
 
-// The big letters.
-struct ResumeGlyph {
-  char ch;
-  std::uint16_t u, v;
-  std::uint8_t width, height, spacing;
-};
-extern const ResumeGlyph kResumeGlyphs[kResumeCardGlyphs];
-
-struct ResumeQuad {
-  float x0, y0, x1, y1;
-  float u0, v0, u1, v1;
-};
-// Lays the text out from quad first (alignment 0 left, 1 centre, 2 right of x) on a texture of the
-// given size; characters without a glyph are skipped, quads beyond the room are dropped. *used :=
-// first + glyphs laid; returns the next free quad.
-int ResumeCard_PutGlyphText(ResumeQuad* quads, int room, float x, float y, const char* text, int first,
+// Lays the win count out in big letters at their full widths from quad first (alignment 0 left, 1
+// centre, 2 right of x) on a texture of the given size; characters without a glyph are skipped, quads
+// beyond the room are dropped. *used := first + glyphs laid; returns the next free quad.
+int ResumeCard_PutGlyphText(GlyphQuad* quads, int room, float x, float y, const char* text, int first,
                             int alignment, float scale, float texWidth, float texHeight, int* used);

@@ -83,10 +83,6 @@ CResumeSelect::CResumeSelect() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, ResumeSelectLayout, "CResumeSelect", 0, kSprites);
   m_Text.Load("menu/font/", "SelectFont", false);
   m_Text.SetDepth(3.0f);
-  if (CGameState* s = State()) {
-    m_nKind = ResumeCard_Kind(s->m_Round.m_nPlayStyle, s->m_Round.m_nGameMode);
-    m_bHaveRound = ResumeCard_Read(s->m_SaveData, m_nKind, &m_Round);
-  }
   LoadTextures();
 }
 
@@ -189,6 +185,14 @@ void CResumeSelect::SetGuideEntries() {
 }
 
 void CResumeSelect::SetupScoreCard() {
+  // The card follows the round record as the top menu's choice left it: the screen is often built
+  // in the background before that choice is made.
+  m_nKind = -1;
+  m_bHaveRound = false;
+  if (CGameState* s = State()) {
+    m_nKind = ResumeCard_Kind(s->m_Round.m_nPlayStyle, s->m_Round.m_nGameMode);
+    m_bHaveRound = ResumeCard_Read(s->m_SaveData, m_nKind, &m_Round);
+  }
   const int k = m_nKind;
   m_aSprite[kTourBand].SetVisible(0);
   m_aSprite[kWinLabel].SetVisible(0);
@@ -409,14 +413,22 @@ void CResumeSelect::DrawScoreCard() {
   const bool teams = k == 2 || k == 3;
   int line[2] = {};
   m_Text.SetColor(kGrey);
+  // Each team's window at its place, sliding with its team's item (4 for team 0, 6 for team 1).
+  if (teams)
+    for (int t = 0; t < 2; ++t) {
+      const CardPlace& w = kWindows[ResumeCard_WindowPlace(k, 0, m_Round.count, t)];
+      m_aCard[kWindow + t].SetPos(
+          320.0f + float(w.x) + m_afCardOffset[kWindow + ResumeCard_WindowItem(k, 0, 0, t)],
+          224.0f + float(w.y));
+    }
   for (int n = 0; n < m_Round.count && n < 4; ++n) {
-    // The team modes keep their members in golfer order: the first two make team 0.
-    const int t = teams ? (n < 2 ? 0 : 1) : n;
+    // A golfer stands in the team the team set-up stored for it.
+    const int t = teams ? m_Round.players[n].GetTeam() : n;
     const int item = ResumeCard_WindowItem(k, n, m_Round.count, t);
     const CardPlace& w = kWindows[ResumeCard_WindowPlace(k, n, m_Round.count, t)];
     const float dx = m_afCardOffset[kWindow + item];
     const float wx = 320.0f + float(w.x) + dx, wy = 224.0f + float(w.y);
-    if (!teams || n < 2) m_aCard[kWindow + (teams ? t : n)].SetPos(wx, wy);
+    if (!teams) m_aCard[kWindow + n].SetPos(wx, wy);
     const float fy = teams ? wy + 28.0f + 44.0f * float(line[t]) : wy + 4.0f;
     m_aCard[kFace + n].SetPos(wx + 8.0f, fy);
     const GolferLines l = Lines(n);
@@ -455,7 +467,7 @@ void CResumeSelect::DrawScoreCard() {
     if (shown) {
       char text[16];
       std::snprintf(text, sizeof text, "%d", wins);
-      ResumeQuad q[kResumeCardBigQuads];
+      GlyphQuad q[kResumeCardBigQuads];
       const TexRecord* t = m_apCardTexture[k][kBigLetters];
       const float tw = TexRecord_GetTexWidth(t, 512.0f), th = TexRecord_GetTexHeight(t, 256.0f);
       const MenuLayoutEntry& e = ResumeSelectLayout[kWinLabel];

@@ -180,6 +180,7 @@ bool CTeamSelect::ReadPad(int c) {
       l.GoOnToSecond();
       SetGuideList(1);
       Sound(1, 0);
+      LogCursor();
     } else {
       m_nDecision = 0;
       StartMenu(kNextMenu);
@@ -209,9 +210,21 @@ bool CTeamSelect::ReadPad(int c) {
     l.Step(true, Players(), pads);
     Sound(1, 0);
   }
-  if (PadRepeat(c, 2, 0, kFirstDelay, kRepeatDelay) && l.Left()) Sound(1, 4);
-  if (PadRepeat(c, 3, 0, kFirstDelay, kRepeatDelay) && l.Right(Players(), pads)) Sound(1, 4);
+  if (PadRepeat(c, 2, 0, kFirstDelay, kRepeatDelay) && l.Left()) {
+    Sound(1, 4);
+    LogCursor();
+  }
+  if (PadRepeat(c, 3, 0, kFirstDelay, kRepeatDelay) && l.Right(Players(), pads)) {
+    Sound(1, 4);
+    LogCursor();
+  }
   return true;
+}
+
+void CTeamSelect::LogCursor() const {
+  const TeamLineup& l = m_Lineup;
+  AppLog("team set-up: team %d, cursor on slot %d, %d players\n", l.team + 1, l.cursor[l.team] + 1,
+         l.Participants());
 }
 
 void CTeamSelect::MainStep() {

@@ -34,6 +34,8 @@ class CTeamSelect : public CMenuScreen {
 
   // One controller's buttons (public for the screen's tests); false once the frame's input ends.
   bool ReadPad(int c);
+  // One line for each move of the cursor or change of team, so that the set-up can be followed in the log.
+  void LogCursor() const;
 
   TeamLineup m_Lineup;
   std::int16_t m_nShownCursor[2] = {-1, -1};

@@ -58,6 +58,8 @@ const StringPlace kStringPlace[CCharState::kStrings] = {
 };
 const char* const kGlyphFontName[2] = {"05_038_font", "00_076_font"};
 constexpr float kTextX = 229.0f, kTextY = 275.0f;
+// The scale of the distance, capacity and item-point numbers when loaded and once drawn.
+constexpr float kNumberLoadScale = 1.25f, kNumberScale = 1.1f;
 
 CSaveData* Save() { return g_pGameState ? &g_pGameState->m_SaveData : nullptr; }
 
@@ -228,6 +230,8 @@ void CCharState::Load() {
     s.SetRGBA(g, g, g, 255);
     MenuItem_SetDepth(&s, i < 3 ? 3.0f : 3.0f);
     s.SetTiming(20, 10, 10);
+    // The three numbers stand out larger than the item points; the first draw settles them at 1.1.
+    if (i < 3) s.SetScale(kNumberLoadScale);
   }
   g_FileDevice.m_pCurPack = nullptr;
   if (image) MemFree(image);
@@ -503,12 +507,12 @@ void CCharState::Draw() {
       m_aString[i].SetRGBA(over ? 128 : g, g, g, 255);
     }
     for (int i = 0; i < 3; ++i) {
+      m_aString[i].SetScale(kNumberScale);
       const float nudge = i == 2 && points < 10 ? 1.0f : 0.0f;
       m_aString[i].SetPos(kStringPlace[i].x + m_afStringOffset[i][0] + nudge,
                           kStringPlace[i].y + m_afStringOffset[i][1], 1);
     }
   }
-  m_bFirstDraw = false;
   // 3. Marks.
   for (int i = kMarks; i < kRows; ++i) m_aSprite[i].SetVisible(0);
   if (!none) {

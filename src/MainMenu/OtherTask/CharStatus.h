@@ -106,7 +106,6 @@ class CCharState : public CMenuScreen {
   std::uint32_t m_nTextColor = 0xD9D9D9FFu;
   std::int16_t m_nLastCursorRow = -1;
   std::uint8_t m_bVisible = 0;
-  bool m_bFirstDraw = true;
   // The change last animated (shown, previous character): a change is animated once.
   std::int32_t m_anCompared[2] = {-2, -2};
 

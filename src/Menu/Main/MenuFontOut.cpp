@@ -160,6 +160,11 @@ void CMenuFontOut::SetPos(float x, float y, int alignment) {
   m_Matrix.m[3][3] = 1.0f;
 }
 
+void CMenuFontOut::SetScale(float scale) {
+  m_Matrix.m[0][0] = scale;
+  m_Matrix.m[1][1] = scale;
+}
+
 void CMenuFontOut::Transform(const Matrix4& m) {
   for (std::uint32_t i = 0; i < m_nVertexCount && i < m_nPosCount; ++i) {
     Vector4 p;

@@ -40,6 +40,8 @@ class CMenuFontOut : public CSceneNode, public CMenuItemState {
   void SetString(const char* text);
   // Alignment 0: x is the right end, 1 the centre, 2 the left end; y is the top edge.
   void SetPos(float x, float y, int alignment);
+  // The string drawn `scale` times its glyphs' size (x and y) about its centre; its place stays.
+  void SetScale(float scale);
   virtual void Transform(const Matrix4& m);
   virtual void SetVertexPos(std::uint32_t i, const Vector4& p);
   virtual void SetUV(std::uint32_t i, const float uv[2]);

@@ -1,6 +1,6 @@
 // The character status panel on its own: grades, bar lengths and their ten steps, the distance in
 // either unit, the over-capacity colours, the unavailable golfer and the number change that a second
-// change continues.
+// change continues, and the numbers' scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "MainMenu/OtherTask/CharStatus.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "PrimVertex.h"
 
 namespace {
 
@@ -117,6 +118,30 @@ TEST_F(StatusPanel, ALockedGolferShowsNothingUnlessEveryGolferIsShown) {
   Frames(1);
   EXPECT_GT(panel_->m_afValue[CHARSTATE_POINTS], 0.0f);
   EXPECT_TRUE(panel_->m_aSprite[CCharState::kGrades].IsVisible());
+}
+
+// The distance, capacity and item points are drawn 1.25 times their glyphs at load and 1.1 times
+// from the first draw on; the item points of the equipment rows keep their size.
+TEST_F(StatusPanel, TheThreeNumbersTakeTheirScale) {
+  const auto scale = [&](int s) {
+    const Matrix4& m = panel_->m_aString[s].m_Matrix;
+    EXPECT_EQ(m.m[0][0], m.m[1][1]) << s;
+    return m.m[0][0];
+  };
+  CCharState loaded;
+  for (int s = 0; s < 7; ++s)
+    EXPECT_FLOAT_EQ(loaded.m_aString[s].m_Matrix.m[0][0], s < 3 ? 1.25f : 1.0f) << s;
+  Unlock(0);
+  Show(0);
+  Frames(25);
+  for (int s = 0; s < 7; ++s) EXPECT_FLOAT_EQ(scale(s), s < 3 ? 1.1f : 1.0f) << s;
+  // A glyph of the distance drawn 1.1 times as wide as the string lays it out.
+  CMenuFontOut& distance = panel_->m_aString[0];
+  ASSERT_GT(distance.m_nGlyphs, 0u);
+  distance.Transform(distance.m_Matrix);
+  const support::PrimVertexValue a = support::PrimVertex(distance.m_Prim, 0),
+                                 b = support::PrimVertex(distance.m_Prim, 1);
+  EXPECT_NEAR(b.x - a.x, 1.1f * (distance.m_aPos[1].x - distance.m_aPos[0].x), 0.1f);
 }
 
 TEST_F(StatusPanel, ItemsOverCapacityTurnTheNumbersRedAndTheNamesGrey) {

@@ -319,7 +319,7 @@ TEST(ResumeCardTest, EveryKindsPicturesFromItsOwnSlot) {
 }
 
 TEST(ResumeCardTest, BigLettersReturnTheNextFreeQuad) {
-  ResumeQuad q[kResumeCardBigQuads];
+  GlyphQuad q[kResumeCardBigQuads];
   int used = 0;
   EXPECT_EQ(ResumeCard_PutGlyphText(q, kResumeCardBigQuads, 600, 10, "12", 1, 2, 1.0f, 512, 256, &used), 3);
   EXPECT_EQ(used, 3);
@@ -363,6 +363,61 @@ TEST_F(ResumeScreen, CardLinesByKind) {
       EXPECT_STREQ(l.items[3], "なし");
     }
     for (int n = 0; n < 4; ++n) EXPECT_EQ(screen_->m_aCard[8 + n].IsVisible() != 0, n < c.golfers) << n;
+  }
+}
+
+// The club house builds the screen in the background while the top menu's cursor rests on an entry,
+// before the choice writes the round record: the card is the one of the record when the screen starts.
+TEST_F(ResumeScreen, TheCardIsTheRoundRecordsWhenTheScreenStarts) {
+  Suspend(1, 2, 4);
+  state_->m_Round.m_nPlayStyle = 0;
+  state_->m_Round.m_nGameMode = 0;
+  screen_ = std::make_unique<CResumeSelect>();
+  MenuCurrentId = MENU_RESUME;
+  state_->m_Round.m_nPlayStyle = 1;
+  state_->m_Round.m_nGameMode = 2;
+  Frame();
+  EXPECT_EQ(screen_->m_nKind, 2);
+  EXPECT_TRUE(screen_->m_aCard[5].IsVisible());   // team 1's window
+  EXPECT_TRUE(screen_->m_aCard[11].IsVisible());  // golfer 4's face
+}
+
+// A best-ball round of 1 v 3 and a foursome of 2 v 2: each golfer's face in the window of the team
+// its team byte names, members on the window's lines in golfer order; team 1's window slides in from
+// the right with item 6 and comes to rest at its place.
+TEST_F(ResumeScreen, TeamCardsPutEachGolferInItsStoredTeamAndSlideTeamOnesWindowIn) {
+  const auto left = [](const CMenuSprite& s) { return s.m_Matrix.m[3][0] - s.GetWidth() / 2 + 320.0f; };
+  const auto top = [](const CMenuSprite& s) { return s.m_Matrix.m[3][1] - s.GetHeight() / 2 + 224.0f; };
+  const struct {
+    int mode;
+    int team[4];
+    int line[4];  // each golfer's line in its team's window
+  } cases[] = {{2, {0, 1, 1, 1}, {0, 0, 1, 2}}, {3, {1, 0, 0, 1}, {0, 0, 1, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    state_ = std::make_unique<CGameState>();
+    g_pGameState = state_.get();
+    Suspend(1, c.mode, 4);
+    for (int n = 0; n < 4; ++n) Players()[n].m_aucByte328[0] = static_cast<std::uint8_t>(c.team[n]);
+    screen_ = std::make_unique<CResumeSelect>();
+    MenuCurrentId = MENU_RESUME;
+    Frame();
+    // Still outside: each window as far out as its team's item.
+    EXPECT_FLOAT_EQ(left(screen_->m_aCard[4]), 16.0f + screen_->m_afCardOffset[4]);
+    EXPECT_FLOAT_EQ(left(screen_->m_aCard[5]), 368.0f + screen_->m_afCardOffset[6]);
+    EXPECT_GT(screen_->m_afCardOffset[6], 0.0f);
+    for (int n = 0; n < 120 && screen_->m_nPhase == 0; ++n) Frame();
+    ASSERT_EQ(screen_->m_nPhase, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(left(screen_->m_aCard[4]), 16.0f);
+    EXPECT_FLOAT_EQ(top(screen_->m_aCard[4]), 168.0f);
+    EXPECT_FLOAT_EQ(left(screen_->m_aCard[5]), 368.0f);
+    EXPECT_FLOAT_EQ(top(screen_->m_aCard[5]), 168.0f);
+    EXPECT_TRUE(screen_->m_aCard[5].IsVisible());
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_FLOAT_EQ(left(screen_->m_aCard[8 + n]), c.team[n] == 0 ? 24.0f : 376.0f) << n;
+      EXPECT_FLOAT_EQ(top(screen_->m_aCard[8 + n]), 168.0f + 28.0f + 44.0f * c.line[n]) << n;
+    }
   }
 }
 

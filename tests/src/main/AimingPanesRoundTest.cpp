@@ -4,9 +4,10 @@
 // the top, player 1's block (face, tag and vitality gauge) at the left, the club's frame with its
 // picture and name at the lower left, the power gauge's frame along the bottom with the ground profile
 // over it and the dial beside it, the lie pane's ball on its lie model at the lower right (not in the
-// middle of the screen), and the target marker on the course ahead of the ball. Then, with the stick held
-// back for a swing, the power bar rises on the gauge, and the log shows the shot's steps from its set-up to
-// the committed swing.
+// middle of the screen) with the range of power the tee lets through ("A~B%") in black on its frame, and
+// the target marker on the course ahead of the ball. Then, with the stick held back for a swing, the power
+// bar rises on the gauge, and the log shows the shot's steps from its set-up to the committed swing; from
+// the swing on the lie pane shows the rate the shot was given, within that range, in a shorter text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ std::vector<Mark> Marks(const Image& i) {
       {"lie ball", CountIn(i, 496, 320, 624, 424, BallGrey), 400, kAny},
       // The tee's lie model under it: the demo's green square, lit.
       {"lie model", CountIn(i, 496, 320, 624, 424, LieGreen), 1500, kAny},
+      // The lie's range of power in the club font's black on the percentage frame.
+      {"lie pane range", LiePaneInk(i).count, 60, kAny},
       // The target marker standing on the course ahead of the ball at the club's distance: the demo's
       // orange square, blended by its alpha, with its distance label.
       {"target marker", CountIn(i, 320, 100, 520, 200, MarkerOrange), 3000, kAny},
@@ -143,12 +146,30 @@ TEST_F(AimingPanesRound, TheAimingScreenShowsItsPanesAndTheGaugeRisesWithTheStic
       &image, 60000);
   EXPECT_TRUE(shown) << Log() << Describe(last);
   Dump(image, "aiming");
+  // What the pane's text says: the tee's range, up to 100 %.
+  const LiePaneText range = LiePaneShown(Log(), scene, true);
+  EXPECT_GE(range.low, 90) << Log();
+  EXPECT_LE(range.low, range.high);
+  EXPECT_EQ(range.high, 100) << Log();
+  const InkSpan rangeInk = LiePaneInk(image);
 
   // The stick held back: the power bar grows on the gauge while the key stays down.
   EXPECT_TRUE(GaugeRisesWithTheStick()) << Log();
 
-  // A whole swing then sends the ball away.
-  ASSERT_TRUE(SwingUntilTaken(scene)) << Log();
+  // A whole swing then sends the ball away; from the swing on the pane shows the rate the tee let
+  // through, a shorter text within the range.
+  LiePaneText rate;
+  ASSERT_NO_FATAL_FAILURE(SwingAndReadLieRate(scene, range, "the tee", &rate));
+  InkSpan rateInk;
+  const bool rateShown = CaptureUntil(
+      [&](const Image& i) {
+        rateInk = LiePaneInk(i);
+        return rateInk.count > 30 && rateInk.Width() + 15 < rangeInk.Width();
+      },
+      &image, 30000);
+  Dump(image, "swing");
+  EXPECT_TRUE(rateShown) << "ink " << rateInk.count << " across " << rateInk.Width()
+                         << ", the range's across " << rangeInk.Width();
   ASSERT_TRUE(WaitForLog("round: step 14\n", scene, 60000)) << Log();
   const std::string log = Log();
   // Set-up, pre-shot view, aiming, the committed swing; then the impact shows the carry in display

@@ -37,6 +37,7 @@ const PolyLayoutEntry kTitleRow[1] = {
 
 CRoundState& Round() { return g_pGameState->m_Round; }
 int Players() { return std::clamp<int>(Round().m_ucPlayerCount, 0, 4); }
+int TeamOf(int player) { return g_pGameState->m_aPlayer[player].GetTeam(); }
 
 const InpaneGlyph* BigGlyph(char c) {
   for (const InpaneGlyph& g : kBigLetterGlyph)
@@ -242,7 +243,8 @@ void CInpanePlayerList::DrawTeamRows() {
   CMenuText& text = m_pText[0];
   const int n = Players();
   int count[2] = {0, 0};
-  for (int p = 0; p < n; ++p) ++count[Round().IsNotInTeam0(p) ? 1 : 0];
+  // The team byte the set-up wrote; the foursome's team table exists in its own mode only.
+  for (int p = 0; p < n; ++p) ++count[TeamOf(p)];
   const auto slot = [n](int k) { return static_cast<float>(PlayerList_TeamSlot(n, k)); };
   char line[48];
   PutBadge(4, 80, slot(0));
@@ -250,7 +252,7 @@ void CInpanePlayerList::DrawTeamRows() {
   Board_Print(text, 436, slot(1) + 20.0f * (count[0] - 1), 0, kLight, "%s", line);
   int k = 1;
   for (int p = 0; p < n; ++p)
-    if (!Round().IsNotInTeam0(p)) {
+    if (TeamOf(p) == 0) {
       PutBadge(p, 120, slot(k));
       PutName(p, slot(k));
       ++k;
@@ -261,7 +263,7 @@ void CInpanePlayerList::DrawTeamRows() {
   Board_Print(text, 436, slot(count[0] + 3) + 20.0f * (count[1] - 1), 0, kLight, "%s", line);
   k = count[0] + 3;
   for (int p = 0; p < n; ++p)
-    if (Round().IsNotInTeam0(p)) {
+    if (TeamOf(p) == 1) {
       PutBadge(p, 120, slot(k));
       PutName(p, slot(k));
       ++k;

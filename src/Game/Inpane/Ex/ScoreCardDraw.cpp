@@ -25,6 +25,8 @@ CPlayerState& Player(int p) { return g_pGameState->m_aPlayer[std::clamp(p, 0, 3)
 int Players() { return std::clamp<int>(Round().m_ucPlayerCount, 0, 4); }
 int CurrentHole() { return Round().m_ucHole % 18; }
 int CurrentPlayer() { return std::clamp<int>(Round().m_cCurPlayer, 0, 3); }
+// The team byte the set-up wrote; the foursome's team table exists in its own mode only.
+int TeamOf(int p) { return Player(p).GetTeam(); }
 
 // The end of the shown holes of a block for a row whose player is p (-1: every row as finished).
 int ShownEnd(int block, int p) {
@@ -133,7 +135,7 @@ void CInpaneScoreCard::DrawNames(int rows) {
         int k = 0;
         for (int pass = 0; pass < 2; ++pass)
           for (int q = 0; q < rows; ++q)
-            if ((round.IsNotInTeam0(q) ? 1 : 0) == pass && k++ == r) p = q;
+            if (TeamOf(q) == pass && k++ == r) p = q;
       }
       char name[40];
       const int id = Player(p).m_sCharaId;
@@ -238,6 +240,9 @@ void CInpaneScoreCard::DrawSingleCard(bool several) {
         }
       }
       Board_Print(text, B.x + 494, B.y + 58 + 24 * r, 1, kLight, "%d", half);
+      // The course select keeps each golfer's handicap where the total after it would stand.
+      if (block == 0 && m_bFifth[0])
+        Board_Print(text, B.x + 552, B.y + 58 + 24 * r, 1, kLight, "%d", player.m_sAfterTotal);
       if (block == 1) {
         char total[16];
         ScoreCard_TotalText(total, sizeof total, player.m_sTotal);
@@ -348,25 +353,28 @@ void CInpaneScoreCard::DrawTeamCard() {
   const CRoundState& round = Round();
   const int players = Players();
   int count[2] = {0, 0};
-  for (int p = 0; p < players; ++p) ++count[round.IsNotInTeam0(p) ? 1 : 0];
+  for (int p = 0; p < players; ++p) ++count[TeamOf(p)];
   for (int block = 0; block < 2; ++block)
     for (int r = 0; r < 4; ++r) {
       const int team = r < count[0] ? 0 : 1;
       SetStripe(block, r, r < players ? (GetPlayerColor(team) & 0xFFFFFF00u) | 0x99u : kBlackBand);
     }
   DrawNames(players);
-  // Each team's line is centred on its rows.
+  // Each team's line is centred on its rows: its distance below row 0.
   const float line[2] = {12.0f * (count[0] - 1), 24.0f * count[0] + 12.0f * (count[1] - 1)};
   for (int block = 0; block < 2; ++block) {
     const InpaneVec2 B = ItemPos(ScoreCard_FrameItem(block));
     if (players < 4) Board_Print(text, B.x + 16, B.y + 10 + 24 * 5, 0, kLight, "HDCP");
-    // Separators between two players of one team are clear.
+    // Separators between two players of one team are clear, the TOTAL/HC ones too where the block
+    // has that column.
     CMenuPoly& lines = m_pPoly[ScoreCard_SeparatorItem(block)];
     for (int k = 0; k < 3; ++k) {
       const bool same = k + 1 < players && (k < count[0]) == (k + 1 < count[0]);
       const std::uint32_t c = same ? kClear : 0xFFFFFFFFu;
       for (int q : {8 + 2 * k, 9 + 2 * k, 14 + k, 17 + k})
         for (int v = 0; v < 2; ++v) lines.SetColor32(static_cast<std::uint32_t>(2 * q + v), c);
+      if (m_bFifth[block])
+        for (int v = 0; v < 2; ++v) lines.SetColor32(static_cast<std::uint32_t>(2 * (20 + k) + v), c);
     }
     const int end = ShownEnd(block, -1);
     for (int t = 0; t < 2; ++t) {
@@ -379,7 +387,8 @@ void CInpaneScoreCard::DrawTeamCard() {
         const int i = h - 9 * block;
         if (m_bMarkView) {
           const int d = ScoreCard_SymbolDiff(value, MasterData::GetHolePar(round.m_ucCourse, h));
-          PutSymbol(block, 0, i, d, ScoreCard_SymbolColor(d), line[t]);
+          // Team t's own cell row, moved from its place (row t) onto the team's line.
+          PutSymbol(block, t, i, d, ScoreCard_SymbolColor(d), line[t] - 24.0f * t);
         } else {
           Board_Print(text, B.x + 132 + 40 * i, B.y + 58 + line[t], 1, kBlack, "%d", value);
         }

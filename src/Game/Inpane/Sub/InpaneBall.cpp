@@ -150,8 +150,9 @@ void CInpaneBall::Show() {
     m_RootNode.AddChild(&m_pSprite[i]);
     m_pSprite[i].SetVisible(0);
   }
+  // Each poly keeps the draw order of its layout depth: the percentage comes after the frame of the
+  // same depth it is printed on (the sprites' depth orders them too), the fan under everything.
   for (int i = 0; i < kPolys; ++i) {
-    m_pPoly[i].SetPriority(0);
     m_RootNode.AddChild(&m_pPoly[i]);
     m_pPoly[i].CMenuItemState::SetVisible(0);
   }

@@ -79,6 +79,7 @@ class CInpaneBall : public CInpaneCore {
   Matrix4 m_LieMatrix;
   std::int32_t m_nBallItem = 0;
   std::int32_t m_nBallModels = 0;  // ball models loaded, one per player
+  char m_szShownPercent[16] = {};  // the percentage text last laid out, for the log
 
  private:
   void ResetItems();

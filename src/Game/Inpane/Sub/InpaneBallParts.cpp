@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "Game/Ball/Ball.h"
 #include "Game/Camera/CameraRound.h"
@@ -16,6 +17,7 @@
 #include "Lib/Utillty/MatrixRotation.h"
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -184,6 +186,11 @@ void CInpaneBall::UpdatePercent() {
   PutClubText(&m_pPoly[POLY_PERCENT], m_pPolyPos[POLY_PERCENT].x, m_pPolyPos[POLY_PERCENT].y, text, 0, 1,
               1.0f, false);
   m_pPoly[POLY_PERCENT].CMenuItemState::SetVisible(1);
+  // One line each time the shown text changes, so that what the pane says can be followed in the log.
+  if (std::strncmp(text, m_szShownPercent, sizeof m_szShownPercent) != 0) {
+    std::snprintf(m_szShownPercent, sizeof m_szShownPercent, "%s", text);
+    AppLog("inpane: lie pane shows \"%s\"\n", m_szShownPercent);
+  }
 }
 
 void CInpaneBall::UpdateFan() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -415,6 +416,27 @@ TEST_F(InpaneMgrTest, BallPercentIsCappedAtAHundred) {
   mgr_->SetBallPercent(-1);
   mgr_->SetBallPercent(42);
   EXPECT_EQ(Take(), (Strings{"ball:percent100", "ball:percent-1", "ball:percent42"}));
+}
+
+TEST_F(InpaneMgrTest, TheSwingFlightAndReplayShowTheLieRateTheShotWasGiven) {
+  AllPanes();
+  Make(GAMEMODE_STROKE);
+  // A shot from the rough that the lie let through at 83.4 % (rounded); the rough's spread is no rate.
+  state_->m_aPlayer[0].m_nLie = 7;
+  const struct {
+    float power;
+    const char* shown;
+  } rows[] = {{0.834f, "ball:percent83"}, {1.0f, "ball:percent100"}, {0.875f, "ball:percent88"}};
+  for (const auto& row : rows) {
+    state_->m_Round.m_fLiePower = row.power;
+    for (int mode : {2, 3, 12}) {
+      Apply(0);
+      Take();
+      Apply(mode);
+      const Strings log = Take();
+      EXPECT_NE(std::find(log.begin(), log.end(), row.shown), log.end()) << mode << " " << row.shown;
+    }
+  }
 }
 
 TEST_F(InpaneMgrTest, ASlideTakesFiveFramesInsideAnOpeningContainerAndTenAlone) {

@@ -50,21 +50,29 @@ TEST_F(PlayerListPane, SkinsPointsTakeUpToFiveDigits) {
   EXPECT_NE(Find(texts, "０Ｐｔｓ"), nullptr);
 }
 
-TEST_F(PlayerListPane, TwoTeamsOfTwoTakeTheSlotsFrom104To344) {
-  Round().m_nGameMode = GAMEMODE_BESTBALL;
-  Round().m_ucPlayerCount = 4;
-  Round().SetTeamPlayer(0, 0, 0);
-  Round().SetTeamPlayer(0, 1, 2);
-  Round().SetTeamPlayer(1, 0, 1);
-  Round().SetTeamPlayer(1, 1, 3);
-  ShowList();
-  EXPECT_NEAR(Top(list_->m_pSprite[4]), 104.0f, 0.01f);  // team A
-  EXPECT_NEAR(Top(list_->m_pSprite[0]), 144.0f, 0.01f);
-  EXPECT_NEAR(Top(list_->m_pSprite[2]), 184.0f, 0.01f);
-  EXPECT_NEAR(Top(list_->m_pSprite[6]), 224.0f, 0.01f);  // versus
-  EXPECT_NEAR(Top(list_->m_pSprite[5]), 264.0f, 0.01f);  // team B
-  EXPECT_NEAR(Top(list_->m_pSprite[1]), 304.0f, 0.01f);
-  EXPECT_NEAR(Top(list_->m_pSprite[3]), 344.0f, 0.01f);
+// The team byte of the set-up places the golfers; the foursome's team table is not formed in best
+// ball and stays as it was cleared.
+TEST_F(PlayerListPane, TeamsTakeTheirSlotsByTheTeamByte) {
+  const struct {
+    int mode;
+    int team[4];
+    float top[7];  // badges 1P-4P, team A, team B, versus
+  } rows[] = {
+      // 2 v 2, players 1 and 3 against 2 and 4: slots 104, 144, ... 344.
+      {GAMEMODE_BESTBALL, {0, 1, 0, 1}, {144, 304, 184, 344, 104, 264, 224}},
+      // 2 v 2 as the set-up writes it: players 1, 2 against 3, 4.
+      {GAMEMODE_FOURSOME, {0, 0, 1, 1}, {144, 184, 304, 344, 104, 264, 224}},
+      // 1 v 3: team A's one golfer, then the three of team B.
+      {GAMEMODE_BESTBALL, {0, 1, 1, 1}, {144, 264, 304, 344, 104, 224, 184}},
+  };
+  for (const auto& row : rows) {
+    Round().m_nGameMode = row.mode;
+    Round().m_ucPlayerCount = 4;
+    for (int p = 0; p < 4; ++p) state_->m_aPlayer[p].m_aucByte328[0] = static_cast<std::uint8_t>(row.team[p]);
+    ShowList();
+    for (int badge = 0; badge < 7; ++badge)
+      EXPECT_NEAR(Top(list_->m_pSprite[badge]), row.top[badge], 0.01f) << row.mode << " badge " << badge;
+  }
 }
 
 TEST_F(PlayerListPane, HidingPutsTheModeBack) {

@@ -106,6 +106,98 @@ TEST_F(ScoreCardPane, TheMarkViewDrawsEachHolesSymbolInItsColour) {
   EXPECT_EQ(card_->m_bMarkView, 0);
 }
 
+// The team card: golfers by the set-up's team byte (best ball forms no team table), team 0's rows
+// first; in mark view each team has its own cell row, its symbols on its line, so neither team's
+// marks take the other's place.
+TEST_F(ScoreCardPane, EachTeamsSymbolsStandOnItsOwnLineByTheTeamByte) {
+  const struct {
+    int mode;
+    int team[4];
+    int rows[4];    // the player of each row
+    float line[2];  // each team's line below row 0
+    int separated;  // the row separator (below row k) between the teams
+  } cases[] = {
+      {GAMEMODE_BESTBALL, {0, 0, 1, 1}, {0, 1, 2, 3}, {12, 60}, 1},
+      {GAMEMODE_FOURSOME, {0, 1, 0, 1}, {0, 2, 1, 3}, {12, 60}, 1},
+      {GAMEMODE_BESTBALL, {1, 0, 1, 1}, {1, 0, 2, 3}, {0, 48}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.separated);
+    Round().m_nGameMode = c.mode;
+    Round().m_ucPlayerCount = 4;
+    for (int p = 0; p < 4; ++p) {
+      Player(p).m_sCharaId = static_cast<std::int16_t>(p);
+      Player(p).m_aucByte328[0] = static_cast<std::uint8_t>(c.team[p]);
+    }
+    // Hole 1: team 0 one under par, team 1 one over; hole 2: team 0 level, team 1 two over.
+    const int par[2] = {MasterData::GetHolePar(0, 0), MasterData::GetHolePar(0, 1)};
+    const int value[2][2] = {{par[0] - 1, par[1]}, {par[0] + 1, par[1] + 2}};
+    for (int t = 0; t < 2; ++t)
+      for (int h = 0; h < 2; ++h) Round().m_adwTeamHoleResult[t][h] = static_cast<std::uint32_t>(value[t][h]);
+    Round().m_ucHole = 1;
+    OpenCard();
+    PressFor(4);
+    ASSERT_EQ(card_->m_bMarkView, 1);
+    const auto texts = Frame();
+    // The names, team 0's first.
+    for (int r = 0; r < 4; ++r) {
+      const QueuedText* name = Find(texts, MasterData::GetCharacterName(c.rows[r]));
+      ASSERT_NE(name, nullptr) << r;
+      EXPECT_EQ(name->y, 64 + 14 + 24 * (r + 2)) << r;
+    }
+    const std::uint32_t shown[2][2] = {{0xA00000, 0x262626}, {0x0000A0, 0x0000A0}};
+    for (int t = 0; t < 2; ++t) {
+      const CMenuPoly& cells = card_->m_pPoly[6 + t];
+      for (int h = 0; h < 2; ++h) {
+        const support::PrimVertexValue v = support::PrimVertex(cells, static_cast<std::uint32_t>(2 * h));
+        EXPECT_FLOAT_EQ(v.y, 124 - 228 + c.line[t]) << t << " " << h;
+        EXPECT_FLOAT_EQ(v.x, 144 - 324 + 40 * h) << t << " " << h;
+        EXPECT_EQ(static_cast<std::uint32_t>(v.r << 16 | v.g << 8 | v.b), shown[t][h]) << t << " " << h;
+        EXPECT_GT(v.a, 0) << t << " " << h;
+      }
+      EXPECT_EQ(support::PrimVertex(cells, 2 * 2).a, 0) << t;
+    }
+    // No third cell row.
+    EXPECT_EQ(support::PrimVertex(card_->m_pPoly[8], 0).a, 0);
+    // Separators below rows of one team are clear, the TOTAL ones of the lower block among them; the
+    // upper block has no TOTAL/HC column to show.
+    for (int block = 0; block < 2; ++block)
+      for (int k = 0; k < 3; ++k) {
+        const CMenuPoly& lines = card_->m_pPoly[4 + block];
+        const bool same = k != c.separated;
+        EXPECT_EQ(support::PrimVertex(lines, 2 * (8 + 2 * k)).a == 0, same) << block << " " << k;
+        EXPECT_EQ(support::PrimVertex(lines, 2 * (17 + k)).a == 0, same) << block << " " << k;
+        EXPECT_EQ(support::PrimVertex(lines, 2 * (20 + k)).a == 0, block == 0 || same) << block << " " << k;
+      }
+    card_->Hide();
+  }
+}
+
+// Multi-player stroke play: the handicap the course select gave each golfer in the HC column.
+TEST_F(ScoreCardPane, MultiPlayerStrokePlayShowsTheHandicapsInTheHcColumn) {
+  Round().m_nPlayStyle = 1;
+  Round().m_ucPlayerCount = 3;
+  const std::int16_t handicap[3] = {7, 0, 12};
+  for (int p = 0; p < 3; ++p) Player(p).m_sAfterTotal = handicap[p];
+  OpenCard();
+  // Centred on x 572 of the upper block's rows (a print's x is its left edge).
+  const auto inColumn = [](const QueuedText& t) { return t.x > 540 && t.x < 572 && t.y > 100 && t.y < 200; };
+  const auto texts = Frame();
+  ASSERT_NE(Find(texts, "HC"), nullptr);
+  for (int r = 0; r < 3; ++r) {
+    const std::string want = std::to_string(handicap[r]);
+    const QueuedText* hc = nullptr;
+    for (const QueuedText& t : texts)
+      if (inColumn(t) && t.y == 64 + 58 + 24 * r && t.text == want) hc = &t;
+    EXPECT_NE(hc, nullptr) << r;
+  }
+  // Single play has no such column.
+  card_->Hide();
+  Round().m_nPlayStyle = 0;
+  OpenCard();
+  for (const QueuedText& t : Frame()) EXPECT_FALSE(inColumn(t)) << t.text;
+}
+
 TEST_F(ScoreCardPane, RowsShowHolesUpToTheCurrentOneAndItOnceFinishedOrHoledOut) {
   for (int h = 0; h < 4; ++h) Player(0).m_asStrokes[h] = 4;
   Round().m_ucHole = 3;
