@@ -2395,12 +2395,12 @@ TEST_F(RoundScene, ACustomGolfersTournamentRoundEndsOnTheGrowthScreenWhosePoints
         const auto* growth = static_cast<const CResultCharSetup*>(current);
         if (openFrames == 30) {
           growthFrame = Pixels();
-          pointsSeen = growth->m_Growth.m_nAvailable;
+          pointsSeen = growth->m_Setup.m_Growth.m_nAvailable;
           levelSeen = growth->m_nLevelShown;
         }
         if (openFrames == 70) {
           spentFrame = Pixels();
-          pointsLeft = growth->m_Growth.m_nAvailable;
+          pointsLeft = growth->m_Setup.m_Growth.m_nAvailable;
           levelAfter = growth->m_nLevelShown;
         }
         // Up three times (a point each), cross for the prompt, right for "はい", circle to keep.
