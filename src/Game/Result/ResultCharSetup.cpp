@@ -2,6 +2,7 @@
 #include "Game/Result/ResultCharSetup.h"
 
 #include "Game/GameData/GameState.h"
+#include "Game/Growth/CharSetupRows.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/PadQuery.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr MenuLayoutEntry Caption(const char* name, int x) {
-  return MenuLayoutRow(name, x, 80, 192, 112, 5.0f, 10, 10);
-}
 constexpr MenuLayoutEntry Button(const char* name, int x, int y, int w, int h) {
   return MenuLayoutRow(name, x, y, w, h, 3.0f, 10, 10);
 }
@@ -40,24 +38,27 @@ const ResultTextEntry ResultCharSetupPrints[2] = {
     {0, CHARSETUP_END_FRAME, 0, 120, 80, 10, 10, 10, 0, 0xD9D9D9FFu, 1},
     {0, CHARSETUP_END_FRAME, 0, 200, 80, 10, 10, 10, 0, 0xD9D9D9FFu, 1}};
 
-const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount] = {
-    MenuLayoutRow("CharSetup_Title", 0, 16, 240, 32, 3.0f, 0, 30),
-    MenuLayoutRow("CharSetup_Star", 456, 216, 160, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_Name", 14, 216, 272, 32, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_Add", 16, 186, 80, 24, 3.1f, 10, 20),
-    Caption("CharSetup_Caption00", 88),
-    Caption("CharSetup_Caption01", 176),
-    Caption("CharSetup_Caption02", 264),
-    Caption("CharSetup_Caption03", 352),
-    Caption("CharSetup_Caption04", 184),
-    Caption("CharSetup_Caption05", 272),
-    Caption("CharSetup_Caption06", 360),
-    MenuLayoutRow("CharSetup_ParamFrame", 0, 244, 216, 144, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_ItemFrame", 220, 244, 232, 142, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_EqDisFrame", 456, 316, 128, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_DirS", 456, 316, 40, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_HeightMid", 456, 344, 40, 16, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_EndFrame", 160, 112, 320, 112, 6.0f, 10, 10),
+namespace {
+
+// The set-up's rows a few pixels higher under a title of the result screens' size, then the black bar
+// behind the buttons and the button pictures with their labels.
+constexpr CharSetupPlaces kAfterRound = {MenuLayoutRow("CharSetup_Title", 0, 16, 240, 32, 3.0f, 0, 30),
+                                         216,
+                                         186,
+                                         24,
+                                         80,
+                                         244,
+                                         316,
+                                         344,
+                                         6.0f,
+                                         80,
+                                         320,
+                                         320,
+                                         314,
+                                         160,
+                                         112,
+                                         6.1f};
+constexpr MenuLayoutEntry kButtons[CResultCharSetup::kSpriteCount - CHARSETUP_SPRITES] = {
     MenuLayoutRow(nullptr, 0, 400, 640, 48, 2.9f, 10, 10, 0),
     Button("Btn_Cross", 60, 408, 32, 32),
     Button("Btn_SetupEnd", 94, 412, 109, 24),
@@ -72,20 +73,20 @@ const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount] = {
     Button("Btn_Cross", 320, 408, 32, 32),
     Button("Btn_Back", 354, 412, 32, 24),
 };
+constexpr auto kSpriteRows = [] {
+  std::array<MenuLayoutEntry, CResultCharSetup::kSpriteCount> rows{};
+  const auto setup = CharSetup_SpriteRows(kAfterRound);
+  for (int i = 0; i < CHARSETUP_SPRITES; ++i) rows[i] = setup[i];
+  for (int i = CHARSETUP_SPRITES; i < CResultCharSetup::kSpriteCount; ++i)
+    rows[i] = kButtons[i - CHARSETUP_SPRITES];
+  return rows;
+}();
+constexpr auto kPolyRows = CharSetup_PolyRows(kAfterRound);
 
-const PolyLayoutEntry ResultCharSetupPolys[CResultCharSetup::kPolyCount] = {
-    PolyLayoutRow("CharSetup_Bar", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
-    PolyLayoutRow("CharSetup_Back", 16, 80, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
-    PolyLayoutRow("CharSetup_StatureFrame", 16, 80, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyLayoutRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyLayoutRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyLayoutRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyLayoutRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyLayoutRow("CharSetup_Font", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyLayoutRow("CharSetup_FontRank", 16, 320, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
-    PolyLayoutRow("CharSetup_FontNum", 16, 314, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
-    PolyLayoutRow(nullptr, 160, 112, 40, 20, 6.1f, 10, 10, 0xFFFFFFFFu, 1),
-};
+}  // namespace
+
+const MenuLayoutEntry* const ResultCharSetupSprites = kSpriteRows.data();
+const PolyLayoutEntry* const ResultCharSetupPolys = kPolyRows.data();
 
 CResultCharSetup::CResultCharSetup() {
   Layout layout;

@@ -55,6 +55,6 @@ class CResultCharSetup : public CResultCore {
 };
 
 // The layout tables (sprites, their start offsets, polys).
-extern const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount];
-extern const PolyLayoutEntry ResultCharSetupPolys[CResultCharSetup::kPolyCount];
+extern const MenuLayoutEntry* const ResultCharSetupSprites;  // kSpriteCount rows
+extern const PolyLayoutEntry* const ResultCharSetupPolys;    // kPolyCount rows
 extern const ResultTextEntry ResultCharSetupPrints[2];

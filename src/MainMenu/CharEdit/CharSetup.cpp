@@ -7,6 +7,7 @@
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
+#include "Game/Growth/CharSetupRows.h"
 #include "Lib/Sprite/Texture.h"
 #include "Lib/Utillty/PadManager.h"
 #include "MainMenu/Main/MainMenu.h"
@@ -18,10 +19,6 @@
 #include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
-
-constexpr MenuLayoutEntry Caption(const char* name, int x) {
-  return MenuLayoutRow(name, x, 84, 192, 112, 5.0f, 10, 10);
-}
 
 constexpr float kSpriteSlide[CCharSetup::kSprites] = {-600, 400,  -400, -400, -400, -400, -400, -400, -400,
                                                       -400, -400, -400, 500,  400,  400,  400,  600};
@@ -38,39 +35,29 @@ const CPlayerState* CurrentPlayer() { return State() ? CharSetup_CurrentPlayer(*
 
 }  // namespace
 
-const MenuLayoutEntry CharSetupLayout[CCharSetup::kSprites] = {
-    MenuLayoutRow("CharSetup_Title", 16, 16, 256, 24, 6.0f, 0, 30),
-    MenuLayoutRow("CharSetup_Star", 456, 222, 160, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_Name", 14, 222, 272, 32, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_Add", 16, 194, 80, 22, 3.1f, 10, 20),
-    Caption("CharSetup_Caption00", 88),
-    Caption("CharSetup_Caption01", 176),
-    Caption("CharSetup_Caption02", 264),
-    Caption("CharSetup_Caption03", 352),
-    Caption("CharSetup_Caption04", 184),
-    Caption("CharSetup_Caption05", 272),
-    Caption("CharSetup_Caption06", 360),
-    MenuLayoutRow("CharSetup_ParamFrame", 0, 248, 216, 144, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_ItemFrame", 220, 248, 232, 142, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_EqDisFrame", 456, 320, 128, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_DirS", 456, 320, 40, 56, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_HeightMid", 456, 348, 40, 16, 3.0f, 20, 0),
-    MenuLayoutRow("CharSetup_EndFrame", 160, 112, 320, 112, 5.8f, 10, 10),
-};
+namespace {
+constexpr CharSetupPlaces kClubHouse = {MenuLayoutRow("CharSetup_Title", 16, 16, 256, 24, 6.0f, 0, 30),
+                                        222,
+                                        194,
+                                        22,
+                                        84,
+                                        248,
+                                        320,
+                                        348,
+                                        5.8f,
+                                        88,
+                                        324,
+                                        324,
+                                        324,
+                                        160,
+                                        192,
+                                        5.9f};
+constexpr auto kSpriteRows = CharSetup_SpriteRows(kClubHouse);
+constexpr auto kPolyRows = CharSetup_PolyRows(kClubHouse);
+}  // namespace
 
-const PolyLayoutEntry CharSetupPolys[CCharSetup::kPolys] = {
-    PolyLayoutRow("CharSetup_Bar", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 42),
-    PolyLayoutRow("CharSetup_Back", 16, 88, 0, 0, 3.0f, 10, 20, 0xFFFFFFFFu, 7),
-    PolyLayoutRow("CharSetup_StatureFrame", 16, 88, 0, 0, 3.4f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyLayoutRow(nullptr, 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyLayoutRow("CharSetup_ParamBar", 16, 320, 0, 0, 3.4f, 10, 20, 0x6FA7A5FFu, 6),
-    PolyLayoutRow(nullptr, 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyLayoutRow("CharSetup_ParamBar", 16, 324, 0, 0, 3.5f, 10, 20, 0xD9B23EFFu, 6),
-    PolyLayoutRow("CharSetup_Font", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 21),
-    PolyLayoutRow("CharSetup_FontRank", 16, 324, 0, 0, 3.6f, 10, 20, 0xFFFFFFFFu, 18),
-    PolyLayoutRow("CharSetup_FontNum", 16, 324, 0, 0, 3.6f, 10, 20, 0x000000FFu, 25),
-    PolyLayoutRow(nullptr, 160, 192, 40, 20, 5.9f, 10, 10, 0xFFFFFFFFu, 1),
-};
+const MenuLayoutEntry* const CharSetupLayout = kSpriteRows.data();
+const PolyLayoutEntry* const CharSetupPolys = kPolyRows.data();
 
 CCharSetup::CCharSetup() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, CharSetupLayout, "CCharSetup", 0, kSprites);

@@ -73,5 +73,6 @@ class CCharSetup : public CMenuScreen {
   bool m_bAttached = false;
 };
 
-extern const MenuLayoutEntry CharSetupLayout[CCharSetup::kSprites];
-extern const PolyLayoutEntry CharSetupPolys[CCharSetup::kPolys];
+// The screen's layout rows (CCharSetup::kSprites and kPolys of them).
+extern const MenuLayoutEntry* const CharSetupLayout;
+extern const PolyLayoutEntry* const CharSetupPolys;

@@ -13,7 +13,7 @@
 
 #include "Game/CharaModel/CharaModel.h"
 #include "Game/GameData/SaveData.h"
-#include "KeyedRound.h"
+#include "GolferEditorKeys.h"
 #include "PlayMenuPictures.h"
 #include "SaveFile.h"
 #include "fixtures/SavedGolferPacks.h"
@@ -47,7 +47,7 @@ int IconFill(const Image& image, int icon, int y0, int y1) {
   return n;
 }
 
-class CustomGolferFromMenu : public KeyedRound {
+class CustomGolferFromMenu : public GolferEditorKeys {
  protected:
   // From the hole-select page: hole 1 on the edit page, its test play up to aiming, back to the
   // editor through the in-play menu, the hole stored and the editor left for the top menu. The caller
@@ -57,9 +57,9 @@ class CustomGolferFromMenu : public KeyedRound {
       return Logged("hole editor: editing course A hole 1\n");
     })) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    ASSERT_TRUE(PressUntil(
-        window_, "Left", [&] { return Logged("hole editor: main wheel on entry 3\n"); }, 60000, 120))
-        << Log();
+    // Left turns the main wheel from its tools (entry 0) to test play (entry 3), each turn seen in the
+    // log before the next press.
+    ASSERT_TRUE(StepTo("Left", "hole editor: main wheel on entry ", 0, 3)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] {
       return Logged("hole editor: test play checked, errors 0x00\n");
     })) << Log();
@@ -92,24 +92,24 @@ class CustomGolferFromMenu : public KeyedRound {
     })) << Log();
     ASSERT_TRUE(WaitForLog("top menu: ready\n", stored)) << Log();
   }
-  // One row at a time from row `from` to row `to` by the key, each step seen in the log.
-  bool ToRow(const char* key, int from, int to, int step) {
-    for (int row = from; row != to;) {
-      row = (row + step + 10) % 10;
-      const std::string line = "golfer editor: row " + std::to_string(row) + "\n";
-      const std::size_t at = Log().size();
-      if (!PressUntil(
-              window_, key, [&] { return Logged(line, at); }, 60000))
-        return false;
-    }
-    return true;
+  // A view-only editor's list on the picture: the sex row shows its value, the voice row none (as
+  // the other choice rows); the picture kept under the name.
+  testing::AssertionResult VoiceRowEmpty(const std::string& name) {
+    Image image;
+    int sex = 0, voice = 0;
+    const bool seen = CaptureUntil(
+        [&](const Image& i) {
+          sex = RowValueInk(i, 1);
+          voice = RowValueInk(i, 3);
+          return sex > 20 && voice == 0;
+        },
+        &image, 30000);
+    Dump(image, name);
+    if (seen) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "sex " << sex << ", voice " << voice;
   }
-  // The saved-character screen's cursor one slot right, seen in the log.
-  bool NextSlot(int slot) {
-    const std::size_t from = Log().size();
-    const std::string line = "saved characters: cursor " + std::to_string(slot) + "\n";
-    return PressUntil(window_, "Right", [&] { return Logged(line, from); });
-  }
+  // The saved-character screen's cursor one slot right, from the slot before.
+  bool NextSlot(int slot) { return StepTo("Right", "saved characters: cursor ", (slot + 3) % 4, slot); }
   // Confirm on the saved-character screen: the editor opens on that slot, view-only or editable,
   // and stands ready. The caller checks HasFatalFailure().
   void OpenEditor(int slot, bool stored) {
@@ -126,10 +126,7 @@ class CustomGolferFromMenu : public KeyedRound {
     const std::size_t from = Log().size();
     ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
         << Log();
-    const std::size_t dialog = Log().rfind("golfer editor: save dialog\n");
-    ASSERT_TRUE(PressUntil(window_, "Left", [&] {
-      return LastLine(Log(), "golfer editor: dialog choice ", dialog) == "golfer editor: dialog choice 0";
-    })) << Log();
+    ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] {
       return Logged("golfer editor: leaving (mode 4)\n", from);
     })) << Log();
@@ -163,9 +160,7 @@ TEST_F(CustomGolferFromMenu, ASecondSlotsGolferIsMadeLookedAtAndSetUpAndTheEdito
   ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 1));
   std::size_t from = Log().size();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", from)) << Log();
-  ASSERT_TRUE(PressUntil(
-      window_, "Left", [&] { return Logged("golfer select: cursor 0\n", from); }, 60000))
-      << Log();
+  ASSERT_TRUE(StepTo("Left", "golfer select: cursor ", 5, 0)) << Log();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] {
     return Logged("golfer select: mode 3, next menu id 5\n", from);
   })) << Log();
@@ -196,25 +191,15 @@ TEST_F(CustomGolferFromMenu, ASecondSlotsGolferIsMadeLookedAtAndSetUpAndTheEdito
   // Its golfer only looked at: the sex row shows its value, the voice row none (as the other choice
   // rows).
   ASSERT_NO_FATAL_FAILURE(OpenEditor(0, true));
-  int sex = 0, voice = 0;
-  EXPECT_TRUE(CaptureUntil(
-      [&](const Image& i) {
-        sex = RowValueInk(i, 1);
-        voice = RowValueInk(i, 3);
-        return sex > 20 && voice == 0;
-      },
-      &image, 30000))
-      << "sex " << sex << ", voice " << voice;
-  Dump(image, "custom-golfer-first");
+  EXPECT_TRUE(VoiceRowEmpty("custom-golfer-first"));
   ASSERT_NO_FATAL_FAILURE(CloseEditor(true));
 
   // The second slot, chosen by the cursor, opens a new golfer there; its voice becomes the second.
   ASSERT_TRUE(NextSlot(1)) << Log();
   ASSERT_NO_FATAL_FAILURE(OpenEditor(1, false));
-  ASSERT_TRUE(ToRow("Down", 0, 3, 1)) << Log();
-  from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Right", [&] { return Logged("golfer editor: row 3 choice 1 ", from); }))
-      << Log();
+  ASSERT_TRUE(ToRow("Down", 0, 3)) << Log();
+  // A new golfer's voice is drawn at random: right turns it until it reads the second.
+  ASSERT_TRUE(StepTo("Right", "golfer editor: row 3 choice ", -1, 1)) << Log();
   // Saved, the saved-character screen returns on the slot.
   ASSERT_NO_FATAL_FAILURE(SaveFromEditor(14));
   ASSERT_TRUE(WaitForLog("saved characters: ready\n", Log().rfind("golfer editor: slot 14 written")))
@@ -229,15 +214,7 @@ TEST_F(CustomGolferFromMenu, ASecondSlotsGolferIsMadeLookedAtAndSetUpAndTheEdito
 
   // Opened again it is only looked at, its voice row empty as the first golfer's.
   ASSERT_NO_FATAL_FAILURE(OpenEditor(1, true));
-  EXPECT_TRUE(CaptureUntil(
-      [&](const Image& i) {
-        sex = RowValueInk(i, 1);
-        voice = RowValueInk(i, 3);
-        return sex > 20 && voice == 0;
-      },
-      &image, 30000))
-      << "sex " << sex << ", voice " << voice;
-  Dump(image, "custom-golfer-view");
+  EXPECT_TRUE(VoiceRowEmpty("custom-golfer-view"));
   // Button 4 (U): its set-up screen, a new golfer's ten points; its own curve and height: straight
   // and mid.
   from = Log().size();

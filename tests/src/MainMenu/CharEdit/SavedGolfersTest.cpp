@@ -280,7 +280,7 @@ TEST_F(SetupScreen, SpendingKeptOrDiscardedAtTheLeavePrompt) {
   }
 }
 
-TEST_F(SetupScreen, CursorWrapsAndOnlyPlayerZerosPadCountsInSinglePlay) {
+TEST_F(SetupScreen, CursorWrapsAndASecondPadCountsOutsideSinglePlay) {
   Golfer(0, "PADS", 0);
   shared_.m_nSinglePlay = 1;
   state_->m_aPlayer[0].m_sPad = 0;
@@ -289,24 +289,16 @@ TEST_F(SetupScreen, CursorWrapsAndOnlyPlayerZerosPadCountsInSinglePlay) {
   EXPECT_EQ(setup_->m_Setup.m_nCursor, 6);
   Press(kRight);
   EXPECT_EQ(setup_->m_Setup.m_nCursor, 0);
+  // A second pad: refused in single play, read like the first one otherwise.
   pads_.Ready(1);
-  pads_.Set(1, kRight, 1);
-  Frame();
-  pads_.Set(1, kRight, -1);
-  Frame();
-  EXPECT_EQ(setup_->m_Setup.m_nCursor, 0);
-}
-
-// Outside single play every controller the menus accept is read: a second pad moves the cursor.
-TEST_F(SetupScreen, ASecondPadMovesTheCursor) {
-  Golfer(0, "PORTS", 0);
-  EnterSetup(0);
-  pads_.Ready(1);
-  pads_.Set(1, kRight, 1);
-  Frame();
-  pads_.Set(1, kRight, -1);
-  Frame();
-  EXPECT_EQ(setup_->m_Setup.m_nCursor, 1);
+  for (int single : {1, 0}) {
+    shared_.m_nSinglePlay = static_cast<std::int16_t>(single);
+    pads_.Set(1, kRight, 1);
+    Frame();
+    pads_.Set(1, kRight, -1);
+    Frame();
+    EXPECT_EQ(setup_->m_Setup.m_nCursor, single ? 0 : 1) << "single play " << single;
+  }
 }
 
 // The icons show the golfer's curve and height with the adjustments of its equipped items: the draw
