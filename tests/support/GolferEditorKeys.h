@@ -8,6 +8,18 @@
 
 namespace keyed_round {
 
+// Near-white ink of the editor list's texts (the labels in 230, the values in 217) in the 2D box
+// [x0, x1) x [y0, y1).
+inline int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      n += R(p) > 190 && G(p) > 190 && B(p) > 190;
+    }
+  return n;
+}
+
 class GolferEditorKeys : public KeyedRound {
  protected:
   // Presses the key one step at a time, each taken when a new line with the prefix shows, until the
@@ -34,6 +46,16 @@ class GolferEditorKeys : public KeyedRound {
     return PressUntil(window_, "Left", [&] {
       return LastLine(Log(), "golfer editor: dialog choice ", dialog) == "golfer editor: dialog choice 0";
     });
+  }
+  // Cross opens the save dialog, its answer turned to save, confirm leaves the editor for the
+  // memory-card screen (seen from the log's offset `from`). The caller checks HasFatalFailure().
+  void SaveThroughDialog(std::size_t from) {
+    ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
+        << Log();
+    ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] {
+      return Logged("golfer editor: leaving (mode 4)\n", from);
+    })) << Log();
   }
 };
 

@@ -54,18 +54,6 @@ int Skin(const Image& image) {
   return n;
 }
 
-// Near-white ink of the list's texts (the labels in 230, the values in 217) in the 2D box
-// [x0, x1) x [y0, y1).
-int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, kTop + y);
-      n += R(p) > 190 && G(p) > 190 && B(p) > 190;
-    }
-  return n;
-}
-
 // The text items of the list: each row's label inside its plate, and the sex's and the voice's
 // values (rows 1 and 3, which no glyph row draws); the least ink of any of them.
 int ListTextInk(const Image& image) {
@@ -213,12 +201,7 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   ASSERT_TRUE(WaitForLog("golfer editor: ready\n", from)) << Log();
 
   // Back (cross) opens the save dialog; left (save), confirm: the memory-card screen writes the save.
-  ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
-      << Log();
-  ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] {
-    return Logged("golfer editor: leaving (mode 4)\n", from);
-  })) << Log();
+  ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(from));
   ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
 
   const std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());

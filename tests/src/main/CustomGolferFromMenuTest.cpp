@@ -23,16 +23,6 @@ namespace {
 using namespace keyed_round;
 using namespace play_menu_pictures;
 
-// Near-white ink of the editor list's texts in the 2D box [x0, x1) x [y0, y1).
-int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, kTop + y);
-      n += R(p) > 190 && G(p) > 190 && B(p) > 190;
-    }
-  return n;
-}
 // The value of list row r (the sex's and the voice's are texts).
 int RowValueInk(const Image& image, int row) {
   const int y = 96 + 29 * row;
@@ -124,12 +114,7 @@ class CustomGolferFromMenu : public GolferEditorKeys {
   // so) and confirm saves through the memory-card screen.
   void SaveFromEditor(int id) {
     const std::size_t from = Log().size();
-    ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
-        << Log();
-    ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
-    ASSERT_TRUE(PressUntil(window_, "Return", [&] {
-      return Logged("golfer editor: leaving (mode 4)\n", from);
-    })) << Log();
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(from));
     ASSERT_TRUE(WaitForLog("golfer editor: slot " + std::to_string(id) + " written, in use 1\n", from))
         << Log();
     ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
@@ -180,10 +165,11 @@ TEST_F(CustomGolferFromMenu, ASecondSlotsGolferIsMadeLookedAtAndSetUpAndTheEdito
 
   // The saved-character screen (the first page's fifth entry) opens on the first slot.
   Image image;
-  if (CaptureUntil(ModePage, &image, 3000))
+  if (CaptureUntil(ModePage, &image, 3000)) {
     ASSERT_TRUE(PressUntil(window_, "m", [&] {
       return Sees([](const Image& i) { return !ModePage(i); }, 2000);
     })) << Log();
+  }
   ASSERT_TRUE(CursorToRow(4)) << Log();
   from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("saved characters: ready\n", from); }))
@@ -245,9 +231,10 @@ TEST_F(CustomGolferFromMenu, ASecondSlotsGolferIsMadeLookedAtAndSetUpAndTheEdito
     const bool stored = slot < 2;
     ASSERT_TRUE(NextSlot(slot)) << Log();
     ASSERT_NO_FATAL_FAILURE(OpenEditor(slot, stored));
-    if (cycle % 3 == 0)
+    if (cycle % 3 == 0) {
       ASSERT_TRUE(WaitForLog("golfer editor: preview 0 shown\n", Log().rfind("golfer editor: slot ")))
           << Log();
+    }
     ASSERT_NO_FATAL_FAILURE(CloseEditor(stored));
   }
   // The stored golfers are as they were.
