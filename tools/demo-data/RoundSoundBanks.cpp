@@ -83,9 +83,10 @@ const char* const kReactionNames[25] = {
     "act04_1", "act05_0", "act05_1", "act06_0", "act06_1", "act06_2", "act07_0", "act07_1", "act07_2",
     "act07_3", "act07_4", "act07_5", "act08_0", "act08_1", "act09_0", "act09_1"};
 
-// The voice numbers of the demo golfers (characters 0 and 7) and of character 8, which a survival's
-// first opponent may be, as 0 and 7 may.
-const int kDemoVoices[3] = {1, 8, 9};
+// The voice numbers of the demo golfers (characters 0 and 7), of character 8, which a survival's
+// first opponent may be, as 0 and 7 may, and of the custom golfers' four voices (a man's two, a
+// woman's two), which the golfer editor plays and a custom golfer speaks in the round.
+const int kDemoVoices[7] = {1, 8, 9, 14, 15, 16, 17};
 
 }  // namespace
 

@@ -6,46 +6,18 @@
 // tournament, else the results end.
 #include <cstdint>
 
-#include "Game/GameData/CharGrowth.h"
-#include "Game/Inpane/ColorFader.h"
+#include "Game/Growth/CharSetupModel.h"
+#include "Game/Growth/CharSetupView.h"
 #include "Game/Result/ResultCore.h"
 #include "Menu/Main/MenuItemState.h"
 
 class CResultCharSetup : public CResultCore {
  public:
   static constexpr int kSpriteCount = 30;
-  static constexpr int kPolyCount = 11;
-  static constexpr int kColumns = CharGrowth::kColumns;
-  enum Sprite {
-    kTitle = 0,
-    kStarFrame,
-    kNameFrame,
-    kMarker,
-    kCaption,
-    kParamFrame = 11,
-    kItemFrame,
-    kWeightFrame,
-    kDirIcon,
-    kHeightIcon,
-    kEndFrame,
-    kButtonBar,
-    kFirstEditButton = 18,
-    kFirstPromptButton = 26
-  };
-  enum Poly {
-    kBars = 0,
-    kBacks,
-    kPieces,
-    kParamPlain,
-    kParamPlainTip,
-    kParamItems,
-    kParamItemsTip,
-    kNumbers,
-    kRanks,
-    kValues,
-    kChoiceBar
-  };
-  enum Icon { kDirR = 0, kDirS, kDirL, kHigh, kMid, kLow, kIcons };
+  static constexpr int kPolyCount = CHARSETUP_POLYS;
+  static constexpr int kColumns = CharSetupModel::kColumns;
+  // Sprites 0-16 are the set-up's (CharSetupSprite); then the bar behind the buttons and the buttons.
+  enum Sprite { kButtonBar = CHARSETUP_SPRITES, kFirstEditButton = 18, kFirstPromptButton = 26 };
 
   CResultCharSetup();
   ~CResultCharSetup() override;
@@ -69,41 +41,20 @@ class CResultCharSetup : public CResultCore {
   // Sprites 18-25 while editing, 26-29 while the prompt is open.
   void ShowButtons();
 
-  CharGrowth m_Growth;
+  CharSetupModel m_Setup;
   CMenuItemState m_aColumn[kColumns];
   InpaneVec2 m_aColumnOfs[kColumns] = {};
   std::int16_t m_asColumnStep[kColumns] = {};
-  CColorFader m_Fader;
-  TexRecord* m_apIcon[kIcons] = {};
-  std::int16_t m_nCursor = 0;
-  std::int16_t m_nPrevious = 0;
-  float m_afScale[kColumns] = {};
-  float m_afStartScale[kColumns] = {};
-  float m_afTween[kColumns][2] = {};  // remaining, duration
-  std::uint8_t m_aucShrink[kColumns] = {};
-  std::uint8_t m_bExplain = 0;
-  GrowthShotValues m_Plain = {};
-  GrowthShotValues m_WithItems = {};
-  std::uint8_t m_bPrompt = 0;
-  std::uint8_t m_ucChoice = 0;  // 0 "いいえ", 1 "はい"
-  std::int32_t m_nBlink = 0;
+  TexRecord* m_apIcon[CharSetupModel::kIcons] = {};
   std::int32_t m_nLevelShown = 0;  // the level as last drawn
 
  private:
   void Explain();
-  void ArmTween(int column, bool shrink);
   void Confirm();
-  void PlaceItems();
   void DrawPrompt();
-  void DrawColumns();
-  void DrawParams();
-  void DrawEquipment();
-  void DrawExplanations();
-  int PutGlyphs(int poly, const GrowthGlyphTable& table, float x, float y, const char* text, int first,
-                int alignment, std::uint32_t rgba);
 };
 
 // The layout tables (sprites, their start offsets, polys).
-extern const MenuLayoutEntry ResultCharSetupSprites[CResultCharSetup::kSpriteCount];
-extern const PolyLayoutEntry ResultCharSetupPolys[CResultCharSetup::kPolyCount];
+extern const MenuLayoutEntry* const ResultCharSetupSprites;  // kSpriteCount rows
+extern const PolyLayoutEntry* const ResultCharSetupPolys;    // kPolyCount rows
 extern const ResultTextEntry ResultCharSetupPrints[2];

@@ -319,6 +319,7 @@ void CCharData::MainStep() {
     }
     SetGuideRow(SlotUsed(m_nSlot) ? 1 : 0);
     m_nPrevSlot = m_nSlot;
+    AppLog("saved characters: cursor %d\n", m_nSlot);
   }
   if (m_nMode == kChoosing) {
     m_fGlow += m_bGlowDown ? -4.15f : 4.15f;

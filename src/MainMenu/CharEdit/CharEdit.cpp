@@ -223,7 +223,8 @@ void CCharEdit::SetUp() {
   AttachTo(m_pAlphaTest, 2);
   LoadVoiceBanks();
 
-  const int p = Shared() ? Shared()->m_nCurrentPlayer : 0;
+  // The golfer is the round record's current player's: the screen that led here chose it there.
+  const int p = State() ? State()->m_Round.m_cCurPlayer : 0;
   const int chara = State() ? State()->m_aPlayer[p >= 0 && p < 4 ? p : 0].m_sCharaId : 13;
   m_nSlot = chara >= 13 && chara <= 16 ? chara - 13 : 0;
   CustomCharacter* slot = State() ? State()->m_SaveData.GetCustomCharacter(m_nSlot) : nullptr;
@@ -317,19 +318,24 @@ void CCharEdit::StartStep() {
 }
 
 void CCharEdit::MainStep() {
-  const int pad = State() ? State()->m_aPlayer[0].m_sPad : 0;
-  const bool active = MenuPad_IsActive(pad);
-  if (m_nMode == CHAREDIT_MODE_DIALOG) {
-    const bool sliding = m_Dialog.slide != CharEditDialog::kStill;
-    SaveDialogStep();
-    if (active && !sliding) HandleSaveDialog(pad);
-  } else {
-    if (active && m_nMode == CHAREDIT_MODE_LIST)
-      HandleList(pad);
-    else if (active && m_nMode == CHAREDIT_MODE_NAME)
-      HandleNameEntry(pad);
-    if (active && (m_nMode == CHAREDIT_MODE_LIST || m_nMode == CHAREDIT_MODE_NAME) && !m_bEndRequested)
-      HandleChoices(pad);
+  const std::int32_t mode = m_nMode;
+  const bool dialogStill = m_Dialog.slide == CharEditDialog::kStill;
+  if (mode == CHAREDIT_MODE_DIALOG) SaveDialogStep();
+  // Every pad the menus accept, in port order; once one has changed the mode or asked to leave, the
+  // others wait for the next frame.
+  for (int pad = 0; pad < 8; ++pad) {
+    if (!MenuPad_IsActive(pad)) continue;
+    if (mode == CHAREDIT_MODE_DIALOG) {
+      if (dialogStill) HandleSaveDialog(pad);
+    } else {
+      if (mode == CHAREDIT_MODE_LIST)
+        HandleList(pad);
+      else if (mode == CHAREDIT_MODE_NAME)
+        HandleNameEntry(pad);
+      if ((m_nMode == CHAREDIT_MODE_LIST || m_nMode == CHAREDIT_MODE_NAME) && !m_bEndRequested)
+        HandleChoices(pad);
+    }
+    if (m_nMode != mode || m_bEndRequested) break;
   }
   PadRepeatTick(0);
   m_Sel.row = m_nCurrent;
@@ -349,6 +355,10 @@ void CCharEdit::MainStep() {
   }
   UpdatePreview();
   CheckEnd();
+}
+
+bool CCharEdit::PreviewFrameSliding() const {
+  return m_nPhase != 1 && !CharEdit_SlidesDone(&CharEditLayout[kPreviewFrame], 1, m_nFrame, m_nPhase >= 2);
 }
 
 void CCharEdit::MovePanels() {
@@ -408,10 +418,12 @@ void CCharEdit::ShowPanels() {
   m_aSprite[kDialogChoice].SetVisible(dialog);
   for (int r = 0; r < kCharEditRows; ++r)
     m_aSprite[kRowPlate + r].SetColor(r == m_nCurrent ? m_aColor[5] : m_aColor[1]);
-  // The cell cursor of the current page.
-  const int cell = m_Key.cursor, column = cell % kCharEditKeyColumns, row = cell / kCharEditKeyColumns;
+  // The cell cursor of the current page: one cell on a character, the whole key on a key.
+  const CharEditCursorBox box = CharEdit_PlaceCellCursor(m_Key.page, m_Key.cursor);
   const MenuLayoutEntry& e = CharEditLayout[kKeyPage];
-  m_aSprite[kKeyPage + 2 * m_Key.page + 1].SetPos(e.x + 12 + column * 21.0f, e.y + 8 + row * 24.0f - 1);
+  CMenuSprite& cursor = m_aSprite[kKeyPage + 2 * m_Key.page + 1];
+  cursor.SetSize(box.w, box.h);
+  cursor.SetPos(e.x + box.x, e.y + box.y);
 }
 
 void CCharEdit::AfterChoiceChange(int direction, const char* before) {
@@ -519,9 +531,11 @@ void CCharEdit::DrawTexts() {
       case CHAREDIT_ROW_SEX:
         value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s", m_Sel.sex == 1 ? "女性" : "男性");
         break;
-      case CHAREDIT_ROW_VOICE:
-        value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s%d", "ボイス", m_Sel.choices[m_Sel.sex][r] + 1);
+      case CHAREDIT_ROW_VOICE: {
+        const int voice = CharEdit_GetChoice(m_Sel, m_Sel.sex, r, m_bViewOnly);
+        if (voice >= 0) value.PrintShadow(shadow, 120.0f + v.x, y + v.y, "%s%d", "ボイス", voice + 1);
         break;
+      }
       case CHAREDIT_ROW_DONE:
         break;
       default:

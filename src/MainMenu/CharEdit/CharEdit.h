@@ -68,6 +68,8 @@ class CCharEdit : public CMenuScreen {
   // The preview queued again once the loader is idle.
   void UpdatePreview();
   void ShowPanelsPublic() { ShowPanels(); }
+  // The preview frame still slides in (start step) or out (end step).
+  bool PreviewFrameSliding() const;
   void SetGuideMode(int mode);
 
   CharEditSelection m_Sel;

@@ -51,7 +51,9 @@ void CCharEdit::HandleList(int pad) {
     }
     Se(1);
   } else if (PadRepeat(pad, 5, 1, kFirstDelay, kRepeatDelay)) {
-    if (m_bViewOnly) {
+    if (PreviewFrameSliding()) {
+      // Nothing leaves before the golfer's frame stands.
+    } else if (m_bViewOnly) {
       m_nMode = CHAREDIT_MODE_LEAVE;
       m_bEndRequested = true;
       Se(2);
@@ -60,7 +62,8 @@ void CCharEdit::HandleList(int pad) {
       ShowSaveDialog(0);
       Se(3);
     }
-  } else if (PadRepeat(pad, 4, 1, kFirstDelay, kRepeatDelay) && !m_bViewOnly) {
+  } else if (PadRepeat(pad, 4, 1, kFirstDelay, kRepeatDelay)) {
+    // A golfer only looked at reaches its set-up too; it comes back view-only.
     m_bSetUp = true;
     m_bEndRequested = true;
     Se(3);

@@ -23,6 +23,12 @@ const char* const kPage2[kCharEditKeyRows] = {
 
 bool IsKeyByte(char c) { return c == 'k' || c == 'e' || c == 'j' || c == 'q'; }
 
+// The cell size of each page's grid, and where the grid starts in the page's picture.
+constexpr CharEditCursorBox kCellSize[3] = {{0, 0, 21, 24}, {0, 0, 21, 24}, {0, 0, 21, 24}};
+constexpr float kGridX = 12.0f, kGridY = 8.0f;
+// The keys of columns 6-8 and of columns 9-10 stand at fixed places of their rows.
+constexpr float kKeyX[2] = {126.0f, 182.0f};
+
 }  // namespace
 
 const char* const* CharEdit_GetKeyboardPage(int page) {
@@ -42,6 +48,24 @@ char CharEdit_CellByte(int page, int cell) {
 }
 
 bool CharEdit_IsKeyCell(int page, int cell) { return IsKeyByte(CharEdit_CellByte(page, cell)); }
+
+CharEditCursorBox CharEdit_PlaceKeyCursor(int page, int cell) {
+  const int row = cell / kCharEditKeyColumns, column = cell % kCharEditKeyColumns;
+  if (CharEdit_IsKeyCell(page, cell)) return {kKeyX[column >= 9 ? 1 : 0], 24.0f * float(row), 48.0f, 20.0f};
+  return {21.0f * float(column), 24.0f * float(row) - 1.0f, 22.0f, 24.0f};
+}
+
+CharEditCursorBox CharEdit_PlaceCellCursor(int page, int cell) {
+  const CharEditCursorBox size = kCellSize[page >= 0 && page < 3 ? page : 0];
+  CharEditCursorBox box = CharEdit_PlaceKeyCursor(page, cell);
+  if (!CharEdit_IsKeyCell(page, cell)) {
+    box.x = size.w * float(cell % kCharEditKeyColumns);
+    box.y = size.h * float(cell / kCharEditKeyColumns) - 1.0f;
+  }
+  box.x += kGridX;
+  box.y += kGridY;
+  return box;
+}
 
 int CharEdit_MoveKeyCursor(int page, int cell, CharEditKeyMove move) {
   if (move == CHAREDIT_KEY_UP || move == CHAREDIT_KEY_DOWN) {

@@ -32,6 +32,17 @@ struct CharEditNameEntry {
 // sin(n x pi/60) x 255, n the blink counter.
 int CharEdit_BlinkCursor(CharEditNameEntry* entry);
 
+// The cursor over the keyboard: a box in pixels from the top-left corner of a page's picture.
+struct CharEditCursorBox {
+  float x, y, w, h;
+};
+// The cursor on a cell, from the grid's first cell: on a character 22 x 24 at (column x 21,
+// row x 24 - 1); on a key cell 48 x 20 at x 126 (columns 6-8) or 182 (columns 9-10), y row x 24.
+CharEditCursorBox CharEdit_PlaceKeyCursor(int page, int cell);
+// The page's cell sprite over the cursor's cell: the grid lies (12, 8) into the page's picture and
+// steps by the page's cell size; a key cell takes its key's fixed x.
+CharEditCursorBox CharEdit_PlaceCellCursor(int page, int cell);
+
 enum CharEditNameResult {
   CHAREDIT_NAME_STAY,     // the keyboard stays open
   CHAREDIT_NAME_DONE,     // back to the list

@@ -274,6 +274,11 @@ void CharEdit_SetCurVariant(CharEditSelection* sel, int variant) {
   sel->variants[sel->sex == 1 ? 1 : 0][sel->row] = variant;
 }
 
+int CharEdit_GetChoice(const CharEditSelection& sel, int sex, int row, bool viewOnly) {
+  if (viewOnly || row < 0 || row >= kCharEditRows) return -1;
+  return sel.choices[sex == 1 ? 1 : 0][row];
+}
+
 const char* CharEdit_GetChoiceName(const CharEditSelection& sel, int row) {
   const int sex = sel.sex == 1 ? 1 : 0;
   if (row < CHAREDIT_ROW_BODY || row > CHAREDIT_ROW_SHOES || row == CHAREDIT_ROW_VOICE) return kNone;

@@ -47,6 +47,9 @@ int CharEdit_GetVariantCount(const CharEditSelection& sel, int row);
 int CharEdit_GetCurVariantCount(const CharEditSelection& sel);
 int CharEdit_GetCurVariant(const CharEditSelection& sel);
 void CharEdit_SetCurVariant(CharEditSelection* sel, int variant);
+// The choice of a row for a sex; -1 while the editor only shows a stored golfer (viewOnly), whose
+// rows then show no value.
+int CharEdit_GetChoice(const CharEditSelection& sel, int sex, int row, bool viewOnly);
 // The display name of the current sex's choice of a row ("なし" where there is none).
 const char* CharEdit_GetChoiceName(const CharEditSelection& sel, int row);
 // The look of the selection's current sex.

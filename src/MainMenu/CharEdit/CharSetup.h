@@ -5,8 +5,8 @@
 // character editor.
 #include <cstdint>
 
-#include "Game/Inpane/ColorFader.h"
-#include "Game/GameData/CharGrowth.h"
+#include "Game/Growth/CharSetupModel.h"
+#include "Game/Growth/CharSetupView.h"
 #include "MainMenu/Main/MenuScreen.h"
 #include "Menu/Main/MenuItemState.h"
 #include "Menu/Main/MenuLayout.h"
@@ -18,36 +18,9 @@ struct TexRecord;
 
 class CCharSetup : public CMenuScreen {
  public:
-  static constexpr int kSprites = 17;
-  static constexpr int kPolys = 11;
-  static constexpr int kColumns = CharGrowth::kColumns;
-  enum Sprite {
-    kTitle = 0,
-    kStarFrame,
-    kNameFrame,
-    kMarker,
-    kCaption,
-    kParamFrame = 11,
-    kItemFrame,
-    kWeightFrame,
-    kDirIcon,
-    kHeightIcon,
-    kEndFrame
-  };
-  enum Poly {
-    kBars = 0,
-    kBacks,
-    kPieces,
-    kParamPlain,
-    kParamPlainTip,
-    kParamItems,
-    kParamItemsTip,
-    kNumbers,
-    kRanks,
-    kValues,
-    kChoiceBar
-  };
-  enum Icon { kDirR = 0, kDirS, kDirL, kHigh, kMid, kLow, kIcons };
+  static constexpr int kSprites = CHARSETUP_SPRITES;
+  static constexpr int kPolys = CHARSETUP_POLYS;
+  static constexpr int kColumns = CharSetupModel::kColumns;
 
   CCharSetup();
   ~CCharSetup() override;
@@ -59,16 +32,10 @@ class CCharSetup : public CMenuScreen {
 
   int Golfer() const;
   void CalcParams();
-  // The equipment rows as drawn: weights ("--" when empty), item names, the sum against capacity.
-  struct Equipment {
-    char weight[4][8];
-    const char* name[4];
-    int sum, capacity;
-    bool over;
-  };
-  Equipment EquipmentRows() const;
+  // The equipment rows as drawn.
+  CharSetupEquipment EquipmentRows() const;
 
-  CharGrowth m_Growth;
+  CharSetupModel m_Setup;
   std::int32_t m_nLeave = 0;  // -1 once leaving is confirmed
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
@@ -82,18 +49,7 @@ class CCharSetup : public CMenuScreen {
   float m_afSpriteStep[kSprites] = {};
   std::int16_t m_asPolyStep[kPolys] = {};
   std::int16_t m_asColumnStep[kColumns] = {};
-  CColorFader m_Fader;
-  TexRecord* m_apIcon[kIcons] = {};
-  float m_afScale[kColumns] = {};
-  float m_afStartScale[kColumns] = {};
-  float m_afTween[kColumns][2] = {};  // remaining, duration
-  std::uint8_t m_aucShrink[kColumns] = {};
-  std::uint8_t m_bExplain = 0;
-  GrowthShotValues m_Plain = {};
-  GrowthShotValues m_WithItems = {};
-  std::uint8_t m_bPrompt = 0;
-  std::uint8_t m_ucChoice = 0;  // 0 "いいえ", 1 "はい"
-  std::int32_t m_nBlink = 0;
+  TexRecord* m_apIcon[CharSetupModel::kIcons] = {};
 
  protected:
   virtual void Sound(int bank, int id);
@@ -104,20 +60,19 @@ class CCharSetup : public CMenuScreen {
   void Slide(int direction);
   bool Settled() const;
   void Input();
-  void Explain(int port);
-  void ArmTween(int column, bool shrink);
+  // The keys of one controller; true when one of them ends the frame's input.
+  bool InputPort(int port);
+  // The explanation button held on any of the frame's controllers.
+  void Explain(std::int32_t held);
   void LeaveSetup();
   // One line per point moved, so that each press can be seen to have been taken.
   void LogColumn() const;
   void Attach();
   void DetachAll();
-  void DrawColumns();
-  void DrawParams();
-  void DrawPointsAndEquipment();
-  int PutGlyphs(int poly, const GrowthGlyphTable& table, float x, float y, const char* text, int first,
-                int alignment, std::uint32_t rgba);
+  void DrawPrompt();
   bool m_bAttached = false;
 };
 
-extern const MenuLayoutEntry CharSetupLayout[CCharSetup::kSprites];
-extern const PolyLayoutEntry CharSetupPolys[CCharSetup::kPolys];
+// The screen's layout rows (CCharSetup::kSprites and kPolys of them).
+extern const MenuLayoutEntry* const CharSetupLayout;
+extern const PolyLayoutEntry* const CharSetupPolys;

@@ -39,6 +39,8 @@
 #include "qmk/console/Pad.h"
 #include "MainMenu/OtherTask/CharStatus.h"
 #include "MainMenu/Main/CharSelect.h"
+#include "MainMenu/CharEdit/CharSetup.h"
+#include "fixtures/SavedGolferPacks.h"
 #include "SteppedGame.h"
 
 namespace {
@@ -369,6 +371,75 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
   EXPECT_NE(course, std::string::npos) << log;
   EXPECT_EQ(log.find("status panel: \"Menu/CharState.lza\" is missing"), std::string::npos) << log;
   EXPECT_EQ(log.find("glyph table"), std::string::npos) << log;
+}
+
+// The set-up screen of a custom golfer: its curve and height icons show what the equipped items
+// make of them, and a draw and a high accessory put on while it stands turn both icons.
+TEST_F(ClubHouse, TheSetUpScreensIconsTurnWithTheCurveAndHeightAccessories) {
+  // Pixels of an icon's own fill inside its box (the direction icon above where the height icon
+  // covers it): the screen's 2D picture starts 16 rows down.
+  auto fill = [&](int icon, int y0, int y1) {
+    const std::vector<std::uint32_t> pixels = Pixels();
+    int n = 0;
+    for (int y = 16 + y0; y < 16 + y1; ++y)
+      for (int x = 460; x < 502; ++x)
+        n += Near(pixels[static_cast<std::size_t>(y) * 640 + x], fixtures::kCharSetupIconFill[icon], 12);
+    return n;
+  };
+  int dirSeen = 0, heightSeen = 0;
+  auto shows = [&](int dir, int height) {
+    dirSeen = fill(dir, 324, 346);
+    heightSeen = fill(height, 351, 366);
+    return dirSeen > 300 && heightSeen > 200;
+  };
+  bool plain = false, chains = false;
+  Run(nullptr, [&](SteppedGame& game) {
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(MENU_TITLE); }, 900))
+        << Log();
+    game.VBlank(10);
+    CGameState& state = *g_pGameState;
+    CustomCharacter& golfer = *state.m_SaveData.GetCustomCharacter(0);
+    golfer.m_ucInUse = 1;
+    std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "CHAIN");
+    state.m_Round.m_cCurPlayer = 0;
+    CPlayerState& player = state.m_aPlayer[0];
+    player.m_sCharaId = 13;
+    player.m_asItem[2] = player.m_asItem[3] = 0;
+    CMainMenu::GetInstance()->LoadScreenSync(6);
+    ASSERT_TRUE(Until(
+        game, [] { return Applied(6); }, 10));
+    auto* screen = static_cast<CCharSetup*>(MenuScreenSlots[6]);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Until(
+        game, [&] { return screen->m_nPhase == 1; }, 200))
+        << Log();
+    // A golfer of its own: straight, and mid height.
+    plain = Until(
+        game, [&] { return shows(CharSetupModel::kDirS, CharSetupModel::kMid); }, 30);
+    EXPECT_TRUE(plain) << "straight " << dirSeen << ", mid " << heightSeen;
+    // The draw chain and the upper chain replace both.
+    player.m_asItem[2] = 94;
+    player.m_asItem[3] = 97;
+    chains = Until(
+        game, [&] { return shows(CharSetupModel::kDirL, CharSetupModel::kLow); }, 30);
+    EXPECT_TRUE(chains) << "left " << dirSeen << ", low " << heightSeen;
+    // The items' names stand in the item frame in light text.
+    int names = 0;
+    EXPECT_TRUE(Until(
+        game,
+        [&] {
+          const std::vector<std::uint32_t> pixels = Pixels();
+          names = 0;
+          for (int y = 16 + 258; y < 16 + 380; ++y)
+            for (int x = 228; x < 400; ++x)
+              names += Near(pixels[static_cast<std::size_t>(y) * 640 + x], 0xD9D9D9, 20);
+          return names > 100;
+        },
+        30))
+        << "light ink in the item frame " << names;
+  });
+  EXPECT_TRUE(plain && chains);
 }
 
 // The golfer preview on the club house, driven as a select screen drives it: golfer 0 of the demo

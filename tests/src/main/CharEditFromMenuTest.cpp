@@ -12,7 +12,7 @@
 
 #include "Game/CharaModel/CharaModel.h"
 #include "Game/GameData/SaveData.h"
-#include "KeyedRound.h"
+#include "GolferEditorKeys.h"
 #include "SaveFile.h"
 
 namespace {
@@ -54,18 +54,6 @@ int Skin(const Image& image) {
   return n;
 }
 
-// Near-white ink of the list's texts (the labels in 230, the values in 217) in the 2D box
-// [x0, x1) x [y0, y1).
-int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, kTop + y);
-      n += R(p) > 190 && G(p) > 190 && B(p) > 190;
-    }
-  return n;
-}
-
 // The text items of the list: each row's label inside its plate, and the sex's and the voice's
 // values (rows 1 and 3, which no glyph row draws); the least ink of any of them.
 int ListTextInk(const Image& image) {
@@ -78,28 +66,7 @@ int ListTextInk(const Image& image) {
   return least;
 }
 
-class CharEditFromMenu : public KeyedRound {
- protected:
-  // One row at a time from row `from` to row `to` by the key, each step seen in the log.
-  bool ToRow(unsigned long window, const char* key, int from, int to, int step) {
-    for (int row = from; row != to;) {
-      row = (row + step + 10) % 10;
-      const std::string line = "golfer editor: row " + std::to_string(row) + "\n";
-      const std::size_t at = Log().size();
-      if (!PressUntil(
-              window, key, [&] { return Logged(line, at); }, 60000))
-        return false;
-    }
-    return true;
-  }
-  // Left in the save dialog until its last answer reads save: a press a loaded machine took late,
-  // after it was pressed again, turns the answer on past it.
-  bool ChooseSave(unsigned long window, std::size_t dialog) {
-    return PressUntil(window, "Left", [&] {
-      return LastLine(Log(), "golfer editor: dialog choice ", dialog) == "golfer editor: dialog choice 0";
-    });
-  }
-};
+class CharEditFromMenu : public GolferEditorKeys {};
 
 TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithItsNameAndLook) {
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
@@ -137,7 +104,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in; the camera
   // of the top's row is closer, so the shirt covers more of the picture.
-  ASSERT_TRUE(ToRow(window, "Down", 0, 6, 1)) << Log();
+  ASSERT_TRUE(ToRow("Down", 0, 6)) << Log();
   // A press the loaded game took late may be pressed again, and two tops on may wear the first one's
   // colour: another top is chosen until the preview shows a new colour.
   std::size_t from = 0;
@@ -158,7 +125,7 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
                        << wholeGolfer << " -> " << Shirt(image).second;
 
   // The name: up to row 0, the keyboard, the default name deleted, one character typed, back.
-  ASSERT_TRUE(ToRow(window, "Up", 6, 0, -1)) << Log();
+  ASSERT_TRUE(ToRow("Up", 6, 0)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: name entry\n"); })) << Log();
   ASSERT_TRUE(PressUntil(
       window, "h", [&] { return Logged("golfer editor: name length 0\n"); }, 60000))
@@ -171,9 +138,9 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
 
   // Done row, the dialog, left (save), confirm: the memory-card screen saves and the golfer select
   // follows.
-  ASSERT_TRUE(ToRow(window, "Up", 0, 9, -1)) << Log();
+  ASSERT_TRUE(ToRow("Up", 0, 9)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
-  ASSERT_TRUE(ChooseSave(window, Log().rfind("golfer editor: save dialog\n"))) << Log();
+  ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n"); }))
       << Log();
   ASSERT_TRUE(WaitForLog("golfer editor: slot 16 written, in use 1\n")) << Log();
@@ -234,12 +201,7 @@ TEST_F(CharEditFromMenu, TheSetUpScreenSpendsThreePointsThatTheSavedGolferKeeps)
   ASSERT_TRUE(WaitForLog("golfer editor: ready\n", from)) << Log();
 
   // Back (cross) opens the save dialog; left (save), confirm: the memory-card screen writes the save.
-  ASSERT_TRUE(PressUntil(window_, "m", [&] { return Logged("golfer editor: save dialog\n", from); }))
-      << Log();
-  ASSERT_TRUE(ChooseSave(window_, Log().rfind("golfer editor: save dialog\n"))) << Log();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] {
-    return Logged("golfer editor: leaving (mode 4)\n", from);
-  })) << Log();
+  ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(from));
   ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", from)) << Log();
 
   const std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());

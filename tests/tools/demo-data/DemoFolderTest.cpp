@@ -90,6 +90,17 @@ TEST(DemoFolder, MountsEveryArchiveReadsTheSharedFontAndBindsTheSystemSoundBank)
       EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; }));
       seq.StopBank(1);
     }
+    // The custom golfers' four voices (a man's two, a woman's two): the act banks the golfer editor
+    // plays and a custom golfer speaks from in the round.
+    for (int voice = 14; voice <= 17; ++voice) {
+      char path[64];
+      std::snprintf(path, sizeof path, "SE/act/se_c%02d_act/se_c%02d_act", voice, voice);
+      seq.LoadBank(4, path);
+      EXPECT_NE(seq.m_Data[4].pSq, nullptr) << path;
+      EXPECT_NE(seq.m_Data[4].pWhd, nullptr) << path;
+      EXPECT_NE(seq.m_Data[4].pWbd, nullptr) << path;
+      seq.FreeBank(4);
+    }
     seq.Term();
   }
   StopManualSound();

@@ -38,6 +38,7 @@
 #include "Game/Inpane/InpaneCore.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Result/ResultCharSetup.h"
+#include "fixtures/SavedGolferPacks.h"
 #include "Game/Result/ResultMgr.h"
 #include "Game/Result/ResultRanking.h"
 #include "Game/Result/ResultStroke.h"
@@ -2512,6 +2513,7 @@ TEST_F(RoundScene, ACustomGolfersTournamentRoundEndsOnTheGrowthScreenWhosePoints
         for (std::uint16_t& base : golfer.m_ausBase) base = 100;
         golfer.m_usPoints = 8;  // two of the ten starting points are left
         golfer.m_ausGrowth[0] = 8;
+        state.m_aPlayer[0].m_asItem[2] = 95;  // the fade chain: the curve turns right
       },
       12000,
       [&](int) {
@@ -2555,12 +2557,12 @@ TEST_F(RoundScene, ACustomGolfersTournamentRoundEndsOnTheGrowthScreenWhosePoints
         const auto* growth = static_cast<const CResultCharSetup*>(current);
         if (openFrames == 30) {
           growthFrame = Pixels();
-          pointsSeen = growth->m_Growth.m_nAvailable;
+          pointsSeen = growth->m_Setup.m_Growth.m_nAvailable;
           levelSeen = growth->m_nLevelShown;
         }
         if (openFrames == 70) {
           spentFrame = Pixels();
-          pointsLeft = growth->m_Growth.m_nAvailable;
+          pointsLeft = growth->m_Setup.m_Growth.m_nAvailable;
           levelAfter = growth->m_nLevelShown;
         }
         // Up three times (a point each), cross for the prompt, right for "はい", circle to keep.
@@ -2611,6 +2613,8 @@ TEST_F(RoundScene, ACustomGolfersTournamentRoundEndsOnTheGrowthScreenWhosePoints
   ASSERT_EQ(spentFrame.size(), 640u * 480u);
   // The points frame, and the available points at its right end: "2" there, then "0".
   EXPECT_GT(count(456, 216, 616, 272, 0x304878), 2000);
+  // The direction icon shows the curve the fade chain gives the golfer (its own is straight).
+  EXPECT_GT(count(460, 320, 502, 342, fixtures::kCharSetupIconFill[CharSetupModel::kDirR]), 300);
   int changed = 0;
   for (int y = 230; y < 262; ++y)
     for (int x = 560; x < 612; ++x) {

@@ -89,7 +89,7 @@ TEST_F(Growth, ThePointsWordFollowsTheAddedPointsAndTheAnswerDecidesWhatStays) {
     const std::vector<std::uint8_t> before = Words();
     CResultCharSetup screen;
     Open(screen);
-    EXPECT_EQ(screen.m_Growth.m_nAvailable, 10);
+    EXPECT_EQ(screen.m_Setup.m_Growth.m_nAvailable, 10);
     EXPECT_EQ(screen.m_nLevelShown, 1);
     for (int i = 0; i < c.added; ++i) Press(screen, 0, 0);
     // The points word rises with the points at once, and the level shown with it.
@@ -97,9 +97,9 @@ TEST_F(Growth, ThePointsWordFollowsTheAddedPointsAndTheAnswerDecidesWhatStays) {
     EXPECT_EQ(screen.m_nLevelShown, (5 + c.added) / 10 + 1);
     EXPECT_EQ(slot_->m_ausGrowth[0], 0) << "the stored growth word waits for the answer";
     Press(screen, 5);
-    EXPECT_EQ(screen.m_bPrompt, 1);
+    EXPECT_EQ(screen.m_Setup.m_bPrompt, 1);
     if (c.yes) Press(screen, 3, 0);
-    EXPECT_EQ(screen.m_ucChoice, c.yes ? 1 : 0);
+    EXPECT_EQ(screen.m_Setup.m_ucChoice, c.yes ? 1 : 0);
     Press(screen, 7);
     EXPECT_EQ(screen.m_nState, CResultCore::STATE_CLOSING);
     for (int n = 0; n < 200 && !screen.m_bClosed; ++n) screen.Update();
@@ -144,11 +144,11 @@ TEST_F(Growth, KeysAnswerByStateWithTheirSounds) {
       EXPECT_TRUE(log_.played.empty());
     else
       EXPECT_EQ(log_.played, (std::vector<std::pair<int, int>>{{1, s.sound}}));
-    EXPECT_EQ(screen.m_nCursor, s.cursor);
-    EXPECT_EQ(screen.m_Growth.m_nAvailable, s.available);
-    EXPECT_EQ(screen.m_bPrompt, s.prompt ? 1 : 0);
+    EXPECT_EQ(screen.m_Setup.m_nCursor, s.cursor);
+    EXPECT_EQ(screen.m_Setup.m_Growth.m_nAvailable, s.available);
+    EXPECT_EQ(screen.m_Setup.m_bPrompt, s.prompt ? 1 : 0);
   }
-  EXPECT_EQ(screen.m_ucChoice, 0);
+  EXPECT_EQ(screen.m_Setup.m_ucChoice, 0);
   screen.Hide();
 }
 
@@ -170,13 +170,35 @@ TEST_F(Growth, TheExplanationButtonSoundsOnItsFirstCountAndGrowsFromTheSecond) {
     if (c.sound) {
       EXPECT_EQ(log_.played[0], (std::pair<int, int>{1, 3}));
     }
-    EXPECT_EQ(screen.m_bExplain, c.grows ? 1 : 0);
-    EXPECT_EQ(screen.m_aucShrink[0], c.grows ? 0 : 1);
+    EXPECT_EQ(screen.m_Setup.m_bExplain, c.grows ? 1 : 0);
+    EXPECT_EQ(screen.m_Setup.m_aucShrink[0], c.grows ? 0 : 1);
   }
   Hold(12, -1);
   // Grown for two frames of six: a third of the way.
-  EXPECT_GT(screen.m_afScale[0], 0.0f);
+  EXPECT_GT(screen.m_Setup.m_afScale[0], 0.0f);
   screen.Hide();
+}
+
+// The icons show what the equipped items make of the golfer: the fade chain turns the curve right,
+// the lower chain the height high (as the golfer's own values on the club house's set-up screen).
+TEST_F(Growth, TheCurveAndHeightIconsFollowTheAccessories) {
+  const struct {
+    std::int16_t first, second;
+    int dir, height;
+  } cases[] = {{0, 0, CharSetupModel::kDirS, CharSetupModel::kMid},
+               {95, 98, CharSetupModel::kDirR, CharSetupModel::kHigh},
+               {94, 99, CharSetupModel::kDirL, CharSetupModel::kMid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+    state_->m_aPlayer[0].m_asItem[2] = c.first;
+    state_->m_aPlayer[0].m_asItem[3] = c.second;
+    CResultCharSetup screen;
+    Open(screen);
+    screen.Update();
+    EXPECT_EQ(screen.m_Setup.m_nDirIcon, c.dir);
+    EXPECT_EQ(screen.m_Setup.m_nHeightIcon, c.height);
+    screen.Hide();
+  }
 }
 
 TEST_F(Growth, ButtonPicturesSwapOnThePromptsFrame) {
@@ -190,11 +212,11 @@ TEST_F(Growth, ButtonPicturesSwapOnThePromptsFrame) {
     return true;
   };
   EXPECT_TRUE(shows(false));
-  EXPECT_FALSE(screen.m_pSprite[CResultCharSetup::kEndFrame].IsVisible());
+  EXPECT_FALSE(screen.m_pSprite[CHARSETUP_END_FRAME].IsVisible());
   Press(screen, 5);
   EXPECT_TRUE(shows(true));
-  EXPECT_TRUE(screen.m_pSprite[CResultCharSetup::kEndFrame].IsVisible());
-  EXPECT_FALSE(screen.m_pSprite[CResultCharSetup::kMarker].IsVisible());
+  EXPECT_TRUE(screen.m_pSprite[CHARSETUP_END_FRAME].IsVisible());
+  EXPECT_FALSE(screen.m_pSprite[CHARSETUP_MARKER].IsVisible());
   Press(screen, 5);
   EXPECT_TRUE(shows(false));
   screen.Hide();

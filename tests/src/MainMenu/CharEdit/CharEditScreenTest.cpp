@@ -42,12 +42,14 @@ class CharEditScreen : public ::testing::Test {
     g_pMenuGuideState = guide_.get();
     MenuPadEnable[0] = 1;
     state_->m_aPlayer[0].m_sCharaId = 14;
+    state_->m_Round.m_cCurPlayer = 0;
     CharEdit_SetRand(Zeros);
   }
   void TearDown() override {
     screen_.reset();
     CharEdit_SetRand(nullptr);
     MenuPadEnable[0] = 0;
+    MenuPadEnable[1] = 0;
     g_pGameState = savedState_;
     g_pMenuSharedState = savedShared_;
     g_pMenuGuideState = savedGuide_;
@@ -153,6 +155,103 @@ TEST_F(CharEditScreen, AnEmptyNameIsRefusedWithWarningFour) {
   Frame(5);
   EXPECT_EQ(screen_->m_nMode, CHAREDIT_MODE_LIST);
   EXPECT_STREQ(screen_->m_Sel.name, "あ");
+}
+
+// The saved-golfer screen leaves the chosen slot in the round record's current player (the shared
+// current player still names the slot it started on); every pad the menus accept moves the rows.
+TEST_F(CharEditScreen, TheRoundRecordsCurrentPlayerNamesTheSlotAndASecondPadMovesTheRows) {
+  shared_->m_nCurrentPlayer = 0;
+  state_->m_Round.m_cCurPlayer = 2;
+  state_->m_aPlayer[2].m_sCharaId = 16;
+  Open();
+  EXPECT_EQ(screen_->m_nSlot, 3);
+  MenuPadEnable[1] = 1;
+  pads_.Ready(1);
+  for (int row : {1, 2}) {
+    pads_.Set(1, 1, 1);
+    screen_->MainStep();
+    pads_.ReleaseAll();
+    Idle();
+    EXPECT_EQ(screen_->m_nCurrent, row);
+  }
+  pads_.Set(1, 7, 1);  // row 2 takes no confirm; the pad's own press is seen all the same
+  pads_.Set(1, 3, 1);
+  const int body = screen_->m_Sel.choices[1][CHAREDIT_ROW_BODY];
+  screen_->MainStep();
+  pads_.ReleaseAll();
+  EXPECT_NE(screen_->m_Sel.choices[1][CHAREDIT_ROW_BODY], body) << "the choices follow the second pad too";
+}
+
+// A stored golfer only looked at leaves for its set-up screen with button 4 and comes back
+// view-only; its rows, the voice among them, show no value; button 5 waits while the golfer's frame
+// still slides.
+TEST_F(CharEditScreen, AStoredGolferReachesItsSetUpAndItsRowsShowNoValue) {
+  CharaLook look;
+  std::memset(&look, 0xFF, sizeof look);
+  look.sex = 1;
+  look.build = 0;
+  look.voice = 1;
+  Slot().m_ucInUse = 1;
+  std::strcpy(Slot().m_szName, "ＡＢ");
+  std::memcpy(Slot().m_aucLook, &look, sizeof look);
+  Open();
+  ASSERT_TRUE(screen_->m_bViewOnly);
+  EXPECT_EQ(CharEdit_GetChoice(screen_->m_Sel, 1, CHAREDIT_ROW_VOICE, screen_->m_bViewOnly), -1);
+  EXPECT_EQ(CharEdit_GetChoice(screen_->m_Sel, 1, CHAREDIT_ROW_VOICE, false),
+            screen_->m_Sel.choices[1][CHAREDIT_ROW_VOICE]);
+
+  screen_->m_nPhase = 0;
+  screen_->m_nFrame = 4;
+  ASSERT_TRUE(screen_->PreviewFrameSliding());
+  pads_.Set(5, 1);
+  screen_->HandleList(0);
+  pads_.ReleaseAll();
+  EXPECT_FALSE(screen_->m_bEndRequested) << "still sliding in";
+  screen_->m_nPhase = 1;
+  EXPECT_FALSE(screen_->PreviewFrameSliding());
+
+  Frame(4);
+  EXPECT_TRUE(screen_->m_bSetUp);
+  EXPECT_EQ(screen_->m_nPhase, 2);
+  EXPECT_EQ(screen_->GetNextMenu(), 6);
+  screen_->CommitSlot();
+  EXPECT_EQ(Slot().m_ucInUse, 1);
+  EXPECT_EQ(std::memcmp(Slot().m_aucLook, &look, sizeof look), 0);
+  // Back from the set-up screen: view-only again.
+  screen_->Init();
+  screen_->SetUp();
+  EXPECT_TRUE(screen_->m_bViewOnly);
+  EXPECT_EQ(screen_->m_nCurrent, 9);
+}
+
+// On a character cell the name's cursor is one cell; on a key cell it covers the key, 48 x 20 at the
+// key's place.
+TEST_F(CharEditScreen, TheNameCursorCoversAKeyOnAKeyCell) {
+  Open();
+  Frame(7);
+  ASSERT_EQ(screen_->m_nMode, CHAREDIT_MODE_NAME);
+  const MenuLayoutEntry& page = CharEditLayout[CCharEdit::kKeyPage];
+  CMenuSprite& cursor = screen_->m_aSprite[CCharEdit::kKeyPage + 1];
+  const struct {
+    int cell;
+    float x, y, w, h;
+  } cases[] = {
+      {0, 12, 7, 22, 24},                        // あ
+      {3 * 11 + 2, 12 + 42, 8 + 71, 22, 24},     // す
+      {8 * 11 + 6, 12 + 126, 8 + 192, 48, 20},   // the katakana key
+      {8 * 11 + 9, 12 + 182, 8 + 192, 48, 20},   // the letters key
+      {9 * 11 + 10, 12 + 182, 8 + 216, 48, 20},  // the end key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    screen_->m_Key.cursor = c.cell;
+    screen_->ShowPanelsPublic();
+    EXPECT_FLOAT_EQ(cursor.GetWidth(), c.w);
+    EXPECT_FLOAT_EQ(cursor.GetHeight(), c.h);
+    // SetPos keeps the centre in the placement matrix.
+    EXPECT_FLOAT_EQ(cursor.m_Matrix.m[3][0], page.x + c.x + c.w / 2 - 320.0f);
+    EXPECT_FLOAT_EQ(cursor.m_Matrix.m[3][1], page.y + c.y + c.h / 2 - 224.0f);
+  }
 }
 
 TEST_F(CharEditScreen, ButtonFourMarksTheSlotInUseForTheSetUpScreen) {

@@ -257,13 +257,13 @@ TEST_F(SetupScreen, SpendingKeptOrDiscardedAtTheLeavePrompt) {
     const std::vector<std::uint8_t> before(reinterpret_cast<std::uint8_t*>(c),
                                            reinterpret_cast<std::uint8_t*>(c) + sizeof *c);
     EnterSetup(1);
-    EXPECT_EQ(setup_->m_Growth.m_nAvailable, 6);
+    EXPECT_EQ(setup_->m_Setup.m_Growth.m_nAvailable, 6);
     for (int n = 0; n < 3; ++n) Press(kAdd);
-    EXPECT_EQ(setup_->m_Growth.m_anAdded[0], 3);
+    EXPECT_EQ(setup_->m_Setup.m_Growth.m_anAdded[0], 3);
     // Every frame's shot values leave the stored words in place.
     EXPECT_EQ(c->m_ausGrowth[0], 0);
     Press(kBack);
-    EXPECT_EQ(setup_->m_bPrompt, 1);
+    EXPECT_EQ(setup_->m_Setup.m_bPrompt, 1);
     if (keep) Press(kRight);
     Press(kDecide);
     EXPECT_EQ(Leave(6), 5);
@@ -280,42 +280,67 @@ TEST_F(SetupScreen, SpendingKeptOrDiscardedAtTheLeavePrompt) {
   }
 }
 
-TEST_F(SetupScreen, CursorWrapsAndOnlyPlayerZerosPadCountsInSinglePlay) {
+TEST_F(SetupScreen, CursorWrapsAndASecondPadCountsOutsideSinglePlay) {
   Golfer(0, "PADS", 0);
   shared_.m_nSinglePlay = 1;
   state_->m_aPlayer[0].m_sPad = 0;
   EnterSetup(0);
   Press(kLeft);
-  EXPECT_EQ(setup_->m_nCurrent, 6);
+  EXPECT_EQ(setup_->m_Setup.m_nCursor, 6);
   Press(kRight);
-  EXPECT_EQ(setup_->m_nCurrent, 0);
+  EXPECT_EQ(setup_->m_Setup.m_nCursor, 0);
+  // A second pad: refused in single play, read like the first one otherwise.
   pads_.Ready(1);
-  pads_.Set(1, kRight, 1);
-  Frame();
-  pads_.Set(1, kRight, -1);
-  Frame();
-  EXPECT_EQ(setup_->m_nCurrent, 0);
+  for (int single : {1, 0}) {
+    shared_.m_nSinglePlay = static_cast<std::int16_t>(single);
+    pads_.Set(1, kRight, 1);
+    Frame();
+    pads_.Set(1, kRight, -1);
+    Frame();
+    EXPECT_EQ(setup_->m_Setup.m_nCursor, single ? 0 : 1) << "single play " << single;
+  }
+}
+
+// The icons show the golfer's curve and height with the adjustments of its equipped items: the draw
+// chain (94) turns the curve left, the upper chain (97) the height to the low picture.
+TEST_F(SetupScreen, TheCurveAndHeightIconsFollowTheAccessories) {
+  Golfer(0, "CHAIN", 0);
+  EnterSetup(0);
+  const struct {
+    std::int16_t first, second;
+    int dir, height;
+  } cases[] = {{0, 0, CharSetupModel::kDirS, CharSetupModel::kMid},
+               {94, 97, CharSetupModel::kDirL, CharSetupModel::kLow},
+               {96, 98, CharSetupModel::kDirS, CharSetupModel::kHigh}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+    state_->m_aPlayer[0].m_asItem[2] = c.first;
+    state_->m_aPlayer[0].m_asItem[3] = c.second;
+    Frame();
+    EXPECT_EQ(setup_->m_Setup.m_nDirIcon, c.dir);
+    EXPECT_EQ(setup_->m_Setup.m_nHeightIcon, c.height);
+  }
 }
 
 TEST_F(SetupScreen, HoldingTheExplanationButtonGrowsThePictureFromTheSecondFrame) {
   Golfer(0, "HELP", 0);
   EnterSetup(0);
   setup_->sounds.clear();
-  CMenuSprite& picture = setup_->m_aSprite[CCharSetup::kCaption];
+  CMenuSprite& picture = setup_->m_aSprite[CHARSETUP_CAPTION];
   const int held[] = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int n : held) {
     pads_.Set(0, 12, n);
     Frame();
-    EXPECT_EQ(setup_->m_bExplain, n >= 1 ? 1 : 0) << "held " << n;
+    EXPECT_EQ(setup_->m_Setup.m_bExplain, n >= 1 ? 1 : 0) << "held " << n;
   }
   EXPECT_EQ(setup_->sounds, std::vector<int>{3});
   EXPECT_EQ(picture.IsVisible(), 1);
   // Re-armed every frame, each step takes a sixth of the way left: 1 - (5/6)^7 after seven frames.
-  EXPECT_NEAR(setup_->m_afScale[0], 1.0f - std::pow(5.0f / 6.0f, 7.0f), 1e-4f);
-  const float grown = setup_->m_afScale[0];
+  EXPECT_NEAR(setup_->m_Setup.m_afScale[0], 1.0f - std::pow(5.0f / 6.0f, 7.0f), 1e-4f);
+  const float grown = setup_->m_Setup.m_afScale[0];
   pads_.Set(0, 12, -1);
   for (int n = 0; n < 8; ++n) Frame();
-  EXPECT_NEAR(setup_->m_afScale[0], grown * std::pow(5.0f / 6.0f, 8.0f), 1e-4f);
+  EXPECT_NEAR(setup_->m_Setup.m_afScale[0], grown * std::pow(5.0f / 6.0f, 8.0f), 1e-4f);
   EXPECT_EQ(setup_->sounds, std::vector<int>{3});
 }
 
@@ -331,8 +356,8 @@ TEST_F(SetupScreen, ColumnsCountUpOnEntryInTheirOwnFrames) {
   std::vector<int> first, last;
   for (int n = 0; n < 32; ++n) {
     Frame();
-    first.push_back(setup_->m_Growth.m_anShown[0]);
-    last.push_back(setup_->m_Growth.m_anShown[6]);
+    first.push_back(setup_->m_Setup.m_Growth.m_anShown[0]);
+    last.push_back(setup_->m_Setup.m_Growth.m_anShown[6]);
   }
   // The counter counts from 1 before the first count: column 6 moves from frame 14, column 0 from 20.
   EXPECT_EQ(std::vector<int>(first.begin() + 18, first.begin() + 31),
@@ -346,20 +371,20 @@ TEST_F(SetupScreen, OverweightEquipmentTurnsNumbersRedAndNamesGrey) {
   Golfer(0, "HEAVY", 0);
   for (std::int16_t& item : state_->m_aPlayer[0].m_asItem) item = 0;
   EnterSetup(0);
-  const CCharSetup::Equipment none = setup_->EquipmentRows();
+  const CharSetupEquipment none = setup_->EquipmentRows();
   EXPECT_STREQ(none.weight[0], "--");
   EXPECT_STREQ(none.name[0], "なし");
   EXPECT_EQ(none.sum, 0);
   // Make the capacity one below the summed weight of an equipped club set.
   state_->m_aPlayer[0].m_asItem[0] = 1;
   Frame();
-  const CCharSetup::Equipment one = setup_->EquipmentRows();
+  const CharSetupEquipment one = setup_->EquipmentRows();
   const int weight = one.sum;
   ASSERT_GT(weight, 0);
   CustomCharacter* c = Save().GetCustomCharacter(0);
   c->m_ausBase[6] = static_cast<std::uint16_t>(c->m_ausBase[6] + (weight - 1 - one.capacity));
   Frame();
-  const CCharSetup::Equipment heavy = setup_->EquipmentRows();
+  const CharSetupEquipment heavy = setup_->EquipmentRows();
   EXPECT_EQ(heavy.capacity, weight - 1);
   EXPECT_TRUE(heavy.over);
 }
