@@ -1,7 +1,9 @@
 // d3d8_replay: the round's frames as `round_bench` recorded them (PELMO_ROUND_RECORD), drawn again
 // on the rasterizer alone: the same input on every run, so builds compare on it, and callgrind can
 // count its instructions.
-//   d3d8_replay FILE [--threads 1,8] [--repeat 5]  CPU (all threads summed) and wall time per frame
+//   d3d8_replay FILE [--threads 1,8] [--repeat 5] [--every]  CPU (all threads summed), wall time and
+//                                                   pixels drawn per frame; --every draws every pixel,
+//                                                   also those that cannot show
 //   d3d8_replay FILE --once                         each frame once on one thread (for callgrind)
 //   d3d8_replay FILE --check                        every target's bits against drawing in order
 //                                                   on the staged loops with every pixel drawn, at 1
@@ -41,13 +43,15 @@ double At(std::vector<double> v, double share) {
 
 // ---- timing --------------------------------------------------------------------------------------
 
-void Time(RecordedFrames& frames, const std::vector<int>& threadCounts, int repeat) {
+void Time(RecordedFrames& frames, const std::vector<int>& threadCounts, int repeat, bool every) {
   std::printf("%-8s %-10s %-10s %-10s %-10s %-12s %s\n", "threads", "cpu med", "cpu p99", "wall med",
               "wall p99", "heaviest", "(ms per frame; heaviest: wall of the frame dearest at one thread)");
   int heaviest = -1;
   for (int threads : threadCounts) {
     Rasterizer raster;
     raster.SetThreads(threads);
+    raster.SetDrawEverything(every);
+    std::uint64_t pixels = 0;
     std::vector<std::vector<double>> cpu(static_cast<std::size_t>(frames.Count())), wall(cpu.size());
     for (int r = -1; r < repeat; ++r)
       for (int f = 0; f < frames.Count(); ++f) {
@@ -55,7 +59,10 @@ void Time(RecordedFrames& frames, const std::vector<int>& threadCounts, int repe
         const double c0 = CpuMs(), w0 = WallMs();
         frames.Play(f, raster);
         const double c1 = CpuMs(), w1 = WallMs();
-        if (r < 0) continue;  // the first pass warms the caches and the pool
+        if (r < 0) {  // the first pass warms the caches and the pool, and counts the pixels
+          pixels = raster.pixelsDrawn();
+          continue;
+        }
         cpu[static_cast<std::size_t>(f)].push_back(c1 - c0);
         wall[static_cast<std::size_t>(f)].push_back(w1 - w0);
       }
@@ -67,9 +74,9 @@ void Time(RecordedFrames& frames, const std::vector<int>& threadCounts, int repe
     }
     if (heaviest < 0)
       heaviest = static_cast<int>(std::max_element(cpuFrames.begin(), cpuFrames.end()) - cpuFrames.begin());
-    std::printf("%-8d %-10.3f %-10.3f %-10.3f %-10.3f %-12.3f\n", threads, At(cpuFrames, 0.5),
+    std::printf("%-8d %-10.3f %-10.3f %-10.3f %-10.3f %-12.3f %-10.0f\n", threads, At(cpuFrames, 0.5),
                 At(cpuFrames, 0.99), At(wallFrames, 0.5), At(wallFrames, 0.99),
-                wallFrames[static_cast<std::size_t>(heaviest)]);
+                wallFrames[static_cast<std::size_t>(heaviest)], static_cast<double>(pixels) / frames.Count());
   }
 }
 
@@ -324,8 +331,9 @@ void Costs(RecordedFrames& frames, int listFrame) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: d3d8_replay FILE [--threads 1,8] [--repeat N] [--once] [--check] [--costs]\n");
+    std::fprintf(
+        stderr,
+        "usage: d3d8_replay FILE [--threads 1,8] [--repeat N] [--every] [--once] [--check] [--costs]\n");
     return 2;
   }
   RecordedFrames frames(argv[1]);
@@ -335,6 +343,7 @@ int main(int argc, char** argv) {
   }
   std::vector<int> threads = {1, 8};
   int repeat = 5;
+  bool every = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--check") return Check(frames);
@@ -351,6 +360,7 @@ int main(int argc, char** argv) {
       std::printf("%d frames drawn once\n", frames.Count());
       return 0;
     }
+    if (arg == "--every") every = true;
     if (arg == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     if (arg == "--threads" && i + 1 < argc) {
       threads.clear();
@@ -362,6 +372,6 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%d frames of %s\n", frames.Count(), argv[1]);
-  Time(frames, threads, repeat);
+  Time(frames, threads, repeat, every);
   return 0;
 }
