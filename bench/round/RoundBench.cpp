@@ -3,10 +3,13 @@
 // the whole process (every thread) between two game frames of the round, as median, 99th percentile
 // and the heaviest, the same over the frames that presented a picture (a game behind the clock steps
 // without drawing, so all frames mix two kinds), and the wall time from the start to the title.
+// With PELMO_ROUND_RECORD set to a file, the one-thread run also records every fiftieth frame of the
+// round into it, for `d3d8_replay`.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -36,6 +39,9 @@ struct Measure {
   unsigned long long presents = 0;
   bool inRound = false, written = false;
   int frame = 0, heaviestFrame = 0;
+  std::string record;  // where the round's frames are recorded, or none
+  int recordedAt = -1;
+  static constexpr int kRecordEvery = 50;
   std::vector<double> frames;
 
   void Frame(PadScript& s) {
@@ -47,6 +53,11 @@ struct Measure {
     const bool ended = log.find("round: step 34\n") != std::string::npos ||
                        log.find("round: step 41\n") != std::string::npos;
     const unsigned long long presented = d3d8seam::PresentCount(CGraphic::m_pD3DD);
+    // Every kRecordEvery-th frame of the round recorded for the rasterizer's replay benchmark.
+    if (!record.empty() && inRound && !ended && frame % kRecordEvery == 0 && frame != recordedAt) {
+      d3d8seam::RecordFrame(CGraphic::m_pD3DD, record);
+      recordedAt = frame;
+    }
     if (inRound && !ended && last >= 0) {
       // A drawn frame is written with a minus sign.
       frames.push_back(presented != presents ? -(now - last) : now - last);
@@ -74,6 +85,9 @@ void RoundFrames(benchmark::State& state) {
     const RunFolder run = PrepareRun(folder.Path().string() + "/run", PELMO_DEMO_DATAT);
     Measure measure;
     measure.out = folder.Path().string() + "/frames.txt";
+    // PELMO_ROUND_RECORD: a file to record frames of the one-thread run into (d3d8_replay reads it).
+    if (const char* record = std::getenv("PELMO_ROUND_RECORD"); record && threads == 1)
+      measure.record = record;
     measure.start = std::chrono::steady_clock::now();
     RunOptions options;
     options.rasterThreads = threads;

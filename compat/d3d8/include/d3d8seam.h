@@ -50,6 +50,10 @@ void RebuildStateEveryDraw(IDirect3DDevice8* device, bool always);
 // that a test target of a few tiles is drawn on the pool as a full screen is. Pictures are the same.
 void WorkerForEveryTile(IDirect3DDevice8* device, bool every);
 
+// Draws every pixel of every primitive, also those that cannot show (overwritten later in their tile,
+// blended at alpha 0, alpha-tested away): the reference that leaving them out is checked against.
+void DrawEverything(IDirect3DDevice8* device, bool every);
+
 // Which loops draw the pixels of the states the fused span kernel covers: the processor's best
 // kernel (the default), the staged loops, or the four-, eight- or sixteen-wide kernel. Bits are
 // the same.
@@ -59,6 +63,13 @@ bool CpuHasAvx2();
 bool CpuHasAvx512();
 // Pixels the fused kernel has drawn on the device since it was created.
 unsigned long long FusedPixels(IDirect3DDevice8* device);
+// Pixels drawn on the device since it was created, on any path.
+unsigned long long DrawnPixels(IDirect3DDevice8* device);
+
+// Records the device's draws and clears from now until its next Present (textures, targets as the
+// frame found them, every call) and appends them to the file at `path`, which a first call on the
+// device empties: the round's frames for the rasterizer's replay benchmark.
+void RecordFrame(IDirect3DDevice8* device, const std::string& path);
 
 // Frames the device has presented since it was created.
 unsigned long long PresentCount(IDirect3DDevice8* device);

@@ -384,10 +384,24 @@ void WorkerForEveryTile(IDirect3DDevice8* device, bool every) {
     d->raster.SetWorkerForEveryTile(every);
   }
 }
+void DrawEverything(IDirect3DDevice8* device, bool every) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    d->raster.SetDrawEverything(every);
+  }
+}
 void SetPixelPath(IDirect3DDevice8* device, PixelPath path) {
   if (Device* d = AsDevice(device)) {
     std::lock_guard<std::recursive_mutex> guard(d->mutex);
     d->raster.SetPixelPath(static_cast<pelmo_d3d8::PixelPath>(path));
+  }
+}
+void RecordFrame(IDirect3DDevice8* device, const std::string& path) {
+  if (Device* d = AsDevice(device)) {
+    std::lock_guard<std::recursive_mutex> guard(d->mutex);
+    if (!d->recorder || d->recorder->Path() != path)
+      d->recorder = std::make_unique<pelmo_d3d8::RasterRecorder>(path);
+    d->raster.SetRecorder(d->recorder.get());
   }
 }
 bool CpuHasAvx2() { return pelmo_d3d8::CpuHasAvx2(); }
@@ -395,6 +409,10 @@ bool CpuHasAvx512() { return pelmo_d3d8::CpuHasAvx512(); }
 unsigned long long FusedPixels(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);
   return d ? d->raster.fusedPixelsDrawn() : 0;
+}
+unsigned long long DrawnPixels(IDirect3DDevice8* device) {
+  Device* d = AsDevice(device);
+  return d ? d->raster.pixelsDrawn() : 0;
 }
 unsigned long long PresentCount(IDirect3DDevice8* device) {
   Device* d = AsDevice(device);

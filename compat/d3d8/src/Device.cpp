@@ -296,6 +296,10 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND overrideWindow, const RGN
   if (HRESULT hr = Injected("Present"); FAILED(hr)) return hr;
   if (lostAnswers >= 0) return D3DERR_DEVICELOST;
   HandOver(PresentWindow(overrideWindow));
+  if (raster.Recording()) {
+    raster.SetRecorder(nullptr);
+    recorder->Save();
+  }
   ++presents;
   return D3D_OK;
 }

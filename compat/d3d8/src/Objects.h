@@ -15,6 +15,7 @@
 
 #include "CacheLineAllocator.h"
 #include "Raster.h"
+#include "RasterRecord.h"
 #include "ScreenCopy.h"
 #include "d3d8.h"
 #include "d3d8shader.h"
@@ -255,7 +256,8 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   std::atomic<unsigned long long> presents{0};  // frames handed to the window
   std::atomic<int> defaultPoolCount{0};
   Rasterizer raster;
-  bool rebuildStateEveryDraw = false;  // the reference that reusing the draw state is checked against
+  std::unique_ptr<RasterRecorder> recorder;  // the frames recorded for the benchmarks, until Present
+  bool rebuildStateEveryDraw = false;        // the reference that reusing the draw state is checked against
 
  private:
   ~Device() override;

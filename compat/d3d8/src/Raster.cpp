@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include "RasterRecord.h"
 #include "SpanKernel.h"
 #include "TileWorkers.h"
 
@@ -691,9 +692,15 @@ struct Pipeline {
   FusedFn fused;  // the whole span in one kernel, or null for the staged loops
   FusedState fs;
   // A blended fused draw whose primitives can have one alpha throughout (the alpha reads no
-  // texel): at 255 the blend gives the source, at 0 the target, so those primitives draw without
-  // the blend, or write depth only (null where the draw writes none).
-  FusedFn fusedOpaque = nullptr, fusedDepthOnly = nullptr;
+  // texel): at 255 the blend gives the source, so those primitives draw without the blend.
+  FusedFn fusedOpaque = nullptr;
+  // The depth test and write alone, where a fused draw writes depth: for primitives whose colour
+  // cannot show.
+  FusedFn fusedDepthOnly = nullptr;
+  // Whether a primitive's colour replaces the target's at every pixel it covers, whatever the
+  // target held (no pixel fails the depth test, every channel written, the blend leaves nothing of
+  // the target): never, always, or where the primitive's one alpha is 255.
+  enum { kNoOverwrite, kOverwrites, kOverwritesAt255 } overwrite = kNoOverwrite;
 };
 
 bool UsesTexture(DWORD op, DWORD a1, DWORD a2) {
@@ -837,27 +844,79 @@ std::uint64_t RunBatch(const Pipeline& pl, const Prim& pr, Batch& b) {
   return static_cast<std::uint64_t>(live);
 }
 
-// The alpha that every pixel of the primitive gets from the stage, or -1 where it may vary.
+// The alpha that every pixel of the primitive gets from the stage, or -1 where it may vary (a texel,
+// Gouraud alphas, an operation other than a select or a modulate).
 int ConstantAlpha(const Pipeline& pl, const Prim& pr) {
-  const FusedState& fs = pl.fs;
-  if (pr.gouraud && !fs.flat) return -1;
+  const RasterState& st = *pl.st;
+  if (pr.gouraud && !st.flat) return -1;
   const int diffuse = static_cast<int>(pr.flatColor >> 24);
-  const int a1 = fs.alpha1Tex ? (pl.textured ? -1 : 255) : diffuse;
-  const int a2 = fs.alpha2Tex ? (pl.textured ? -1 : 255) : diffuse;
-  if (fs.alphaKind == -1) return a1;
-  if (fs.alphaKind == -2) return a2;
-  if (a1 < 0 || a2 < 0) return -1;
+  if (st.alphaOp == D3DTOP_DISABLE) return diffuse;
+  // As Arg resolves an argument: the texture reads white where none is bound.
+  auto arg = [&](DWORD a) {
+    int v;
+    switch (a & D3DTA_SELECTMASK) {
+      case D3DTA_TEXTURE:
+        if (pl.textured) return -1;
+        v = 255;
+        break;
+      case D3DTA_TFACTOR:
+        v = static_cast<int>(st.textureFactor >> 24);
+        break;
+      case D3DTA_SPECULAR:
+        v = 0;
+        break;
+      default:
+        v = diffuse;
+        break;
+    }
+    return (a & D3DTA_COMPLEMENT) ? 255 - v : v;
+  };
+  const int kind = ModShift(st.alphaOp), a1 = arg(st.alphaArg1), a2 = arg(st.alphaArg2);
+  if (kind == -1) return a1;
+  if (kind == -2) return a2;
+  if (kind < 0 || a1 < 0 || a2 < 0) return -1;
   return static_cast<int>(std::min<std::uint32_t>(
-      255, Mul8(static_cast<std::uint32_t>(a1), static_cast<std::uint32_t>(a2)) << fs.alphaKind));
+      255, Mul8(static_cast<std::uint32_t>(a1), static_cast<std::uint32_t>(a2)) << kind));
 }
 // One alpha through the draw's alpha test, as the staged loops test a pixel.
-bool AlphaPasses(const FusedState& fs, int alpha) {
-  if (!fs.alphaTest) return true;
+bool AlphaPasses(const RasterState& st, int alpha) {
+  if (!st.alphaTest) return true;
   Batch b;
   b.n = 1;
   b.mask[0] = 1;
   b.color[0] = static_cast<std::uint32_t>(alpha) << 24;
-  return AlphaTest(fs.alphaFunc, b, static_cast<std::uint32_t>(fs.alphaRef)) == 1;
+  return AlphaTest(st.alphaFunc, b, st.alphaRef) == 1;
+}
+
+// How a set-up triangle is drawn: its form, whether it overwrites, what becomes of its pixels that a
+// later primitive overwrites. False when it draws nothing at all.
+bool Classify(Prim& pr, const Pipeline& pl, bool drawEverything) {
+  const RasterState& st = *pl.st;
+  pr.form = kFormDraw;
+  pr.hidden = kKeep;
+  pr.overwrites = false;
+  if (drawEverything) return true;
+  const int alpha = ConstantAlpha(pl, pr);
+  const bool alphaPasses =
+      alpha >= 0 ? AlphaPasses(st, alpha) : !st.alphaTest || st.alphaFunc == D3DCMP_ALWAYS;
+  // A pixel that fails the alpha test changes nothing, not even depth.
+  if (alpha >= 0 && !alphaPasses) return false;
+  if (pl.out == Pipeline::kBlend32 && alpha == 0) {
+    // Blended at alpha 0 the target stays as it was: only a depth write is left.
+    if (!pl.depthWrite) return false;
+    if (pl.fusedDepthOnly) pr.form = kFormDepthOnly;
+  } else if (pl.fusedOpaque && alpha == 255) {
+    pr.form = kFormOpaque;  // the blend gives the source
+  }
+  pr.overwrites = alphaPasses && (pl.overwrite == Pipeline::kOverwrites ||
+                                  (pl.overwrite == Pipeline::kOverwritesAt255 && alpha == 255));
+  if (pr.form != kFormDepthOnly) {
+    if (!pl.depthWrite)
+      pr.hidden = kLeaveOut;
+    else if (pl.fusedDepthOnly && alphaPasses)  // the depth-only kernel runs no alpha test
+      pr.hidden = kDepthOnly;
+  }
+  return true;
 }
 
 // The span [xl, xr] of row y, cut into batches of kBatch from xl; only [from, to] is drawn (by
@@ -962,11 +1021,8 @@ void PickFusedKernel(Pipeline& pl, const RasterState& st, PixelPath path) {
                                                              : kPointSampled;
   const bool tested = pl.depthTest || st.alphaTest || st.fog;
   pl.fused = PickFused(path, sampling, pl.out == Pipeline::kBlend32, tested);
-  pl.fusedOpaque = pl.fusedDepthOnly = nullptr;
-  if (pl.fused && pl.out == Pipeline::kBlend32) {
-    pl.fusedOpaque = PickFused(path, sampling, false, tested);
-    if (pl.depthWrite) pl.fusedDepthOnly = PickDepthOnly(path);
-  }
+  if (pl.fused && pl.out == Pipeline::kBlend32) pl.fusedOpaque = PickFused(path, sampling, false, tested);
+  if (pl.fused && pl.depthWrite) pl.fusedDepthOnly = PickDepthOnly(path);
 }
 
 void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, const DepthTarget* dt,
@@ -1012,6 +1068,18 @@ void BuildPipeline(Pipeline& pl, const RasterState& st, const ColorTarget& ct, c
   for (int i = 0; i < kBatch; ++i)
     pl.tfactor[i] = st.textureFactor, pl.white[i] = 0xFFFFFFFFu, pl.zero[i] = 0;
   PickFusedKernel(pl, st, path);
+  // Compare functions outside the named ones pass every pixel, as "always" does.
+  const bool everyDepthPasses =
+      !pl.depthTest || st.zFunc == D3DCMP_ALWAYS || st.zFunc < D3DCMP_NEVER || st.zFunc > D3DCMP_ALWAYS;
+  const bool srcAlpha = (st.srcBlend == D3DBLEND_SRCALPHA && st.destBlend == D3DBLEND_INVSRCALPHA) ||
+                        st.srcBlend == D3DBLEND_BOTHSRCALPHA;
+  pl.overwrite = Pipeline::kNoOverwrite;
+  if (everyDepthPasses && fullWrite && pl.bpp > 0) {
+    if (opaque)
+      pl.overwrite = Pipeline::kOverwrites;
+    else if (srcAlpha && st.blendOp == D3DBLENDOP_ADD)
+      pl.overwrite = Pipeline::kOverwritesAt255;
+  }
 }
 
 }  // namespace
@@ -1149,7 +1217,14 @@ void Rasterizer::SetThreads(int count) {
   if (count > 1) workers_ = new TileWorkers(count);
 }
 
+void Rasterizer::SetRecorder(RasterRecorder* recorder) {
+  Flush();
+  recorder_ = recorder;
+  if (recorder_) recorder_->Start(st_, ct_, hasDepth_ ? &dt_ : nullptr);
+}
+
 void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const DepthTarget* depth) {
+  if (recorder_) recorder_->Begin(state, color, depth);
   st_ = state;
   hasDepth_ = depth && depth->bits && depth->width >= color.width && depth->height >= color.height;
   ct_ = color;
@@ -1167,6 +1242,7 @@ void Rasterizer::Begin(const RasterState& state, const ColorTarget& color, const
 }
 
 void Rasterizer::BeginAgain() {
+  if (recorder_) recorder_->BeginAgain();
   // The last queued snapshot is the last Begin's; after a flush it is queued anew.
   if (drawCount_ == 0) QueueDrawState();
 }
@@ -1264,6 +1340,7 @@ void Rasterizer::Queue(const Prim& pr) {
 }
 
 void Rasterizer::Triangle(const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& flat) {
+  if (recorder_) recorder_->Triangle(a, b, c, flat);
   // Only queued here: the set-up runs at the flush, spread over the workers.
   Prim& pr = NewPrim();
   pr.triangle = true;
@@ -1335,11 +1412,13 @@ void Rasterizer::SetUpTriangle(int index) {
   pr.gouraud = false;
   for (int i = 0; i < 4; ++i) pr.gouraud |= a.c[i] != f[i] || b.c[i] != f[i] || c.c[i] != f[i];
   SetPlanes(pr, d.planeMask, v, fx[0], fy[0], det, fx, fy);
+  if (!Classify(pr, d.pl, drawEverything_)) return;
   rect = {static_cast<std::int16_t>(pr.x0 / kTile), static_cast<std::int16_t>(pr.y0 / kTile),
           static_cast<std::int16_t>(pr.x1 / kTile), static_cast<std::int16_t>(pr.y1 / kTile)};
 }
 
 void Rasterizer::Point(const RVertex& a) {
+  if (recorder_) recorder_->Point(a);
   if (!Finite(a)) return;
   int x = FloorInt(a.x + 0.5f), y = FloorInt(a.y + 0.5f);
   if (x < st_.clipX0 || x >= st_.clipX1 || y < st_.clipY0 || y >= st_.clipY1) return;
@@ -1362,6 +1441,7 @@ void Rasterizer::Point(const RVertex& a) {
 }
 
 void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
+  if (recorder_) recorder_->Line(a, b, lastPixel);
   if (!Finite(a) || !Finite(b)) return;
   // Pixels along the major axis, one per column (or row), centres at integer coordinates.
   const float dx = b.x - a.x, dy = b.y - a.y;
@@ -1456,6 +1536,7 @@ void Rasterizer::Line(const RVertex& a, const RVertex& b, bool lastPixel) {
 
 void Rasterizer::Clear(const ColorTarget* color, const std::uint8_t* pixel, const DepthTarget* depth, float z,
                        int x0, int y0, int x1, int y1) {
+  if (recorder_) recorder_->Clear(color, pixel, depth, z, x0, y0, x1, y1);
   if (x0 >= x1 || y0 >= y1 || (!color && !depth)) return;
   ClearOp op{};
   if (color) {
@@ -1503,11 +1584,183 @@ void Rasterizer::ClearTile(const Prim& pr, int tx0, int ty0, int tx1, int ty1) c
   }
 }
 
+namespace {
+
+// floor((m + dm * row) / d) for the rows from 0 on, stepped with its remainder.
+struct RowBound {
+  std::int64_t q, r, d, dq, dr;
+  void Start(std::int64_t m, std::int64_t dm, std::int64_t divisor) {
+    d = divisor;
+    q = FloorDiv(m, d);
+    r = m - q * d;
+    dq = FloorDiv(dm, d);
+    dr = dm - dq * d;
+  }
+  void Step() {
+    q += dq;
+    r += dr;
+    const bool carry = r >= d;
+    r -= carry ? d : 0;
+    q += carry;
+  }
+};
+// The rows of a triangle with L left and R right bounds, as WalkRows.
+template <int L, int R, class Row>
+inline void WalkBounds(const RowBound* left, const RowBound* right, int ya, int yb, int clipX0, int clipX1,
+                       Row& row) {
+  RowBound l[L], r[R];
+  std::copy_n(left, L, l);
+  std::copy_n(right, R, r);
+  const std::int64_t lo = clipX0, hi = clipX1 - 1;
+  for (int y = ya;; ++y) {
+    std::int64_t xl = lo, xr = hi;
+    for (int i = 0; i < L; ++i) xl = std::max(xl, l[i].q);
+    for (int i = 0; i < R; ++i) xr = std::min(xr, r[i].q);
+    row(y, static_cast<int>(std::min(xl, hi + 1)), static_cast<int>(std::max(xr, lo - 1)));
+    if (y == yb) break;
+    for (int i = 0; i < L; ++i) l[i].Step();
+    for (int i = 0; i < R; ++i) r[i].Step();
+  }
+}
+
+// Walks the rows [ya, yb] of a set-up triangle: row(y, xl, xr) with the row's pixels [xl, xr]
+// within [clipX0, clipX1) (none where xl > xr); rows that a horizontal edge leaves empty are not
+// walked.
+template <class Row>
+inline void WalkRows(const Prim& pr, int ya, int yb, int clipX0, int clipX1, Row row) {
+  // A row's pixels are those where a * X + k >= 0 for every edge, with k = b * Y + c + bias
+  // growing by b * kSub a row. A horizontal edge (a == 0) holds on one run of rows.
+  for (const Edge& e : pr.e) {
+    if (e.a != 0) continue;
+    const std::int64_t k0 = e.c + e.bias, dk = e.b * kSub;  // k on row y: dk * y + k0
+    if (dk > 0)
+      ya = static_cast<int>(std::max<std::int64_t>(ya, CeilDiv(-k0, dk)));
+    else if (dk < 0)
+      yb = static_cast<int>(std::min<std::int64_t>(yb, FloorDiv(k0, -dk)));
+    else if (k0 < 0)
+      return;
+  }
+  if (ya > yb) return;
+  // Every other edge bounds the row from the left (a > 0) or the right (a < 0): the bound is
+  // ceil(-k / (a * kSub)) or floor(k / (-a * kSub)), stepped row by row with its remainder, exactly
+  // as dividing anew. A triangle has one or two of each.
+  RowBound left[2], right[2];
+  int lefts = 0, rights = 0;
+  const std::int64_t Y0 = static_cast<std::int64_t>(ya) * kSub;
+  for (const Edge& e : pr.e) {
+    if (e.a == 0) continue;
+    const std::int64_t k = e.b * Y0 + e.c + e.bias, dk = e.b * kSub;
+    if (e.a > 0) {
+      const std::int64_t d = e.a * kSub;
+      left[lefts++ & 1].Start(-k + d - 1, -dk, d);  // ceil(-k / d) == floor((-k + d - 1) / d)
+    } else {
+      right[rights++ & 1].Start(k, dk, -e.a * kSub);
+    }
+  }
+  if (lefts == 2)
+    WalkBounds<2, 1>(left, right, ya, yb, clipX0, clipX1, row);
+  else if (rights == 2)
+    WalkBounds<1, 2>(left, right, ya, yb, clipX0, clipX1, row);
+  else if (lefts == 1 && rights == 1)
+    WalkBounds<1, 1>(left, right, ya, yb, clipX0, clipX1, row);
+}
+
+}  // namespace
+
+// For each row of a tile, a run of pixels [l, r] (empty where l > r) that later primitives
+// overwrite whatever the target holds: what an earlier primitive draws there cannot show.
+struct Cover {
+  std::int16_t l[kTile], r[kTile];
+  void Clear() {
+    std::fill_n(l, kTile, std::int16_t{1});
+    std::fill_n(r, kTile, std::int16_t{0});
+  }
+  // Adds [a, b] to row `row`: joined where they touch, else the longer run kept (a cover need not
+  // hold every overwritten pixel, only none that is not).
+  bool Add(int row, int a, int b) {
+    std::int16_t& cl = l[row];
+    std::int16_t& cr = r[row];
+    if (a > b) return false;
+    if (cl > cr || (a <= cr + 1 && b >= cl - 1)) {
+      if (cl <= cr) a = std::min<int>(a, cl), b = std::max<int>(b, cr);
+    } else if (b - a <= cr - cl) {
+      return false;
+    }
+    if (a == cl && b == cr) return false;
+    cl = static_cast<std::int16_t>(a);
+    cr = static_cast<std::int16_t>(b);
+    return true;
+  }
+  // Whether every row of [ya, yb] (tile rows) holds [a, b].
+  bool Holds(int ya, int yb, int a, int b) const {
+    for (int y = ya; y <= yb; ++y)
+      if (l[y] > a || r[y] < b) return false;
+    return true;
+  }
+};
+
+bool Rasterizer::FindCovers(const std::vector<int>& list, int tx0, int ty0, std::vector<Cover>& covers,
+                            std::vector<std::int32_t>& coverOf) {
+  // Nothing to find before the first primitive whose hidden pixels need not be drawn.
+  std::size_t first = 0;
+  while (first < list.size()) {
+    const Prim& pr = SlotAt(list[first]).prim;
+    if (!pr.clear && pr.triangle && pr.hidden != kKeep) break;
+    ++first;
+  }
+  if (first + 1 >= list.size()) return false;
+  covers.clear();
+  coverOf.assign(list.size(), -1);
+  Cover cover;
+  cover.Clear();
+  bool changed = false;
+  const ColorTarget* target = nullptr;  // the colour target the cover is of
+  const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
+  for (std::size_t n = list.size() - 1; n >= first; --n) {
+    const Prim& pr = SlotAt(list[n]).prim;
+    if (pr.clear) {
+      // A colour clear overwrites its rectangle.
+      const ClearOp& op = clears_[static_cast<std::size_t>(pr.draw)];
+      if (!op.ct.bits || BytesPerPixel(op.ct.format) == 0 || (target && !(*target == op.ct))) continue;
+      target = &op.ct;
+      const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
+      for (int y = ya; y <= yb; ++y)
+        changed |= cover.Add(y - ty0, std::max(pr.x0, tx0), std::min(pr.x1, tx1));
+      continue;
+    }
+    if (!pr.triangle) continue;
+    const DrawState& d = *draws_[static_cast<std::size_t>(pr.draw)];
+    if (target && !(*target == d.ct)) continue;
+    if (pr.hidden != kKeep && target) {
+      if (changed) {
+        covers.push_back(cover);
+        changed = false;
+      }
+      if (!covers.empty()) coverOf[n] = static_cast<std::int32_t>(covers.size() - 1);
+    }
+    if (pr.overwrites && n > first) {
+      target = &d.ct;
+      const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
+      if (ya <= yb)
+        WalkRows(pr, ya, yb, d.st.clipX0, d.st.clipX1, [&](int y, int xl, int xr) {
+          changed |= cover.Add(y - ty0, std::max(xl, tx0), std::min(xr, tx1));
+        });
+    }
+    if (n == 0) break;
+  }
+  return !covers.empty();
+}
+
 void Rasterizer::RasterTile(int tile) {
   const int tx0 = (tile % tilesX_) * kTile, ty0 = (tile / tilesX_) * kTile;
   const int tx1 = tx0 + kTile - 1, ty1 = ty0 + kTile - 1;
   std::uint64_t drawn = 0, fused = 0;
   const std::vector<int>& list = tilePrims_[static_cast<std::size_t>(tile)];
+  // What later primitives overwrite in this tile, for each primitive whose pixels there need not be
+  // drawn (each worker has its own).
+  thread_local std::vector<Cover> covers;
+  thread_local std::vector<std::int32_t> coverOf;
+  const bool hides = !drawEverything_ && FindCovers(list, tx0, ty0, covers, coverOf);
   for (std::size_t n = 0; n < list.size(); ++n) {
     // A tile's primitives lie scattered over the queue: fetch the ones ahead while this one draws.
     if (n + kPrefetch < list.size()) {
@@ -1534,80 +1787,42 @@ void Rasterizer::RasterTile(int tile) {
     }
     const int ya = std::max(pr.y0, ty0), yb = std::min(pr.y1, ty1);
     if (ya > yb) continue;
-    FusedFn kernel = pl.fused;
-    if (pl.fusedOpaque) {
-      const int alpha = ConstantAlpha(pl, pr);
-      if (alpha == 255) {
-        kernel = pl.fusedOpaque;
-      } else if (alpha == 0) {
-        // Nothing to see: only a depth write (behind a passing alpha test) is left.
-        if (!pl.fusedDepthOnly || !AlphaPasses(pl.fs, 0)) continue;
-        kernel = pl.fusedDepthOnly;
+    const FusedFn kernel = pr.form == kFormOpaque      ? pl.fusedOpaque
+                           : pr.form == kFormDepthOnly ? pl.fusedDepthOnly
+                                                       : pl.fused;
+    // Pixels that a later primitive overwrites: left out, or only their depth written.
+    const Cover* cover = hides && coverOf[n] >= 0 ? &covers[static_cast<std::size_t>(coverOf[n])] : nullptr;
+    if (cover && pr.hidden == kLeaveOut &&
+        cover->Holds(ya - ty0, yb - ty0, std::max(pr.x0, tx0), std::min(pr.x1, tx1)))
+      continue;
+    const FusedFn hiddenKernel = pr.hidden == kDepthOnly ? pl.fusedDepthOnly : nullptr;
+    auto span = [&](FusedFn k, int y, int xl, int xr, int from, int to) {
+      if (from > to) return;
+      const std::uint64_t n = DrawSpan(pl, k, pr, y, xl, xr, from, to, tx0, tx1 + 1);
+      drawn += n;
+      if (k) fused += n;
+    };
+    WalkRows(pr, ya, yb, d.st.clipX0, d.st.clipX1, [&](int y, int xl, int xr) {
+      const int from = std::max(xl, tx0), to = std::min(xr, tx1);
+      if (from > to) return;
+      if (cover) {
+        const int l = cover->l[y - ty0], r = cover->r[y - ty0];
+        if (l <= r && l <= to && r >= from) {
+          span(kernel, y, xl, xr, from, l - 1);
+          if (hiddenKernel) span(hiddenKernel, y, xl, xr, std::max(from, l), std::min(to, r));
+          span(kernel, y, xl, xr, r + 1, to);
+          return;
+        }
       }
-    }
-    // Each edge bounds the row from the left (a > 0) or the right (a < 0): the bound is
-    // ceil(-k / (a * kSub)) or floor(k / (-a * kSub)), with k = b * Y + c + bias growing by b * kSub
-    // per row. The quotient is stepped row by row with its remainder, exactly as dividing anew.
-    struct Walk {
-      int side;  // 1: left bound, -1: right bound, 0: horizontal edge
-      std::int64_t q, r, d, dq, dr;
-      std::int64_t k, dk;
-    } w[3] = {};
-    const std::int64_t Y0 = static_cast<std::int64_t>(ya) * kSub;
-    for (int j = 0; j < 3; ++j) {
-      const Edge& e = pr.e[j];
-      Walk& t = w[j];
-      t.k = e.b * Y0 + e.c + e.bias;  // inside when a * X + k >= 0
-      t.dk = e.b * kSub;
-      std::int64_t m, dm;
-      if (e.a > 0) {
-        t.side = 1, t.d = e.a * kSub;
-        m = -t.k + t.d - 1, dm = -t.dk;  // ceil(-k / d) == floor((-k + d - 1) / d)
-      } else if (e.a < 0) {
-        t.side = -1, t.d = -e.a * kSub;
-        m = t.k, dm = t.dk;
-      } else {
-        t.side = 0;
-        continue;
-      }
-      t.q = FloorDiv(m, t.d);
-      t.r = m - t.q * t.d;
-      t.dq = FloorDiv(dm, t.d);
-      t.dr = dm - t.dq * t.d;
-    }
-    for (int y = ya;; ++y) {
-      std::int64_t xl = d.st.clipX0, xr = d.st.clipX1 - 1;
-      for (const Walk& t : w) {
-        if (t.side > 0)
-          xl = std::max(xl, t.q);
-        else if (t.side < 0)
-          xr = std::min(xr, t.q);
-        else if (t.k < 0)
-          xr = xl - 1;
-      }
-      const int from = static_cast<int>(std::max<std::int64_t>(xl, tx0));
-      const int to = static_cast<int>(std::min<std::int64_t>(xr, tx1));
-      if (from <= to) {
-        const std::uint64_t n =
-            DrawSpan(pl, kernel, pr, y, static_cast<int>(xl), static_cast<int>(xr), from, to, tx0, tx1 + 1);
-        drawn += n;
-        if (kernel) fused += n;
-      }
-      if (y == yb) break;
-      for (Walk& t : w) {
-        t.k += t.dk;
-        if (!t.side) continue;
-        t.q += t.dq;
-        t.r += t.dr;
-        if (t.r >= t.d) t.r -= t.d, ++t.q;
-      }
-    }
+      span(kernel, y, xl, xr, from, to);
+    });
   }
   __atomic_fetch_add(&pixels_, drawn, __ATOMIC_RELAXED);
   if (fused) __atomic_fetch_add(&fusedPixels_, fused, __ATOMIC_RELAXED);
 }
 
 void Rasterizer::EndDraw() {
+  if (recorder_) recorder_->EndDraw();
   // A bounded queue: memory stays small however long nobody looks at the pixels.
   if (inOrder_ || primCount_ >= 65536 || pix_.size() >= (1u << 21) || drawCount_ >= 1024) Flush();
 }
@@ -1657,6 +1872,7 @@ bool Rasterizer::Touches(const void* begin, const void* end) const {
 }
 
 void Rasterizer::Flush() {
+  if (recorder_ && primCount_ > 0) recorder_->Flush();
   if (primCount_ == 0) {
     drawCount_ = 0;
     clears_.clear();

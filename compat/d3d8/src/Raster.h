@@ -87,12 +87,22 @@ enum class PixelPath { kAuto, kStaged, kSse2, kAvx2, kAvx512 };
 
 // One primitive ready for scan conversion: a triangle (edges) or a list of single pixels.
 // Queue slots are reused from flush to flush; set-up writes every field a draw reads.
+enum PrimForm : std::uint8_t { kFormDraw, kFormOpaque, kFormDepthOnly };
+enum HiddenPixels : std::uint8_t { kKeep, kLeaveOut, kDepthOnly };
 struct Prim {
   bool triangle = true;
   bool clear = false;    // a clear of the rectangle [x0, x1] x [y0, y1]; `draw` indexes the clears
   bool pending = false;  // a triangle still to be set up from its TriInput
   bool perspective = false;
   bool gouraud = true;  // false when every vertex has the same colour
+  // Found at set-up: how the triangle's pixels are drawn (kFormDraw: by the draw's kernel; one
+  // alpha of 255 blends to the source: kFormOpaque; of 0 to the target: kFormDepthOnly), whether
+  // its colour replaces the target's at every pixel it covers whatever the target held, and what
+  // becomes of its pixels that such a later primitive overwrites (kKeep, kLeaveOut, or kDepthOnly
+  // where it writes depth).
+  std::uint8_t form = 0;
+  std::uint8_t hidden = 0;
+  bool overwrites = false;
   int draw = 0;         // the queued draw whose state it uses
   int y0 = 0, y1 = -1;  // rows, inclusive
   int x0 = 0, x1 = -1;  // columns, inclusive (the bounding box)
@@ -104,7 +114,9 @@ struct Prim {
 };
 
 class TileWorkers;
+class RasterRecorder;
 struct DrawState;
+struct Cover;
 
 class Rasterizer {
  public:
@@ -148,11 +160,22 @@ class Rasterizer {
     Flush();
     everyTile_ = every;
   }
+  // Every pixel of every primitive drawn, also those that cannot show (alpha-tested away for the
+  // whole primitive, blended at alpha 0, overwritten later in their tile): the reference that
+  // leaving them out is checked against.
+  void SetDrawEverything(bool every) {
+    Flush();
+    drawEverything_ = every;
+  }
   // The loops of the common states: the fused kernel of the processor (default) or a chosen one.
   void SetPixelPath(PixelPath path) {
     Flush();
     path_ = path;
   }
+
+  // Records the calls made from now on (after a flush) into `recorder`, until it is set to null.
+  void SetRecorder(RasterRecorder* recorder);
+  bool Recording() const { return recorder_ != nullptr; }
 
   // Pixels covered since creation; for the benchmark's figures.
   std::uint64_t pixelsDrawn() const { return pixels_; }
@@ -170,6 +193,11 @@ class Rasterizer {
   void SetUpTriangle(int index);
   void Bin();
   void RasterTile(int tile);
+  // For a tile's primitives from the last back to the first, the pixels that later ones overwrite:
+  // coverOf[n] indexes covers for primitive n whose hidden pixels need not be drawn, or is -1.
+  // False when no primitive of the tile has any.
+  bool FindCovers(const std::vector<int>& list, int tx0, int ty0, std::vector<Cover>& covers,
+                  std::vector<std::int32_t>& coverOf);
   void ClearTile(const Prim& prim, int tx0, int ty0, int tx1, int ty1) const;
   static void SetPlanes(Prim& prim, std::uint32_t planeMask, const RVertex* v[3], float x0, float y0,
                         float det, const float fx[3], const float fy[3]);
@@ -207,8 +235,10 @@ class Rasterizer {
   int threads_ = 1;
   bool inOrder_ = false;
   bool everyTile_ = false;
+  bool drawEverything_ = false;
   PixelPath path_ = PixelPath::kAuto;
   TileWorkers* workers_ = nullptr;
+  RasterRecorder* recorder_ = nullptr;
 };
 
 // A8R8G8B8 from and to the colour formats of render targets and textures.
