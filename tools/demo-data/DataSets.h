@@ -24,10 +24,10 @@ void AddSystemSoundBank(DemoFolder& folder);   // the menu's sound-effect bank a
 void AddMessageSoundBank(DemoFolder& folder);  // the club house's message bank (over the same WAV files)
 void AddVertexShaders(DemoFolder& folder);     // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);          // the company logo's notice pictures (corplogo/logo.lza)
-void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
-void AddRound(DemoFolder& folder);  // the courses' holes, the round's common pack, the golfers and items
+// The holes of the round courses, the round's common pack, the golfers and items.
+void AddRound(DemoFolder& folder);
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 // The resume screen's question, answers, refusals and card texts (printed in "SelectFont").
@@ -100,9 +100,10 @@ constexpr int kDemoBallItem = 40;
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
 // The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its
-// shadow data: a match level after its last hole plays on into extra holes, and a first survival
-// match is drawn on any hole of either.
-constexpr int kDemoRoundCourses[2] = {0, 4};
+// shadow data: those a fresh save opens (0, 4; a match level after its last hole plays on into extra
+// holes, a survival match is drawn on any hole), the third tournament's (1) and the course survival
+// draws after its forty-fifth win (6).
+constexpr int kDemoRoundCourses[4] = {0, 1, 4, 6};
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

@@ -1,5 +1,5 @@
-// The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
-// a fresh save opens, course 4 survival draws too), each with its shadow data; the round's common pack;
+// The round's data set: the generated hole as every hole of the round courses in both layouts, each with
+// its shadow data, the same bytes under every name (the archive keeps one copy); the round's common pack;
 // the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
 // packs of the club set and ball a fresh player record holds, and the balls' textures of training.
 #include <cstdio>
@@ -20,17 +20,15 @@ namespace demo {
 void AddRound(DemoFolder& folder) {
   fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
   const fixtures::Bytes shadow = fixtures::CourseShadowData();
-  // The tree animation pack is shared by every hole and is in the archive already.
-  std::set<std::string> added = {"maingame/tree/tree_anm.lza"};
+  fixtures::CourseHoleDesc generated;
+  generated.lies = true;
+  const auto files = fixtures::CourseHoleFiles(generated);
+  // The tree animation pack is one file that every hole shares.
+  std::set<std::string> added;
   for (int course : kDemoRoundCourses)
     for (int layout = 0; layout < 2; ++layout)
       for (int hole = 0; hole < 18; ++hole) {
-        fixtures::CourseHoleDesc desc;
-        desc.course = course;
-        desc.hole = hole;
-        desc.layout = layout;
-        desc.lies = true;
-        for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
+        for (auto& [path, bytes] : fixtures::CourseHoleFilesAs(files, generated, course, hole, layout))
           if (added.insert(path).second) maingame.File(path, std::move(bytes));
         const std::string stem = fixtures::CourseHoleStem(course, hole, layout);
         maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);

@@ -1,33 +1,80 @@
-// The demo data folder's hole, as the game reads it: from the main game archive it mounts.
+// The demo data folder's holes, as the game reads them: from the main game archive it mounts; and
+// every hole a fresh save offers a round on is there.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "CourseRoundStub.h"
 #include "CourseTestEnv.h"
 #include "DataSets.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
+#include "Game/GameData/MasterData.h"
+#include "Game/GameMain/GameMain.h"
+#include "GameSystem/GameSystem.h"
+#include "Lib/File/File.h"
+#include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
 #include "WriteDemoFolder.h"
 
 namespace {
 
-class CourseDemoFolder : public CourseTestEnv {};
+using Hole = std::tuple<int, int, int>;  // course, hole, layout (0-based)
+
+// The holes a fresh save offers rounds on, read from the game's own tables as the start-up leaves
+// them: the tournaments it opens, from their first hole for their holes; its open missions (layout
+// a); and every hole in both layouts of the courses it opens (stroke, match, training, versus and
+// multi-play rounds choose course, layout and first hole, and a round plays on round the course)
+// and of the stock courses survival draws from, up to its last draw.
+std::set<Hole> HolesAFreshSaveOffers(CGameState& state) {
+  g_pGameState = &state;
+  ResetPlayData();
+  std::set<Hole> holes;
+  std::set<int> courses;
+  for (int t = 0; t < MasterData::GetTournamentCount(); ++t) {
+    if (!CSaveData::GetTournamentFlag(t)) continue;
+    const TournamentRecord& r = *MasterData::GetTournamentByte(t);
+    for (int h = 0; h < r.m_ucHoles; ++h) holes.emplace(r.m_ucCourse, (r.m_ucB3 + h) % 18, r.m_ucB2);
+  }
+  for (int m = 0; m < 100; ++m)
+    if (state.m_SaveData.TestBit(450 + m))
+      holes.emplace(MasterData::GetMissionCourse(m), MasterData::GetMissionHole(m), 0);
+  for (int c = 0; c < MASTER_STOCK_COURSES; ++c)
+    if (CSaveData::IsCourseOpen(c)) courses.insert(c);
+  for (int i = 0; i < 7; ++i)
+    if (MasterData::GetSurvivalCourse(i) < MASTER_STOCK_COURSES)
+      courses.insert(MasterData::GetSurvivalCourse(i));
+  for (int c : courses)
+    for (int layout = 0; layout < 2; ++layout)
+      for (int h = 0; h < 18; ++h) holes.emplace(c, h, layout);
+  return holes;
+}
+
+class CourseDemoFolder : public CourseTestEnv {
+ protected:
+  // Writes the demo folder and mounts the main game archive; the round's main pack.
+  std::vector<std::uint8_t> EnterDemoFolder() {
+    std::string error;
+    EXPECT_TRUE(demo::WriteDemoFolder(Dir() / "datat", error)) << error;
+    Dir().EnterAsWorkingFolder("datat");
+    EXPECT_GE(g_FileDevice.MountArc("DIMG0/MAINGAME0"), 0);
+    // The out-of-bounds pile comes from the round's common pack.
+    std::size_t size = 0;
+    std::unique_ptr<std::uint8_t[]> common = ReadWholeFile(demo::kRoundCommonPack, &size);
+    if (!common) return {};
+    std::vector<std::uint8_t> main(SlzData::GetSize(common.get(), size, 0));
+    EXPECT_TRUE(SlzData::Decode(common.get(), size, main.data(), main.size(), 0));
+    return main;
+  }
+};
 
 TEST_F(CourseDemoFolder, TheFirstHoleLoadsFromTheMountedArchive) {
-  std::string error;
-  ASSERT_TRUE(demo::WriteDemoFolder(Dir() / "datat", error)) << error;
-  Dir().EnterAsWorkingFolder("datat");
-  ASSERT_GE(g_FileDevice.MountArc("DIMG0/MAINGAME0"), 0);
-  // The out-of-bounds pile comes from the round's common pack.
-  std::size_t size = 0;
-  std::unique_ptr<std::uint8_t[]> common = ReadWholeFile(demo::kRoundCommonPack, &size);
-  ASSERT_TRUE(common);
-  std::vector<std::uint8_t> main(SlzData::GetSize(common.get(), size, 0));
-  ASSERT_TRUE(SlzData::Decode(common.get(), size, main.data(), main.size(), 0));
+  const std::vector<std::uint8_t> main = EnterDemoFolder();
+  ASSERT_FALSE(main.empty());
   CGameState state;
   g_pGameState = &state;
   {
@@ -45,6 +92,42 @@ TEST_F(CourseDemoFolder, TheFirstHoleLoadsFromTheMountedArchive) {
     EXPECT_EQ(pile->m_pModel->m_Model.GetCloneBase(), &course.m_pOBPileModel->m_Model);
     EXPECT_EQ(course.m_pOBPileModel->GetParent(), round.m_camera[0].get());
     EXPECT_TRUE(round.m_intro->HasPlugCamera());
+  }
+  g_pGameState = nullptr;
+}
+
+// A round of any of them loads its hole (description, packs, collision, trees) and its shadow data.
+TEST_F(CourseDemoFolder, EveryHoleAFreshSaveOffersLoads) {
+  const std::vector<std::uint8_t> main = EnterDemoFolder();
+  ASSERT_FALSE(main.empty());
+  CGameState state;
+  const std::set<Hole> holes = HolesAFreshSaveOffers(state);
+  // The third tournament is on a course of its own.
+  EXPECT_TRUE(holes.count({MasterData::GetTournamentByte(2)->m_ucCourse, 0, 0}));
+  // Each course's pin stands in the round's common pack.
+  CPackDir common;
+  ASSERT_TRUE(common.Attach(main.data(), main.size()));
+  for (const auto& [c, h, layout] : holes) {
+    char pin[16];
+    GameMain_PinModelName(pin, sizeof pin, c + 1);
+    common.SetDir("/");
+    EXPECT_NE(common.GetData(pin), nullptr) << pin;
+  }
+  for (const auto& [c, h, layout] : holes) {
+    SCOPED_TRACE(testing::Message() << "course " << c << " hole " << h << " layout " << layout);
+    {
+      CourseRoundStub round(main);
+      Course course;
+      course.m_nCourse = c;
+      course.m_nHole = h;
+      course.m_nLayout = layout;
+      EXPECT_TRUE(course.Load());
+      course.Release();
+    }
+    char path[96];
+    GameMain_ShadowDataPath(path, sizeof path, c, h, layout);
+    CFile shadow;
+    EXPECT_TRUE(shadow.Open(path, 0)) << path;
   }
   g_pGameState = nullptr;
 }
