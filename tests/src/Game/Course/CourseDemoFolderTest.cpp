@@ -2,6 +2,7 @@
 // every hole a fresh save offers a round on is there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/Sound/RoundSoundRules.h"
 #include "GameSystem/GameSystem.h"
 #include "Lib/File/File.h"
 #include "Lib/File/PackDir.h"
@@ -104,7 +106,7 @@ TEST_F(CourseDemoFolder, EveryHoleAFreshSaveOffersLoads) {
   const std::set<Hole> holes = HolesAFreshSaveOffers(state);
   // The third tournament is on a course of its own.
   EXPECT_TRUE(holes.count({MasterData::GetTournamentByte(2)->m_ucCourse, 0, 0}));
-  // Each course's pin stands in the round's common pack.
+  // Each course's pin stands in the round's common pack, its music beside the archives.
   CPackDir common;
   ASSERT_TRUE(common.Attach(main.data(), main.size()));
   for (const auto& [c, h, layout] : holes) {
@@ -112,6 +114,13 @@ TEST_F(CourseDemoFolder, EveryHoleAFreshSaveOffersLoads) {
     GameMain_PinModelName(pin, sizeof pin, c + 1);
     common.SetDir("/");
     EXPECT_NE(common.GetData(pin), nullptr) << pin;
+    round_sound::CourseTrackInput music;
+    music.course = c;
+    music.variant = layout;
+    const int track = round_sound::CourseTrack(music);
+    char wav[32];
+    std::snprintf(wav, sizeof wav, "VAG/%02d/%03d.wav", track / 10, track);
+    EXPECT_TRUE(std::filesystem::is_regular_file(wav)) << wav;
   }
   for (const auto& [c, h, layout] : holes) {
     SCOPED_TRACE(testing::Message() << "course " << c << " hole " << h << " layout " << layout);
