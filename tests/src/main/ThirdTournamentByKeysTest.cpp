@@ -39,7 +39,7 @@ TEST_F(ThirdTournamentByKeys, ItsRoundLoadsAndItsFirstHoleIsPlayedToTheHoleOut) 
   Image image;
   ASSERT_TRUE(CursorToRow(2, 60000, TournamentRow))
       << Log() << " cursor row " << (Capture(&image) ? TournamentRow(image) : -2);
-  Dump(image, "third_tournament_row");
+  if (Capture(&image)) Dump(image, "third_tournament_row");
   from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: tournament ", from); }))
       << Log();
