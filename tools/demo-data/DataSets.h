@@ -97,6 +97,9 @@ constexpr int kDemoGolferModelId = 0;
 constexpr int kTestPlayGolferModelId = 7;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
+// The club sets and balls a fresh save owns, which the equipment screen offers for any round.
+constexpr int kDemoClubSetItems[2] = {kDemoClubSetItem, 2};
+constexpr int kDemoBallItems[2] = {kDemoBallItem, 41};
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
 // The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its

@@ -1,10 +1,11 @@
 // The round's data set: the generated hole as every hole of the round courses in both layouts, each with
 // its shadow data, the same bytes under every name (the archive keeps one copy); the round's common pack;
 // the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
-// packs of the club set and ball a fresh player record holds, and the balls' textures of training.
+// packs of the club sets and balls a fresh save owns, and the balls' textures of training.
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "DataSets.h"
 #include "Game/GameData/MasterData.h"
@@ -48,19 +49,26 @@ void AddRound(DemoFolder& folder) {
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
-  const int clubCode = MasterData::GetItemCode(kDemoClubSetItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
-  item.File(path, fixtures::GolferClubSetPack(clubCode));
-  fixtures::BallItemFiles ball;
-  ball.code = MasterData::GetItemCode(kDemoBallItem);
-  std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
-  item.File(path, fixtures::BallItemPack(ball));
+  for (int clubSet : kDemoClubSetItems) {
+    const int clubCode = MasterData::GetItemCode(clubSet);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
+    item.File(path, fixtures::GolferClubSetPack(clubCode));
+  }
+  std::vector<fixtures::BallItemFiles> balls;
+  for (int ballItem : kDemoBallItems) {
+    fixtures::BallItemFiles ball;
+    ball.code = MasterData::GetItemCode(ballItem);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
+    item.File(path, fixtures::BallItemPack(ball));
+    balls.push_back(ball);
+  }
   // Training plays the stock ball's models in white, with the demo balls' own beside them.
   fixtures::BallItemFiles fire;
   fire.code = MasterData::GetItemCode(kDemoFireBallItem);
-  item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack({ball, fire}));
+  balls.push_back(fire);
+  item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack(balls));
   // There the stock models wear each ball's own textures, read by name beside the packs.
-  for (const fixtures::BallItemFiles& b : {ball, fire})
+  for (const fixtures::BallItemFiles& b : balls)
     for (auto [suffix, texel] : {std::pair{"", b.nearTexel}, std::pair{"_500", b.farTexel}}) {
       std::snprintf(path, sizeof path, "item/ball/%03d%s.tm2", b.code, suffix);
       item.File(path, fixtures::BallSolidTexture(texel));

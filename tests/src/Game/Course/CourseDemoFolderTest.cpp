@@ -21,6 +21,7 @@
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
 #include "Lib/File/Slz.h"
+#include "MainMenu/Other/ItemTable.h"
 #include "WriteDemoFolder.h"
 
 namespace {
@@ -138,6 +139,41 @@ TEST_F(CourseDemoFolder, EveryHoleAFreshSaveOffersLoads) {
     CFile shadow;
     EXPECT_TRUE(shadow.Open(path, 0)) << path;
   }
+  g_pGameState = nullptr;
+}
+
+// The equipment screen offers every club set and ball a fresh save owns for any of those rounds: each
+// has its pack, the ball also the textures training dresses the stock ball in and its lie-pane model.
+TEST_F(CourseDemoFolder, EveryClubSetAndBallAFreshSaveOwnsHasItsPacks) {
+  ASSERT_FALSE(EnterDemoFolder().empty());
+  for (const char* archive : {"DIMG1/ITEM", "DIMG0/INPANE"})
+    ASSERT_GE(g_FileDevice.MountArc(archive), 0) << archive;
+  CGameState state;
+  g_pGameState = &state;
+  ResetPlayData();
+  int clubSets = 0, balls = 0;
+  for (int item = kMenuFirstClub; item < kMenuFirstBall + MenuItemCount_Ball; ++item) {
+    if (!CSaveData::IsItemOwned(item)) continue;
+    const int code = MasterData::GetItemCode(item);
+    const bool club = item < kMenuFirstClub + MenuItemCount_Club;
+    (club ? clubSets : balls) += 1;
+    std::vector<std::string> paths;
+    char path[64];
+    std::snprintf(path, sizeof path, "maingame/item/%03d_%s.lza", code, club ? "club" : "ball");
+    paths.emplace_back(path);
+    if (!club)
+      for (const char* form :
+           {"item/ball/%03d.tm2", "item/ball/%03d_500.tm2", "item/ball_lai/%03d_1500.gom"}) {
+        std::snprintf(path, sizeof path, form, code);
+        paths.emplace_back(path);
+      }
+    for (const std::string& p : paths) {
+      CFile file;
+      EXPECT_TRUE(file.Open(p.c_str(), 0)) << p;
+    }
+  }
+  EXPECT_EQ(clubSets, 2);
+  EXPECT_EQ(balls, 2);
   g_pGameState = nullptr;
 }
 
