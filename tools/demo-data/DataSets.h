@@ -103,10 +103,10 @@ constexpr int kDemoBallItems[2] = {kDemoBallItem, 41};
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
 // The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its
-// shadow data: those a fresh save opens (0, 4; a match level after its last hole plays on into extra
-// holes, a survival match is drawn on any hole), the third tournament's (1) and the course survival
-// draws after its forty-fifth win (6).
-constexpr int kDemoRoundCourses[4] = {0, 1, 4, 6};
+// shadow data, with their pins and music: every stock course, as a fresh save offers rounds on each (the
+// two it opens, the third tournament's, those the missions after the first lead on to, and those
+// survival draws from; a match level after its last hole plays on into extra holes).
+constexpr int kDemoRoundCourses[7] = {0, 1, 2, 3, 4, 5, 6};
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

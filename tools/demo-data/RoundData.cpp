@@ -34,7 +34,9 @@ void AddRound(DemoFolder& folder) {
         const std::string stem = fixtures::CourseHoleStem(course, hole, layout);
         maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);
       }
-  maingame.File(kRoundCommonPack, fixtures::RoundCommonPack());
+  std::vector<int> pins;
+  for (int course : kDemoRoundCourses) pins.push_back(course + 1);
+  maingame.File(kRoundCommonPack, fixtures::RoundCommonPack(pins));
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));

@@ -29,10 +29,10 @@ namespace {
 using Hole = std::tuple<int, int, int>;  // course, hole, layout (0-based)
 
 // The holes a fresh save offers rounds on, read from the game's own tables as the start-up leaves
-// them: the tournaments it opens, from their first hole for their holes; its open missions (layout
-// a); and every hole in both layouts of the courses it opens (stroke, match, training, versus and
-// multi-play rounds choose course, layout and first hole, and a round plays on round the course)
-// and of the stock courses survival draws from, up to its last draw.
+// them: the tournaments it opens, from their first hole for their holes; its open missions and those
+// its won missions lead on to (layout a); and every hole in both layouts of the courses it opens (stroke,
+// match, training, versus and multi-play rounds choose course, layout and first hole, and a round plays on
+// round the course) and of the stock courses survival draws from, up to its last draw.
 std::set<Hole> HolesAFreshSaveOffers(CGameState& state) {
   g_pGameState = &state;
   ResetPlayData();
@@ -43,9 +43,12 @@ std::set<Hole> HolesAFreshSaveOffers(CGameState& state) {
     const TournamentRecord& r = *MasterData::GetTournamentByte(t);
     for (int h = 0; h < r.m_ucHoles; ++h) holes.emplace(r.m_ucCourse, (r.m_ucB3 + h) % 18, r.m_ucB2);
   }
-  for (int m = 0; m < 100; ++m)
-    if (state.m_SaveData.TestBit(450 + m))
-      holes.emplace(MasterData::GetMissionCourse(m), MasterData::GetMissionHole(m), 0);
+  // A won mission leads on to the next one in the same round: from the first open mission to the last.
+  bool open = false;
+  for (int m = 0; m < 100; ++m) {
+    open = open || state.m_SaveData.TestBit(450 + m);
+    if (open) holes.emplace(MasterData::GetMissionCourse(m), MasterData::GetMissionHole(m), 0);
+  }
   for (int c = 0; c < MASTER_STOCK_COURSES; ++c)
     if (CSaveData::IsCourseOpen(c)) courses.insert(c);
   for (int i = 0; i < 7; ++i)
