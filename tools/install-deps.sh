@@ -11,6 +11,8 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # the dialogs' Japanese texts, their icon (SVG), and a window manager for the tests on Xvfb
   fonts-ipafont-gothic librsvg2-common openbox
+  # the tests that read what a window shows (Japanese and Latin text)
+  tesseract-ocr tesseract-ocr-jpn
 )
 missing=()
 for p in "${packages[@]}"; do

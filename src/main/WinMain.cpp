@@ -16,7 +16,6 @@
 #include "qmk/qmkSound/Sound.h"
 #include "qmk/console/PacketMemory.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +37,18 @@ bool StartPlatformClasses() {
   return true;
 }
 
+// The data folder that could not be entered, by its full name: missing, or no folder one can enter.
+void ShowDataFolderFailure() {
+  const DWORD error = GetLastError();
+  std::error_code ignored;
+  const std::string folder = win32::Utf8ToCp932((std::filesystem::current_path(ignored) / "datat").string());
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  ErrorMessageBox(
+      MB_ICONERROR, "%s\n%s\n\n%s",
+      missing ? "ゲームデータのフォルダが見つかりません。" : "ゲームデータのフォルダを開けません。",
+      folder.c_str(), "ゲームデータのフォルダ datat があるフォルダでゲームを起動してください。");
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
@@ -45,12 +56,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
   // Before the move into the data folder: a relative capture folder names one beside it.
   FrameCaptureReadEnvironment();
   if (!SetCurrentDirectoryA("datat")) {
-    // Everything after this reads the data folder: say which folder was missing.
-    std::error_code error;
-    const std::string here = std::filesystem::current_path(error).string();
-    std::fprintf(stderr,
-                 "Pelmo21t: no game data folder %s/datat (start the game in the folder that holds it)\n",
-                 here.c_str());
+    // Everything after this reads the data folder: without it the start ends here, saying which.
+    ShowDataFolderFailure();
+    SetLogMode(0);
+    return 0;
   }
   ReadFrameOption();
   CGraphic::ReadOption();

@@ -88,6 +88,16 @@ VirtualDisplay::Image Screen() {
   return image;
 }
 
+// The amber of the desktop's warning sign: as many pixels as a dialog-sized icon has of it.
+int WarningSignPixels(const VirtualDisplay::Image& image) {
+  int n = 0;
+  for (std::uint32_t p : image.pixels) {
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    n += r > 180 && g > 70 && g < r && r - b > 90;
+  }
+  return n;
+}
+
 // Clicks the middle of a control of a dialog resource in its window (below its menu bar, if any).
 void ClickControl(unsigned long window, UINT dialog, int id) {
   const mfc::DialogTemplate* t = mfc::FindDialogTemplate(dialog);
@@ -152,6 +162,15 @@ TEST_F(ToolOnDisplay, DeletingTheSaveDataAsksYesDeletesNoKeeps) {
   ClickControl(main, IDD_CONFIG, 1045);
   unsigned long box = g_display->WaitForWindow(Utf8("セーブデータ削除"));
   ASSERT_NE(box, 0u) << "no question was asked";
+  // The question warns with the exclamation sign beside its text.
+  VirtualDisplay::Image question;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        ::usleep(100000);
+        return g_display->CaptureWindow(box, &question) && WarningSignPixels(question) > 300;
+      },
+      5000))
+      << "warning-sign pixels " << WarningSignPixels(question);
   g_display->Keys(box, "Return");
   EXPECT_TRUE(Absent("セーブデータ削除"));
   EXPECT_TRUE(fs::exists(SaveFile("DOZIDI-61094")));

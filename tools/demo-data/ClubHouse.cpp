@@ -10,6 +10,7 @@
 
 #include "DataSets.h"
 #include "MainMenu/Main/Option.h"
+#include "MainMenu/OtherTask/MenuWarning.h"
 #include "fixtures/MenuPacks.h"
 #include "fixtures/WaveFile.h"
 
@@ -42,6 +43,7 @@ std::vector<std::string> SelectFontTexts() {
       if (t) texts.emplace_back(t);
   for (const char* t : OptionListCaption) texts.emplace_back(t);
   for (const char* t : OptionQuestion) texts.emplace_back(t);
+  for (const MenuWarningKind& k : MenuWarningKinds) texts.emplace_back(k.message);
   return texts;
 }
 

@@ -24,10 +24,10 @@ void AddSystemSoundBank(DemoFolder& folder);   // the menu's sound-effect bank a
 void AddMessageSoundBank(DemoFolder& folder);  // the club house's message bank (over the same WAV files)
 void AddVertexShaders(DemoFolder& folder);     // the 17 vertex shaders of vsh/
 void AddLogoPack(DemoFolder& folder);          // the company logo's notice pictures (corplogo/logo.lza)
-void AddCourseHole(DemoFolder& folder);        // course 7, hole 1: the hole's files
 void AddMemoryCardPanel(DemoFolder& folder);   // the memory-card screen's panel packs and message font
 void AddOpeningMovie(DemoFolder& folder);      // the opening movie (PSS/OPENING.PSS)
-void AddRound(DemoFolder& folder);  // the courses' holes, the round's common pack, the golfers and items
+// The holes of the round courses, the round's common pack, the golfers and items.
+void AddRound(DemoFolder& folder);
 // The golfer select's texts printed in "SelectFont": its help texts and the golfers' names.
 std::vector<std::string> GolferSelectTexts();
 // The resume screen's question, answers, refusals and card texts (printed in "SelectFont").
@@ -97,12 +97,16 @@ constexpr int kDemoGolferModelId = 0;
 constexpr int kTestPlayGolferModelId = 7;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
+// The club sets and balls a fresh save owns, which the equipment screen offers for any round.
+constexpr int kDemoClubSetItems[2] = {kDemoClubSetItem, 2};
+constexpr int kDemoBallItems[2] = {kDemoBallItem, 41};
 // The ball item whose effects (fire and fire circle) the demo folder carries.
 constexpr int kDemoFireBallItem = 48;
 // The courses whose every hole, in both layouts, the demo folder carries as the generated hole with its
-// shadow data: a match level after its last hole plays on into extra holes, and a first survival
-// match is drawn on any hole of either.
-constexpr int kDemoRoundCourses[2] = {0, 4};
+// shadow data, with their pins and music: every stock course, as a fresh save offers rounds on each (the
+// two it opens, the third tournament's, those the missions after the first lead on to, and those
+// survival draws from; a match level after its last hole plays on into extra holes).
+constexpr int kDemoRoundCourses[7] = {0, 1, 2, 3, 4, 5, 6};
 
 // Every data set added to a fresh folder.
 DemoFolder BuildDemoFolder();

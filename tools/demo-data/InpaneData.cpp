@@ -55,7 +55,7 @@ void AddInpaneData(DemoFolder& folder) {
   inpane.File("inpane/model/lai/lai.tm2", fixtures::BallSolidTexture(0x8030A030u));
   inpane.File("inpane/model/tee/tee.gom", fixtures::PaneModelFile("tee.tm2", 0.02f));
   inpane.File("inpane/model/tee/tee.tm2", fixtures::BallSolidTexture(0x8000C0F0u));
-  for (int item : {kDemoBallItem, kDemoFireBallItem}) {
+  for (int item : {kDemoBallItems[0], kDemoBallItems[1], kDemoFireBallItem}) {
     char path[64];
     std::snprintf(path, sizeof path, "item/ball_lai/%03d_1500.gom", MasterData::GetItemCode(item));
     inpane.File(path, fixtures::PaneModelFile("ball_lai.tm2", 0.02f));

@@ -1,11 +1,12 @@
-// The round's data set: the generated hole as every hole of the round courses in both layouts (course 0
-// a fresh save opens, course 4 survival draws too), each with its shadow data and, in layout 0, ground
-// under the missions' start points that lie off its field; the round's common pack;
-// the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets; the
-// packs of the club set and ball a fresh player record holds and of those the survival rivals play
-// with, and the balls' textures of training.
-#include <cstdio>
+// The round's data set: the generated hole as every hole of the round courses in both layouts, each with
+// its shadow data, the same bytes under every name (the archive keeps one copy) but for the holes whose
+// missions start off the field, which have ground under those points in layout 0; the round's common
+// pack; the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets;
+// the packs of the club sets and balls a fresh save owns and of those the survival rivals play with,
+// and the balls' textures of training.
 #include <array>
+#include <cstdio>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -44,23 +45,30 @@ std::vector<std::array<float, 3>> MissionStandPoints(int course, int hole) {
 void AddRound(DemoFolder& folder) {
   fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
   const fixtures::Bytes shadow = fixtures::CourseShadowData();
-  // The tree animation pack is shared by every hole and is in the archive already.
-  std::set<std::string> added = {"maingame/tree/tree_anm.lza"};
+  fixtures::CourseHoleDesc generated;
+  generated.lies = true;
+  const auto files = fixtures::CourseHoleFiles(generated);
+  // The tree animation pack is one file that every hole shares.
+  std::set<std::string> added;
   for (int course : kDemoRoundCourses)
     for (int layout = 0; layout < 2; ++layout)
       for (int hole = 0; hole < 18; ++hole) {
-        fixtures::CourseHoleDesc desc;
+        fixtures::CourseHoleDesc desc = generated;
         desc.course = course;
         desc.hole = hole;
         desc.layout = layout;
-        desc.lies = true;
         if (layout == 0) desc.standPoints = MissionStandPoints(course, hole);
-        for (auto& [path, bytes] : fixtures::CourseHoleFiles(desc))
-          if (added.insert(path).second) maingame.File(path, std::move(bytes));
+        const auto own = desc.standPoints.empty()
+                             ? fixtures::CourseHoleFilesAs(files, generated, course, hole, layout)
+                             : fixtures::CourseHoleFiles(desc);
+        for (auto& [path, bytes] : own)
+          if (added.insert(path).second) maingame.File(path, bytes);
         const std::string stem = fixtures::CourseHoleStem(course, hole, layout);
         maingame.File("maingame/course/" + stem + "/" + stem + ".swd", shadow);
       }
-  maingame.File(kRoundCommonPack, fixtures::RoundCommonPack());
+  std::vector<int> pins;
+  for (int course : kDemoRoundCourses) pins.push_back(course + 1);
+  maingame.File(kRoundCommonPack, fixtures::RoundCommonPack(pins));
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
   for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
@@ -75,31 +83,40 @@ void AddRound(DemoFolder& folder) {
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
-  // The fresh record's club set and ball, and those the first survival match's rivals play with.
-  std::set<int> clubSets = {kDemoClubSetItem}, balls = {kDemoBallItem};
+  // The club sets and balls a fresh save owns, and those the first survival match's rivals play with.
+  std::set<int> clubSets(std::begin(kDemoClubSetItems), std::end(kDemoClubSetItems));
+  std::set<int> rivalBalls;
   for (int golfer : kVersusGolfers) {
     clubSets.insert(MasterData::GetRivalClubSet(golfer));
-    balls.insert(MasterData::GetRivalBall(golfer));
+    rivalBalls.insert(MasterData::GetRivalBall(golfer));
   }
   for (int clubSet : clubSets) {
     const int clubCode = MasterData::GetItemCode(clubSet);
     std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza", clubCode);
     item.File(path, fixtures::GolferClubSetPack(clubCode));
   }
-  fixtures::BallItemFiles ball;
-  for (int b : balls) {
-    fixtures::BallItemFiles files;
-    files.code = MasterData::GetItemCode(b);
-    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", files.code);
-    item.File(path, fixtures::BallItemPack(files));
-    if (b == kDemoBallItem) ball = files;
+  std::vector<fixtures::BallItemFiles> balls;
+  for (int ballItem : kDemoBallItems) {
+    fixtures::BallItemFiles ball;
+    ball.code = MasterData::GetItemCode(ballItem);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
+    item.File(path, fixtures::BallItemPack(ball));
+    balls.push_back(ball);
+    rivalBalls.erase(ballItem);
+  }
+  for (int ballItem : rivalBalls) {
+    fixtures::BallItemFiles ball;
+    ball.code = MasterData::GetItemCode(ballItem);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza", ball.code);
+    item.File(path, fixtures::BallItemPack(ball));
   }
   // Training plays the stock ball's models in white, with the demo balls' own beside them.
   fixtures::BallItemFiles fire;
   fire.code = MasterData::GetItemCode(kDemoFireBallItem);
-  item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack({ball, fire}));
+  balls.push_back(fire);
+  item.File("maingame/item/training_ball.lza", fixtures::TrainingBallPack(balls));
   // There the stock models wear each ball's own textures, read by name beside the packs.
-  for (const fixtures::BallItemFiles& b : {ball, fire})
+  for (const fixtures::BallItemFiles& b : balls)
     for (auto [suffix, texel] : {std::pair{"", b.nearTexel}, std::pair{"_500", b.farTexel}}) {
       std::snprintf(path, sizeof path, "item/ball/%03d%s.tm2", b.code, suffix);
       item.File(path, fixtures::BallSolidTexture(texel));

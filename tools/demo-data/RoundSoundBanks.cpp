@@ -1,6 +1,6 @@
 // The round's sound banks and music: the effects, course, commentator, message, jingle, shout,
 // reaction and heckle banks of the demo path, each a bank over a few synthesised sounds, and the
-// tracks the demo round plays (its courses' tracks, the green tracks and the hole-out tracks).
+// tracks the rounds play (their courses' tracks, the green tracks and the hole-out tracks).
 // The impact is a tone of its own pitch, heard nowhere else, so a recording shows the swing.
 #include <algorithm>
 #include <cmath>
@@ -115,9 +115,14 @@ void AddRoundSound(DemoFolder& folder) {
     }
   }
 
-  // Course tracks of the demo courses (0, 4, 6 and their second variants), the trophy platform's,
-  // green and hole-out tracks.
-  std::vector<int> tracks = {0, 4, 6, 7, 11, 13, 35};
+  // Course tracks of the round courses (the course's number, the second variant's seven higher) and of
+  // the edit course (14, 46), survival's every tenth match (32, 33), the trophy platform's, green and
+  // hole-out tracks.
+  std::vector<int> tracks = {14, 46, 32, 33, 35};
+  for (int course : kDemoRoundCourses) {
+    tracks.push_back(course);
+    tracks.push_back(course + 7);
+  }
   for (int t = 41; t <= 45; ++t) tracks.push_back(t);
   for (int t = 18; t <= 25; ++t) tracks.push_back(t);
   for (int track : tracks) {

@@ -1,6 +1,4 @@
-// Message boxes with the buttons of their type: a toolkit's presenter, SDL's box, or standard error.
-#include <SDL.h>
-
+// Message boxes with the buttons of their type: a toolkit's presenter, a GTK dialog, or standard error.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,45 +18,6 @@ struct HookSlot {
 HookSlot& Slot() {
   static auto* slot = new HookSlot;
   return *slot;
-}
-
-// SDL's box has no mnemonics: "はい(&Y)" shows as "はい".
-std::string PlainLabel(int id) {
-  std::string label = win32::Cp932ToUtf8(win32::ButtonLabel(id));
-  if (const std::size_t open = label.find("(&"); open != std::string::npos) label.erase(open);
-  return label;
-}
-
-int ShowWithSdl(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-      flags = SDL_MESSAGEBOX_ERROR;
-      break;
-    case MB_ICONEXCLAMATION:
-      flags = SDL_MESSAGEBOX_WARNING;
-      break;
-  }
-  const win32::MessageBoxButtons buttons = win32::ButtonsOf(type);
-  std::vector<std::string> labels;
-  for (int id : buttons.ids) labels.push_back(PlainLabel(id));
-  std::vector<SDL_MessageBoxButtonData> data;
-  for (std::size_t i = 0; i < buttons.ids.size(); ++i) {
-    Uint32 f = 0;
-    if (buttons.ids[i] == buttons.defaultId) f |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (buttons.ids[i] == buttons.closeId) f |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    data.push_back({f, buttons.ids[i], labels[i].c_str()});
-  }
-  const SDL_MessageBoxData box{flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                               win32::detail::SdlWindowOf(owner),
-                               caption.c_str(),
-                               text.c_str(),
-                               static_cast<int>(data.size()),
-                               data.data(),
-                               nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return 0;
-  return pressed > 0 ? pressed : buttons.closeId;
 }
 
 }  // namespace
@@ -149,7 +108,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (presenter)
     if (const int pressed = presenter(owner, utf8Text.c_str(), utf8Caption.c_str(), type)) return pressed;
   if (win32::detail::HasRealDisplay())
-    if (const int pressed = ShowWithSdl(owner, utf8Text, utf8Caption, type)) return pressed;
+    if (const int pressed = win32::ShowToolkitMessageBox(nullptr, win32::detail::X11WindowOf(owner),
+                                                         utf8Text.c_str(), utf8Caption.c_str(), type))
+      return pressed;
   // Nobody can answer: the text is said, and the box answers as Enter would.
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
   return win32::ButtonsOf(type).defaultId;

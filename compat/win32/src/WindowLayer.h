@@ -15,6 +15,8 @@ bool VideoReady();
 bool HasRealDisplay();
 // The SDL window of one of our windows (null without one).
 SDL_Window* SdlWindowOf(HWND window);
+// Its X11 window, which a box of another toolkit stays above (0 without one or off X11).
+unsigned long X11WindowOf(HWND window);
 // Records a key change from SDL; the generic Shift/Control/Alt follow their sides.
 void RecordKey(BYTE virtualKey, bool down);
 bool IsKeyDown(BYTE virtualKey);

@@ -413,7 +413,8 @@ class CGameMain : public CForm,
   bool PrefetchEntry(int id, bool background);
   bool UnloadEntry();
   bool BuildEntry();
-  void LoadPin(int courseNo);
+  // False when the common pack holds no pin of that number.
+  bool LoadPin(int courseNo);
   bool LoadCommonPack();
   void LoadRoundBanks();
   void JobExec();

@@ -20,6 +20,7 @@
 #include "Game/Result/ResultMgr.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Pin/Pin.h"
+#include "GameSystem/RoundLoadNote.h"
 #include "Lib/File/File.h"
 #include "Lib/File/FileDevice.h"
 #include "Lib/File/Slz.h"
@@ -495,21 +496,29 @@ bool CGameMain::LoadHole() {
     }
   }
   m_bHoleLoaded = true;
-  LoadPin(round.m_ucCourse + 1);
+  ok = LoadPin(round.m_ucCourse + 1) && ok;
+  if (!ok) {
+    // The lines above named the files; the club house tells the player when the round has left.
+    AppLog("round: hole %d of course %d (layout %c) cannot be played; back to the club house\n",
+           round.m_ucHole + 1, round.m_ucCourse + 1, 'a' + round.m_ucCourseVariant);
+    NoteRoundNotLoaded();
+  }
   return ok;
 }
 
-void CGameMain::LoadPin(int courseNo) {
+bool CGameMain::LoadPin(int courseNo) {
   delete m_pPin;
   m_pPin = GAME_NEW CPin;
   char name[16];
   GameMain_PinModelName(name, sizeof name, courseNo);
   CPackDir* common = m_pPackDir[PACK_COMMON];
+  bool ok = true;
   {
     CurrentPack pack(common);
     if (!m_pPin->LoadPole(name)) {
       AppLog("round: pin \"%s\" is missing from \"%s\"\n", name, kCommonPackPath);
       NoteLoadFailure();
+      ok = false;
     }
     m_pPin->m_Flag.Load("", "pin.COL");
     m_pPin->SetFlagAnimPack(common);
@@ -520,6 +529,7 @@ void CGameMain::LoadPin(int courseNo) {
     model->SetAttachB(m_pFogNodes[0]);
     if (m_pCameraNodes[0]) m_pCameraNodes[0]->AddChild(model);
   }
+  return ok;
 }
 
 void CGameMain::LoadRoundBanks() {

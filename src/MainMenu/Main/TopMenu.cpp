@@ -6,6 +6,7 @@
 
 #include "Game/GameData/GameState.h"
 #include "GameSystem/PlaySe.h"
+#include "GameSystem/RoundLoadNote.h"
 #include "Lib/Sprite/Texture.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
@@ -478,6 +479,11 @@ void CMenuTop::StartStep() {
     }
     const std::int32_t next = NextMenuId();
     if (next > 0) StartMenu(next);
+    // A round that could not load its course came back here: the warning box says so.
+    if (TakeRoundNotLoaded() && st) {
+      st->m_nWarningKind = kWarningRoundNotLoaded;
+      st->m_bWarningRequest = 1;
+    }
   }
   if (st) st->m_nScreenFrame = static_cast<std::int16_t>(m_nFrame);
   AnimateItems(0);
@@ -571,7 +577,9 @@ void CMenuTop::ChangedPage() {
 
 void CMenuTop::MainStep() {
   for (CMenuTextEx& t : m_aText) t.SetColor(CColor(217, 217, 217, 255));
-  if (!m_bBusy) ReadPads();
+  // The warning box takes the keys while it is open.
+  const CMenuGuideState* st = g_pMenuGuideState;
+  if (!m_bBusy && !(st && st->m_bWarningRequest)) ReadPads();
   PadRepeatTick(0);
   if (Page() != m_nShownPage) ChangedPage();
   if (m_nPageFrame > 0) {

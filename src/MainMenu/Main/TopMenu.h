@@ -25,6 +25,8 @@ class CMenuTop : public CMenuScreen {
   static constexpr int kSprites = 84;
   static constexpr int kTexts = 8;
   static constexpr int kPageFrames = 10;  // a page change slides the lists this long
+  // The warning box's message that the round could not load its course.
+  static constexpr int kWarningRoundNotLoaded = 6;
 
   // Builds the sprites from the top menu's archive (the current memory pack).
   CMenuTop();

@@ -25,6 +25,7 @@ const MenuWarningKind MenuWarningKinds[kMenuWarningKinds] = {
     {200, 128, 240, 80, 0, "zuredorizorは\nエディットキャラ専用です", 1},
     {200, 128, 240, 80, 0, "エディットキャラの名前を\n１文字以上入力してください", 1},
     {160, 172, 320, 104, 1, "ゲームを終了します。\nよろしいですか？", 1},
+    {200, 128, 240, 80, 0, "コースのデータを\n読み込めませんでした", 1},
 };
 
 const PolyLayoutEntry MenuWarningPolys[2] = {

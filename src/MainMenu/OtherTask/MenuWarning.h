@@ -1,5 +1,5 @@
 #pragma once
-// The warning box: the club house's resident message box. It slides in from the left with one of six
+// The warning box: the club house's resident message box. It slides in from the left with one of its
 // fixed messages, for the quit question with a yes/no choice, and slides out when a player answers.
 // Screens open it through the request record and wait until its request flag is 0 again.
 #include <cstdint>
@@ -20,7 +20,8 @@ struct MenuWarningKind {
   std::uint8_t centred;
 };
 
-constexpr int kMenuWarningKinds = 6;
+// The last says that a round could not load its course.
+constexpr int kMenuWarningKinds = 7;
 extern const MenuWarningKind MenuWarningKinds[kMenuWarningKinds];
 extern const PolyLayoutEntry MenuWarningPolys[2];
 

@@ -162,7 +162,7 @@ TEST_F(WarningBox, OnlyAClosedBoxTakesANewRequest) {
 }
 
 TEST_F(WarningBox, AnUnknownKindOpensNothingAndAnswersNo) {
-  for (int kind : {-1, 6, 7}) {
+  for (int kind : {-1, kMenuWarningKinds, 8}) {
     st_.m_bWarningAnswer = 1;
     st_.m_nWarningKind = kind;
     st_.m_bWarningRequest = 1;

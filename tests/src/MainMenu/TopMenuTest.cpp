@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "Game/GameData/GameState.h"
+#include "GameSystem/RoundLoadNote.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Main/TopMenu.h"
 #include "MainMenu/OtherTask/MenuFrame.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
+#include "MainMenu/OtherTask/MenuWarning.h"
 #include "MenuPads.h"
 
 namespace {
@@ -256,6 +258,27 @@ TEST_F(TopMenu, TheCursorComesBackWhereItWasLeft) {
   Enter();
   EXPECT_EQ(top_->Page(), 0);
   EXPECT_EQ(top_->m_nCurrent, 4);
+}
+
+// A round that could not load its hole came back: the top menu has the warning box say so once, and
+// takes no keys while the box is open.
+TEST_F(TopMenu, SaysOnceThatTheRoundCouldNotLoadItsCourse) {
+  NoteRoundNotLoaded();
+  Enter();
+  EXPECT_EQ(st_.m_bWarningRequest, 1);
+  EXPECT_EQ(st_.m_nWarningKind, CMenuTop::kWarningRoundNotLoaded);
+  EXPECT_STREQ(MenuWarningKinds[CMenuTop::kWarningRoundNotLoaded].message,
+               "コースのデータを\n読み込めませんでした");
+  Press(kConfirm);
+  EXPECT_EQ(top_->Page(), 0);
+  EXPECT_EQ(MenuCurrentId, MENU_TOP);
+  // The box closed: the menu takes keys again, and the next visit says nothing.
+  st_.m_bWarningRequest = 0;
+  Presses({kConfirm, kConfirm});
+  EXPECT_EQ(MenuCurrentId, 13);
+  st_ = CMenuGuideState();
+  Enter();
+  EXPECT_EQ(st_.m_bWarningRequest, 0);
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ TEST(Program, FailedStartsEndWithTheirMessageAndAFailureStatus) {
          std::filesystem::remove_all(std::filesystem::path(d).parent_path() / "vsh");
          std::filesystem::remove_all(d);
        },
-       "/datat (start the game"},
+       "/work/datat\n"},
       {"missing shader", [](const std::string& d) { std::filesystem::remove(d + "/vsh/base.vsh"); },
        "vsh/base.vsh"},
       {"damaged shader",

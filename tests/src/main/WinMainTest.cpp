@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,12 +44,45 @@ Box RunFailingStartup() {
     ++box.count;
     return IDOK;
   });
+  // WinMain enters the data folder; the next start-up begins where the first one did.
+  const std::filesystem::path folder = std::filesystem::current_path();
   EXPECT_EQ(WinMain(Instance(), nullptr, const_cast<char*>(""), SW_SHOW), 0);
+  std::filesystem::current_path(folder);
   win32::SetMessageBoxHookForTest({});
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   return box;
+}
+
+// Without a data folder it can enter the start-up ends before anything starts: one box names the
+// folder, missing or no folder at all.
+TEST(WinMainStartup, WithoutItsDataFolderOneBoxNamesItAndNothingStarts) {
+  const struct {
+    const char* what;
+    bool file;
+    const char* first;
+  } cases[] = {
+      {"missing", false, "ゲームデータのフォルダが見つかりません。\n"},
+      {"a file", true, "ゲームデータのフォルダを開けません。\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchHome home;
+    dinput::ScriptedInput input;
+    const std::string datat = home.root() + "/work/datat";
+    std::filesystem::remove_all(datat);
+    if (c.file) std::ofstream(datat) << "not a folder";
+    g_hWnd = nullptr;
+    const Box box = RunFailingStartup();
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.type, UINT{MB_ICONERROR});
+    EXPECT_EQ(box.text.rfind(c.first, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("\n" + datat + "\n"), std::string::npos) << box.text;
+    EXPECT_EQ(g_hWnd, nullptr);
+    EXPECT_EQ(CGraphic::m_pD3DD, nullptr);
+    EXPECT_EQ(CSound::m_pDS, nullptr);
+  }
 }
 
 // The graphics class fails when no device can be created: its message with the DirectX details, and

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes: the buttons of the box type, shown by the program's toolkit when it registered a
-// presenter (the dialog classes' GTK), else an SDL message box when a display exists, otherwise the
-// text on standard error (UTF-8). A test installs a hook that receives every box instead.
+// presenter (the dialog classes, over their top dialog), else as a GTK dialog when a display exists,
+// otherwise the text on standard error (UTF-8). A test installs a hook that receives every box instead.
 #include <functional>
 #include <vector>
 
@@ -57,6 +57,11 @@ const char* ButtonLabel(int id);
 // boxes (the next way is tried).
 using MessageBoxPresenter = std::function<int(HWND owner, const char* text, const char* caption, UINT type)>;
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+// The box as a GTK 3 dialog with the icon of its type, modal over parent (a GtkWindow), else kept
+// above the X11 window x11Owner when one is given, centred on the screen; text and caption in UTF-8.
+// 0 when GTK cannot open the display.
+int ShowToolkitMessageBox(void* parent, unsigned long x11Owner, const char* text, const char* caption,
+                          UINT type);
 
 // True when windows and boxes can be shown on a real display (not SDL's dummy or offscreen driver).
 bool HasDisplay();

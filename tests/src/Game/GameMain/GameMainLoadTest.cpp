@@ -14,8 +14,10 @@
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/Course/Course.h"
+#include "Game/GameMain/GameMain.h"
 #include "Game/GameMain/RoundSeams.h"
 #include "GameSystem/GameSystem.h"
+#include "GameSystem/RoundLoadNote.h"
 #include "Game/GameData/RoundCourse.h"
 #include "Lib/HiG/HiDma.h"
 #include "Lib/HiG/HiG.h"
@@ -347,45 +349,62 @@ TEST_F(RoundLoad, WithoutTheTrainingBallsTheOrdinaryBallsAreUsed) {
 }
 
 // The hole: its course, its shadow data read whole and checked, and the pin from the common pack;
-// a shadow data file that is missing or damaged is named once and fails the load.
+// a description, shadow data or pin that is missing or damaged is named once and fails the load, which
+// says once that the hole cannot be played and leaves word for the club house to say so.
 TEST_F(RoundLoad, TheHoleLoadsWithItsShadowDataAndPin) {
-  for (auto& [path, bytes] : fixtures::CourseHoleFiles({0, 0, 0})) WriteFile(path, bytes);
+  const fixtures::CourseHoleDesc generated{0, 0, 0};
+  const auto files = fixtures::CourseHoleFiles(generated);
   WriteFile(kCommonPackPath, fixtures::RoundCommonPack());
   ASSERT_TRUE(round_->LoadCommonPack());
-  const std::string swd = "maingame/course/c01_h01_a/c01_h01_a.swd";
   const fixtures::Bytes shadow = fixtures::CourseShadowData();
   const struct {
     const char* what;
+    int course;  // the common pack has no pin of course 2
+    bool hep;
     bool write;
     fixtures::Bytes bytes;
     const char* line;
   } cases[] = {
-      {"sound", true, shadow, nullptr},
-      {"missing", false, {}, "round: \"maingame/course/c01_h01_a/c01_h01_a.swd\" is missing\n"},
-      {"damaged", true, fixtures::Bytes(shadow.begin(), shadow.begin() + 100),
+      {"sound", 0, true, true, shadow, nullptr},
+      {"missing", 0, true, false, {}, "round: \"maingame/course/c01_h01_a/c01_h01_a.swd\" is missing\n"},
+      {"damaged", 0, true, true, fixtures::Bytes(shadow.begin(), shadow.begin() + 100),
        "round: \"maingame/course/c01_h01_a/c01_h01_a.swd\" is damaged\n"},
+      {"no description", 0, false, true, shadow, "course: \"maingame/hep/course01_01_a.hep\" is missing\n"},
+      {"no pin", 2, true, true, shadow,
+       "round: pin \"pin03.gom\" is missing from \"maingame/common/common.lza\"\n"},
   };
   for (const auto& c : cases) {
     AppLogRestartForTest();
     round_->m_bLoadFailed = false;
+    state_->m_Round.m_ucCourse = static_cast<std::uint8_t>(c.course);
+    const auto hole = fixtures::CourseHoleFilesAs(files, generated, c.course, 0, 0);
+    for (const auto& [path, bytes] : hole) WriteFile(path, bytes);
+    if (!c.hep) std::filesystem::remove(home_.root() + "/work/" + hole.front().first);
+    char swd[96];
+    GameMain_ShadowDataPath(swd, sizeof swd, c.course, 0, 0);
     std::filesystem::remove(home_.root() + "/work/" + swd);
     if (c.write) WriteFile(swd, c.bytes);
     RunList({LOAD_HOLE});
     ASSERT_NE(round_->m_pCourse, nullptr) << c.what;
     EXPECT_TRUE(round_->m_bHoleLoaded) << c.what;
     ASSERT_NE(round_->m_pPin, nullptr) << c.what;
-    EXPECT_NE(round_->m_pPin->m_Flag.m_Model.GetKindList(PLUG_SHAPE), nullptr) << c.what;
+    EXPECT_EQ(round_->m_pPin->m_Flag.m_Model.GetKindList(PLUG_SHAPE) != nullptr, c.course != 2) << c.what;
     EXPECT_NE(round_->m_pPin->m_Flag.m_pCollision, nullptr) << c.what;
     EXPECT_EQ(round_->m_bLoadFailed, c.line != nullptr) << c.what << Log();
-    EXPECT_EQ(round_->m_SwdData.IsLoaded(), c.line == nullptr) << c.what;
+    EXPECT_EQ(round_->m_SwdData.IsLoaded(), c.bytes == shadow) << c.what;
+    EXPECT_EQ(TakeRoundNotLoaded(), c.line != nullptr) << c.what;
     if (c.line) {
+      const std::string cannot = "round: hole 1 of course " + std::to_string(c.course + 1) +
+                                 " (layout a) cannot be played; back to the club house\n";
       EXPECT_EQ(CountLines(c.line), 1) << c.what << Log();
-      EXPECT_EQ(CountLines("round:"), 1) << c.what << Log();
+      EXPECT_EQ(CountLines(cannot), 1) << c.what << Log();
+      EXPECT_EQ(CountLines("round:") + CountLines("course:"), 2) << c.what << Log();
     } else {
       EXPECT_EQ(round_->m_SwdData.m_nSize, shadow.size());
       EXPECT_EQ(CountLines("round:"), 0) << Log();
     }
   }
+  state_->m_Round.m_ucCourse = 0;
   round_->m_pCourse->Release();
   delete round_->m_pCourse;
   round_->m_pCourse = nullptr;
