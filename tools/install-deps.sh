@@ -11,6 +11,8 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # the dialogs' Japanese texts, their icon (SVG), and a window manager for the tests on Xvfb
   fonts-ipafont-gothic librsvg2-common openbox
+  # the demo folder's letters, rasterized from that typeface, and the reader of the tests' screenshots
+  libfreetype-dev tesseract-ocr tesseract-ocr-jpn
 )
 missing=()
 for p in "${packages[@]}"; do
