@@ -1,8 +1,8 @@
 #pragma once
 // What a person reads off a frame of the program: a part of the picture, scaled up and turned into
-// dark letters on a light ground, read by the OCR engine tesseract (a child process started without
-// a shell). Texts are compared in code page 932 with the spaces and line breaks the engine puts
-// between letters left out and full-width letters, digits and marks read as their ASCII forms.
+// dark letters on a light ground, read by the OCR engine (Ocr.h). Texts are compared in code page 932 with
+// the spaces and line breaks the engine puts between letters left out and full-width letters, digits and
+// marks read as their ASCII forms.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "Ocr.h"
+#include "win32/codepage.h"
 
 namespace screen_text {
 
@@ -29,8 +28,6 @@ struct Area {
 };
 
 enum class Letters { kLight, kDark };
-// How the engine takes the area: as a block of lines, or as one line.
-enum class Layout { kBlock, kLine };
 
 // The text in code page 932 as compared: without blanks, full-width ASCII forms folded to ASCII.
 inline std::string Normal(const std::string& cp932) {
@@ -50,11 +47,10 @@ inline std::string Normal(const std::string& cp932) {
 }
 
 // Reads the area of the picture: its pixels' brightness, turned over for light letters, four times
-// as large with smooth steps, read as Japanese and English text. The picture and the engine's answer
-// are kept in folder under name (and, with PELMO_TEST_DUMP set to a folder prefix, the picture there
-// too). Answers the normal form of what was read, empty when the engine failed.
-inline std::string Read(const Pixels& pixels, Area area, Letters letters, Layout layout,
-                        const std::string& folder, const std::string& name) {
+// as large with smooth steps, read by the OCR engine (Ocr.h) as Japanese and English text. With
+// PELMO_TEST_DUMP set to a file prefix the picture the engine read is kept there under name.
+// Answers the normal form of what was read, empty when the engine failed.
+inline std::string Read(const Pixels& pixels, Area area, Letters letters, const std::string& name) {
   constexpr int kScale = 4;
   const int w = area.x1 - area.x0, h = area.y1 - area.y0;
   std::vector<double> grey(static_cast<std::size_t>(w * h));
@@ -67,34 +63,24 @@ inline std::string Read(const Pixels& pixels, Area area, Letters letters, Layout
   auto at = [&](int x, int y) {
     return grey[static_cast<std::size_t>(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))];
   };
-  const std::string image = folder + "/" + name + ".pgm";
-  {
-    std::ofstream out(image, std::ios::binary);
+  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(w * kScale * h * kScale));
+  for (int y = 0; y < h * kScale; ++y)
+    for (int x = 0; x < w * kScale; ++x) {
+      // Bilinear between the pixels' centres.
+      const double fx = (x + 0.5) / kScale - 0.5, fy = (y + 0.5) / kScale - 0.5;
+      const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+      const double ax = fx - ix, ay = fy - iy;
+      const double v = (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+                       (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+      const auto level = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+      scaled[static_cast<std::size_t>(y * w * kScale + x)] = level * 0x010101u;
+    }
+  if (const char* prefix = std::getenv("PELMO_TEST_DUMP")) {
+    std::ofstream out(std::string(prefix) + name + ".pgm", std::ios::binary);
     out << "P5 " << w * kScale << " " << h * kScale << " 255\n";
-    for (int y = 0; y < h * kScale; ++y)
-      for (int x = 0; x < w * kScale; ++x) {
-        // Bilinear between the pixels' centres.
-        const double fx = (x + 0.5) / kScale - 0.5, fy = (y + 0.5) / kScale - 0.5;
-        const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-        const double ax = fx - ix, ay = fy - iy;
-        const double v = (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
-                         (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
-        out.put(static_cast<char>(std::lround(std::clamp(v, 0.0, 255.0))));
-      }
+    for (std::uint32_t p : scaled) out.put(static_cast<char>(p & 0xFF));
   }
-  if (const char* prefix = std::getenv("PELMO_TEST_DUMP"))
-    std::filesystem::copy_file(image, std::string(prefix) + name + ".pgm",
-                               std::filesystem::copy_options::overwrite_existing);
-  const std::string base = folder + "/" + name;
-  ChildProcess engine(PELMO_TESSERACT,
-                      {image, base, "-l", "jpn+eng", "--psm", layout == Layout::kLine ? "7" : "6"},
-                      {"OMP_THREAD_LIMIT=1"}, "", base + ".err");
-  if (!engine.started() || !engine.WaitForEnd(60000) || engine.ExitCode() != 0) return {};
-  std::ifstream in(base + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string utf8 = text.str();
-  return Normal(win32::Utf8ToCp932(utf8));
+  return Normal(win32::Utf8ToCp932(ocr::ReadText(scaled, w * kScale, h * kScale, 1)));
 }
 
 // Whether the text read holds the phrase (both in normal form).

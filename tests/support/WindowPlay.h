@@ -167,9 +167,9 @@ class WindowPlay : public testing::Test {
   // What a person reads in the box of the 2D screen (the OCR engine's normal form, ScreenText.h);
   // name keeps the engine's picture and answer apart.
   std::string ReadText(const Image& image, screen_text::Area box, screen_text::Letters letters,
-                       screen_text::Layout layout, const std::string& name) const {
+                       const std::string& name) const {
     const auto pixels = [&](int x, int y) { return image.At(x, kTop + y) & 0xFFFFFFu; };
-    return screen_text::Read(pixels, box, letters, layout, home_.root(), name);
+    return screen_text::Read(pixels, box, letters, name);
   }
 
   VirtualDisplay display_;

@@ -127,16 +127,15 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
   // What a player reads at each screen, read off the frames by the OCR engine: a few words the demo
   // folder wrote for that screen, in its fonts and on its pictures.
   using screen_text::Area;
-  using screen_text::Layout;
   using screen_text::Letters;
-  const auto read = [&](const std::string& frame, Area area, Letters letters, Layout layout) {
+  const auto read = [&](const std::string& frame, Area area, Letters letters) {
     Picture picture;
     if (!ReadPicture(runs[0].Frame(frame), picture)) return std::string();
     const auto pixels = [&](int x, int y) {
       return static_cast<std::uint32_t>(picture.R(x, y)) << 16 |
              static_cast<std::uint32_t>(picture.G(x, y)) << 8 | static_cast<std::uint32_t>(picture.B(x, y));
     };
-    return screen_text::Read(pixels, area, letters, layout, home_.root(), frame);
+    return screen_text::Read(pixels, area, letters, frame);
   };
   // The memory-card screen's message, in the first frame kept with its panel open.
   int panel = 0;
@@ -147,38 +146,31 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
     std::string frame;
     Area area;
     Letters letters;
-    Layout layout;
     std::vector<std::string> phrases;
   } screens[] = {
       {"memorycard" + std::to_string(panel),
        {70, 200, 570, 240},
        Letters::kLight,
-       Layout::kLine,
        {"システムデータを作成しました"}},
       // The title's lettered pictures.
-      {"title", {0, 16, 640, 464}, Letters::kLight, Layout::kBlock, {"CLUB", "HOUSE"}},
-      {"title", {200, 420, 450, 460}, Letters::kDark, Layout::kLine, {"PUBLISHER"}},
+      {"title", {0, 16, 640, 464}, Letters::kLight, {"CLUB", "HOUSE"}},
+      {"title", {200, 420, 450, 460}, Letters::kDark, {"PUBLISHER"}},
       // The top menu's entries and the description of the one under the cursor.
-      {"clubhouse", {16, 130, 190, 330}, Letters::kLight, Layout::kBlock, {"SINGLE", "MULTI", "OPTIONS"}},
-      {"clubhouse", {160, 170, 400, 310}, Letters::kLight, Layout::kBlock, {"1人プレイ専用モードです"}},
+      {"clubhouse", {16, 130, 190, 330}, Letters::kLight, {"SINGLE", "MULTI", "OPTIONS"}},
+      {"clubhouse", {160, 170, 400, 310}, Letters::kLight, {"1人プレイ専用モードです"}},
       // The course select's description of course 0.
       {"courseselect",
        {335, 115, 640, 245},
        Letters::kDark,
-       Layout::kBlock,
        {"利用して作られた", "ラウンド前半は", "プレイヤー"}},
       // The head-up display at the first address: the club and its reach, the distance to the pin.
-      {"address", {16, 425, 136, 456}, Letters::kLight, Layout::kLine, {"4W199y"}},
-      {"address", {40, 340, 140, 380}, Letters::kLight, Layout::kBlock, {"196.9y"}},
+      {"address", {16, 425, 136, 456}, Letters::kLight, {"4W199y"}},
+      {"address", {40, 340, 140, 380}, Letters::kLight, {"196.9y"}},
       // The hole's score card.
-      {"scorecard",
-       {20, 80, 612, 390},
-       Letters::kLight,
-       Layout::kBlock,
-       {"HOLE", "PAR", "BIRDIE", "HDCP", "OUT"}},
+      {"scorecard", {20, 80, 612, 390}, Letters::kLight, {"HOLE", "PAR", "BIRDIE", "HDCP", "OUT"}},
   };
   for (const auto& screen : screens) {
-    const std::string text = read(screen.frame, screen.area, screen.letters, screen.layout);
+    const std::string text = read(screen.frame, screen.area, screen.letters);
     for (const std::string& phrase : screen.phrases)
       EXPECT_TRUE(screen_text::Holds(text, phrase)) << screen.frame << ": \"" << win32::Cp932ToUtf8(phrase)
                                                     << "\" not in \"" << win32::Cp932ToUtf8(text) << "\"";
@@ -193,8 +185,7 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
         box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
   ASSERT_LT(box.x0, box.x1);
   // The header and the lie's name stand above the frame pictures.
-  const std::string lie =
-      read("remain", {box.x0, std::max(0, box.y0 - 60), box.x1, box.y1}, Letters::kLight, Layout::kBlock);
+  const std::string lie = read("remain", {box.x0, std::max(0, box.y0 - 60), box.x1, box.y1}, Letters::kLight);
   const auto& names = fixtures::InpaneLieNames();
   EXPECT_TRUE(screen_text::Holds(lie, fixtures::kInpaneLieHeader) &&
               std::any_of(names.begin(), names.end(),

@@ -117,8 +117,7 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   // The page reads as the demo wrote it, the golfer's name in its first line.
   using screen_text::Holds;
   const screen_text::Area window{100, 312, 640, 370};
-  const std::string first =
-      ReadText(page, window, screen_text::Letters::kLight, screen_text::Layout::kBlock, "story-page");
+  const std::string first = ReadText(page, window, screen_text::Letters::kLight, "story-page");
   EXPECT_TRUE(Holds(first, "Welcome, WALTERWALTER.") && Holds(first, "Your first tournament awaits."))
       << win32::Cp932ToUtf8(first);
 
@@ -137,7 +136,7 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   std::string next;
   EXPECT_TRUE(CaptureUntil(
       [&](const Image& i) {
-        next = ReadText(i, window, screen_text::Letters::kLight, screen_text::Layout::kBlock, "story-second");
+        next = ReadText(i, window, screen_text::Letters::kLight, "story-second");
         return Holds(next, "The first round") && Holds(next, "starts now. Good luck!");
       },
       &second, 60000))
