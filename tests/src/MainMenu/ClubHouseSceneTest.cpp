@@ -510,15 +510,16 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
         << Log();
     EXPECT_EQ(g_pGameState->m_Round.m_nGameMode, 0);
     EXPECT_EQ(g_pGameState->m_Round.m_ucPlayerCount, 1);
-    // A frame shows the grid's first faces and the panel's board; golfer 0's preview comes to stand.
+    // A frame shows the grid's first faces (beside their numbers) and the panel's board; golfer 0's
+    // preview comes to stand.
     const int y0 = 16 + 150;
     auto shown = [&] {
-      return Near(Rgb(236 + 20, y0 + 20), fixtures::SelectFaceColour(8)) &&
+      return Near(Rgb(236 + 4, y0 + 4), fixtures::SelectFaceColour(8)) &&
              Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
              Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
     };
     ASSERT_TRUE(Until(game, shown, 60))
-        << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
+        << std::hex << Rgb(240, y0 + 4) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
     ASSERT_TRUE(Until(
         game,
         [&] {
