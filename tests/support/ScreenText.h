@@ -1,8 +1,8 @@
 #pragma once
 // What a person reads off a frame of the program: a part of the picture, scaled up and turned into
-// dark letters on a light ground, read by the OCR engine (Ocr.h). Texts are compared in code page 932 with
-// the spaces and line breaks the engine puts between letters left out and full-width letters, digits and
-// marks read as their ASCII forms.
+// dark letters on a light ground, read by the OCR engine (Ocr.h). Texts are compared in code page
+// 932 with the spaces and line breaks the engine puts between letters left out and full-width
+// letters, digits and marks read as their ASCII forms.
 #include <windows.h>
 
 #include <algorithm>
