@@ -5,6 +5,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev
+  # the demo folder's letters, rasterized through FreeType from the dialogs' typeface below
+  libfreetype-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libgtk-3-dev
   xvfb xdotool libx11-dev

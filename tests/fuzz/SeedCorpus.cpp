@@ -816,8 +816,10 @@ int main(int argc, char** argv) {
     Seed("slz", "hole-editor-objects", fixtures::HoleEditObjectLza(kinds));
     Seed("slz", "hole-editor-skies", fixtures::HoleEditSkyLza());
     const std::vector<std::uint16_t> codes = fixtures::JisCodeSet({"HOLE 18 PAR 4"});
-    Seed("slz", "hole-editor-select-font", fixtures::TextFontPack("SelectFont", codes));
-    Seed("font", "hole-editor-select", fixtures::FfnFile(fixtures::TextFontDesc(codes)));
+    Seed("slz", "hole-editor-select-font",
+         fixtures::TextFontPack("SelectFont", codes, fixtures::PatternGlyphs()));
+    Seed("font", "hole-editor-select",
+         fixtures::FfnFile(fixtures::TextFontDesc(codes, fixtures::PatternGlyphs())));
     Seed("packdir", "hole-editor-objects", fixtures::HoleEditObjectPack(kinds));
     Seed("treeanime", "hole-editor", fixtures::HoleEditTreeAnimeList(kinds));
     Seed("model", "hole-editor-tree", fixtures::CourseCrossedTreeModel());

@@ -390,13 +390,13 @@ class KeyedRound : public WindowPlay {
         << Log();
     Image image;
 
-    // The golfer select: golfers 7 and 0's faces (pictures "08" and "01") in the grid, the panel's
-    // board, and golfer 0 standing in the picture in its red shirt.
+    // The golfer select: golfers 7 and 0's faces (pictures "08" and "01", beside their numbers) in
+    // the grid, the panel's board, and golfer 0 standing in the picture in its red shirt.
     ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
     const int y0 = 150;
     const bool select = CaptureUntil(
         [&](const Image& i) {
-          return Near(i, 256, y0 + 20, fixtures::SelectFaceColour(8)) &&
+          return Near(i, 240, y0 + 4, fixtures::SelectFaceColour(8)) &&
                  Near(i, 290, y0 + 4, fixtures::SelectFaceColour(1)) &&
                  Near(i, 20, 380, fixtures::kSelectBoard) && PreviewRed(i) > 1500;
         },

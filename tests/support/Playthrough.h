@@ -81,13 +81,14 @@ inline ShotView LookAtShot() {
 // again; each hole's score card is closed; the round's end hands over to the results.
 inline PadScript::Action PlayRound(const RunFolder& run) {
   struct State {
-    int phase = 0, hold = 0, shots = 0, tries = 0;
-    bool flightSeen = false, puttSeen = false, addressSeen = false;
+    int phase = 0, hold = 0, shots = 0, tries = 0, remainAt = -1;
+    bool flightSeen = false, puttSeen = false, addressSeen = false, scoreCardSeen = false;
     std::string capture;
   };
   auto state = std::make_shared<State>();
   return [state, run](PadScript& s) {
     State& st = *state;
+    if (s.FrameNumber() == st.remainAt) FrameCaptureRequest(run.Frame("remain"));
     switch (st.phase) {
       case 0:  // aiming, the score card, or the round's end
         // The round's end: its results, or the exit of a trial round whose hole was given up.
@@ -149,17 +150,22 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
           if (t % 30 == 0) FrameCaptureRequest(run.Frame("flight" + std::to_string(t / 30)));
           st.flightSeen = t >= 300;
         }
+        // The first rest's box of lie and distance, once it has opened.
+        if (st.remainAt < 0 && s.Seen("round: step 14\n")) st.remainAt = s.FrameNumber() + 30;
         if (s.Seen("round: step 15\n")) {
           s.Take("round: step 15\n");
           st.flightSeen = true;
           st.phase = 0;
         }
         return false;
-      case 4:  // the hole's score card: closed once it has stood a second
+      case 4:  // the hole's score card: closed once it has stood a second (the first one kept)
         if (s.Take("round: step 23\n")) {
           st.phase = 0;
+          st.scoreCardSeen = true;
           return false;
         }
+        if (!st.scoreCardSeen && s.FrameNumber() - st.tries == 40)
+          FrameCaptureRequest(run.Frame("scorecard"));
         if ((s.FrameNumber() - st.tries) % 45 == 44) s.Hold(Control::kConfirm, 4);
         return false;
     }
@@ -169,6 +175,13 @@ inline PadScript::Action PlayRound(const RunFolder& run) {
 
 // The whole playthrough.
 inline void WriteScript(PadScript& s, const RunFolder& run) {
+  // The start-up's memory-card screen tells that it made the save data, once the file is written:
+  // a frame kept every 10 for two seconds.
+  s.Then(PadScript::Wait("menu: memory card, mask 20, then menu id 1\n"));
+  s.Then([run](PadScript& s) {
+    if (s.Age() % 10 == 0) FrameCaptureRequest(run.Frame("memorycard" + std::to_string(s.Age() / 10)));
+    return s.Age() >= 120;
+  });
   // The title takes start once its pictures stand.
   s.Then(PadScript::Wait("menu: id 1\n"));
   s.Then(PadScript::Idle(60));
@@ -191,6 +204,7 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
   // Course 0, its variant, three holes.
   s.Then(PadScript::Wait("menu: id 21\n"));
   s.Then(PadScript::Idle(60));
+  s.Then(Capture(run, "courseselect"));
   s.Then(PadScript::Tap(Control::kConfirm));
   s.Then(PadScript::Idle(30));
   s.Then(PadScript::Tap(Control::kConfirm));

@@ -19,6 +19,7 @@
 #include "ChildProcess.h"
 #include "GameWindow.h"
 #include "ScratchHome.h"
+#include "ScreenText.h"
 #include "VirtualDisplay.h"
 #include "Watchdog.h"
 
@@ -178,6 +179,14 @@ class WindowPlay : public testing::Test {
           return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480 && check(*out);
         },
         ms);
+  }
+
+  // What a person reads in the box of the 2D screen (the OCR engine's normal form, ScreenText.h);
+  // name keeps the engine's picture and answer apart.
+  std::string ReadText(const Image& image, screen_text::Area box, screen_text::Letters letters,
+                       const std::string& name) const {
+    const auto pixels = [&](int x, int y) { return image.At(x, kTop + y) & 0xFFFFFFu; };
+    return screen_text::Read(pixels, box, letters, name);
   }
 
   VirtualDisplay display_;

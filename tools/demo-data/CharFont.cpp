@@ -28,7 +28,8 @@ void AddCharFont(DemoFolder& folder) {
   const std::vector<std::uint16_t> codes = fixtures::JisCodeSet(CharFontTexts());
   // The demo text font's one page holds 255 codes besides the space.
   if (codes.size() > 255) throw std::length_error("CharFont: more than 255 codes");
-  folder.Archive("DIMG0/FONT").File("menu/font/CharFont.lza", fixtures::TextFontPack("CharFont", codes));
+  folder.Archive("DIMG0/FONT")
+      .File("menu/font/CharFont.lza", fixtures::TextFontPack("CharFont", codes, fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace demo

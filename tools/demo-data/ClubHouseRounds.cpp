@@ -51,9 +51,12 @@ void AddClubHouseRounds(DemoFolder& folder) {
   for (int m = 0; m < 100; ++m)
     missions.emplace_back(Mission_BuildTextForRecord(MasterData::GetMission(m), 1));
   folder.Archive("DIMG0/FONT")
-      .File("menu/font/ItemCourseFont.lza", fixtures::TextFontPack("ItemCourseFont", FirstCodes(items)))
-      .File("menu/font/Caption.lza", fixtures::TextFontPack("Caption", FirstCodes(captions)))
-      .File("menu/font/MissionFont.lza", fixtures::TextFontPack("MissionFont", FirstCodes(missions)));
+      .File("menu/font/ItemCourseFont.lza",
+            fixtures::TextFontPack("ItemCourseFont", FirstCodes(items), fixtures::TypefaceGlyphs()))
+      .File("menu/font/Caption.lza",
+            fixtures::TextFontPack("Caption", FirstCodes(captions), fixtures::TypefaceGlyphs()))
+      .File("menu/font/MissionFont.lza",
+            fixtures::TextFontPack("MissionFont", FirstCodes(missions), fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace demo

@@ -25,7 +25,8 @@ void AddCollections(DemoFolder& folder) {
       .File("menu/RivalData.lza", fixtures::RivalDataPackLza())
       .File("menu/VTR.lza", fixtures::VtrPackLza());
   folder.Archive("DIMG0/FONT")
-      .File("menu/font/VtrCharFont.lza", fixtures::TextFontPack("VtrCharFont", fixtures::JisCodeSet(texts)));
+      .File("menu/font/VtrCharFont.lza",
+            fixtures::TextFontPack("VtrCharFont", fixtures::JisCodeSet(texts), fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace demo

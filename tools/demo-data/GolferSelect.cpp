@@ -40,7 +40,8 @@ void AddGolferSelect(DemoFolder& folder) {
       .File("menu/CharState.lza", fixtures::CharStatePackLza());
   // "SelectFont" is written with the club house's texts.
   folder.Archive("DIMG0/FONT")
-      .File("menu/font/EquipFont.lza", fixtures::TextFontPack("EquipFont", Codes(equip)));
+      .File("menu/font/EquipFont.lza",
+            fixtures::TextFontPack("EquipFont", Codes(equip), fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace demo

@@ -79,7 +79,8 @@ void AddHoleEdit(DemoFolder& folder) {
       .File("he/object.lza", fixtures::HoleEditObjectLza(kinds))
       .File("he/sky.lza", fixtures::HoleEditSkyLza())
       .File("he/course.lza", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()))
-      .File("he/SelectFont.lza", fixtures::TextFontPack("SelectFont", fixtures::JisCodeSet(texts)));
+      .File("he/SelectFont.lza",
+            fixtures::TextFontPack("SelectFont", fixtures::JisCodeSet(texts), fixtures::TypefaceGlyphs()));
   // An edited hole in play: its chips, its object models and the four skies.
   fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
   maingame.File("maingame/course/c08_h00_e/c08_h00_e_tm2.lza", fixtures::HoleEditPlayChipLza(materials));

@@ -20,7 +20,9 @@ void AddSavedGolfers(DemoFolder& folder) {
     if (const char* n = MasterData::GetClubSetName(i)) texts.emplace_back(n);
   std::vector<std::uint16_t> codes = fixtures::JisCodeSet(texts);
   if (codes.size() > 255) codes.resize(255);
-  folder.Archive("DIMG0/FONT").File("menu/font/ResultFont.lza", fixtures::TextFontPack("ResultFont", codes));
+  folder.Archive("DIMG0/FONT")
+      .File("menu/font/ResultFont.lza",
+            fixtures::TextFontPack("ResultFont", codes, fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace demo

@@ -40,7 +40,8 @@ void AddVersusScreen(DemoFolder& folder) {
       .File("VS/VSBack_Cloud02.tm2", Plain(16, 16, 0x806040, 0xA08060))
       .File("VS/VSBack_Cloud01.tm2", Plain(16, 16, 0x604020, 0x806040))
       .File("VS/VSBack_Thunder.tm2", Plain(16, 16, 0xFFFFE0, 0xFFFFFF))
-      .File("VS/VSFont.lza", fixtures::TextFontPack("VSFont", fixtures::JisCodeSet(names)));
+      .File("VS/VSFont.lza",
+            fixtures::TextFontPack("VSFont", fixtures::JisCodeSet(names), fixtures::TypefaceGlyphs()));
 }
 
 // A golfer's close-up: its model with the texture it names beside it, the two poses, the appearance
@@ -101,7 +102,8 @@ void AddSetUpMenuFont(DemoFolder& folder) {
       "スキンズマッチモードトーナメントミッションサバイバルトレーニングVTR再生"};
   std::vector<std::uint16_t> codes = fixtures::JisCodeSet(texts);
   if (codes.size() > 255) codes.resize(255);
-  folder.Archive("DIMG0/FONT").File("font/SelectFont.lza", fixtures::TextFontPack("SelectFont", codes));
+  folder.Archive("DIMG0/FONT")
+      .File("font/SelectFont.lza", fixtures::TextFontPack("SelectFont", codes, fixtures::TypefaceGlyphs()));
 }
 
 }  // namespace

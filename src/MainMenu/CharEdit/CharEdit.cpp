@@ -126,6 +126,8 @@ CCharEdit::CCharEdit() {
     t.Load("menu/font/", "CharFont");
     t.SetDepth(3.0f);
   }
+  // The save question and its answers stand on the dialog's frame and choices (depths 4.0, 4.1).
+  for (int i : {3, 4}) m_aText[i].SetDepth(4.2f);
   g_FileDevice.m_pCurPack = pack;
   m_pClub = GAME_NEW CModelNode;
   m_pClub->LoadByName("data/charaedit/club/club.gom");

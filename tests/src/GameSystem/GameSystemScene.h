@@ -55,11 +55,14 @@ class GameSystemScene : public GameDrawingEnv {
     GameDrawingEnv::TearDown();
   }
 
-  // Writes the demo folder and runs the system for up to `frames` vertical blanks: `start` runs on the
-  // game thread after the system's start and answers the first scene; `watch` runs on the test thread
-  // after each frame, false ends the run.
-  void Run(const std::function<int(CGameState&)>& start, int frames, const std::function<bool(int)>& watch) {
-    demo::BuildDemoFolder().Write(home_.root() + "/work");
+  // Writes the demo folder (after `edit`, when given, has changed it) and runs the system for up to
+  // `frames` vertical blanks: `start` runs on the game thread after the system's start and answers the
+  // first scene; `watch` runs on the test thread after each frame, false ends the run.
+  void Run(const std::function<int(CGameState&)>& start, int frames, const std::function<bool(int)>& watch,
+           const std::function<void(demo::DemoFolder&)>& edit = {}) {
+    demo::DemoFolder folder = demo::BuildDemoFolder();
+    if (edit) edit(folder);
+    folder.Write(home_.root() + "/work");
     {
       SteppedGame game([&] {
         EnsureGameHeap();

@@ -327,15 +327,15 @@ TEST_F(ClubHouse, GolferSelectShowsTheGridAndThePanelAndTwoConfirmsLeadToTheCour
             game, [&] { return screen->m_nPhase == 1; }, 200))
             << Log();
         // Golfers 7 and 0, the first two stock golfers, are open in a fresh save: their faces (pictures
-        // "08" and "01") in the grid; the panel's parameter board at its left edge.
+        // "08" and "01") in the grid, beside their numbers; the panel's parameter board at its left edge.
         const int y0 = 16 + 150;
         auto shown = [&] {
-          return Near(Rgb(236 + 20, y0 + 20), fixtures::SelectFaceColour(8)) &&
+          return Near(Rgb(236 + 4, y0 + 4), fixtures::SelectFaceColour(8)) &&
                  Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
                  Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
         };
         ASSERT_TRUE(Until(game, shown, 30))
-            << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
+            << std::hex << Rgb(240, y0 + 4) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
         // The cursor starts on player 1's golfer, 0; the panel shows it: its first gold bar (power with
         // the equipment) has grown from the left end.
         EXPECT_EQ(screen->GetSelectedChara(), 0);
@@ -581,15 +581,16 @@ TEST_F(ClubHouse, FromTheTitleThePadAloneLeadsThroughTheMenusToAStrokeRoundOfThr
         << Log();
     EXPECT_EQ(g_pGameState->m_Round.m_nGameMode, 0);
     EXPECT_EQ(g_pGameState->m_Round.m_ucPlayerCount, 1);
-    // A frame shows the grid's first faces and the panel's board; golfer 0's preview comes to stand.
+    // A frame shows the grid's first faces (beside their numbers) and the panel's board; golfer 0's
+    // preview comes to stand.
     const int y0 = 16 + 150;
     auto shown = [&] {
-      return Near(Rgb(236 + 20, y0 + 20), fixtures::SelectFaceColour(8)) &&
+      return Near(Rgb(236 + 4, y0 + 4), fixtures::SelectFaceColour(8)) &&
              Near(Rgb(20, 16 + 380), fixtures::kSelectBoard) &&
              Near(Rgb(286 + 4, y0 + 4), fixtures::SelectFaceColour(1));
     };
     ASSERT_TRUE(Until(game, shown, 60))
-        << std::hex << Rgb(256, y0 + 20) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
+        << std::hex << Rgb(240, y0 + 4) << " " << Rgb(20, 396) << " " << Rgb(290, y0 + 4);
     ASSERT_TRUE(Until(
         game,
         [&] {

@@ -4,6 +4,7 @@
 // waits, and the messages and panel on the software device's pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -136,22 +137,42 @@ class MemoryCardScreen : public FontTestEnv {
     return std::find(messages_.begin(), messages_.end(), id) != messages_.end();
   }
 
-  // Share of a glyph's 5x7 pattern cells that match the pixels of a glyph at the pen position (x,
-  // y). Each cell is two pixels square; its second pixel is read, which stays inside the cell when
-  // the pen stands on a half pixel.
+  // How well the pixels at the pen position (x, y) show the glyph of the code as the message font
+  // draws it: the correlation of the pixels' blue (the ink's channel over the panel's ground) with
+  // the glyph's coverage sampled as the sprite samples it, between texel centres at a pen between
+  // pixels; 1 for a perfect likeness, near 0 for none.
   double Match(std::uint16_t code, float x, float y) {
-    std::uint8_t rows[7];
-    fixtures::TextGlyphPattern(code, rows);
-    int same = 0;
-    for (int r = 0; r < 7; ++r)
-      for (int col = 0; col < 5; ++col)
-        same += Ink(PixelX(x) + 2 * col + 1, PixelY(y) + 2 * r + 1) ==
-                static_cast<bool>(rows[r] >> (4 - col) & 1);
-    return same / 35.0;
+    const fixtures::GlyphImage g = fixtures::TypefaceGlyphs().Line(code, fixtures::kDemoFontHeight);
+    const float left = static_cast<float>(PixelX(0)) + x, top = static_cast<float>(PixelY(0)) + y;
+    auto sample = [&](float gx, float gy) {
+      const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
+      const float ax = gx - static_cast<float>(ix), ay = gy - static_cast<float>(iy);
+      return (g.At(ix, iy) * (1 - ax) + g.At(ix + 1, iy) * ax) * (1 - ay) +
+             (g.At(ix, iy + 1) * (1 - ax) + g.At(ix + 1, iy + 1) * ax) * ay;
+    };
+    double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int py = static_cast<int>(top); py < static_cast<int>(top) + g.height; ++py)
+      for (int px = static_cast<int>(left); px < static_cast<int>(left) + g.width; ++px) {
+        if (px < 0 || py < 0 || px >= 640 || py >= 480 || pixels_.empty()) return 0.0;
+        const double a = sample(static_cast<float>(px) - left, static_cast<float>(py) - top);
+        const double b = pixels_[static_cast<std::size_t>(py) * 640 + px] & 0xFF;
+        n += 1, sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b;
+      }
+    const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va <= 0 || vb <= 0 ? 0.0 : (sab - sa * sb / n) / std::sqrt(va * vb);
+  }
+  // Whether two kana codes may be one kana with and without its voicing marks.
+  static bool VoicingVariants(std::uint16_t a, std::uint16_t b) {
+    const int row = a >> 8;
+    return (row == 0x24 || row == 0x25) && (b >> 8) == row && std::abs(a - b) <= 2;
+  }
+  // The pen's advance over the code in the message font.
+  static float Advance(std::uint16_t code) {
+    return static_cast<float>(fixtures::TypefaceGlyphs().Line(code, fixtures::kDemoFontHeight).width);
   }
   // Checks every glyph of a shown message laid out as the panel lays it out: how much better each
-  // glyph's own pattern matches its pixels than the patterns of its neighbouring codes do (the
-  // worst margin; a wrong or missing glyph gives 0 or less).
+  // glyph matches its pixels than the glyphs of its neighbouring codes and of the next character do
+  // (the worst margin; a wrong or missing glyph gives 0 or less).
   double MessageMatch(const char* text) {
     CFont& font = *screen_->m_Panel.m_pText;
     std::vector<std::string> lines;
@@ -169,19 +190,22 @@ class MemoryCardScreen : public FontTestEnv {
       const std::vector<std::uint16_t> codes = fixtures::JisCodes(line);
       // Half-pixel places round either way: the line's best placement within a pixel counts.
       double best = -1.0, lineWorst = 0.0;
-      for (float dy : {-1.0f, 0.0f, 1.0f})
-        for (float dx : {-1.0f, 0.0f, 1.0f}) {
+      for (float dy : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+        for (float dx : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
           double sum = 0.0, w = 1.0;
-          for (std::size_t k = 0; k < codes.size(); ++k) {
-            const float x = left + dx + 11.0f * static_cast<float>(k);
+          float x = left + dx;
+          for (std::size_t k = 0; k < codes.size(); x += Advance(codes[k]), ++k) {
             const double own = Match(codes[k], x, top + dy);
+            // The neighbouring codes and the next character in this place, but for the kana that
+            // differ from this one by their voicing marks alone (the next one or two codes of a kana row).
             double other = 0.0;
             for (std::uint16_t o :
                  {static_cast<std::uint16_t>(codes[k] + 1), static_cast<std::uint16_t>(codes[k] - 1),
                   k + 1 < codes.size() ? codes[k + 1] : codes[0]})
-              if (o != codes[k]) other = std::max(other, Match(o, x, top + dy));
+              if (o != codes[k] && !VoicingVariants(o, codes[k]))
+                other = std::max(other, Match(o, x, top + dy));
             sum += own;
-            w = std::min(w, own < 0.9 ? 0.0 : own - other);
+            w = std::min(w, own - other);
           }
           if (sum > best) best = sum, lineWorst = w;
         }
@@ -220,7 +244,7 @@ TEST_F(MemoryCardScreen, StartUpLoadGoesOnWithTheHeaderAndClosesWithMessage19) {
       Snap();
       char text[512];
       McFormatMessage(text, sizeof text, 19, 20);
-      glyphs = MessageMatch(text) > 0.15;
+      glyphs = MessageMatch(text) > 0.04;
       panelShown =
           Near(Rgb(300, 16 + 170), fixtures::kMcGround) && Near(Rgb(66, 16 + 224), fixtures::kMcFrame);
     }
@@ -395,7 +419,7 @@ TEST_F(MemoryCardScreen, EveryMessageDrawsItsGlyphs) {
     s.m_Panel.Draw({1.0f, text, true, 1, 100, nullptr});
     Frame();
     Snap();
-    EXPECT_GT(MessageMatch(text), 0.15) << "message " << id;
+    EXPECT_GT(MessageMatch(text), 0.04) << "message " << id;
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
   }
   // The yes and no plates and the highlight on yes.

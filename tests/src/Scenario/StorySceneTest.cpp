@@ -1,6 +1,7 @@
 // Scene 4 in the real game system on the demo folder: a custom golfer's tournament 0 starts episode
-// 22, which fades in on its stage, follows its camera path, types a page with the golfer's name,
-// asks a question in a choice window and leads to the round.
+// 22, which fades in on its stage, follows its camera path, types a page with the golfer's name and
+// a page that tells the round starts, and leads to the round; an episode that asks a question shows
+// it in a choice window.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DataSets.h"
+#include "DemoFolder.h"
 #include "Game/GameData/GameState.h"
 #include "GameSystemScene.h"
 #include "Game/GameMain/GameMain.h"
@@ -126,119 +128,171 @@ int FirstTournamentOfCustomGolfer(CGameState& state) {
   return MenuRoundScene(state);
 }
 
-TEST_F(StoryScene, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
-  Picture early, late, typing, page, choice;
+// What a run of episode 22 showed: pictures at its moments, its states, and the answer of a choice.
+struct EpisodeSeen {
+  Picture early, late, typing, page, second, choice;
   StageTreesSeen stage;
-  bool soundRequested = false, soundServed = false, soundLoaded = false;
-  std::string line0;
+  bool soundRequested = false, soundServed = false, soundLoaded = false, asked = false;
+  std::string line0, secondLine0;
   int cameraFrames[2] = {-1, -1}, lastCameraFrame = -1;
-  int answer = -1, pressWait = 0;
-  bool pressedDown = false;
-  int afterDown = 0, afterStory = 0;
-  bool seenStory = false;
-  Run(FirstTournamentOfCustomGolfer, 2000, [&](int) {
-    if (!system_ || system_->m_pForm != system_->GetScene(SCENE_SCENARIO)) {
-      // Once the story has handed over, the round gets some frames to start.
-      return !seenStory || ++afterStory < 120;
-    }
-    seenStory = true;
-    CScenarioForm* form = g_pScenarioForm;
-    if (!form || !form->m_pCore) return true;
-    CScenarioEpisode& core = *form->m_pCore;
-    const CMessageWindow& w0 = core.m_Window[0];
-    const CMessageWindow& w1 = core.m_Window[1];
-    CCamera* camera = form->GetCamera(1);
-    const int camFrame = camera && camera->HasPlugCamera() ? static_cast<int>(camera->GetPlugFrame()) : -1;
-    lastCameraFrame = camFrame > lastCameraFrame ? camFrame : lastCameraFrame;
-    if (CScenarioWorld* world = core.GetWorld(); world && !stage.seen) stage = StageTrees(*form, *world);
-    // The episode's sound set: requested by the script, then loaded into the episode bank and played.
-    soundRequested = soundRequested || form->m_nSeRequest == 0;
-    if (soundRequested && !soundServed && form->m_nSeRequest == -1) {
-      const SeqBankData& bank = system_->m_Seq.m_Data[2 + form->m_nSeBank];
-      soundServed = true;
-      soundLoaded = bank.pSq && bank.pWhd && bank.pWbd;
-    }
-    if (camFrame >= 30 && camFrame < 40 && early.empty()) {
-      early = Pixels();
-      cameraFrames[0] = camFrame;
-    }
-    if (camFrame >= 55 && late.empty()) {
-      late = Pixels();
-      cameraFrames[1] = camFrame;
-    }
-    if (w0.m_nState == CMessageWindow::kOpen && w0.m_nLine == 1 && w0.m_nShown > 8 && typing.empty()) {
-      typing = Pixels();
-      if (w0.m_pLine[0]) line0 = w0.m_pLine[0];
-    }
-    g_circle = false;
-    g_down = false;
-    if (core.m_nRunState == CScenarioEpisode::kRunRead && w0.IsTextDone()) {
-      if (page.empty() && w0.m_bCursor) page = Pixels();
-      if (!page.empty()) g_circle = (++pressWait % 8) < 3;
-    }
-    if (core.m_nRunState == CScenarioEpisode::kRunChoice && w1.m_nState == CMessageWindow::kOpen) {
-      if (!pressedDown) {
-        g_down = (++pressWait % 8) < 3;
-        pressedDown = w1.m_nSelected == 1;
-      } else if (choice.empty()) {
-        // A picture on show may be a frame older: taken a few frames after the selection moved.
-        if (++afterDown == 6) choice = Pixels();
-      } else {
-        g_circle = (++pressWait % 8) < 3;
+  int answer = -1;
+};
+
+class StoryEpisode : public StoryScene {
+ protected:
+  // Runs the custom golfer's first tournament with the episode as episode 22 (the demo's own when
+  // none is given); the pad reads each page and, when a choice is asked, moves down to its second
+  // row and takes it.
+  EpisodeSeen RunEpisode(const fixtures::EpisodeDesc* episode = nullptr) {
+    EpisodeSeen seen;
+    int pressWait = 0, afterDown = 0, afterStory = 0, pages = 0;
+    bool pressedDown = false, seenStory = false, pageDone = false;
+    auto watch = [&](int) {
+      if (!system_ || system_->m_pForm != system_->GetScene(SCENE_SCENARIO)) {
+        // Once the story has handed over, the round gets some frames to start.
+        return !seenStory || ++afterStory < 120;
       }
-    }
-    if (core.m_nRunState != CScenarioEpisode::kRunChoice && pressedDown && answer < 0)
-      answer = core.m_nVar[0];
-    pressWait = pressWait > 1000 ? 0 : pressWait;
-    return true;
-  });
-  const auto four = log_.find("scene 4: story episode 22, result 0\n");
-  ASSERT_NE(four, std::string::npos) << log_;
-  const auto ends = log_.find("scene 4: episode 22 ends, next scene 3\n", four);
-  ASSERT_NE(ends, std::string::npos) << log_;
-  EXPECT_NE(log_.find("scene 3: round of game mode 6, course ", ends), std::string::npos) << log_;
-  // Every file of the episode was there.
-  EXPECT_EQ(log_.find("scenario: "), std::string::npos) << log_;
-  EXPECT_EQ(answer, 1);
-  EXPECT_EQ(line0, "Welcome, Kay.\n");
-  ASSERT_FALSE(early.empty());
-  ASSERT_FALSE(late.empty());
-  ASSERT_FALSE(typing.empty());
-  ASSERT_FALSE(page.empty());
-  ASSERT_FALSE(choice.empty());
-  // The camera path runs and stays on its last frame.
-  EXPECT_GE(cameraFrames[0], 30);
-  EXPECT_GE(cameraFrames[1], 55);
-  EXPECT_LE(lastCameraFrame, fixtures::kStoryCameraFrames - 1);
-  // The stage is on show behind the windows: its sky above the horizon and its ground below,
-  // beside the page's window and once the windows are open.
-  using L = fixtures::CourseHoleLayout;
-  for (const Picture* p : {&late, &typing, &choice}) {
-    EXPECT_GT(CountNear(*p, 0, 20, 640, 200, Colour(L::kSky), 0x10), 20000);
-    EXPECT_GT(CountNear(*p, 0, 300, 100, 440, Colour(L::kGround), 0x10), 2500);
+      seenStory = true;
+      CScenarioForm* form = g_pScenarioForm;
+      if (!form || !form->m_pCore) return true;
+      CScenarioEpisode& core = *form->m_pCore;
+      const CMessageWindow& w0 = core.m_Window[0];
+      const CMessageWindow& w1 = core.m_Window[1];
+      CCamera* camera = form->GetCamera(1);
+      const int camFrame = camera && camera->HasPlugCamera() ? static_cast<int>(camera->GetPlugFrame()) : -1;
+      seen.lastCameraFrame = camFrame > seen.lastCameraFrame ? camFrame : seen.lastCameraFrame;
+      if (CScenarioWorld* world = core.GetWorld(); world && !seen.stage.seen)
+        seen.stage = StageTrees(*form, *world);
+      // The episode's sound set: requested by the script, then loaded into the episode bank and played.
+      seen.soundRequested = seen.soundRequested || form->m_nSeRequest == 0;
+      if (seen.soundRequested && !seen.soundServed && form->m_nSeRequest == -1) {
+        const SeqBankData& bank = system_->m_Seq.m_Data[2 + form->m_nSeBank];
+        seen.soundServed = true;
+        seen.soundLoaded = bank.pSq && bank.pWhd && bank.pWbd;
+      }
+      if (camFrame >= 30 && camFrame < 40 && seen.early.empty()) {
+        seen.early = Pixels();
+        seen.cameraFrames[0] = camFrame;
+      }
+      if (camFrame >= 55 && seen.late.empty()) {
+        seen.late = Pixels();
+        seen.cameraFrames[1] = camFrame;
+      }
+      if (w0.m_nState == CMessageWindow::kOpen && w0.m_nLine == 1 && w0.m_nShown > 8 && seen.typing.empty()) {
+        seen.typing = Pixels();
+        if (w0.m_pLine[0]) seen.line0 = w0.m_pLine[0];
+      }
+      g_circle = false;
+      g_down = false;
+      // Each page is kept once it stands whole with its cursor, then read on.
+      if (core.m_nRunState == CScenarioEpisode::kRunRead && w0.IsTextDone() && w0.m_bCursor) {
+        if (!pageDone) {
+          ++pages;
+          pageDone = true;
+          if (pages == 1) seen.page = Pixels();
+          if (pages == 2) {
+            seen.second = Pixels();
+            if (w0.m_pLine[0]) seen.secondLine0 = w0.m_pLine[0];
+          }
+        }
+        g_circle = (++pressWait % 8) < 3;
+      } else if (core.m_nRunState != CScenarioEpisode::kRunRead) {
+        pageDone = false;
+      }
+      if (core.m_nRunState == CScenarioEpisode::kRunChoice && w1.m_nState == CMessageWindow::kOpen) {
+        seen.asked = true;
+        if (!pressedDown) {
+          g_down = (++pressWait % 8) < 3;
+          pressedDown = w1.m_nSelected == 1;
+        } else if (seen.choice.empty()) {
+          // A picture on show may be a frame older: taken a few frames after the selection moved.
+          if (++afterDown == 6) seen.choice = Pixels();
+        } else {
+          g_circle = (++pressWait % 8) < 3;
+        }
+      }
+      if (core.m_nRunState != CScenarioEpisode::kRunChoice && pressedDown && seen.answer < 0)
+        seen.answer = core.m_nVar[0];
+      pressWait = pressWait > 1000 ? 0 : pressWait;
+      return true;
+    };
+    Run(FirstTournamentOfCustomGolfer, 2000, watch, [&](demo::DemoFolder& folder) {
+      if (!episode) return;
+      fixtures::PackDirBuilder& archive = folder.Archive("DIMG0/SCENARIO") = fixtures::PackDirBuilder();
+      for (auto& [path, bytes] : fixtures::StoryDemoFiles(*episode)) archive.File(path, std::move(bytes));
+    });
+    return seen;
   }
-  EXPECT_TRUE(soundServed);
-  EXPECT_TRUE(soundLoaded);
+  // The log shows episode 22 handing over to the tournament's round, every file of it found.
+  void ExpectTheRoundFollows() {
+    const auto four = log_.find("scene 4: story episode 22, result 0\n");
+    ASSERT_NE(four, std::string::npos) << log_;
+    const auto ends = log_.find("scene 4: episode 22 ends, next scene 3\n", four);
+    ASSERT_NE(ends, std::string::npos) << log_;
+    EXPECT_NE(log_.find("scene 3: round of game mode 6, course ", ends), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("scenario: "), std::string::npos) << log_;
+  }
+};
+
+// The stage is on show behind the windows: its sky above the horizon and its ground below.
+void ExpectStageShown(const Picture& p) {
+  using L = fixtures::CourseHoleLayout;
+  EXPECT_GT(CountNear(p, 0, 20, 640, 200, Colour(L::kSky), 0x10), 20000);
+  EXPECT_GT(CountNear(p, 0, 300, 100, 440, Colour(L::kGround), 0x10), 2500);
+}
+
+TEST_F(StoryEpisode, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
+  const EpisodeSeen seen = RunEpisode();
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRoundFollows());
+  EXPECT_EQ(seen.line0, "Welcome, Kay.\n");
+  ASSERT_FALSE(seen.early.empty());
+  ASSERT_FALSE(seen.late.empty());
+  ASSERT_FALSE(seen.typing.empty());
+  ASSERT_FALSE(seen.page.empty());
+  // The round always follows: the second page tells so, and nothing is asked.
+  ASSERT_FALSE(seen.second.empty());
+  EXPECT_EQ(seen.secondLine0, fixtures::StoryDemoTexts()[2]);
+  EXPECT_FALSE(seen.asked);
+  // The camera path runs and stays on its last frame.
+  EXPECT_GE(seen.cameraFrames[0], 30);
+  EXPECT_GE(seen.cameraFrames[1], 55);
+  EXPECT_LE(seen.lastCameraFrame, fixtures::kStoryCameraFrames - 1);
+  // Beside the page's window and once the windows are open.
+  for (const Picture* p : {&seen.late, &seen.typing, &seen.second}) ExpectStageShown(*p);
+  EXPECT_TRUE(seen.soundServed);
+  EXPECT_TRUE(seen.soundLoaded);
   // The stage's one tree kind and its tree, drawn by the kind's model on layer 1 in the tree light.
-  EXPECT_TRUE(stage.seen);
-  EXPECT_EQ(stage.obstacles, 1);
-  EXPECT_EQ(stage.trees, 1);
-  EXPECT_TRUE(stage.underLayer1);
-  EXPECT_TRUE(stage.light4);
-  EXPECT_TRUE(stage.fog0);
-  EXPECT_TRUE(stage.treeLight4);
+  EXPECT_TRUE(seen.stage.seen);
+  EXPECT_EQ(seen.stage.obstacles, 1);
+  EXPECT_EQ(seen.stage.trees, 1);
+  EXPECT_TRUE(seen.stage.underLayer1);
+  EXPECT_TRUE(seen.stage.light4);
+  EXPECT_TRUE(seen.stage.fog0);
+  EXPECT_TRUE(seen.stage.treeLight4);
   // Halfway along the path the tree stands a few units ahead, hiding much of the sky and the ground.
-  EXPECT_GT(CountNear(early, 0, 0, 640, 480, Colour(L::kTree), 0x18), 10000);
-  EXPECT_GT(CountNear(early, 0, 20, 640, 200, Colour(L::kSky), 0x10), 10000);
+  using L = fixtures::CourseHoleLayout;
+  EXPECT_GT(CountNear(seen.early, 0, 0, 640, 480, Colour(L::kTree), 0x18), 10000);
+  EXPECT_GT(CountNear(seen.early, 0, 20, 640, 200, Colour(L::kSky), 0x10), 10000);
   // The page's text in the window's light grey, low on the screen, and none before the window.
-  const int textTyping = CountNear(typing, 120, 318, 600, 366, 0xD9D9D9, 0x28);
-  const int textPage = CountNear(page, 120, 318, 600, 366, 0xD9D9D9, 0x28);
-  EXPECT_EQ(CountNear(early, 120, 318, 600, 366, 0xD9D9D9, 0x28), 0);
+  const int textTyping = CountNear(seen.typing, 120, 318, 600, 366, 0xD9D9D9, 0x28);
+  const int textPage = CountNear(seen.page, 120, 318, 600, 366, 0xD9D9D9, 0x28);
+  EXPECT_EQ(CountNear(seen.early, 120, 318, 600, 366, 0xD9D9D9, 0x28), 0);
   EXPECT_GT(textTyping, 10);
   EXPECT_GT(textPage, textTyping);
+  EXPECT_GT(CountNear(seen.second, 120, 318, 600, 366, 0xD9D9D9, 0x28), 10);
+}
+
+TEST_F(StoryEpisode, AChoiceIsAskedInItsWindowAndTheChosenRowIsKept) {
+  const fixtures::EpisodeDesc episode = fixtures::StoryChoiceEpisode();
+  const EpisodeSeen seen = RunEpisode(&episode);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRoundFollows());
+  EXPECT_TRUE(seen.asked);
+  EXPECT_EQ(seen.answer, 1);
+  ASSERT_FALSE(seen.choice.empty());
+  ExpectStageShown(seen.choice);
   // The choice window: its background, and its second row (the selected one) tinted red.
-  EXPECT_GT(CountNear(choice, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30), 100);
-  EXPECT_GT(Red(choice, 244, 212, 388, 232), Red(choice, 244, 188, 388, 208));
+  EXPECT_GT(CountNear(seen.choice, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30), 100);
+  EXPECT_GT(Red(seen.choice, 244, 212, 388, 232), Red(seen.choice, 244, 188, 388, 208));
 }
 
 TEST_F(StoryScene, TheStageTreeStandsStillWithoutWindAndSwaysWithIt) {

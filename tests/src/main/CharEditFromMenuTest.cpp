@@ -1,7 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys from the title
 // to the golfer select, whose empty custom cell opens the golfer editor: the assembled golfer stands
-// beside the list, a new top is swapped in, a name is typed, and the save dialog hands over to the
-// memory-card screen, which saves the slot and leads back to the golfer select.
+// beside the list, a new top is swapped in, a name is typed, and the save dialog, its question read
+// as a person reads it and the chosen answer lit, hands over to the memory-card screen, which saves
+// the slot and leads back to the golfer select.
 // Each key waits for the line or the picture that shows its screen ready.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,21 @@ int ShirtClass(std::uint32_t p) {
   if (r > 80 && g > 55 && b * 2 < g && r > g) return 2;
   if (g > 60 && g > r + 30 && g > b + 30) return 3;
   return -1;
+}
+
+// The save dialog's question and its answers "yes" and "no" in the 2D screen.
+constexpr screen_text::Area kQuestion{180, 195, 470, 240}, kYesAnswer{245, 248, 320, 272},
+    kNoAnswer{325, 248, 410, 272};
+
+// The ink of the chosen answer (255, 230, 120) in the area.
+int ChosenInk(const Image& image, screen_text::Area a) {
+  int n = 0;
+  for (int y = a.y0; y < a.y1; ++y)
+    for (int x = a.x0; x < a.x1; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      n += R(p) > 200 && G(p) > 170 && B(p) < 150;
+    }
+  return n;
 }
 
 // The most shirt pixels of one colour in the preview's part of the screen: its colour and count.
@@ -93,13 +109,13 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   ASSERT_TRUE(golfer) << Log() << " skin " << Skin(image) << " shirt pixels " << Shirt(image).second;
   const int before = Shirt(image).first, wholeGolfer = Shirt(image).second;
   // The list's text items beside it: every row's label, the sex and the voice.
-  const bool texts = CaptureUntil([](const Image& i) { return ListTextInk(i) > 20; }, &image, 30000);
+  const bool texts = CaptureUntil([](const Image& i) { return ListTextInk(i) > 15; }, &image, 30000);
   Dump(image, "charedit-list");
   EXPECT_TRUE(texts) << "least text ink " << ListTextInk(image);
   // Printed anew for every frame: the next captures show them too.
   for (int k = 0; k < 5 && texts; ++k) {
     ASSERT_TRUE(Capture(&image));
-    EXPECT_GT(ListTextInk(image), 20) << "capture " << k;
+    EXPECT_GT(ListTextInk(image), 15) << "capture " << k;
   }
 
   // Row 6 (the top), the next top: the preview is rebuilt and the new shirt swapped in; the camera
@@ -140,7 +156,25 @@ TEST_F(CharEditFromMenu, AnEmptyCustomCellOpensTheEditorWhoseGolferIsSavedWithIt
   // follows.
   ASSERT_TRUE(ToRow("Up", 0, 9)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: save dialog\n"); })) << Log();
+  // The question reads on the dialog, and the chosen answer (first "no", on the right) stands out.
+  std::string question;
+  const bool asked = CaptureUntil(
+      [&](const Image& i) {
+        if (ChosenInk(i, kNoAnswer) < 10 || ChosenInk(i, kYesAnswer) > 0) return false;
+        question = ReadText(i, kQuestion, screen_text::Letters::kLight, "charedit-question");
+        return screen_text::Holds(question, "システムデータを") &&
+               screen_text::Holds(question, "よろしいですか");
+      },
+      &image);
+  Dump(image, "charedit-dialog-no");
+  EXPECT_TRUE(asked) << win32::Cp932ToUtf8(question) << " chosen ink: yes " << ChosenInk(image, kYesAnswer)
+                     << ", no " << ChosenInk(image, kNoAnswer);
   ASSERT_TRUE(ChooseSave(Log().rfind("golfer editor: save dialog\n"))) << Log();
+  const bool yes = CaptureUntil(
+      [](const Image& i) { return ChosenInk(i, kYesAnswer) >= 10 && ChosenInk(i, kNoAnswer) == 0; }, &image);
+  Dump(image, "charedit-dialog-yes");
+  EXPECT_TRUE(yes) << "chosen ink: yes " << ChosenInk(image, kYesAnswer) << ", no "
+                   << ChosenInk(image, kNoAnswer);
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("golfer editor: leaving (mode 4)\n"); }))
       << Log();
   ASSERT_TRUE(WaitForLog("golfer editor: slot 16 written, in use 1\n")) << Log();

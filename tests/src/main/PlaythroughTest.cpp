@@ -4,6 +4,7 @@
 // question. Two runs start from the same state in their own processes and must agree shot for shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -12,11 +13,14 @@
 #include <vector>
 
 #include "Game/GameData/SaveData.h"
+#include "fixtures/InpanePictures.h"
+#include "fixtures/McPanelPack.h"
 #include "fixtures/MenuPacks.h"
 #include "Playthrough.h"
 #include "SaveFile.h"
 #include "SavedFrame.h"
 #include "ScratchHome.h"
+#include "ScreenText.h"
 
 namespace {
 
@@ -119,6 +123,75 @@ TEST_F(Playthrough, APadPlaysTheDemoRoundFromTheTitleToTheQuitAndTwoRunsAgree) {
   }
   ASSERT_TRUE(ReadPicture(runs[0].Frame("flight8"), flight));
   EXPECT_GE(Count(flight, 200, 60, 440, 300, farBall), 4);
+
+  // What a player reads at each screen, read off the frames by the OCR engine: a few words the demo
+  // folder wrote for that screen, in its fonts and on its pictures.
+  using screen_text::Area;
+  using screen_text::Letters;
+  const auto read = [&](const std::string& frame, Area area, Letters letters) {
+    Picture picture;
+    if (!ReadPicture(runs[0].Frame(frame), picture)) return std::string();
+    const auto pixels = [&](int x, int y) {
+      return static_cast<std::uint32_t>(picture.R(x, y)) << 16 |
+             static_cast<std::uint32_t>(picture.G(x, y)) << 8 | static_cast<std::uint32_t>(picture.B(x, y));
+    };
+    return screen_text::Read(pixels, area, letters, frame);
+  };
+  // The memory-card screen's message, in the first frame kept with its panel open.
+  int panel = 0;
+  for (Picture p; panel < 12 && !(ReadPicture(runs[0].Frame("memorycard" + std::to_string(panel)), p) &&
+                                  p.Near(320, 240, fixtures::kMcGround, 12));)
+    ++panel;
+  const struct {
+    std::string frame;
+    Area area;
+    Letters letters;
+    std::vector<std::string> phrases;
+  } screens[] = {
+      {"memorycard" + std::to_string(panel),
+       {70, 200, 570, 240},
+       Letters::kLight,
+       {"システムデータを作成しました"}},
+      // The title's lettered pictures.
+      {"title", {0, 16, 640, 464}, Letters::kLight, {"CLUB", "HOUSE"}},
+      {"title", {200, 420, 450, 460}, Letters::kDark, {"PUBLISHER"}},
+      // The top menu's entries and the description of the one under the cursor.
+      {"clubhouse", {16, 130, 190, 330}, Letters::kLight, {"SINGLE", "MULTI", "OPTIONS"}},
+      {"clubhouse", {160, 170, 400, 310}, Letters::kLight, {"1人プレイ専用モードです"}},
+      // The course select's description of course 0.
+      {"courseselect",
+       {335, 115, 640, 245},
+       Letters::kDark,
+       {"利用して作られた", "ラウンド前半は", "プレイヤー"}},
+      // The head-up display at the first address: the club and its reach, the distance to the pin.
+      {"address", {16, 425, 136, 456}, Letters::kLight, {"4W199y"}},
+      {"address", {40, 340, 140, 380}, Letters::kLight, {"196.9y"}},
+      // The hole's score card.
+      {"scorecard", {20, 80, 612, 390}, Letters::kLight, {"HOLE", "PAR", "BIRDIE", "HDCP", "OUT"}},
+  };
+  for (const auto& screen : screens) {
+    const std::string text = read(screen.frame, screen.area, screen.letters);
+    for (const std::string& phrase : screen.phrases)
+      EXPECT_TRUE(screen_text::Holds(text, phrase)) << screen.frame << ": \"" << win32::Cp932ToUtf8(phrase)
+                                                    << "\" not in \"" << win32::Cp932ToUtf8(text) << "\"";
+  }
+  // The box of the ball's lie and its distance after the first drive, where its frame stands.
+  Picture remain;
+  ASSERT_TRUE(ReadPicture(runs[0].Frame("remain"), remain));
+  Area box{640, 480, 0, 0};
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (remain.Near(x, y, fixtures::kInpaneRemainFrame, 16))
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+  ASSERT_LT(box.x0, box.x1);
+  // The header and the lie's name stand above the frame pictures.
+  const std::string lie = read("remain", {box.x0, std::max(0, box.y0 - 60), box.x1, box.y1}, Letters::kLight);
+  const auto& names = fixtures::InpaneLieNames();
+  EXPECT_TRUE(screen_text::Holds(lie, fixtures::kInpaneLieHeader) &&
+              std::any_of(names.begin(), names.end(),
+                          [&](const std::string& n) { return screen_text::Holds(lie, n); }) &&
+              std::regex_search(lie, std::regex("[0-9]+\\.[0-9][myf]")))
+      << win32::Cp932ToUtf8(lie);
 }
 
 }  // namespace

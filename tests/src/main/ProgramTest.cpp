@@ -276,7 +276,7 @@ TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
     if (!ReadPicture(frames + name, picture)) continue;
     const bool panel = near(picture, 300, 16 + 190, fixtures::kMcGround) &&
                        near(picture, 65, 16 + 224, fixtures::kMcFrame) &&
-                       near(picture, 96, 16 + 184, fixtures::kMcMark) && dark(picture, 320, 40);
+                       near(picture, 84, 16 + 172, fixtures::kMcMark) && dark(picture, 320, 40);
     const bool shownTitle = near(picture, 10, 16 + 240, fixtures::kTitleBand) &&
                             near(picture, 138, 16 + 20, fixtures::kTitleSky) &&
                             near(picture, 600, 16 + 320, fixtures::kTitleLawn);

@@ -1,7 +1,8 @@
 // The real program in a window under an X server on the demo folder, played by keys as a user plays
 // it: start on the title opens the top menu (the frame bars, their lines and the club house behind
-// it), back asks the quit question in the warning box, and "yes" fades out to the exit scene; the
-// program ends with 0. Each key waits for the log line that shows its screen ready.
+// it), back asks the quit question in the warning box (read as a person reads it), and "yes" fades
+// out to the exit scene; the program ends with 0. Each key waits for the log line that shows its screen
+// ready.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,43 +18,14 @@
 #include <vector>
 
 #include "WindowPlay.h"
-#include "fixtures/FontFile.h"
 #include "fixtures/MenuPacks.h"
 
 namespace {
 
 using namespace window_play;
 
-// Whether the glyph of the code stands with its cell's top-left at (x, y) of the screen: each dot of
-// its 5 x 7 pattern is drawn as a 2 x 2 block, whose middle is bright where the dot is set. A glyph
-// placed between pixels may blur a dot's edge, so two dots in the 35 may differ.
-bool GlyphAt(const Image& image, int x, int y, std::uint16_t code) {
-  std::uint8_t rows[7];
-  fixtures::TextGlyphPattern(code, rows);
-  int wrong = 0;
-  for (int r = 0; r < 7; ++r)
-    for (int c = 0; c < 5; ++c) {
-      const bool set = rows[r] >> (4 - c) & 1;
-      const int px = x + 2 * c + 1, py = kTop + y + 2 * r + 1;
-      if (px < 0 || py < 0 || px >= image.width || py >= image.height) return false;
-      wrong += Bright(image.At(px, py)) != set;
-    }
-  return wrong <= 2;
-}
-
-// The line of text stands in the image starting near (x, y): the first glyph is searched a few pixels
-// around, the others follow at the fixed pitch of 16.
-bool LineAt(const Image& image, int x, int y, const std::string& sjis) {
-  const std::vector<std::uint16_t> codes = fixtures::JisCodes(sjis);
-  for (int dy = -4; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx) {
-      bool all = true;
-      for (std::size_t i = 0; i < codes.size() && all; ++i)
-        all = GlyphAt(image, x + dx + 16 * static_cast<int>(i), y + dy, codes[i]);
-      if (all) return true;
-    }
-  return false;
-}
+// The warning box's message lines as a person reads them.
+constexpr screen_text::Area kQuestionLine{150, 200, 490, 220}, kSureLine{150, 217, 490, 238};
 
 class QuitFromMenu : public WindowPlay {};
 
@@ -73,13 +45,13 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
       << Log();
   ASSERT_TRUE(WaitForLog("top menu: ready\n", 0)) << Log() << game.ErrorText();
 
-  // The top menu: the top bar, the gold and the teal line, the single-play label and icon, the
-  // description's first glyphs, and the club house lit behind the menu's panels.
+  // The top menu: the top bar, the gold and the teal line, the single-play label and icon (beside its
+  // letter), and the club house lit behind the menu's panels.
   Image image;
   const bool top = CaptureUntil(
       [](const Image& i) {
         return Near(i, 320, 10, 0x262626, 12) && Near(i, 320, 40, 0xD9B23E) && Near(i, 320, 47, 0x6FA7A5) &&
-               Near(i, 480, 200, fixtures::kTopIcon[0]) && Near(i, 40, 420, 0x262626, 12);
+               Near(i, 440, 200, fixtures::kTopIcon[0]) && Near(i, 40, 420, 0x262626, 12);
       },
       &image);
   ASSERT_TRUE(top) << Log();
@@ -99,15 +71,20 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   // Back: the quit question in the warning box, its frame, header and message on the demo font.
   const std::size_t before = Log().size();
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Logged("menu: id 33\n", before); })) << Log();
+  std::string question;
   const bool box = CaptureUntil(
-      [](const Image& i) {
-        return Near(i, 170, 222, fixtures::kWarningFill) && Near(i, 274, 185, fixtures::kWarningHeader) &&
-               LineAt(i, 240, 204, "ゲームを終了します。");
+      [&](const Image& i) {
+        if (!Near(i, 170, 222, fixtures::kWarningFill) || !Near(i, 274, 185, fixtures::kWarningHeader))
+          return false;
+        question = ReadText(i, kQuestionLine, screen_text::Letters::kLight, "quit-question");
+        return screen_text::Holds(question, "ゲームを終了します。");
       },
       &image);
-  ASSERT_TRUE(box) << Log();
-  EXPECT_TRUE(LineAt(image, 256, 220, "よろしいですか？"));
-  EXPECT_FALSE(LineAt(image, 256, 220, "ゲームを終了します")) << "the glyph check tells texts apart";
+  ASSERT_TRUE(box) << Log() << win32::Cp932ToUtf8(question);
+  Dump(image, "quit-question");
+  const std::string sure = ReadText(image, kSureLine, screen_text::Letters::kLight, "quit-sure");
+  EXPECT_TRUE(screen_text::Holds(sure, "よろしいですか？")) << win32::Cp932ToUtf8(sure);
+  EXPECT_FALSE(screen_text::Holds(sure, "ゲームを終了します")) << "the reading tells the lines apart";
   EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
 
   // Left chooses "yes", confirm answers it (pressed again while the log shows no answer): the fade,

@@ -1,7 +1,7 @@
 // The real program in a window under an X server on the demo folder, played by keys: a save holding
 // a player-made golfer; tournament play with that golfer on its first tournament tells the story's
-// episode first: the stage under its camera path, the page typed with the golfer's name, the choice
-// window whose selected row follows the key, and after the answer the tournament's round.
+// episode first: the stage under its camera path, the page typed with the golfer's name, a second
+// page that tells the round starts (read as a person reads them), and then the tournament's round.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,13 +46,7 @@ TextSpan Span(const Image& image, int y0, int y1) {
 // The two lines of the page: the golfer's name in the first, the second one longer than the first.
 constexpr int kLine0Top = 320, kLine1Top = 343, kLinesBottom = 362;
 
-// The mean red of a row of the choice window (opened at 240, 160; rows 24 pixels apart).
-int RowRed(const Image& image, int row) {
-  int sum = 0, n = 0;
-  for (int y = 188 + 24 * row; y < 208 + 24 * row; y += 2)
-    for (int x = 244; x < 388; x += 2, ++n) sum += R(image.At(x, kTop + y));
-  return sum / n;
-}
+// A choice window where the demo's windows would open one (at 240, 160).
 bool ChoiceShown(const Image& image) {
   return CountNear(image, 244, 162, 388, 184, fixtures::kStoryChoiceColour, 0x30, 2) > 100;
 }
@@ -120,17 +114,36 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   EXPECT_GT(line0.Width() * 29, line1.Width() * 17) << line0.Width() << " against " << line1.Width();
   EXPECT_LT(Span(typing, kLine0Top, kLine1Top).pixels, line0.pixels);
 
-  // The page is read on: the choice window opens with its first row selected; down selects the
-  // second, seen on the picture before the answer is given.
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Sees(ChoiceShown, 3000); })) << Log();
-  ASSERT_TRUE(CaptureUntil([](const Image& i) { return ChoiceShown(i) && RowRed(i, 0) > RowRed(i, 1) + 8; },
-                           &image, 30000))
-      << Log() << " rows " << RowRed(image, 0) << ", " << RowRed(image, 1);
-  Dump(image, "story-choice0");
-  EXPECT_TRUE(StageShown(image));
-  ASSERT_TRUE(PressUntilShown(window_, "Down", [](const Image& i) {
-    return ChoiceShown(i) && RowRed(i, 1) > RowRed(i, 0) + 8;
-  })) << Log();
+  // The page reads as the demo wrote it, the golfer's name in its first line.
+  using screen_text::Holds;
+  const screen_text::Area window{100, 312, 640, 370};
+  const std::string first = ReadText(page, window, screen_text::Letters::kLight, "story-page");
+  EXPECT_TRUE(Holds(first, "Welcome, WALTERWALTER.") && Holds(first, "Your first tournament awaits."))
+      << win32::Cp932ToUtf8(first);
+
+  // Read on: the second page, shorter in both lines, tells that the round starts; nothing is asked.
+  ASSERT_TRUE(PressUntilShown(
+      window_, "Return",
+      [&](const Image& i) {
+        const TextSpan a = Span(i, kLine0Top, kLine1Top), b = Span(i, kLine1Top, kLinesBottom);
+        return a.pixels > 10 && b.pixels > 10 && a.Width() * 10 < line0.Width() * 9 &&
+               b.Width() * 10 < line1.Width() * 9;
+      },
+      3, 20000))
+      << Log();
+  // Read until it stands whole.
+  Image second;
+  std::string next;
+  EXPECT_TRUE(CaptureUntil(
+      [&](const Image& i) {
+        next = ReadText(i, window, screen_text::Letters::kLight, "story-second");
+        return Holds(next, "The first round") && Holds(next, "starts now. Good luck!");
+      },
+      &second, 60000))
+      << win32::Cp932ToUtf8(next);
+  Dump(second, "story-second");
+  EXPECT_TRUE(StageShown(second));
+  EXPECT_FALSE(ChoiceShown(second));
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("scene 4: episode 22 ends", from); }))
       << Log();
   ASSERT_TRUE(WaitForLog("scene 4: episode 22 ends, next scene 3\n", from)) << Log();

@@ -249,10 +249,11 @@ void CInpaneRemain::SetLieTextures() {
   for (int j = 0; j < 2; ++j) {
     CMenuSprite& s = m_pSprite[sprites[j]];
     s.SetTexture(textures[j]);
-    const float u = kSpriteRows[sprites[j]].width / TexWidth(textures[j]);
-    const float v = kSpriteRows[sprites[j]].height / TexHeight(textures[j]);
-    const float uv[4][2] = {{0, 0}, {u, 0}, {0, v}, {u, v}};
-    for (int c = 0; c < 4; ++c) s.SetUV(c, uv[c]);
+    // The sprite's own size of the picture from its top-left, upright as every sprite's rectangle.
+    const float first[2] = {0.0f, 0.0f};
+    const float second[2] = {kSpriteRows[sprites[j]].width / TexWidth(textures[j]),
+                             kSpriteRows[sprites[j]].height / TexHeight(textures[j])};
+    s.SetUVRect(first, second);
   }
 }
 

@@ -71,7 +71,9 @@ class LoadingScreenRound : public GameDrawingEnv {
         }
       return sum;
     };
-    seen.letterLight = light(320 + 40, 224 + 172);
+    // The letters' lower rows, where every capital has its strokes; the screen's centre is the
+    // picture's row 240 (its 448 rows stand between black bands of 16).
+    seen.letterLight = light(320 + 40, 240 + 172);
     // Below the logo and left of the letters only the fill shows.
     seen.fillLight = light(40, 260);
     return seen;
@@ -151,9 +153,9 @@ TEST_F(LoadingScreenRound, TheFirstHolesLoadShowsThePicturesAndThePulsingLetters
   EXPECT_LT(faintAlpha, 0.3f) << log;
   EXPECT_GT(strongAlpha, 0.7f) << log;
   EXPECT_TRUE(pictures) << "no loading frame showed the picture and the logo\n" << log;
-  // Fully drawn the letters add some 7% to the fill's light over their box.
-  EXPECT_LT(leastExcess, 0.025) << log;
-  EXPECT_GT(mostExcess, 0.045) << log;
+  // Fully drawn the letters add some 30% to the fill's light over their box; faint, under a third of it.
+  EXPECT_LT(leastExcess, 0.1) << log;
+  EXPECT_GT(mostExcess, 0.2) << log;
   // The round went on into its hole.
   EXPECT_EQ(frames.back().step, STEP_SHOT_SETUP) << log;
   EXPECT_EQ(log.find("This File isn't SLZ."), std::string::npos) << log;

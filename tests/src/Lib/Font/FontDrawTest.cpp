@@ -124,9 +124,9 @@ TEST_F(FontDraw, TextFontSpillsOntoASecondPage) {
   for (std::uint16_t c = 0x3021; codes.size() < 300; ++c)
     if ((c & 0xFF) >= 0x21 && (c & 0xFF) <= 0x7E) codes.push_back(c);
   ASSERT_EQ(fixtures::TextFontPageCount(codes), 2);
-  EXPECT_EQ(fixtures::TextFontDesc(codes).pageLastCode,
+  EXPECT_EQ(fixtures::TextFontDesc(codes, fixtures::PatternGlyphs()).pageLastCode,
             (std::vector<std::uint16_t>{codes[254], codes.back()}));
-  Write("font/many.lza", fixtures::TextFontPack("many", codes));
+  Write("font/many.lza", fixtures::TextFontPack("many", codes, fixtures::PatternGlyphs()));
   CFont many(64 * 1024);
   ASSERT_TRUE(many.Load("font/", "many", false));
   many.SetDepth(-1.0f);
