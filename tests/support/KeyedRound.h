@@ -244,6 +244,14 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(CursorToRow(entry)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
+  // Single play's tournament entry from the top menu, golfer 0 decided: the tournament selection opens.
+  void OpenTournamentSelect() {
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
+    ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+    const std::size_t from = Log().size();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
+        << Log();
+  }
   // From the top menu (either page; a round's end brings back the second page of its group) to the
   // data group's entry (the first page's third row opens it), confirmed; false when a screen did not
   // come.

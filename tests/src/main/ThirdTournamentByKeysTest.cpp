@@ -31,16 +31,12 @@ class ThirdTournamentByKeys : public KeyedRound {};
 TEST_F(ThirdTournamentByKeys, ItsRoundLoadsAndItsFirstHoleIsPlayedToTheHoleOut) {
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   // Single play's tournament entry, golfer 0, then the tournament selection.
-  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
-  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
-  std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
-      << Log();
+  ASSERT_NO_FATAL_FAILURE(OpenTournamentSelect());
   Image image;
   ASSERT_TRUE(CursorToRow(2, 60000, TournamentRow))
       << Log() << " cursor row " << (Capture(&image) ? TournamentRow(image) : -2);
   if (Capture(&image)) Dump(image, "third_tournament_row");
-  from = Log().size();
+  std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: tournament ", from); }))
       << Log();
   ASSERT_TRUE(WaitForLog("tournament select: tournament 2 -> menu id 27\n", from)) << Log();

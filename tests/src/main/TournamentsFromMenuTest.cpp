@@ -47,14 +47,10 @@ TEST_F(TournamentsFromMenu, TheQualifierChosenInTheSelectIsPlayedAsItselfWithIts
   save_file::Write(home_.root(), *save);
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
-  ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
-  ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
-  std::size_t from = Log().size();
-  ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
-      << Log();
+  ASSERT_NO_FATAL_FAILURE(OpenTournamentSelect());
   // Down row by row, each step seen in the log before the next, to the qualifier.
   const std::string row = "tournament select: cursor on page 1, row 3 (tournament 3)";
-  from = Log().size();
+  std::size_t from = Log().size();
   ASSERT_TRUE(WaitUntil(
       [&] {
         const std::string last = LastLine(Log(), "tournament select: cursor ", from);
