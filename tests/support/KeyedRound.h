@@ -104,7 +104,9 @@ bool EighteenGone(const Image& image) {
 }
 
 // The hole's score card over the course: its frame's dark blue down the left edge, where the rows of
-// both nines are named, and the light text of the hole row across the first nine.
+// both nines are named, and the light text of the hole row across the first nine (its anti-aliased
+// strokes, a pixel or two wide, rarely reach full white; the card's ground is dark blue, its two
+// column lines give 24 pixels).
 inline int CardFrame(const Image& image) {
   int n = 0;
   for (int y = kTop + 70; y < kTop + 232; ++y)
@@ -118,7 +120,7 @@ inline int CardWhite(const Image& image) {
   int n = 0;
   for (int y = kTop + 76; y < kTop + 88; ++y)
     for (int x = 140; x < 480; ++x)
-      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
+      n += R(image.At(x, y)) > 150 && G(image.At(x, y)) > 150 && B(image.At(x, y)) > 150;
   return n;
 }
 inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
