@@ -164,7 +164,9 @@ inline LiePaneText LiePaneShown(const std::string& log, std::size_t from, bool l
 }
 
 // The lie pane's text in black on its percentage frame (496, 408, 128 x 32, the demo's dark blue): how
-// many pixels, and the columns they span; nothing while the frame does not stand there.
+// many pixels, and the columns they span; nothing while the frame does not stand there. The letters'
+// anti-aliased strokes, a pixel or two wide, blend into the frame's blue (red, green and blue summing
+// to 279), so ink is what stays far darker than it.
 struct InkSpan {
   int count = 0, left = 640, right = -1;
   int Width() const { return right - left; }
@@ -176,7 +178,7 @@ inline InkSpan LiePaneInk(const Image& image) {
     for (int x = 498; x < 622; ++x) {
       const std::uint32_t p = image.At(x, kTop + y);
       frame += Near(image, x, y, 0x204060);
-      if (R(p) + G(p) + B(p) >= 60) continue;
+      if (R(p) + G(p) + B(p) >= 130) continue;
       ++ink.count;
       ink.left = std::min(ink.left, x);
       ink.right = std::max(ink.right, x);
