@@ -259,13 +259,17 @@ TEST_F(TeamRoundsFromClubHouse, AResumedStrokeRoundShowsTheRoughsRateAndTheHandi
   EXPECT_LT(range.low, MasterData::GetLieRateA(0, 0)) << Log();
   EXPECT_LE(range.low, range.high) << Log();
 
-  // The card: each golfer's handicap in the HC column (centred on x 572), in the card's light grey.
+  // The card: each golfer's handicap in the HC column (centred on x 572), in the card's light grey,
+  // its anti-aliased strokes far lighter than the card's dark blue.
   ASSERT_NO_FATAL_FAILURE(OpenScoreCard(&image));
   const auto handicaps = [](const Image& i) {
     for (int r = 0; r < 2; ++r) {
       int light = 0;
-      for (int y = 126 + 24 * r; y < 142 + 24 * r; ++y)
-        for (int x = 560; x < 586; ++x) light += Bright(i.At(x, kTop + y)) || Near(i, x, y, 0xD9D9D9, 0x20);
+      for (int y = 124 + 24 * r; y < 140 + 24 * r; ++y)
+        for (int x = 560; x < 586; ++x) {
+          const std::uint32_t p = i.At(x, kTop + y);
+          light += R(p) > 150 && G(p) > 150 && B(p) > 150;
+        }
       if (light < 12) return false;
     }
     return true;
