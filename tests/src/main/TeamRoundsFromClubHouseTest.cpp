@@ -159,13 +159,16 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
 
   // The score card while aiming: each team's line (its half totals, 0 before the first hole is played)
   // centred on its two rows, 12 and 60 pixels below row 1 of each block, none where one golfer against
-  // three would put them.
+  // three would put them. The figures' anti-aliased strokes stand far lighter than the card's dark blue.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();
   ASSERT_NO_FATAL_FAILURE(OpenScoreCard(&image));
   const auto lightIn = [](const Image& i, int x0, int y0, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x0 + 24; ++x) n += Bright(i.At(x, kTop + y));
+      for (int x = x0; x < x0 + 24; ++x) {
+        const std::uint32_t p = i.At(x, kTop + y);
+        n += R(p) > 150 && G(p) > 150 && B(p) > 150;
+      }
     return n;
   };
   const auto lines = [&](const Image& i) {
