@@ -119,8 +119,7 @@ inline int CardFrame(const Image& image) {
 inline int CardWhite(const Image& image) {
   int n = 0;
   for (int y = kTop + 76; y < kTop + 88; ++y)
-    for (int x = 140; x < 480; ++x)
-      n += R(image.At(x, y)) > 150 && G(image.At(x, y)) > 150 && B(image.At(x, y)) > 150;
+    for (int x = 140; x < 480; ++x) n += Light(image.At(x, y));
   return n;
 }
 inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }

@@ -25,15 +25,6 @@ namespace {
 
 using namespace keyed_round;
 
-// Pixels of the 2D screen's box [x0, x1) x [y0, y1) that pass the test.
-int CountIn(const Image& image, int x0, int y0, int x1, int y1,
-            const std::function<bool(std::uint32_t)>& is) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += is(image.At(x, kTop + y));
-  return n;
-}
-
 // A drawn colour as the window shows it, within the tolerance.
 std::function<bool(std::uint32_t)> Drawn(std::uint32_t rgb, int tolerance = 24) {
   return [rgb, tolerance](std::uint32_t p) {
@@ -65,7 +56,6 @@ bool ParRed(std::uint32_t p) { return R(p) > 120 && G(p) < R(p) - 60 && B(p) < R
 bool Ink(std::uint32_t p) { return R(p) < 80 && G(p) < 80 && B(p) < 80; }
 bool UnitGreen(std::uint32_t p) { return G(p) > R(p) + 60 && G(p) > B(p) + 40; }
 bool White(std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) > 200; }
-bool Light(std::uint32_t p) { return R(p) > 180 && G(p) > 180 && B(p) > 180; }
 // The lit wind arrow against the sky.
 bool Arrow(std::uint32_t p) { return R(p) > B(p) + 40 && G(p) > B(p) + 40; }
 // The vitality gauge's fill in any of its three colours.

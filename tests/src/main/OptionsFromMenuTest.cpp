@@ -37,26 +37,12 @@ int DarkIn(const Image& image, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-// The records' letters, grey (64, 68, 77) in anti-aliased strokes a pixel or two wide, in the 2D
-// box: blended into the right frame's blue (51, 89, 165) they keep little blue, into the left frame's
-// light grey (226) they stay dark.
-int InkOnBlue(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 130;
-    }
-  return n;
-}
-int InkOnLight(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += (p >> 16 & 0xFF) < 150 && (p >> 8 & 0xFF) < 150 && (p & 0xFF) < 150;
-    }
-  return n;
+// The records' letters, grey (64, 68, 77) in anti-aliased strokes a pixel or two wide: blended into
+// the right frame's blue (51, 89, 165) they keep little blue, into the left frame's light grey (226)
+// they stay dark.
+bool InkOnBlue(std::uint32_t p) { return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 130; }
+bool InkOnLight(std::uint32_t p) {
+  return (p >> 16 & 0xFF) < 150 && (p >> 8 & 0xFF) < 150 && (p & 0xFF) < 150;
 }
 
 // The summed red, green and blue of the window's 2D screen, every fourth pixel.
@@ -207,11 +193,12 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   Image records;
   EXPECT_TRUE(CaptureUntil(
       [](const Image& i) {
-        return InkOnBlue(i, 560, 130, 617, 149) > 20 && InkOnLight(i, 200, 198, 233, 217) > 10;
+        return CountIn(i, 560, 130, 617, 149, InkOnBlue) > 20 &&
+               CountIn(i, 200, 198, 233, 217, InkOnLight) > 10;
       },
       &records))
-      << "no record lines: " << InkOnBlue(records, 560, 130, 617, 149) << " "
-      << InkOnLight(records, 200, 198, 233, 217);
+      << "no record lines: " << CountIn(records, 560, 130, 617, 149, InkOnBlue) << " "
+      << CountIn(records, 200, 198, 233, 217, InkOnLight);
   Dump(records, "records-empty");
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "q", [&] { return Logged("survival ranking: ready\n", from); })) << Log();
@@ -249,10 +236,11 @@ TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
   Image records;
   EXPECT_TRUE(CaptureUntil(
       [](const Image& i) {
-        return InkOnBlue(i, 566, 130, 584, 149) > 5 && InkOnBlue(i, 566, 153, 584, 172) > 5;
+        return CountIn(i, 566, 130, 584, 149, InkOnBlue) > 5 && CountIn(i, 566, 153, 584, 172, InkOnBlue) > 5;
       },
       &records))
-      << InkOnBlue(records, 566, 130, 584, 149) << " " << InkOnBlue(records, 566, 153, 584, 172) << "\n"
+      << CountIn(records, 566, 130, 584, 149, InkOnBlue) << " "
+      << CountIn(records, 566, 153, 584, 172, InkOnBlue) << "\n"
       << Log();
   Dump(records, "records-kept");
   EXPECT_TRUE(game.Running()) << game.ErrorText();

@@ -33,24 +33,13 @@ int Leading(const Image& image, int channel, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-// Light letter pixels in the 2D box: the anti-aliased strokes stand far above a lower box's fill.
-int LightIn(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += R(p) > 150 && G(p) > 150 && B(p) > 150;
-    }
-  return n;
-}
-
 // The slots' upper boxes: slot 1 red, slot 2 blue.
 bool RedAndBlueSlots(const Image& i) {
   return Leading(i, 0, 128, 200, 200, 240) > 800 && Leading(i, 2, 219, 200, 291, 240) > 800;
 }
 // A computer golfer's mark stands on the first line of slot 2's lower box, above where a person's
 // mark for controller 0 begins; the box's fill only (x 217-274), not the light plate beside it.
-bool ComputerInSlotTwo(const Image& i) { return LightIn(i, 220, 262, 272, 268) > 20; }
+bool ComputerInSlotTwo(const Image& i) { return CountIn(i, 220, 262, 272, 268, Light) > 20; }
 
 // The item selection's grid: club set 1's icon (owned from the start) in its first cell, and the
 // dark covers of items not owned in the others.
@@ -116,7 +105,7 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
       << Log();
   const bool computer = CaptureUntil(ComputerInSlotTwo, &image, 30000);
   Dump(image, "setup-computer");
-  ASSERT_TRUE(computer) << Log() << " computer mark " << LightIn(image, 220, 262, 272, 268);
+  ASSERT_TRUE(computer) << Log() << " computer mark " << CountIn(image, 220, 262, 272, 268, Light);
   EXPECT_TRUE(RedAndBlueSlots(image));
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("player set-up: 2 players -> menu id 14\n");

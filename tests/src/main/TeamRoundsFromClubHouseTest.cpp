@@ -165,10 +165,7 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
   const auto lightIn = [](const Image& i, int x0, int y0, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x0 + 24; ++x) {
-        const std::uint32_t p = i.At(x, kTop + y);
-        n += R(p) > 150 && G(p) > 150 && B(p) > 150;
-      }
+      for (int x = x0; x < x0 + 24; ++x) n += Light(i.At(x, kTop + y));
     return n;
   };
   const auto lines = [&](const Image& i) {
@@ -269,10 +266,7 @@ TEST_F(TeamRoundsFromClubHouse, AResumedStrokeRoundShowsTheRoughsRateAndTheHandi
     for (int r = 0; r < 2; ++r) {
       int light = 0;
       for (int y = 124 + 24 * r; y < 140 + 24 * r; ++y)
-        for (int x = 560; x < 586; ++x) {
-          const std::uint32_t p = i.At(x, kTop + y);
-          light += R(p) > 150 && G(p) > 150 && B(p) > 150;
-        }
+        for (int x = 560; x < 586; ++x) light += Light(i.At(x, kTop + y));
       if (light < 12) return false;
     }
     return true;
