@@ -9,13 +9,13 @@
 namespace keyed_round {
 
 // Light ink of the editor list's texts (the labels in 230, the values in 217, their anti-aliased
-// strokes a pixel wide) in the 2D box [x0, x1) x [y0, y1).
+// strokes a pixel wide) in the 2D box [x0, x1) x [y0, y1); the list's grey ground (160) is not.
 inline int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t p = image.At(x, kTop + y);
-      n += R(p) > 150 && G(p) > 150 && B(p) > 150;
+      n += R(p) > 175 && G(p) > 175 && B(p) > 175;
     }
   return n;
 }

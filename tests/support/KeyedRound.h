@@ -104,7 +104,9 @@ bool EighteenGone(const Image& image) {
 }
 
 // The hole's score card over the course: its frame's dark blue down the left edge, where the rows of
-// both nines are named, and the light text of the hole row across the first nine.
+// both nines are named, and the light text of the hole row across the first nine (its anti-aliased
+// strokes, a pixel or two wide, rarely reach full white; the card's ground is dark blue, its two
+// column lines give 24 pixels).
 inline int CardFrame(const Image& image) {
   int n = 0;
   for (int y = kTop + 70; y < kTop + 232; ++y)
@@ -117,8 +119,7 @@ inline int CardFrame(const Image& image) {
 inline int CardWhite(const Image& image) {
   int n = 0;
   for (int y = kTop + 76; y < kTop + 88; ++y)
-    for (int x = 140; x < 480; ++x)
-      n += R(image.At(x, y)) > 200 && G(image.At(x, y)) > 200 && B(image.At(x, y)) > 200;
+    for (int x = 140; x < 480; ++x) n += Light(image.At(x, y));
   return n;
 }
 inline bool HoleCardShown(const Image& image) { return CardFrame(image) > 800 && CardWhite(image) > 150; }
@@ -162,7 +163,9 @@ inline LiePaneText LiePaneShown(const std::string& log, std::size_t from, bool l
 }
 
 // The lie pane's text in black on its percentage frame (496, 408, 128 x 32, the demo's dark blue): how
-// many pixels, and the columns they span; nothing while the frame does not stand there.
+// many pixels, and the columns they span; nothing while the frame does not stand there. The letters'
+// anti-aliased strokes, a pixel or two wide, blend into the frame's blue (red, green and blue summing
+// to 279), so ink is what stays far darker than it.
 struct InkSpan {
   int count = 0, left = 640, right = -1;
   int Width() const { return right - left; }
@@ -174,7 +177,7 @@ inline InkSpan LiePaneInk(const Image& image) {
     for (int x = 498; x < 622; ++x) {
       const std::uint32_t p = image.At(x, kTop + y);
       frame += Near(image, x, y, 0x204060);
-      if (R(p) + G(p) + B(p) >= 60) continue;
+      if (R(p) + G(p) + B(p) >= 130) continue;
       ++ink.count;
       ink.left = std::min(ink.left, x);
       ink.right = std::max(ink.right, x);

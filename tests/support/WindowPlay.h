@@ -71,6 +71,20 @@ inline void Dump(const Image& image, const std::string& name) {
 inline bool Bright(std::uint32_t p) {
   return (p & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p >> 16 & 0xFF) > 200;
 }
+// Light letters over a dark ground: their anti-aliased strokes, a pixel or two wide, seldom reach the
+// letters' own colour, but stand far above the ground.
+inline bool Light(std::uint32_t p) {
+  return (p & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p >> 16 & 0xFF) > 150;
+}
+
+// Pixels of the 2D screen's box [x0, x1) x [y0, y1) that pass the test.
+inline int CountIn(const Image& image, int x0, int y0, int x1, int y1,
+                   const std::function<bool(std::uint32_t)>& is) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += is(image.At(x, kTop + y));
+  return n;
+}
 
 class WindowPlay : public testing::Test {
  protected:

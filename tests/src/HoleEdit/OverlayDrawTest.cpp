@@ -227,9 +227,10 @@ TEST_F(OverlayDraw, ALabelIsCentredOnItsPointAndACalloutDrawsItsLeader) {
   auto* label = GAME_NEW HoleEditLabelOverlay;
   const Vector4 point{0, 0, 0, 1};
   label->Set("250y", point, 0);
-  const Lit wide = Picture(label, [](std::uint32_t p) { return Near(0xFFFFFF, 0x40)(p); });
+  // The letters' lit pixels: their anti-aliased strokes, a pixel or two wide, over the black.
+  const Lit wide = Picture(label, [](std::uint32_t p) { return Near(0xFFFFFF, 0x80)(p); });
   label->Set("1", point, 0);
-  const Lit narrow = Picture(label, [](std::uint32_t p) { return Near(0xFFFFFF, 0x40)(p); });
+  const Lit narrow = Picture(label, [](std::uint32_t p) { return Near(0xFFFFFF, 0x80)(p); });
   // "250y" starts 26 left of the point and its "2" is drawn 2 into its cell; "1" starts 5 left.
   ASSERT_GT(wide.count, 30);
   ASSERT_GT(narrow.count, 5);

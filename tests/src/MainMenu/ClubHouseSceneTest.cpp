@@ -424,7 +424,8 @@ TEST_F(ClubHouse, TheSetUpScreensIconsTurnWithTheCurveAndHeightAccessories) {
     chains = Until(
         game, [&] { return shows(CharSetupModel::kDirL, CharSetupModel::kLow); }, 30);
     EXPECT_TRUE(chains) << "left " << dirSeen << ", low " << heightSeen;
-    // The items' names stand in the item frame in light text.
+    // The items' names stand in the item frame in light text (0xD9D9D9, whose anti-aliased strokes, a
+    // pixel or two wide, take some of the ground's green or blue; neither ground is light).
     int names = 0;
     EXPECT_TRUE(Until(
         game,
@@ -432,8 +433,10 @@ TEST_F(ClubHouse, TheSetUpScreensIconsTurnWithTheCurveAndHeightAccessories) {
           const std::vector<std::uint32_t> pixels = Pixels();
           names = 0;
           for (int y = 16 + 258; y < 16 + 380; ++y)
-            for (int x = 228; x < 400; ++x)
-              names += Near(pixels[static_cast<std::size_t>(y) * 640 + x], 0xD9D9D9, 20);
+            for (int x = 228; x < 400; ++x) {
+              const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 640 + x];
+              names += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) > 150;
+            }
           return names > 100;
         },
         30))

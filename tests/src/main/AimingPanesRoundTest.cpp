@@ -25,15 +25,6 @@ namespace {
 
 using namespace keyed_round;
 
-// Pixels of the 2D screen's box [x0, x1) x [y0, y1) that pass the test.
-int CountIn(const Image& image, int x0, int y0, int x1, int y1,
-            const std::function<bool(std::uint32_t)>& is) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) n += is(image.At(x, kTop + y));
-  return n;
-}
-
 // A drawn colour as the window shows it, within the tolerance.
 std::function<bool(std::uint32_t)> Drawn(std::uint32_t rgb, int tolerance = 24) {
   return [rgb, tolerance](std::uint32_t p) {
@@ -59,9 +50,10 @@ bool MarkerOrange(std::uint32_t p) {
   return R(p) > 125 && R(p) < 190 && G(p) > 50 && G(p) < 105 && B(p) < 30;
 }
 
-// Dark red of the par mark, black of the digits, green of the length's unit mark.
-bool ParRed(std::uint32_t p) { return R(p) > 120 && G(p) < 40 && B(p) < 40; }
-bool Ink(std::uint32_t p) { return R(p) < 40 && G(p) < 40 && B(p) < 40; }
+// Dark red of the par mark, black of the digits, green of the length's unit mark; the letters'
+// anti-aliased strokes, a pixel or two wide, take some of the ground's colour.
+bool ParRed(std::uint32_t p) { return R(p) > 120 && G(p) < R(p) - 60 && B(p) < R(p) - 60; }
+bool Ink(std::uint32_t p) { return R(p) < 80 && G(p) < 80 && B(p) < 80; }
 bool UnitGreen(std::uint32_t p) { return G(p) > R(p) + 60 && G(p) > B(p) + 40; }
 bool White(std::uint32_t p) { return R(p) > 200 && G(p) > 200 && B(p) > 200; }
 // The lit wind arrow against the sky.
@@ -83,11 +75,11 @@ std::vector<Mark> Marks(const Image& i) {
   return {
       {"hole frame", CountIn(i, 16, 16, 144, 56, Drawn(fixtures::kInpaneHoleFrame)), 1000, kAny},
       // The hole's big white "1", the par mark with the par, the length with its unit.
-      {"hole number", CountIn(i, 20, 18, 70, 54, White), 80, kAny},
-      {"par mark", CountIn(i, 70, 18, 140, 36, ParRed), 80, kAny},
-      {"par and length digits", CountIn(i, 70, 18, 140, 54, Ink), 80, kAny},
+      {"hole number", CountIn(i, 20, 18, 70, 54, White), 40, kAny},
+      {"par mark", CountIn(i, 70, 18, 140, 36, ParRed), 15, kAny},
+      {"par and length digits", CountIn(i, 70, 18, 140, 54, Ink), 20, kAny},
       {"length unit", CountIn(i, 70, 34, 140, 54, UnitGreen), 20, kAny},
-      {"wind text", CountIn(i, 520, 40, 630, 110, [](std::uint32_t p) { return Bright(p); }), 16, kAny},
+      {"wind text", CountIn(i, 520, 40, 630, 110, Light), 16, kAny},
       {"wind arrow", CountIn(i, 530, 0, 630, 100, Arrow), 200, kAny},
       {"cup", CountIn(i, 0, 0, 640, 144, Drawn(fixtures::kInpaneCupIcon)), 200, kAny},
       // Player 1's block: golfer 0's face, the red "1P" tag above its corner, the gauge below it.

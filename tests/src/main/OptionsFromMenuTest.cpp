@@ -37,6 +37,14 @@ int DarkIn(const Image& image, int x0, int y0, int x1, int y1) {
   return n;
 }
 
+// The records' letters, grey (64, 68, 77) in anti-aliased strokes a pixel or two wide: blended into
+// the right frame's blue (51, 89, 165) they keep little blue, into the left frame's light grey (226)
+// they stay dark.
+bool InkOnBlue(std::uint32_t p) { return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 130; }
+bool InkOnLight(std::uint32_t p) {
+  return (p >> 16 & 0xFF) < 150 && (p >> 8 & 0xFF) < 150 && (p & 0xFF) < 150;
+}
+
 // The summed red, green and blue of the window's 2D screen, every fourth pixel.
 std::uint64_t Lightness(const Image& image) {
   std::uint64_t sum = 0;
@@ -184,10 +192,14 @@ TEST_F(OptionsFromMenu, BrightnessFiveIsSavedOnLeavingAndTheRecordScreensLeadOnA
   // Course 0's lines on the right frame (the first, "0s" without rounds) and the left frame's counts.
   Image records;
   EXPECT_TRUE(CaptureUntil(
-      [](const Image& i) { return DarkIn(i, 560, 130, 617, 149) > 20 && DarkIn(i, 200, 198, 233, 217) > 10; },
+      [](const Image& i) {
+        return CountIn(i, 560, 130, 617, 149, InkOnBlue) > 20 &&
+               CountIn(i, 200, 198, 233, 217, InkOnLight) > 10;
+      },
       &records))
-      << "no record lines: " << DarkIn(records, 560, 130, 617, 149) << " "
-      << DarkIn(records, 200, 198, 233, 217);
+      << "no record lines: " << CountIn(records, 560, 130, 617, 149, InkOnBlue) << " "
+      << CountIn(records, 200, 198, 233, 217, InkOnLight);
+  Dump(records, "records-empty");
   from = Log().size();
   ASSERT_TRUE(PressUntil(window, "q", [&] { return Logged("survival ranking: ready\n", from); })) << Log();
   from = Log().size();
@@ -223,10 +235,14 @@ TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
   // "12[" on the first line and "+3s" on the second: both wider than the "0s" of an empty record.
   Image records;
   EXPECT_TRUE(CaptureUntil(
-      [](const Image& i) { return DarkIn(i, 566, 130, 584, 149) > 5 && DarkIn(i, 566, 153, 584, 172) > 5; },
+      [](const Image& i) {
+        return CountIn(i, 566, 130, 584, 149, InkOnBlue) > 5 && CountIn(i, 566, 153, 584, 172, InkOnBlue) > 5;
+      },
       &records))
-      << DarkIn(records, 566, 130, 584, 149) << " " << DarkIn(records, 566, 153, 584, 172) << "\n"
+      << CountIn(records, 566, 130, 584, 149, InkOnBlue) << " "
+      << CountIn(records, 566, 153, 584, 172, InkOnBlue) << "\n"
       << Log();
+  Dump(records, "records-kept");
   EXPECT_TRUE(game.Running()) << game.ErrorText();
 }
 

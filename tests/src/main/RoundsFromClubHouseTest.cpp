@@ -38,12 +38,16 @@ bool TryColumns(const Image& i) {
   return Near(i, 516, 92, fixtures::kInpaneMissionFrame) && Near(i, 580, 92, fixtures::kInpaneMissionFrame);
 }
 
-// The near-white pixels of try i's sign in the first column, as a pattern, and how many of them two
-// patterns do not share.
+// The light pixels of try i's sign in the first column, as a pattern, and how many of them two
+// patterns do not share. The letter's anti-aliased edges sit near white and the frame's gold has
+// little blue, so the cut lies between them: a frame drawn a little lighter keeps its pattern.
 std::string SignCell(const Image& image, int i) {
   std::string bits;
   for (int y = 72 + 25 * i; y < 88 + 25 * i; ++y)
-    for (int x = 538; x < 558; ++x) bits += Bright(image.At(x, kTop + y)) ? '1' : '0';
+    for (int x = 538; x < 558; ++x) {
+      const std::uint32_t p = image.At(x, kTop + y);
+      bits += keyed_round::R(p) > 130 && keyed_round::G(p) > 130 && keyed_round::B(p) > 130 ? '1' : '0';
+    }
   return bits;
 }
 int Differing(const std::string& a, const std::string& b) {

@@ -33,23 +33,13 @@ int Leading(const Image& image, int channel, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-int BrightIn(const Image& image, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = kTop + y0; y < kTop + y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t p = image.At(x, y);
-      n += R(p) > 245 && G(p) > 245 && B(p) > 245;
-    }
-  return n;
-}
-
 // The slots' upper boxes: slot 1 red, slot 2 blue.
 bool RedAndBlueSlots(const Image& i) {
   return Leading(i, 0, 128, 200, 200, 240) > 800 && Leading(i, 2, 219, 200, 291, 240) > 800;
 }
 // A computer golfer's mark stands on the first line of slot 2's lower box, above where a person's
-// mark for controller 0 begins.
-bool ComputerInSlotTwo(const Image& i) { return BrightIn(i, 222, 262, 290, 268) > 20; }
+// mark for controller 0 begins; the box's fill only (x 217-274), not the light plate beside it.
+bool ComputerInSlotTwo(const Image& i) { return CountIn(i, 220, 262, 272, 268, Light) > 20; }
 
 // The item selection's grid: club set 1's icon (owned from the start) in its first cell, and the
 // dark covers of items not owned in the others.
@@ -113,7 +103,9 @@ TEST_F(SetupFromMenu, KeysSetUpAPersonAndAComputerGolferWhoChooseGolfersInTurnBe
       window, "Down", [&] { return Logged("player set-up: slot 2, setting 0, controller -1\n"); }, 60000,
       120))
       << Log();
-  ASSERT_TRUE(CaptureUntil(ComputerInSlotTwo, &image, 30000)) << Log();
+  const bool computer = CaptureUntil(ComputerInSlotTwo, &image, 30000);
+  Dump(image, "setup-computer");
+  ASSERT_TRUE(computer) << Log() << " computer mark " << CountIn(image, 220, 262, 272, 268, Light);
   EXPECT_TRUE(RedAndBlueSlots(image));
   ASSERT_TRUE(PressUntil(window, "Return", [&] {
     return Logged("player set-up: 2 players -> menu id 14\n");

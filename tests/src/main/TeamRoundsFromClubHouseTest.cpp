@@ -159,13 +159,13 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
 
   // The score card while aiming: each team's line (its half totals, 0 before the first hole is played)
   // centred on its two rows, 12 and 60 pixels below row 1 of each block, none where one golfer against
-  // three would put them.
+  // three would put them. The figures' anti-aliased strokes stand far lighter than the card's dark blue.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();
   ASSERT_NO_FATAL_FAILURE(OpenScoreCard(&image));
   const auto lightIn = [](const Image& i, int x0, int y0, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x0 + 24; ++x) n += Bright(i.At(x, kTop + y));
+      for (int x = x0; x < x0 + 24; ++x) n += Light(i.At(x, kTop + y));
     return n;
   };
   const auto lines = [&](const Image& i) {
@@ -259,13 +259,14 @@ TEST_F(TeamRoundsFromClubHouse, AResumedStrokeRoundShowsTheRoughsRateAndTheHandi
   EXPECT_LT(range.low, MasterData::GetLieRateA(0, 0)) << Log();
   EXPECT_LE(range.low, range.high) << Log();
 
-  // The card: each golfer's handicap in the HC column (centred on x 572), in the card's light grey.
+  // The card: each golfer's handicap in the HC column (centred on x 572), in the card's light grey,
+  // its anti-aliased strokes far lighter than the card's dark blue.
   ASSERT_NO_FATAL_FAILURE(OpenScoreCard(&image));
   const auto handicaps = [](const Image& i) {
     for (int r = 0; r < 2; ++r) {
       int light = 0;
-      for (int y = 126 + 24 * r; y < 142 + 24 * r; ++y)
-        for (int x = 560; x < 586; ++x) light += Bright(i.At(x, kTop + y)) || Near(i, x, y, 0xD9D9D9, 0x20);
+      for (int y = 124 + 24 * r; y < 140 + 24 * r; ++y)
+        for (int x = 560; x < 586; ++x) light += Light(i.At(x, kTop + y));
       if (light < 12) return false;
     }
     return true;

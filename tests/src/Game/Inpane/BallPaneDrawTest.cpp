@@ -23,8 +23,9 @@
 
 namespace {
 
-// The font's black (a step of blue from filtering) against the frame's dark blue (32, 63, 95).
-bool Dark(std::uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 40; }
+// The font's black against the frame's dark blue (32, 63, 95, summing to 190): the letters'
+// anti-aliased strokes, a pixel or two wide, take some of the blue, so ink is what stays far darker.
+bool Dark(std::uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 120; }
 
 // The harness's camera node as the round's 2D pass.
 class HudRound : public CameraRoundStub {
