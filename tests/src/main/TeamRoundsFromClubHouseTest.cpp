@@ -122,7 +122,9 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
                                   std::pair{"Right", "team set-up: team 2, cursor on slot 2, 4 players\n"},
                                   std::pair{"Return", "team set-up: 4 players -> menu id 14\n"}})
     ASSERT_TRUE(PressUntil(window_, key, [&] { return Logged(line); })) << line << Log();
-  // Each player takes the golfer under the cursor with its equipment.
+  // Each player takes the golfer under the cursor with its equipment. The set-up closes item by item
+  // after its last line: the golfer selection's own line must stand before the wait starts from it.
+  ASSERT_TRUE(WaitForLog("menu: id 14\n")) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n", Log().find("menu: id 14\n"))) << Log();
   for (int p = 1; p <= 4; ++p) {
     const std::string chose = "multi golfer select: player " + std::to_string(p) + " chose golfer ";
