@@ -1,7 +1,9 @@
 #pragma once
 // The real program's golfer editor played by keys: the list's rows stepped one at a time and the save
 // dialog's answer turned to save, each seen in the log.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "KeyedRound.h"
@@ -9,13 +11,20 @@
 namespace keyed_round {
 
 // Light ink of the editor list's texts (the labels in 230, the values in 217, their anti-aliased
-// strokes a pixel wide) in the 2D box [x0, x1) x [y0, y1); the list's grey ground (160) is not.
+// strokes a pixel or two wide) in the 2D box [x0, x1) x [y0, y1): the pixels well lighter than the
+// box's ground, the list's blue or, for a golfer only looked at, its grey (160).
 inline int TextInk(const Image& image, int x0, int y0, int x1, int y1) {
+  std::map<std::uint32_t, int> seen;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) ++seen[image.At(x, kTop + y) & 0xFFFFFF];
+  const std::uint32_t ground = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                               })->first;
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t p = image.At(x, kTop + y);
-      n += R(p) > 175 && G(p) > 175 && B(p) > 175;
+      n += R(p) > R(ground) + 25 && G(p) > G(ground) + 25 && B(p) > B(ground) + 25;
     }
   return n;
 }
