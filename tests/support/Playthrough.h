@@ -182,9 +182,10 @@ inline void WriteScript(PadScript& s, const RunFolder& run) {
     if (s.Age() % 10 == 0) FrameCaptureRequest(run.Frame("memorycard" + std::to_string(s.Age() / 10)));
     return s.Age() >= 120;
   });
-  // The title takes start once its pictures stand.
+  // The title takes start once its pictures stand; they load on the job thread, which a slow build
+  // (the sanitizers) stretches over more frames.
   s.Then(PadScript::Wait("menu: id 1\n"));
-  s.Then(PadScript::Idle(60));
+  s.Then(PadScript::Idle(180));
   s.Then(Capture(run, "title"));
   s.Then(PadScript::TapUntil(Control::kConfirm, "title: start\n"));
   s.Then(PadScript::Wait("top menu: ready\n"));
