@@ -47,6 +47,9 @@ class ScratchHome {
   static bool WriteSetting(const char* name, DWORD value) {
     return WriteSetting(name, REG_DWORD, &value, sizeof value);
   }
+  // Every game frame drawn, however loaded the machine: a late frame is drawn at once instead of
+  // skipped, so presented frames count game frames.
+  static bool DrawEveryFrame() { return WriteSetting("frameskip", 0) && WriteSetting("framereset", 60); }
   std::string LogPath() const { return root_ + "/data/QUELLMARK/Pelmo21t/log.txt"; }
   std::string Read(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);

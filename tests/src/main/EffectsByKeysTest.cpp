@@ -91,12 +91,11 @@ int CountNear(const Picture& picture, bool (*test)(int, int, int), bool (*near)(
 
 class EffectsByKeys : public KeyedRound {
  protected:
-  // Every game frame drawn, however loaded the machine (a late frame is drawn at once instead of
-  // skipped): a watched line's series is then game frames four apart, short effects included.
+  // Every game frame drawn: a watched line's series is then game frames four apart, short effects
+  // included.
   void SetUp() override {
     KeyedRound::SetUp();
-    ASSERT_TRUE(ScratchHome::WriteSetting("frameskip", 0));
-    ASSERT_TRUE(ScratchHome::WriteSetting("framereset", 60));
+    ASSERT_TRUE(ScratchHome::DrawEveryFrame());
   }
   // The frame a watched line asked for `after` frames after the line, read; false when not saved.
   bool Frame(const std::string& watched, unsigned after, Picture* out) {

@@ -171,11 +171,8 @@ TEST(Program, RunsTheGameSystemOverTheArchivesOfTheDataFolder) {
 TEST(Program, PlaysTheDemoFolderThroughTheBuiltScenes) {
   ScratchHome home;
   UseDemoFolder(home);
-  // Every game frame drawn, however loaded the machine (a late frame redraws at once instead of being
-  // skipped), so the chosen presented frames fall inside the logo's full-alpha window.
-  const DWORD noSkip = 0, resetEveryFrame = 60;
-  ASSERT_TRUE(ScratchHome::WriteSetting("frameskip", REG_DWORD, &noSkip, sizeof noSkip));
-  ASSERT_TRUE(ScratchHome::WriteSetting("framereset", REG_DWORD, &resetEveryFrame, sizeof resetEveryFrame));
+  // Every game frame drawn, so the chosen presented frames fall inside the logo's full-alpha window.
+  ASSERT_TRUE(ScratchHome::DrawEveryFrame());
   const std::string frames = home.root() + "/frames";
   const std::string debug = home.root() + "/debug.txt";
   // The logo ends near presented frame 393; the panel and the title follow within some 150 frames.
