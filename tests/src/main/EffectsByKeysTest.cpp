@@ -223,7 +223,8 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
   const std::vector<int> turf = Series("effect: shot slot 6", Turf, Spray);
   ASSERT_EQ(std::count(spray.begin(), spray.end(), -1), 0) << log;
   EXPECT_GT(Most(spray, 0, 2), 20);
-  EXPECT_GT(Most(turf, 0, 2), 8);
+  // The clods fly up within a fifth of a second of the strike: the sprays' frames vary by one step.
+  EXPECT_GT(Most(turf, 0, 3), 8);
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 
