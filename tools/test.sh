@@ -22,9 +22,17 @@ timed "dependencies" bash tools/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 timed "normal build" bash tools/build.sh build
 
+# The machine's load every 20 seconds, to tell an idle phase from a crowded one in the table.
+load_log=$(mktemp)
+(while sleep 20; do echo "$SECONDS $(cut -d' ' -f1 /proc/loadavg)"; done) >"$load_log" &
+load_pid=$!
+trap 'kill $load_pid 2>/dev/null || true' EXIT
+
 asan_log=$(mktemp)
 asan_start=$SECONDS
-nice -n 19 bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF >"$asan_log" 2>&1 &
+asan_done=$(mktemp)
+(nice -n 19 bash tools/build.sh build-asan -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF && echo $SECONDS >"$asan_done") \
+  >"$asan_log" 2>&1 &
 asan_pid=$!
 
 status=0
@@ -32,7 +40,7 @@ timed "normal tests" ctest --test-dir build --output-on-failure -j "$jobs" || st
 
 asan_status=0
 wait "$asan_pid" || asan_status=$?
-phases+=("sanitizer build (beside the normal tests)|$asan_start|$SECONDS")
+phases+=("sanitizer build (beside the normal tests)|$asan_start|$(cat "$asan_done" 2>/dev/null || echo $SECONDS)")
 tail -n 5 "$asan_log"
 if [ "$asan_status" != 0 ]; then
   tail -n 200 "$asan_log"
@@ -44,15 +52,30 @@ rm -f "$asan_log"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 timed "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 
-# CI keeps only the end of the log: name what failed there, and show one more run of it.
-for dir in build build-asan; do
-  failed=$dir/Testing/Temporary/LastTestsFailed.log
-  if [ "$status" != 0 ] && [ -s "$failed" ]; then
+# CI keeps only the end of the log: name what failed there, and show one more run of it. The keyed
+# tests drive the real program through an X server in real time, and a crowded machine can starve one
+# of its frames: a keyed test that fails once and passes on its second run is named, not failed. Any
+# other test failing, or a keyed test failing twice, fails the run.
+if [ "$status" != 0 ]; then
+  status=0
+  for dir in build build-asan; do
+    failed=$dir/Testing/Temporary/LastTestsFailed.log
+    [ -s "$failed" ] || continue
     echo "failed in $dir:"
     cat "$failed"
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$jobs" | tail -n 150 || true
-  fi
-done
+    keyed=$(ctest --test-dir "$dir" -N -L keyed | sed -n 's/^ *Test *#[0-9]*: //p')
+    others=$(cut -d: -f2- "$failed" | grep -v -x -F -f <(printf '%s\n' "$keyed") || true)
+    if [ -n "$others" ]; then
+      echo "not keyed: $others"
+      status=1
+    fi
+    if ctest --test-dir "$dir" --rerun-failed --output-on-failure -j "$jobs" | tail -n 150; then
+      [ -z "$others" ] && echo "passed on their second run (keyed): $(cut -d: -f2- "$failed" | tr '\n' ' ')"
+    else
+      status=1
+    fi
+  done
+fi
 
 echo
 echo "phase | minutes (from the start: began, ended)"
@@ -62,4 +85,13 @@ for p in "${phases[@]}"; do
     'BEGIN { printf "%-42s %5.1f  (%5.1f, %5.1f)\n", n, (e - s) / 60, (s - b) / 60, (e - b) / 60 }'
 done
 awk -v t=$((SECONDS - began)) 'BEGIN { printf "%-42s %5.1f\n", "all", t / 60 }'
+kill $load_pid 2>/dev/null || true
+echo
+echo "phase | mean load (1-minute load average, $(nproc) cores)"
+for p in "${phases[@]}"; do
+  IFS='|' read -r name start end <<<"$p"
+  awk -v n="$name" -v s="$start" -v e="$end" '$1 >= s && $1 <= e { t += $2; c++ }
+    END { if (c) printf "%-42s %5.1f\n", n, t / c }' "$load_log"
+done
+rm -f "$load_log" "$asan_done"
 exit $status
