@@ -67,14 +67,7 @@ TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoT
   ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
   ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 0 -> menu id 13\n")) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
-  // Left cell by cell from golfer 0 to the first custom cell, each step seen in the log.
-  for (int cell = 3; cell >= 0; --cell) {
-    const std::size_t at = Log().size();
-    const std::string line = "golfer select: cursor " + std::to_string(cell) + "\n";
-    ASSERT_TRUE(PressUntil(
-        window_, "Left", [&] { return Logged(line, at); }, 60000, 120))
-        << Log();
-  }
+  ASSERT_NO_FATAL_FAILURE(ToFirstCustomCell());
   // The golfer, its equipment, then tournament 0.
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
