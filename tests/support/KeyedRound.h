@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PlayMenuPictures.h"
+#include "SaveFile.h"
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
@@ -247,6 +248,16 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
     ASSERT_TRUE(CursorToRow(entry)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+  }
+  // Before the start, a save as a new user's after making one golfer: the first three tournaments stand
+  // open, as in a new save, and the first player-made slot holds a golfer named `name`.
+  void WriteSaveWithOwnGolfer(const char* name) {
+    auto save = std::make_unique<CSaveData>();
+    CustomCharacter& golfer = *save->GetCustomCharacter(0);
+    golfer.m_ucInUse = 1;
+    std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "%s", name);
+    for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
+    save_file::Write(home_.root(), *save);
   }
   // On the golfer select standing ready: left cell by cell from golfer 0 to the first player-made
   // golfer's cell, each step seen in the log. The caller checks HasFatalFailure().

@@ -4,11 +4,9 @@
 // page that tells the round starts (read as a person reads them), and then the tournament's round.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "KeyedRound.h"
-#include "SaveFile.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/StoryFiles.h"
 
@@ -55,13 +53,7 @@ class StoryFromMenu : public KeyedRound {};
 
 TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoTheRound) {
   // "WALTERWALTER.": twelve letters the page's first line would be without.
-  auto save = std::make_unique<CSaveData>();
-  CustomCharacter& golfer = *save->GetCustomCharacter(0);
-  golfer.m_ucInUse = 1;
-  std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "WALTERWALTER");
-  // The first three tournaments stand open, as in a new save.
-  for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
-  save_file::Write(home_.root(), *save);
+  ASSERT_NO_FATAL_FAILURE(WriteSaveWithOwnGolfer("WALTERWALTER"));
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));

@@ -5,12 +5,10 @@
 // hole-out.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "Game/GameData/MasterData.h"
 #include "KeyedRound.h"
-#include "SaveFile.h"
 
 namespace {
 
@@ -34,13 +32,7 @@ int TournamentRow(const Image& image) {
 class ThirdTournamentByKeys : public KeyedRound {};
 
 TEST_F(ThirdTournamentByKeys, APlayerMadeGolferIsToldItsEpisodeThenItsFirstHoleIsPlayedToTheHoleOut) {
-  // A fresh save's open tournaments and one player-made golfer.
-  auto save = std::make_unique<CSaveData>();
-  CustomCharacter& golfer = *save->GetCustomCharacter(0);
-  golfer.m_ucInUse = 1;
-  std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "WALTER");
-  for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
-  save_file::Write(home_.root(), *save);
+  ASSERT_NO_FATAL_FAILURE(WriteSaveWithOwnGolfer("WALTER"));
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   // Single play's tournament entry, the player-made golfer, then the tournament selection.
