@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "PlayMenuPictures.h"
+#include "SaveFile.h"
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
@@ -247,10 +249,35 @@ class KeyedRound : public WindowPlay {
     ASSERT_TRUE(CursorToRow(entry)) << Log();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
   }
-  // Single play's tournament entry from the top menu, golfer 0 decided: the tournament selection opens.
-  void OpenTournamentSelect() {
+  // Before the start, a save as a new user's after making one golfer: the first three tournaments stand
+  // open, as in a new save, and the first player-made slot holds a golfer named `name`.
+  void WriteSaveWithOwnGolfer(const char* name) {
+    auto save = std::make_unique<CSaveData>();
+    CustomCharacter& golfer = *save->GetCustomCharacter(0);
+    golfer.m_ucInUse = 1;
+    std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "%s", name);
+    for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
+    save_file::Write(home_.root(), *save);
+  }
+  // On the golfer select standing ready: left cell by cell from golfer 0 to the first player-made
+  // golfer's cell, each step seen in the log. The caller checks HasFatalFailure().
+  void ToFirstCustomCell() {
+    for (int cell = 3; cell >= 0; --cell) {
+      const std::size_t at = Log().size();
+      const std::string line = "golfer select: cursor " + std::to_string(cell) + "\n";
+      ASSERT_TRUE(PressUntil(
+          window_, "Left", [&] { return Logged(line, at); }, 60000, 120))
+          << Log();
+    }
+  }
+  // Single play's tournament entry from the top menu, golfer 0 (or the first player-made golfer)
+  // decided: the tournament selection opens.
+  void OpenTournamentSelect(bool custom = false) {
     ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
     ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
+    if (custom) {
+      ASSERT_NO_FATAL_FAILURE(ToFirstCustomCell());
+    }
     const std::size_t from = Log().size();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))
         << Log();
@@ -515,6 +542,20 @@ class KeyedRound : public WindowPlay {
     for (int again = 0; again < 6 && !WaitForLog("round: step 13\n", from, 10000); ++again)
       KeySwing(backSeconds);
     return WaitForLog("round: step 13\n", from, 1000);
+  }
+
+  // The first stroke of `player` on the demo's first hole, swung after `aimed`, rests down the hole: the
+  // tee at the origin, the pin 180 down it and at most 8 to either side. A ball sent along any other aim
+  // (one taken from another golfer's ball, say) goes off across the hole. The caller checks
+  // HasFatalFailure().
+  void ExpectTeeShotDownTheHole(int player, std::size_t aimed) {
+    const std::string prefix = "round: player " + std::to_string(player) + ", hole 1, stroke 1 rests at (";
+    ASSERT_TRUE(WaitForLog(prefix, aimed, 120000)) << Log();
+    const std::string rest = LastLine(Log(), prefix, aimed);
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(rest.c_str() + prefix.size(), "%f, %f, %f", &x, &y, &z), 3) << rest;
+    EXPECT_GT(z, 80.0f) << rest;
+    EXPECT_LT(std::abs(x), 8.0f * z / 180.0f + 12.0f) << rest << "\n" << Log();
   }
 
   // Keys the swing until the round takes it, then reads the lie pane's first text of the swing's view

@@ -58,7 +58,7 @@ void AddInpaneData(DemoFolder& folder);
 // The result screens' archives and font and the golfers' faces.
 void AddResultData(DemoFolder& folder);
 // The story's episode 22 (its episode file, stage, camera paths, window pack, font and animation
-// archive) in DIMG0/SCENARIO, and its sound set 0 in DIMG0/SE.
+// archive) and episode 23 on the same stage in DIMG0/SCENARIO, and their sound sets 0 in DIMG0/SE.
 void AddStory(DemoFolder& folder);
 extern const char kStorySoundSet[];  // "SE/se_ep/Ep22_0/Ep22_0_00"
 

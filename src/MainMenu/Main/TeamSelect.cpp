@@ -202,13 +202,11 @@ bool CTeamSelect::ReadPad(int c) {
     }
     return false;
   }
-  if (PadRepeat(c, 0, 0, kFirstDelay, kRepeatDelay)) {
-    l.Step(false, Players(), pads);
+  for (int button : {0, 1}) {
+    if (!PadRepeat(c, button, 0, kFirstDelay, kRepeatDelay)) continue;
+    l.Step(button == 1, Players(), pads);
     Sound(1, 0);
-  }
-  if (PadRepeat(c, 1, 0, kFirstDelay, kRepeatDelay)) {
-    l.Step(true, Players(), pads);
-    Sound(1, 0);
+    LogSetting();
   }
   if (PadRepeat(c, 2, 0, kFirstDelay, kRepeatDelay) && l.Left()) {
     Sound(1, 4);
@@ -225,6 +223,14 @@ void CTeamSelect::LogCursor() const {
   const TeamLineup& l = m_Lineup;
   AppLog("team set-up: team %d, cursor on slot %d, %d players\n", l.team + 1, l.cursor[l.team] + 1,
          l.Participants());
+}
+
+void CTeamSelect::LogSetting() const {
+  const TeamLineup& l = m_Lineup;
+  const int p = l.CursorPlayer();
+  const CPlayerState* players = Players();
+  AppLog("team set-up: team %d, slot %d, setting %d, controller %d\n", l.team + 1, l.cursor[l.team] + 1,
+         l.setting[l.team][l.cursor[l.team]], players && p >= 0 && p < 4 ? players[p].m_sPad : -1);
 }
 
 void CTeamSelect::MainStep() {

@@ -36,6 +36,8 @@ class CTeamSelect : public CMenuScreen {
   bool ReadPad(int c);
   // One line for each move of the cursor or change of team, so that the set-up can be followed in the log.
   void LogCursor() const;
+  // The slot under the cursor after up or down: its setting and controller.
+  void LogSetting() const;
 
   TeamLineup m_Lineup;
   std::int16_t m_nShownCursor[2] = {-1, -1};

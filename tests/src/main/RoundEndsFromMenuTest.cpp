@@ -264,15 +264,7 @@ TEST_F(RoundEndsFromMenu, AfterTheComputerGolfersTeeShotThePersonsSwingIsTakenAn
   const std::size_t aimed = Log().size();
   EXPECT_TRUE(GaugeRisesWithTheStick()) << Log();
   ASSERT_TRUE(SwingUntilLaunched(aimed)) << Log();
-  ASSERT_TRUE(WaitForLog("round: player 1, hole 1, stroke 1 rests at (", aimed, 120000)) << Log();
-  const std::string rest = LastLine(Log(), "round: player 1, hole 1, stroke 1 rests at (", aimed);
-  float x = 0, y = 0, z = 0;
-  ASSERT_EQ(std::sscanf(rest.c_str(), "round: player 1, hole 1, stroke 1 rests at (%f, %f, %f)", &x, &y, &z),
-            3)
-      << rest;
-  // The tee at the origin, the pin 180 down the hole and at most 8 to either side.
-  EXPECT_GT(z, 80.0f) << rest;
-  EXPECT_LT(std::fabs(x), 8.0f * z / 180.0f + 12.0f) << rest << "\n" << Log();
+  ASSERT_NO_FATAL_FAILURE(ExpectTeeShotDownTheHole(1, aimed));
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
   EXPECT_EQ(Log().find("is missing"), std::string::npos) << Log();
 }

@@ -4,11 +4,9 @@
 // page that tells the round starts (read as a person reads them), and then the tournament's round.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "KeyedRound.h"
-#include "SaveFile.h"
 #include "fixtures/CourseHole.h"
 #include "fixtures/StoryFiles.h"
 
@@ -55,26 +53,13 @@ class StoryFromMenu : public KeyedRound {};
 
 TEST_F(StoryFromMenu, ACustomGolfersFirstTournamentTellsTheEpisodeAndGoesOnIntoTheRound) {
   // "WALTERWALTER.": twelve letters the page's first line would be without.
-  auto save = std::make_unique<CSaveData>();
-  CustomCharacter& golfer = *save->GetCustomCharacter(0);
-  golfer.m_ucInUse = 1;
-  std::snprintf(golfer.m_szName, sizeof golfer.m_szName, "WALTERWALTER");
-  // The first three tournaments stand open, as in a new save.
-  for (int t = 0; t < 3; ++t) save->SetBit(570 + t, 1);
-  save_file::Write(home_.root(), *save);
+  ASSERT_NO_FATAL_FAILURE(WriteSaveWithOwnGolfer("WALTERWALTER"));
 
   ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
   ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(0, 0));
   ASSERT_TRUE(WaitForLog("top menu: page 1, group 0, entry 0 -> menu id 13\n")) << Log();
   ASSERT_TRUE(WaitForLog("golfer select: ready\n")) << Log();
-  // Left cell by cell from golfer 0 to the first custom cell, each step seen in the log.
-  for (int cell = 3; cell >= 0; --cell) {
-    const std::size_t at = Log().size();
-    const std::string line = "golfer select: cursor " + std::to_string(cell) + "\n";
-    ASSERT_TRUE(PressUntil(
-        window_, "Left", [&] { return Logged(line, at); }, 60000, 120))
-        << Log();
-  }
+  ASSERT_NO_FATAL_FAILURE(ToFirstCustomCell());
   // The golfer, its equipment, then tournament 0.
   std::size_t from = Log().size();
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("tournament select: ready", from); }))

@@ -1,8 +1,10 @@
 // The real program in a window under an X server on the demo folder, keyed into team and multi-player
 // rounds from the club house, their boards read off the picture. A suspended best ball of 1 v 3 shows
 // each golfer on the resume card in the team its stored team byte names, team 1's window slid to its
-// place; a new best ball made up 2 v 2 on the team set-up lists two golfers in each team with the
-// team lines where the list puts them, and its score card centres each team's line on its two rows. A resumed
+// place; a new best ball made up 2 v 2 on the team set-up, its first golfer a computer golfer, lists two
+// golfers in each team with the team lines where the list puts them; after the computer's tee shot the
+// next golfer's swing is taken at once and flies down the hole, and the score card centres each team's
+// line on its two rows. A resumed
 // foursome of 2 v 2 shows both teams' marks of the first hole in the card's mark view, each on its own
 // line. A resumed multi-player stroke round with the ball in the rough shows the rough's range on the
 // lie pane, the handicaps in the card's HC column, and the rate the rough let through after the swing.
@@ -113,11 +115,12 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
   // Golfer 1 is not in team 0's window.
   EXPECT_FALSE(faceAt(image, 1, 24, 240));
 
-  // "いいえ" stands chosen: a new round, made up on the team set-up: player 2 joins team A, player 3
-  // opens team B and player 4 joins it.
+  // "いいえ" stands chosen: a new round, made up on the team set-up: player 1 becomes a computer golfer of
+  // strong play, player 2 joins team A, player 3 opens team B and player 4 joins it.
   ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer "); })) << Log();
   ASSERT_TRUE(WaitForLog("team set-up: ready\n")) << Log();
-  for (const auto& [key, line] : {std::pair{"Right", "team set-up: team 1, cursor on slot 2, 2 players\n"},
+  for (const auto& [key, line] : {std::pair{"Up", "team set-up: team 1, slot 1, setting 1, controller -1\n"},
+                                  std::pair{"Right", "team set-up: team 1, cursor on slot 2, 2 players\n"},
                                   std::pair{"Return", "team set-up: team 2, cursor on slot 1, 3 players\n"},
                                   std::pair{"Right", "team set-up: team 2, cursor on slot 2, 4 players\n"},
                                   std::pair{"Return", "team set-up: 4 players -> menu id 14\n"}})
@@ -159,10 +162,23 @@ TEST_F(TeamRoundsFromClubHouse, ABestBallShowsItsTeamsOnTheResumeCardThePlayerLi
     EXPECT_TRUE(Near(image, b.x + 12, b.y + 14, b.colour, 0x30))
         << b.name << " " << std::hex << image.At(b.x + 12, kTop + b.y + 14);
 
-  // The score card while aiming: each team's line (its half totals, 0 before the first hole is played)
-  // centred on its two rows, 12 and 60 pixels below row 1 of each block, none where one golfer against
-  // three would put them. The figures' anti-aliased strokes stand far lighter than the card's dark blue.
+  // The computer golfer tees off with no key pressed. At player 2's aiming, the first after it, the stick
+  // that the hole's set-up switched off moves the gauge at once (no menu opened and closed before), and
+  // the swing sends the ball from player 2's own tee down the hole toward the pin.
   ASSERT_TRUE(WaitForLog("round: step 10\n", scene, 180000)) << Log();
+  const std::size_t aimed = Log().size();
+  EXPECT_EQ(LastLine(Log(), "round: player ", scene).rfind("round: player 0, hole 1, stroke 1 rests at (", 0),
+            0u)
+      << Log();
+  EXPECT_TRUE(GaugeRisesWithTheStick()) << Log();
+  ASSERT_TRUE(SwingUntilLaunched(aimed)) << Log();
+  ASSERT_NO_FATAL_FAILURE(ExpectTeeShotDownTheHole(1, aimed));
+
+  // The score card at the next golfer's aiming: each team's line (its half totals, 0 before the first
+  // hole is played) centred on its two rows, 12 and 60 pixels below row 1 of each block, none where one
+  // golfer against three would put them. The figures' anti-aliased strokes stand far lighter than the
+  // card's dark blue.
+  ASSERT_TRUE(WaitForLog("round: step 10\n", Log().find(" stroke 1 rests at (", aimed), 180000)) << Log();
   ASSERT_NO_FATAL_FAILURE(OpenScoreCard(&image));
   const auto lightIn = [](const Image& i, int x0, int y0, int y1) {
     int n = 0;
