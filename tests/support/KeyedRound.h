@@ -20,6 +20,7 @@
 
 #include "PlayMenuPictures.h"
 #include "SaveFile.h"
+#include "SavedFrame.h"
 #include "WindowPlay.h"
 #include "fixtures/CourseSelectPack.h"
 #include "fixtures/GolferSelectPacks.h"
@@ -194,6 +195,23 @@ class KeyedRound : public WindowPlay {
   static constexpr int kStrokeEntry = 1, kTrainingEntry = 4;
   bool Capture(Image* out) {
     return display_.CaptureTopWindow(out) && out->width == 640 && out->height == 480;
+  }
+  // The folder the game saves its chosen frames in (PELMO_FRAME_CAPTURE); with PELMO_TEST_DUMP they
+  // stay there to look at.
+  std::string CaptureFolder() const {
+    const char* dump = std::getenv("PELMO_TEST_DUMP");
+    return dump ? std::string(dump) + "frames" : home_.root() + "/frames";
+  }
+  // The frame a watched line (PELMO_FRAME_CAPTURE_ON) asked for `after` frames after the line, read
+  // from the folder; false while it is not saved.
+  bool WatchedFrame(const std::string& folder, const std::string& watched, unsigned after,
+                    Picture* out) const {
+    const std::string line = LastLine(Log(), "frame capture: \"" + watched + "\" from frame ", 0);
+    if (line.empty()) return false;
+    const unsigned first = std::stoul(line.substr(line.rfind(' ') + 1));
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05u.bmp", first + after);
+    return ReadPicture(folder + name, *out);
   }
   // Whether a capture shows the check within ms.
   bool Sees(const std::function<bool(const Image&)>& check, unsigned ms) {

@@ -36,7 +36,7 @@ void AddClubHouseRounds(DemoFolder& folder) {
   auto& menu = folder.Archive("DIMG0/MENU0");
   menu.File("menu/ResumeSelect.lza", fixtures::ResumeSelectPackLza())
       .File("menu/Mission.lza", fixtures::MissionPackLza())
-      .File("menu/Tournament.lza", fixtures::TournamentPackLza());
+      .File("menu/Tournament.lza", fixtures::TournamentPackLza(ItemCodes()));
   for (int p = 0; p < 7; ++p) {
     char name[48];
     std::snprintf(name, sizeof name, "menu/TournamentPart%d.lza", p + 1);
@@ -45,6 +45,9 @@ void AddClubHouseRounds(DemoFolder& folder) {
   std::vector<std::string> items = {"0123456789 /", "なし"};
   for (int c = 0; c < 7; ++c) items.emplace_back(MasterData::GetCourseName(c));
   for (int t = 0; t < 42; ++t) items.emplace_back(MasterData::GetTournamentName(t));
+  // The reward names.
+  for (int id = 1; id <= 99; ++id)
+    if (const char* name = MasterData::GetItemName(id)) items.emplace_back(name);
   std::vector<std::string> captions;
   for (int s = 0; s < kTournamentSlots; ++s) captions.emplace_back(Tournament_Description(s));
   std::vector<std::string> missions = {"0123456789", "－", "晴れ曇り小雨"};

@@ -12,8 +12,7 @@
 namespace demo {
 
 void AddCollections(DemoFolder& folder) {
-  std::vector<int> codes;
-  for (int id = 1; id <= 99; ++id) codes.push_back(MasterData::GetItemCode(id));
+  const std::vector<int> codes = ItemCodes();
   std::vector<std::string> texts = {"パーボギーダブルトリプルスコア＋０１２３４５６７８９"};
   for (int id = 0; id < 13; ++id)
     if (const char* name = MasterData::GetCharacterShortName(id)) texts.emplace_back(name);

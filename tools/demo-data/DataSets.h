@@ -39,6 +39,8 @@ void AddCourseSelect(DemoFolder& folder);  // the course select's packs and its 
 std::vector<std::string> CharFontTexts();
 void AddCharFont(DemoFolder& folder);  // "CharFont", one font for every screen that prints in it
 std::vector<std::string> PlayerSetupTexts();
+// The item code of each item id 1-99 (element id - 1), which names the items' pictures.
+std::vector<int> ItemCodes();
 void AddPlayerSetup(DemoFolder& folder);      // the player and team set-up pack
 void AddRecordScreens(DemoFolder& folder);    // the options, course records and survival ranking packs
 void AddCollections(DemoFolder& folder);      // the item data, rival data and replay menu packs and font

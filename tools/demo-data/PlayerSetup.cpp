@@ -7,15 +7,11 @@
 
 namespace demo {
 
-namespace {
-
 std::vector<int> ItemCodes() {
   std::vector<int> codes;
   for (int id = 1; id <= 99; ++id) codes.push_back(MasterData::GetItemCode(id));
   return codes;
 }
-
-}  // namespace
 
 std::vector<std::string> PlayerSetupTexts() {
   return {"参加人数、ＣＰＵの強さ、コントローラを\n方向キーを使って設定してください\n"};

@@ -78,16 +78,16 @@ int ItemData_GaugeSegments(int grade) { return grade < 0 ? 0 : (grade > 10 ? 10 
 
 bool ItemData_PictureReady(int index, int archivesLoaded) { return index == 0 || archivesLoaded >= 3; }
 
-void ItemData_IconName(int item, char* out, int size) {
+void ItemData_IconName(int item, char* out, int size, int set) {
   const int code = MasterData::GetItemCode(item);
   if (item < kMenuFirstBall)
-    std::snprintf(out, size, "19_%03d_club_%03d", 2 + code - 1, code);
+    std::snprintf(out, size, "%02d_%03d_club_%03d", set, 2 + code - 1, code);
   else if (item < kMenuFirstAccessory)
     // The icon set numbers the ball codes in a run from 42 that leaves out 121 and 122, so the
     // last ball (code 139) is icon 78 and the accessories follow from 79.
-    std::snprintf(out, size, "19_%03d_ball_%03d", 42 + code - 101 - (code > 122 ? 2 : 0), code);
+    std::snprintf(out, size, "%02d_%03d_ball_%03d", set, 42 + code - 101 - (code > 122 ? 2 : 0), code);
   else
-    std::snprintf(out, size, "19_%03d_item_%03d", 79 + code - 201, code);
+    std::snprintf(out, size, "%02d_%03d_item_%03d", set, 79 + code - 201, code);
 }
 
 void ItemData_PictureName(int item, char* out, int size) {

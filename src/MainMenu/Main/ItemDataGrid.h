@@ -36,6 +36,9 @@ int ItemData_GaugeSegments(int grade);
 // three picture archives are loaded (loaded counts -1 before the first request, 3 when done).
 bool ItemData_PictureReady(int index, int archivesLoaded);
 
-// Texture names of an item id: its icon (the item select's naming by item code) and its picture.
-void ItemData_IconName(int item, char* out, int size);
+// Texture names of an item id: its icon (the item select's naming by item code) and its picture. The
+// tournament rewards' pictures (set 17) are named by the same run as the icons (set 19).
+constexpr int kItemIconSet = 19;
+constexpr int kItemRewardSet = 17;
+void ItemData_IconName(int item, char* out, int size, int set = kItemIconSet);
 void ItemData_PictureName(int item, char* out, int size);

@@ -4,78 +4,45 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "Game/GameData/GameState.h"
-#include "GameSystem/PlaySe.h"
-#include "Lib/Sprite/Texture.h"
-#include "MainMenu/Main/MainMenu.h"
-#include "MainMenu/Main/MenuIds.h"
-#include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/Other/PlayerLineup.h"
-#include "MainMenu/OtherTask/MenuGuideState.h"
-#include "MainMenu/OtherTask/MenuSharedState.h"
-#include "MainMenu/Other/MenuAttach.h"
-#include "Menu/Main/MenuLayoutBuild.h"
-#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
-
-constexpr MenuLayoutEntry Row(const char* name, int x, int y, int w, int h, float depth, float in = 20,
-                              float out = 10, std::uint8_t a = 255) {
-  return {name,
-          static_cast<std::int16_t>(x),
-          static_cast<std::int16_t>(y),
-          static_cast<std::int16_t>(w),
-          static_cast<std::int16_t>(h),
-          depth,
-          in,
-          out,
-          10,
-          0,
-          {255, 255, 255, a}};
-}
 
 constexpr int kBack1 = 2, kBack2 = 6, kAdd1 = 10, kAdd2 = 11, kFrame1 = 12, kFrame2 = 16, kConnect = 20,
               kLastArrow = 23, kArrowUp = 24, kArrowDown = 25;
 constexpr float kBoxW = 84.0f;
 
-const char* const kPrompt[2] = {"参加人数、ＣＰＵの強さ、コントローラを\n方向キーを使って設定してください\n",
-                                "ＣＰＵの強さ、コントローラを\n方向キーを使って設定してください\n"};
-
-float SlideStart(int i) { return i == 0 ? -300.0f : (i == 1 ? -400.0f : -520.0f); }
-
-CGameState* State() { return g_pGameState; }
-
 }  // namespace
 
 const MenuLayoutEntry PlayerSelectLayout[CPlayerSelect::kSprites + 1] = {
-    Row("PlayerSelect_ControllerSelect", 14, 18, 256, 32, 3.0f, 10, 20),
-    Row("PlayerSelect_Caption", 0, 80, 512, 64, 0.5f),
-    Row("PlayerSelect_Back1", 123, 192, 84, 56, 1.0f),
-    Row("same", 214, 192, 84, 56, 1.0f),
-    Row("same", 305, 192, 84, 56, 1.0f),
-    Row("same", 396, 192, 84, 56, 1.0f),
-    Row("PlayerSelect_Back2", 123, 256, 84, 40, 1.0f),
-    Row("same", 214, 256, 84, 40, 1.0f),
-    Row("same", 305, 256, 84, 40, 1.0f),
-    Row("same", 396, 256, 84, 40, 1.0f),
-    Row("PlayerSelect_Add1", 123, 192, 84, 56, 1.5f, 20, 10, 0),
-    Row("PlayerSelect_Add2", 123, 256, 84, 40, 1.5f, 20, 10, 0),
-    Row("PlayerSelect_Frame1", 123, 192, 84, 56, 2.0f),
-    Row("same", 214, 192, 84, 56, 2.0f),
-    Row("same", 305, 192, 84, 56, 2.0f),
-    Row("same", 396, 192, 84, 56, 2.0f),
-    Row("PlayerSelect_Frame2", 123, 256, 84, 40, 2.0f),
-    Row("same", 214, 256, 84, 40, 2.0f),
-    Row("same", 305, 256, 84, 40, 2.0f),
-    Row("same", 396, 256, 84, 40, 2.0f),
-    Row("PlayerSelect_Connect", 195, 198, 32, 16, 0.8f),
-    Row("same", 286, 198, 32, 16, 0.8f),
-    Row("same", 377, 198, 32, 16, 0.8f),
-    Row("PlayerSelect_LastArrow", 468, 198, 32, 16, 0.8f),
-    Row("PlayerSelect_Arrow", 148, 174, 32, 16, 3.0f),
-    Row("same", 148, 298, 32, 16, 3.0f),
-    Row("PlayerSelect_ConnectFrame", 90, 180, 420, 132, 0.4f, 20, 10, 0),
-    Row("PlayerSelect_Font", 0, 0, 256, 64, 0.1f),
+    LineupRow("PlayerSelect_ControllerSelect", 14, 18, 256, 32, 3.0f, 10, 20),
+    LineupRow("PlayerSelect_Caption", 0, 80, 512, 64, 0.5f),
+    LineupRow("PlayerSelect_Back1", 123, 192, 84, 56, 1.0f),
+    LineupRow("same", 214, 192, 84, 56, 1.0f),
+    LineupRow("same", 305, 192, 84, 56, 1.0f),
+    LineupRow("same", 396, 192, 84, 56, 1.0f),
+    LineupRow("PlayerSelect_Back2", 123, 256, 84, 40, 1.0f),
+    LineupRow("same", 214, 256, 84, 40, 1.0f),
+    LineupRow("same", 305, 256, 84, 40, 1.0f),
+    LineupRow("same", 396, 256, 84, 40, 1.0f),
+    LineupRow("PlayerSelect_Add1", 123, 192, 84, 56, 1.5f, 20, 10, 0),
+    LineupRow("PlayerSelect_Add2", 123, 256, 84, 40, 1.5f, 20, 10, 0),
+    LineupRow("PlayerSelect_Frame1", 123, 192, 84, 56, 2.0f),
+    LineupRow("same", 214, 192, 84, 56, 2.0f),
+    LineupRow("same", 305, 192, 84, 56, 2.0f),
+    LineupRow("same", 396, 192, 84, 56, 2.0f),
+    LineupRow("PlayerSelect_Frame2", 123, 256, 84, 40, 2.0f),
+    LineupRow("same", 214, 256, 84, 40, 2.0f),
+    LineupRow("same", 305, 256, 84, 40, 2.0f),
+    LineupRow("same", 396, 256, 84, 40, 2.0f),
+    LineupRow("PlayerSelect_Connect", 195, 198, 32, 16, 0.8f),
+    LineupRow("same", 286, 198, 32, 16, 0.8f),
+    LineupRow("same", 377, 198, 32, 16, 0.8f),
+    LineupRow("PlayerSelect_LastArrow", 468, 198, 32, 16, 0.8f),
+    LineupRow("PlayerSelect_Arrow", 148, 174, 32, 16, 3.0f),
+    LineupRow("same", 148, 298, 32, 16, 3.0f),
+    LineupRow("PlayerSelect_ConnectFrame", 90, 180, 420, 132, 0.4f, 20, 10, 0),
+    LineupRow("PlayerSelect_Font", 0, 0, 256, 64, 0.1f),
 };
 
 const MenuGlyph PlayerSelectGlyphs[15] = {
@@ -104,43 +71,15 @@ void PlayerSelect_DrawSlot(MenuGlyphSprites& glyphs, float x, float upperY, floa
   }
 }
 
-CPlayerSelect::CPlayerSelect() {
-  MenuLayout_BuildSprites(m_aSprite, m_apTexture, PlayerSelectLayout, "CPlayerSelect", 0, kSprites + 1);
-  MenuLayout_ColourSprites(m_aSprite, PlayerSelectLayout, 0, kSprites + 1);
-  m_aSprite[kAdd1].SetDrawMode(10, 0);
-  m_aSprite[kAdd2].SetDrawMode(10, 0);
-  // The lower arrow is the upper one turned half round.
-  const float first[2] = {1.0f, 1.0f}, second[2] = {0.0f, 0.0f};
-  m_aSprite[kArrowDown].SetUVRect(first, second);
-  m_aSprite[kFont].SetVisible(0);
-  m_Glyphs.Init(m_aSprite[kFont].GetTexture(), PlayerSelectGlyphs, 15, 2.5f);
-  m_Prompt.Load("menu/font/", "SelectFont", false);
-  m_Prompt.SetDepth(5.5f);
-}
-
-CPlayerSelect::~CPlayerSelect() {
-  DetachAll();
-  for (TexRecord*& t : m_apTexture) {
-    if (t) Texture_Release(t);
-    t = nullptr;
-  }
-}
-
-void CPlayerSelect::Sound(int bank, int id) { PlaySe(bank, id); }
+CPlayerSelect::CPlayerSelect()
+    : CLineupScreen(PlayerSelectLayout, "CPlayerSelect", "player set-up",
+                    {kAdd1, kAdd2, kArrowUp, kArrowDown}) {}
 
 void CPlayerSelect::Open() {
+  OpenCommon();
   m_nVariant =
       static_cast<std::int16_t>(g_pMenuSharedState && g_pMenuSharedState->m_nPlayerSelectVariant == 1);
-  CPlayerState* players = State() ? State()->m_aPlayer : nullptr;
-  int pad = players ? players[0].m_sPad : 0;
-  if (pad < 0 || pad >= 8 || !MenuPad_IsActive(pad)) pad = 0;
-  for (int i = 0; i < 4; ++i) {
-    m_nSetting[i] = kLineupPerson;
-    if (players) players[i].m_sPad = static_cast<std::int16_t>(pad);
-  }
-  for (auto& f : m_afFixed) f[0] = f[1] = 0.0f;
-  for (CMenuSprite& s : m_aSprite) s.SetVisible(1);
-  m_aSprite[kFont].SetVisible(0);
+  for (std::int16_t& setting : m_nSetting) setting = kLineupPerson;
   m_nSlots = 4;
   if (m_nVariant == 1) {
     // Two slots, drawn in the middle of the four places.
@@ -154,47 +93,22 @@ void CPlayerSelect::Open() {
     m_aSprite[kConnect + 2].SetVisible(0);
   }
   if (CMenuGuideState* st = g_pMenuGuideState) {
-    st->SetMode(1, 2, 0);
-    st->m_nEquipCursorRow = -1;
-    st->SetSlide(10, 0, 10, 0);
     static const std::int32_t kGuide[4] = {3, 13, 0, 12};
     st->SetRow(kGuide, 4);
   }
   m_nCursor = 0;
   m_nShownCursor = -1;
-  m_nDecision = 0;
-  m_Pulse.Reset();
-  m_bLeaveSetUp = false;
   ColourSlots();
-  Attach();
-  StartMenu(kNextMenu);
-}
-
-void CPlayerSelect::StartStep() {
-  if (m_nFrame == 0) Open();
-  if (MenuGuide_StepFrame(m_nFrame, 30)) {
-    m_nPhase = 1;
-    m_nFrame = 0;
-    AppLog("player set-up: ready\n");
-  }
+  FinishOpen();
 }
 
 bool CPlayerSelect::ReadPad(int c) {
-  if (PadRepeat(c, 7, 1, kFirstDelay, kRepeatDelay)) {
-    m_nDecision = 0;
-    StartMenu(kNextMenu);
-    m_nPhase = 2;
-    Sound(1, 3);
+  for (int button : {7, 5}) {
+    if (!PadRepeat(c, button, 1, kFirstDelay, kRepeatDelay)) continue;
+    Leave(button == 7);
     return false;
   }
-  if (PadRepeat(c, 5, 1, kFirstDelay, kRepeatDelay)) {
-    m_nDecision = -1;
-    StartMenu(MENU_TOP);
-    m_nPhase = 2;
-    Sound(1, 8);
-    return false;
-  }
-  CPlayerState* players = State() ? State()->m_aPlayer : nullptr;
+  CPlayerState* players = Players();
   std::int16_t scratch = 0;
   std::int16_t& pad = players ? players[m_nCursor].m_sPad : scratch;
   const LineupPads pads = LineupPads::FromMenu();
@@ -214,33 +128,11 @@ bool CPlayerSelect::ReadPad(int c) {
   return true;
 }
 
-void CPlayerSelect::MainStep() {
-  if (m_nDecision != -1 && m_nPhase < 2) {
-    for (int c = 0; c < 8; ++c) {
-      if (!MenuPad_IsActive(c)) continue;
-      if (!ReadPad(c)) break;
-    }
-  }
-  PadRepeatTick(0);
-  if (m_nCursor != m_nShownCursor) {
-    m_nShownCursor = m_nCursor;
-    m_Pulse.Reset();
-    ColourSlots();
-  }
-  ++m_nFrame;
-  if (m_nPhase == 2) StartLeaving();
-}
-
-void CPlayerSelect::StartLeaving() {
-  if (m_bLeaveSetUp) return;
-  m_bLeaveSetUp = true;
-  m_nFrame = 0;
-  m_Pulse.BeginFade(10);
-  MenuGuide_BeginLeave(30);
-}
-
-void CPlayerSelect::EndStep() {
-  if (MenuGuide_StepFrame(m_nFrame, MenuLayoutCloseFrames(PlayerSelectLayout, kSprites))) m_bEnd = 1;
+void CPlayerSelect::FollowCursor() {
+  if (m_nCursor == m_nShownCursor) return;
+  m_nShownCursor = m_nCursor;
+  m_Pulse.Reset();
+  ColourSlots();
 }
 
 void CPlayerSelect::ColourSlots() {
@@ -252,71 +144,25 @@ void CPlayerSelect::ColourSlots() {
   }
 }
 
-void CPlayerSelect::UpdatePulse() {
-  // Leaving, the highlight fades out from where it stood over ten frames.
-  if (m_nPhase >= 2)
-    m_Pulse.StepFade();
-  else if (m_nPhase == 1 && m_nDecision != -1)
-    m_Pulse.Step(1.6f, 96.0f);
-}
+void CPlayerSelect::CursorOffset(float* x, float*) const { *x = static_cast<float>(m_nCursor * kPitch); }
 
-void CPlayerSelect::PlaceItems() {
-  const bool leaving = m_nPhase >= 2;
-  for (int i = 0; i < kSprites; ++i) {
-    const MenuLayoutEntry& e = PlayerSelectLayout[i];
-    const float dx = m_nPhase == 1 ? 0.0f : MenuLayoutSlide(e, SlideStart(i), m_nFrame, leaving);
-    float x = e.x + m_afFixed[i][0] + dx;
-    if (i == kAdd1 || i == kAdd2 || i == kArrowUp || i == kArrowDown)
-      x += static_cast<float>(m_nCursor * kPitch);
-    m_afPos[i][0] = x;
-    m_afPos[i][1] = e.y + m_afFixed[i][1];
-    m_aSprite[i].SetPos(m_afPos[i][0], m_afPos[i][1]);
+float CPlayerSelect::SlideStart(int i) const { return i == 0 ? -300.0f : (i == 1 ? -400.0f : -520.0f); }
+
+void CPlayerSelect::DrawShown() {
+  m_Glyphs.Begin();
+  const CPlayerState* players = Players();
+  for (int slot = 0; slot < Participants(); ++slot) {
+    const float x = m_afPos[kFrame1 + slot][0] + kBoxW * 0.5f;
+    PlayerSelect_DrawSlot(m_Glyphs, x, m_afPos[kFrame1 + slot][1], m_afPos[kFrame2 + slot][1], slot,
+                          m_nSetting[slot], players ? players[slot].m_sPad : 0, m_aColor[15]);
   }
-  UpdatePulse();
-  const std::uint8_t alpha = static_cast<std::uint8_t>(m_Pulse.value);
-  m_aSprite[kAdd1].SetAlpha8(alpha);
-  m_aSprite[kAdd2].SetAlpha8(alpha);
+  m_Glyphs.End();
+  const bool match = State() && State()->m_Round.m_nGameMode == 1;
+  PrintPrompt(-520.0f, 94.0f, kLineupPrompt[match ? 1 : 0]);
 }
 
-void CPlayerSelect::Draw() {
-  if (!m_bEnd) {
-    if (!m_bAttached) return;
-    PlaceItems();
-    m_Glyphs.Begin();
-    const CPlayerState* players = State() ? State()->m_aPlayer : nullptr;
-    for (int slot = 0; slot < Participants(); ++slot) {
-      const float x = m_afPos[kFrame1 + slot][0] + kBoxW * 0.5f;
-      PlayerSelect_DrawSlot(m_Glyphs, x, m_afPos[kFrame1 + slot][1], m_afPos[kFrame2 + slot][1], slot,
-                            m_nSetting[slot], players ? players[slot].m_sPad : 0, m_aColor[15]);
-    }
-    m_Glyphs.End();
-    const float dx = m_nPhase == 1 ? 0.0f
-                                   : MenuSlideOffset(-520.0f, m_nFrame, m_nPhase >= 2 ? 10.0f : 20.0f, 10.0f,
-                                                     m_nPhase >= 2);
-    const bool match = State() && State()->m_Round.m_nGameMode == 1;
-    m_Prompt.SetColor(m_aColor[16]);
-    m_Prompt.PrintShadow(m_aColor[4], 34.0f + dx, 94.0f, "%s", kPrompt[match ? 1 : 0]);
-    return;
-  }
-  DetachAll();
-  const std::int32_t next = NextMenu();
-  if (!IsMenuReady(next)) return;
-  if (m_nDecision < 0) {
-    if (g_pMenuSharedState) g_pMenuSharedState->m_bBarsShown = 1;
-  } else {
-    CGameState* st = State();
-    const int players = PlayerSelect_Write(m_nSetting, m_nCursor, st ? &st->m_Round : nullptr,
-                                           st ? st->m_aPlayer : nullptr, g_pMenuSharedState);
-    AppLog("player set-up: %d players -> menu id %d\n", players, next);
-  }
-  MenuCurrentId = next;
-}
-
-void CPlayerSelect::Attach() {
-  if (MenuAttach(m_aSprite, m_Prompt, m_Glyphs)) m_bAttached = true;
-}
-
-void CPlayerSelect::DetachAll() {
-  MenuDetach(m_aSprite, m_Prompt, m_Glyphs);
-  m_bAttached = false;
+int CPlayerSelect::WriteLineup() {
+  CGameState* st = State();
+  return PlayerSelect_Write(m_nSetting, m_nCursor, st ? &st->m_Round : nullptr, st ? st->m_aPlayer : nullptr,
+                            g_pMenuSharedState);
 }

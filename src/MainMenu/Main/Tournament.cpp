@@ -1,7 +1,7 @@
 // The tournament selection screen.
 #include "MainMenu/Main/Tournament.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -11,9 +11,11 @@
 #include "Lib/File/FileDevice.h"
 #include "Lib/Memory/MainHeap.h"
 #include "Lib/Sprite/Texture.h"
+#include "MainMenu/Main/ItemDataGrid.h"
 #include "MainMenu/Main/MainMenu.h"
 #include "MainMenu/Main/MenuIds.h"
 #include "MainMenu/Other/MenuCoreThread.h"
+#include "MainMenu/Other/MenuFacing.h"
 #include "MainMenu/Other/MenuSlide.h"
 #include "MainMenu/OtherTask/MenuGuideState.h"
 #include "MainMenu/OtherTask/MenuSharedState.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kRowPitch = 35, kRowTop = 110, kRowX = 30, kRowWidth = 235;
 constexpr int kFinalWarning = 3;
+// The cup names' shadows lie 2 pixels lower right of the names.
+constexpr int kShadowOffset = 2;
 
 const CColor kPageA[kTournamentPages] = {{43, 89, 92, 217},  {150, 63, 98, 217},   {29, 90, 37, 217},
                                          {140, 60, 15, 217}, {149, 117, 114, 217}, {135, 108, 24, 217},
@@ -35,6 +39,7 @@ const CColor kPageB[kTournamentPages] = {{120, 204, 224, 217}, {242, 105, 163, 2
                                          {238, 79, 67, 217}};
 const CColor kShadow(0, 0, 0, 153), kCursorRow(194, 17, 20, 217), kGrey(217, 217, 217, 255),
     kDimLetter(217, 217, 217, 128), kLightSquare(214, 214, 214, 153), kBlueSquare(29, 125, 180, 217);
+constexpr std::uint8_t kCupShadowColour[4] = {38, 38, 38, 255};
 
 MenuLayoutEntry Entry(const char* name, int x, int y, int w, int h, float depth, float in) {
   return {name,
@@ -81,9 +86,13 @@ const MenuLayoutEntry* Layout() {
     table[CTournament::kTargetMark + r] = Entry("14_062_mark", kRowX + 4, y + 4, 27, 27, 3, 20.0f + 2 * r);
     table[CTournament::kNewMark + r] = Entry("13_004_parts_a04", kRowX + 4, y + 4, 27, 27, 3, 20.0f + 2 * r);
   }
-  for (int s = 0; s < kTournamentSlots; ++s)
-    table[CTournament::kCupName + s] =
-        Entry(Named(CTournament::kCupName + s, "14_%03d_cupname", 11 + s), kRowX + 40, 0, 192, 24, 3, 20);
+  for (int s = 0; s < kTournamentSlots; ++s) {
+    const char* name = Named(CTournament::kCupName + s, "14_%03d_cupname", 11 + s);
+    table[CTournament::kCupName + s] = Entry(name, kRowX + 40, 0, 192, 24, 3, 20);
+    MenuLayoutEntry& shadow = table[CTournament::kCupShadow + s];
+    shadow = Entry(name, kRowX + 40 + kShadowOffset, 0, 192, 24, 2.5f, 20);
+    std::copy(std::begin(kCupShadowColour), std::end(kCupShadowColour), shadow.color);
+  }
   table[CTournament::kPanel + 0] = Entry("14_051_waku", 331, 75, 312, 164, 1, 20);
   table[CTournament::kPanel + 1] = Entry("14_052_waku", 326, 260, 312, 80, 1, 20);
   table[CTournament::kPanel + 2] = Entry("14_053_sitaji", 326, 260, 312, 80, 0.5f, 20);
@@ -97,6 +106,12 @@ const MenuLayoutEntry* Layout() {
   table[CTournament::kPageBack] = Entry("13_007_parts_a07", 70, 114, 24, 24, 3, 20);
   table[CTournament::kPageForward] = Entry("13_008_parts_a08", 234, 114, 24, 24, 3, 20);
   table[CTournament::kCursorBar] = Entry("14_089_kasan", kRowX, kRowTop, kRowWidth, kRowPitch, 4, 0);
+  // The reward pictures stand at the right end of the reward frame, named by their item's code.
+  for (int item = 1; item <= kTournamentRewards; ++item) {
+    const int sprite = CTournament::kReward + item - 1;
+    ItemData_IconName(item, g_aszNames[sprite], sizeof g_aszNames[sprite], kItemRewardSet);
+    table[sprite] = Entry(g_aszNames[sprite], 566, 268, 64, 64, 2, 20);
+  }
   for (int s = 0; s < kTournamentSlots; ++s) {
     const int number = s < 34 ? 7 + s : 51;
     table[CTournament::kBadge + s] =
@@ -113,6 +128,7 @@ float SlideStart(int sprite) {
   if (sprite == CTournament::kTitle) return -214.0f;
   if (sprite < CTournament::kFrame) return -241.0f;
   if (sprite >= CTournament::kPanel && sprite < CTournament::kWinMark) return 312.0f;
+  if (sprite >= CTournament::kReward && sprite < CTournament::kBadge) return 312.0f;
   if (sprite >= CTournament::kCursorBar) return 0.0f;
   return -288.0f;
 }
@@ -127,6 +143,7 @@ CTournament::CTournament() {
   MenuLayout_BuildSprites(m_aSprite, m_apTexture, table, "CTournament", 0, kBadge);
   m_aSprite[kCursorBar].SetDrawMode(10, 0);
   for (int s = 0; s < kTournamentSlots; ++s) m_aSprite[kBadge + s].SetVisible(0);
+  for (int r = 0; r < kTournamentRewards; ++r) m_aSprite[kReward + r].SetVisible(0);
   m_Caption.Load("menu/font/", "Caption", false);
   m_Caption.SetDepth(3.0f);
   m_ItemText.Load("menu/font/", "ItemCourseFont", false);
@@ -170,6 +187,8 @@ void CTournament::Open() {
   for (TournamentBadgeFade& f : m_aBadgeFade) f = TournamentBadgeFade();
   m_Sway = TournamentBadgeSway();
   m_Flip = TournamentPanelFlip();
+  m_RewardFlip = TournamentRewardFlip();
+  m_nReward = RewardOf(CursorSlot());
   RefreshPage();
   SetBadgeFade(-1, CursorSlot(), 15, 20);
   Attach();
@@ -183,6 +202,16 @@ void CTournament::SetBadgeFade(int from, int to, int duration, int start) {
   if (loaded(to)) m_aBadgeFade[to].Start(true, duration, start);
 }
 
+int CTournament::RewardOf(int slot) const {
+  if (slot < 0 || !State()) return 0;
+  const int item = State()->m_SaveData.FindNewReward(Tournament_ResultId(slot));
+  return item >= 1 && item <= kTournamentRewards ? item : 0;
+}
+
+int CTournament::ShownReward() const { return m_RewardFlip.Running() ? m_RewardFlip.Shown() : m_nReward; }
+
+float CTournament::ShownRewardAngle() const { return m_RewardFlip.Running() ? m_RewardFlip.Angle() : 0.0f; }
+
 void CTournament::StepBadges() {
   for (TournamentBadgeFade& f : m_aBadgeFade) f.Step();
 }
@@ -195,10 +224,15 @@ void CTournament::RefreshPage() {
     const bool shown = r < open;
     for (int run : {kFrame, kBack, kSquare}) m_aSprite[run + r].SetVisible(shown);
   }
-  for (int s = 0; s < kTournamentSlots; ++s) m_aSprite[kCupName + s].SetVisible(0);
+  for (int s = 0; s < kTournamentSlots; ++s) {
+    m_aSprite[kCupName + s].SetVisible(0);
+    m_aSprite[kCupShadow + s].SetVisible(0);
+  }
   for (int r = 0; r < open && save; ++r) {
     const int slot = Tournament_RowSlot(*save, m_nPage, r);
-    if (slot >= 0) m_aSprite[kCupName + slot].SetVisible(1);
+    if (slot < 0) continue;
+    m_aSprite[kCupName + slot].SetVisible(1);
+    m_aSprite[kCupShadow + slot].SetVisible(1);
   }
   m_aSprite[kPageBack].SetVisible(m_nPage != 0);
   m_aSprite[kPageForward].SetVisible(m_nPage < m_nLastPage);
@@ -346,7 +380,6 @@ void CTournament::HandleInput() {
     if (PadRepeat(c, 10, 1, kFirstDelay, kRepeatDelay)) {
       if (m_nPage != 0 && m_nSlide != 1) {
         StartPageSlide(-1);
-        m_Flip.Start();
         Sound(1, 3);
       }
       break;
@@ -354,7 +387,6 @@ void CTournament::HandleInput() {
     if (PadRepeat(c, 12, 1, kFirstDelay, kRepeatDelay)) {
       if (m_nPage < m_nLastPage && m_nSlide != 1) {
         StartPageSlide(1);
-        m_Flip.Start();
         Sound(1, 3);
       }
       break;
@@ -367,6 +399,13 @@ void CTournament::StartPageSlide(int direction) {
   m_nSlide = 1;
   m_nSlideDirection = direction;
   m_nSlideFrame = 0;
+  // The reward panel turns, and the reward picture turns over to the next page's first row's.
+  m_Flip.Start();
+  const int next = State() ? Tournament_RowSlot(State()->m_SaveData, m_nPage + direction, 0) : -1;
+  m_RewardFlip.Start(m_nReward, RewardOf(next));
+  m_nReward = m_RewardFlip.incoming;
+  AppLog("tournament select: page turn to page %d, reward %d for %d\n", m_nPage + direction + 1,
+         m_RewardFlip.incoming, m_RewardFlip.outgoing);
 }
 
 void CTournament::UpdatePageSlide() {
@@ -394,10 +433,12 @@ void CTournament::MainStep() {
   HandleInput();
   UpdatePageSlide();
   m_Flip.Step();
+  m_RewardFlip.Step();
   const int slot = CursorSlot();
   m_Sway.Step(slot >= 0 && State() && Tournament_IsSlotOpen(State()->m_SaveData, slot));
   if (m_nRow != row || m_nPage != page) {
     m_BarPulse.Reset();
+    m_nReward = RewardOf(slot);
     AppLog("tournament select: cursor on page %d, row %d (tournament %d)\n", m_nPage + 1, m_nRow,
            Tournament_SlotToId(slot));
   }
@@ -455,10 +496,11 @@ void CTournament::PlaceItems() {
     if (i >= kFrame && i < kCupName) row = (i - kFrame) % kRows;
     if (i >= kWinMark && i < kPageLabel) row = (i - kWinMark) % kRows;
     if (i >= kCupName && i < kPanel) {
-      const int slot = i - kCupName;
+      const bool shadow = i >= kCupShadow;
+      const int slot = i - (shadow ? kCupShadow : kCupName);
       for (int r = 0; r < open; ++r)
         if (Tournament_RowSlot(save, m_nPage, r) == slot) row = r;
-      y = float(kRowTop + kRowPitch * (row < 0 ? 0 : row) + 6);
+      y = float(kRowTop + kRowPitch * (row < 0 ? 0 : row) + 6 + (shadow ? kShadowOffset : 0));
     }
     if (i >= kPageLabel && i <= kPageForward) y += float(open * kRowPitch);
     // A page slide moves the rows out and in one after the other.
@@ -493,6 +535,8 @@ void CTournament::PlaceItems() {
   m_aSprite[kPanel + 2].SetPos(float(back.x) + SlideOffset(kPanel + 2) + (float(back.width) - width) / 2.0f,
                                float(back.y));
 
+  PlaceReward(SlideOffset(kReward));
+
   const int slot = CursorSlot();
   if (slot < 0) return;
   const int result = Tournament_ResultId(slot);
@@ -516,11 +560,24 @@ void CTournament::PlaceItems() {
   m_aSprite[kTeeLetter + 1].SetColor(tee == 1 ? kGrey : kDimLetter);
 }
 
+void CTournament::PlaceReward(float dx) {
+  for (int r = 0; r < kTournamentRewards; ++r) m_aSprite[kReward + r].SetVisible(0);
+  const int item = ShownReward();
+  if (item <= 0 || !m_apTexture[kReward + item - 1]) return;
+  // Turned about its upright axis: narrowed about its middle.
+  const MenuLayoutEntry& e = Layout()[kReward + item - 1];
+  CMenuSprite& picture = m_aSprite[kReward + item - 1];
+  const float width = float(e.width) * MenuFacing(ShownRewardAngle());
+  picture.SetSize(width, float(e.height));
+  picture.SetPos(float(e.x) + dx + (float(e.width) - width) / 2.0f, float(e.y));
+  picture.SetVisible(width > 0.5f);
+}
+
 void CTournament::PlaceBadges() {
   // The badges of the page stand in the screen's middle, 200 x 200, turned by the sway and shown by
   // their fade; only the cursor row's has come in fully.
   const int first = Tournament_PageFirstSlot(m_nPage), end = Tournament_PageFirstSlot(m_nPage + 1);
-  const float width = 200.0f * std::fabs(std::cos(m_Sway.angle * 3.14159265f / 180.0f));
+  const float width = 200.0f * MenuFacing(m_Sway.angle);
   for (int s = first; s < end && s < kTournamentSlots; ++s) {
     CMenuSprite& badge = m_aSprite[kBadge + s];
     const float alpha = m_aBadgeFade[s].alpha;

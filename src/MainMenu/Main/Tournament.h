@@ -18,8 +18,9 @@ struct TexRecord;
 
 class CTournament : public CMenuScreen {
  public:
-  // Sprite runs: title, class headings, and per row frame, background, square, marks; the cup names;
-  // the right-hand panel; page label and arrows; the cursor bar; the badges.
+  // Sprite runs: title, class headings, and per row frame, background, square, marks; the cup names
+  // and their shadows; the right-hand panel; page label and arrows; the cursor bar; the reward
+  // pictures (one an item id, 1-99); the badges.
   enum : int {
     kTitle = 0,
     kHeading = 1,
@@ -27,17 +28,19 @@ class CTournament : public CMenuScreen {
     kBack = 15,
     kSquare = 22,
     kCupName = 29,
-    kPanel = 64,
-    kTeeSquare = 69,
-    kTeeLetter = 71,
-    kWinMark = 73,
-    kTargetMark = 80,
-    kNewMark = 87,
-    kPageLabel = 94,
-    kPageBack = 95,
-    kPageForward = 96,
-    kCursorBar = 97,
-    kBadge = 98,
+    kCupShadow = kCupName + kTournamentSlots,
+    kPanel = kCupShadow + kTournamentSlots,
+    kTeeSquare = kPanel + 5,
+    kTeeLetter = kTeeSquare + 2,
+    kWinMark = kTeeLetter + 2,
+    kTargetMark = kWinMark + 7,
+    kNewMark = kTargetMark + 7,
+    kPageLabel = kNewMark + 7,
+    kPageBack = kPageLabel + 1,
+    kPageForward = kPageBack + 1,
+    kCursorBar = kPageForward + 1,
+    kReward = kCursorBar + 1,
+    kBadge = kReward + kTournamentRewards,
     kSprites = kBadge + kTournamentSlots,
   };
   static constexpr int kRows = 7;
@@ -52,6 +55,9 @@ class CTournament : public CMenuScreen {
 
   std::int32_t NextMenu() const { return m_nResult == -1 ? 13 : -1; }
   int CursorSlot() const;
+  // The item id of the reward picture shown in the right-hand panel (0 none) and its turn in degrees.
+  int ShownReward() const;
+  float ShownRewardAngle() const;
   // The row's result mark as set on the page.
   TournamentMark RowMark(int row) const { return m_aeMark[row]; }
 
@@ -75,6 +81,9 @@ class CTournament : public CMenuScreen {
   TournamentBadgeFade m_aBadgeFade[kTournamentSlots];
   TournamentBadgeSway m_Sway;
   TournamentPanelFlip m_Flip;
+  // The reward of the cursor row; while a page turns, the flip hands it over to the next page's.
+  int m_nReward = 0;
+  TournamentRewardFlip m_RewardFlip;
 
   CMenuSprite m_aSprite[kSprites];
   TexRecord* m_apTexture[kSprites] = {};
@@ -99,6 +108,9 @@ class CTournament : public CMenuScreen {
   void SetGuideEntries();
   // Fades the badge of slot `from` out and, when `to` is a slot, that one in; loaded badges only.
   void SetBadgeFade(int from, int to, int duration, int start);
+  // The reward still to be won in a slot's tournament; 0 when none (or no slot).
+  int RewardOf(int slot) const;
+  void PlaceReward(float dx);
   void StepBadges();
   void PlaceBadges();
   void BeginLeave();

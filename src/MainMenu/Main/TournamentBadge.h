@@ -1,8 +1,10 @@
 #pragma once
 // The tournament screen's moving pictures: a badge's alpha fading toward shown or hidden, the badge
-// sway about the vertical axis and the reward panel's flip when the page turns.
+// sway about the vertical axis, and the reward panel's and reward picture's flips when the page turns.
 #include <cmath>
 #include <cstdint>
+
+#include "MainMenu/Other/MenuFacing.h"
 
 struct TournamentBadgeFade {
   float alpha = 0.0f;
@@ -74,5 +76,32 @@ struct TournamentPanelFlip {
     if (left == 0) angle = 0.0f;
   }
   // The panel's drawn width as a share of its own.
-  float WidthScale() const { return std::fabs(std::cos(angle * 3.14159265f / 180.0f)); }
+  float WidthScale() const { return MenuFacing(angle); }
+};
+
+// One reward picture an item id (1-99).
+constexpr int kTournamentRewards = 99;
+
+// On a page turn the reward picture of the old cursor row turns away, 0 to 90 degrees over flip
+// frames 0-7, and the picture of the next page's first row turns in, -90 to 0 over frames 8-15.
+struct TournamentRewardFlip {
+  static constexpr int kFrames = 16;
+  int outgoing = 0, incoming = 0;  // item ids, 0 none
+  int frame = kFrames;             // flip frames run so far; kFrames when at rest
+
+  void Start(int from, int to) {
+    outgoing = from;
+    incoming = to;
+    frame = 0;
+  }
+  void Step() {
+    if (frame < kFrames) ++frame;
+  }
+  bool Running() const { return frame < kFrames; }
+  // The picture turning now and its angle; the incoming one once the outgoing one is edge-on.
+  int Shown() const { return frame <= kFrames / 2 ? outgoing : incoming; }
+  float Angle() const {
+    constexpr float kStep = 90.0f / (kFrames / 2);
+    return frame <= kFrames / 2 ? kStep * frame : -90.0f + kStep * (frame - kFrames / 2);
+  }
 };

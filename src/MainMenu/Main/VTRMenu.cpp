@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kCellX = 30.0f, kCellY = 66.0f, kCellW = 92.0f, kCellH = 82.0f;
 constexpr int kEmptyBacking = 7, kScoreIcon = 8, kLock = 12;
+// The distance row: the number ends before its label, whose picture leaves room at its start for the
+// unit mark.
+constexpr int kDistanceLabelX = 444, kDistanceRight = kDistanceLabelX - 4;
 const CColor kInk(38, 38, 38, 255), kWhite(255, 255, 255, 255);
 
 const MenuGlyph kGlyphs[11] = {
@@ -104,11 +107,9 @@ const MenuLayoutEntry* VTRMenuLayout() {
                                            "03_029_parts_b04", "03_030_parts_b05", "03_031_parts_b06",
                                            "03_032_parts_b07"};
     for (const char* name : courses) r.push_back(Row(name, 344, 64, 256, 28, 2.0f));
-    r.push_back(Row("03_033_parts_b08", 348, 236, 64, 16, 2.0f));
-    r.push_back(Row("03_035_parts_b10", 348, 236, 64, 16, 2.0f));
-    r.push_back(Row("03_034_parts_b09", 348, 236, 64, 16, 2.0f));
-    r.push_back(Row("03_044_parts_b12", 348, 236, 64, 16, 2.0f));
-    r.push_back(Row("03_036_parts_b11", 590, 236, 24, 16, 2.0f));
+    for (const char* label : {"03_033_parts_b08", "03_035_parts_b10", "03_034_parts_b09", "03_044_parts_b12"})
+      r.push_back(Row(label, kDistanceLabelX, 236, 128, 16, 2.0f));
+    r.push_back(Row("03_036_parts_b11", kDistanceLabelX, 236, 24, 16, 2.5f));
     static const char* const results[6] = {"03_038_parts_c02", "03_039_parts_c03", "03_040_parts_c04",
                                            "03_041_parts_c05", "03_042_parts_c06", "03_043_parts_c07"};
     for (const char* name : results) r.push_back(Row(name, 440, 192, 128, 24, 2.0f));
@@ -355,7 +356,10 @@ void CVTRMenu::PlaceItems() {
                    ? 0.0f
                    : MenuSlideOffset(SlideStart(i), m_nFrame, leaving ? 0.0f : e.inStart, e.frames, leaving);
     if (SlotSprite(i)) dx += flip;
-    m_aSprite[i].SetPos(e.x + dx, e.y);
+    float x = e.x + dx;
+    if (i == kUnitMark && m_nLabel >= 0 && m_nLabel <= 2)
+      x += layout[kDistanceLabel + m_nLabel].x - e.x + VTRMenu_UnitMarkOffset(m_nLabel);
+    m_aSprite[i].SetPos(x, e.y);
   }
   m_aSprite[kCells + m_nCurrent * kPerCell +
             (Used(m_nCurrent) && m_aRecord[m_nCurrent].m_ucCourse < 7 ? m_aRecord[m_nCurrent].m_ucCourse
@@ -398,7 +402,7 @@ void CVTRMenu::PrintDetails() {
     const CSaveData* save = Save();
     std::snprintf(text, sizeof text, "%d",
                   VTRMenu_Distance(r.m_fRank, save ? save->m_Options.m_ucShotUnit : 0));
-    m_Glyphs.Print(text, 580.0f + dx, 234.0f, kGlyphRight, kInk);
+    m_Glyphs.Print(text, kDistanceRight + dx, 234.0f, kGlyphRight, kInk);
     // The golfer: a stock golfer's short name, else the name kept in the record (up to its field's end).
     std::string name;
     if (r.m_ucCharacter <= 12) {

@@ -27,5 +27,7 @@ int VTRMenu_ResultLabel(int kind);
 // The distance label value of the replay's last shot (strokes - 1); -1 (no label) when that shot lies
 // outside the ten recorded ones.
 int VTRMenu_LastShotLabel(const ReplayRecord& record, int strokes);
+// The distance's unit mark stands at its label's x, 18 further for labels 1 and 2.
+inline int VTRMenu_UnitMarkOffset(int label) { return label == 1 || label == 2 ? 18 : 0; }
 // The guide bar's entry ids for a page and the slot under the cursor; returns the count.
 int VTRMenu_GuideEntries(int page, bool used, bool locked, std::int32_t out[10]);

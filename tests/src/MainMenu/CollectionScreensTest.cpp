@@ -645,6 +645,35 @@ TEST_F(VTRMenuScreen, TheCursorsBackingBrightensOverFramesThirtyToThirtyNineOfTh
   for (std::size_t n = 1; n < alpha.size(); ++n) EXPECT_GE(alpha[n], alpha[n - 1]) << n;
 }
 
+// The distance's unit mark stands at the start of its label (18 further for labels 1 and 2), within
+// the label's picture; a shot that ended within 2 metres of the
+// pin shows its own label without the mark.
+TEST_F(VTRMenuScreen, TheUnitMarkStandsAtItsLabelsStart) {
+  const struct {
+    int label;
+    float metres;
+    int shown;  // the label item shown
+    float offset;
+  } cases[] = {{0, 150.0f, 0, 0.0f}, {1, 150.0f, 1, 18.0f}, {2, 150.0f, 2, 18.0f}, {2, 1.5f, 3, -1.0f}};
+  const auto left = [](const CMenuSprite& s) { return s.m_Matrix.m[3][0] + 320.0f - s.GetWidth() / 2.0f; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    UseSlot(state_->m_SaveData, 0);
+    ReplayRecord& r = state_->m_SaveData.m_aReplay[0];
+    r.m_fRank = c.metres;
+    for (int n = 0; n < REPLAY_SHOTS; ++n) r.m_ausShotA[n] = static_cast<std::uint16_t>(c.label);
+    Enter(24);
+    screen_->PlaceItems();
+    const CMenuSprite& label = screen_->m_aSprite[CVTRMenu::kDistanceLabel + c.shown];
+    const CMenuSprite& mark = screen_->m_aSprite[CVTRMenu::kUnitMark];
+    EXPECT_TRUE(label.IsVisible());
+    EXPECT_EQ(mark.IsVisible(), c.offset >= 0.0f);
+    if (c.offset < 0.0f) continue;
+    EXPECT_FLOAT_EQ(left(mark), left(label) + c.offset);
+    EXPECT_LE(left(mark) + mark.GetWidth(), left(label) + label.GetWidth());
+  }
+}
+
 TEST_F(VTRMenuScreen, AUsedSlotShowsItsCourseBackingAndAnEmptyOneTheEmptyBacking) {
   UseSlot(state_->m_SaveData, 1);
   Enter(24);

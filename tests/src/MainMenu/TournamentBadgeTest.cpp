@@ -1,6 +1,6 @@
 // The tournament screen's moving pictures: the badge fades by the truncated difference over their
-// frames after their wait, the sway turns at either end and rests on a locked slot, and the reward
-// panel turns away and back.
+// frames after their wait, the sway turns at either end and rests on a locked slot, the reward
+// panel turns away and back, and the reward picture hands over to the next page's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +65,30 @@ TEST(TournamentBadge, TheRewardPanelTurnsAwayAndBackInSixteenFrames) {
   EXPECT_FLOAT_EQ(f.WidthScale(), 1.0f);
   f.Step();  // at rest
   EXPECT_EQ(f.angle, 0.0f);
+}
+
+TEST(TournamentBadge, TheRewardPictureTurnsAwayThenTheNextOneTurnsIn) {
+  TournamentRewardFlip f;
+  EXPECT_FALSE(f.Running());
+  f.Start(12, 45);
+  const struct {
+    int frames;  // flip frames run before the look
+    int shown;
+    float angle;
+  } path[] = {{0, 12, 0.0f},  {1, 12, 11.25f},  {7, 12, 78.75f},
+              {8, 12, 90.0f}, {9, 45, -78.75f}, {15, 45, -11.25f}};
+  int run = 0;
+  for (const auto& p : path) {
+    for (; run < p.frames; ++run) f.Step();
+    SCOPED_TRACE(p.frames);
+    EXPECT_TRUE(f.Running());
+    EXPECT_EQ(f.Shown(), p.shown);
+    EXPECT_FLOAT_EQ(f.Angle(), p.angle);
+  }
+  f.Step();
+  EXPECT_FALSE(f.Running());
+  EXPECT_FLOAT_EQ(f.Angle(), 0.0f);
+  EXPECT_EQ(f.Shown(), 45);
 }
 
 }  // namespace

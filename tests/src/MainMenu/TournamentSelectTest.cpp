@@ -189,6 +189,55 @@ TEST_F(TournamentScreen, TheBadgeSwaysAndTheRewardPanelFlipsWithThePage) {
   EXPECT_EQ(screen_->m_Flip.angle, 0.0f);
 }
 
+// The shown row names cast shadows two pixels lower right, drawn under them; a locked slot has
+// neither. (Their dark grey is seen on the real program's frames.)
+TEST_F(TournamentScreen, CupNamesCastTheirShadowsLowerRight) {
+  Open({0, 1, 3});
+  Enter();
+  for (int slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(slot);
+    const CMenuSprite& name = screen_->m_aSprite[CTournament::kCupName + slot];
+    const CMenuSprite& shadow = screen_->m_aSprite[CTournament::kCupShadow + slot];
+    EXPECT_EQ(shadow.IsVisible(), slot != 2);
+    EXPECT_EQ(shadow.IsVisible(), name.IsVisible());
+    if (!shadow.IsVisible()) continue;
+    EXPECT_FLOAT_EQ(shadow.m_Matrix.m[3][0] - name.m_Matrix.m[3][0], 2.0f);
+    EXPECT_FLOAT_EQ(shadow.m_Matrix.m[3][1] - name.m_Matrix.m[3][1], 2.0f);
+    // Drawn under the name.
+    EXPECT_LT(static_cast<const CSceneNode&>(shadow).GetPriority(),
+              static_cast<const CSceneNode&>(name).GetPriority());
+  }
+}
+
+// The reward picture shows the cursor row's reward; a page turn turns it away and the next page's
+// first row's reward in, which stays once the page has changed; a cursor move shows the new row's.
+TEST_F(TournamentScreen, TheRewardPictureTurnsOverToTheNextPagesOnAPageChange) {
+  Open({0, 1, 5});
+  Enter();
+  const CSaveData& save = state_->m_SaveData;
+  const int first = save.FindNewReward(0), second = save.FindNewReward(1), next = save.FindNewReward(5);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(next, 0);
+  EXPECT_EQ(screen_->ShownReward(), first);
+  EXPECT_EQ(screen_->ShownRewardAngle(), 0.0f);
+  Press(kDown);
+  EXPECT_EQ(screen_->ShownReward(), second);
+  Press(kUp);
+  pads_.Set(kR1, 1);
+  Frame();
+  pads_.Set(kR1, -1);
+  EXPECT_EQ(screen_->ShownReward(), first);
+  EXPECT_FLOAT_EQ(screen_->ShownRewardAngle(), 11.25f);
+  for (int n = 0; n < 8; ++n) Frame();
+  EXPECT_EQ(screen_->ShownReward(), next);
+  EXPECT_FLOAT_EQ(screen_->ShownRewardAngle(), -78.75f);
+  EXPECT_EQ(screen_->m_nPage, 0);  // the rows are still sliding out
+  for (int n = 0; n < 30; ++n) Frame();
+  EXPECT_EQ(screen_->m_nPage, 1);
+  EXPECT_EQ(screen_->ShownReward(), next);
+  EXPECT_EQ(screen_->ShownRewardAngle(), 0.0f);
+}
+
 TEST_F(TournamentScreen, TheFinalIsRefusedToAStockGolferAndEnteredByACustomOne) {
   for (int golfer : {3, 13}) {
     SCOPED_TRACE(golfer);

@@ -99,12 +99,7 @@ class EffectsByKeys : public KeyedRound {
   }
   // The frame a watched line asked for `after` frames after the line, read; false when not saved.
   bool Frame(const std::string& watched, unsigned after, Picture* out) {
-    const std::string line = LastLine(Log(), "frame capture: \"" + watched + "\" from frame ", 0);
-    if (line.empty()) return false;
-    const unsigned first = std::stoul(line.substr(line.rfind(' ') + 1));
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%05u.bmp", first + after);
-    return ReadPicture(frames_ + name, *out);
+    return WatchedFrame(frames_, watched, after, out);
   }
   // The pixels of a colour on each frame of a watched line's series (every 4th frame from the line's),
   // -1 where a frame was not saved.
@@ -149,10 +144,7 @@ class EffectsByKeys : public KeyedRound {
                 TrunkAt(left, right), at);
     return TrunkAt(left, right);
   }
-  // With PELMO_TEST_DUMP the saved frames stay there to look at.
-  std::string frames_ = std::getenv("PELMO_TEST_DUMP")
-                            ? std::string(std::getenv("PELMO_TEST_DUMP")) + "frames"
-                            : home_.root() + "/frames";
+  std::string frames_ = CaptureFolder();
 };
 
 int Most(const std::vector<int>& counts, std::size_t from, std::size_t to) {
@@ -179,6 +171,8 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
     ASSERT_TRUE(WaitUntil(
         [&] { return Logged("round: step 9\n", aimed) || Logged("round: step 19\n", aimed); }, 180000))
         << Log();
+    // The second shot may find the hole (step 19); the tee shot must leave a next shot to play.
+    if (shot == 1) break;
     from = Log().find("round: step 9\n", aimed);
     ASSERT_NE(from, std::string::npos) << Log();
   }

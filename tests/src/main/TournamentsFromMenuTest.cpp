@@ -1,4 +1,6 @@
 // The real program in a window under an X server on the demo folder, keyed into tournaments:
+// - the tournament select shows the cursor row's reward picture in its right-hand panel and turns it
+//   over to the next page's on a page turn; its cup names cast their shadows;
 // - the tournament select's fourth row, the qualifier (tournament 3, sixty entrants), is played as
 //   itself: its round and field in the log, its first stroke, and its ranking board with the
 //   qualifier's entry conditions;
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +20,7 @@
 #include "Game/GameData/MasterData.h"
 #include "KeyedRound.h"
 #include "SaveFile.h"
+#include "fixtures/ItemEquipPack.h"
 #include "fixtures/ScoreBoardPictures.h"
 
 namespace {
@@ -23,6 +28,46 @@ namespace {
 using namespace keyed_round;
 
 constexpr int kQualifier = 3, kFinal = 4;
+// The first tournament of the second class, whose page the select turns to.
+constexpr int kSecondClass = 5;
+constexpr const char* kPageTurn = "tournament select: page turn";
+
+// The reward picture's place in the right-hand panel, a 64-pixel square, and the frame's line of the
+// 2D screen's first line.
+constexpr int kRewardX = 566, kRewardY = 268, kRewardSize = 64, kFrameTop = 16;
+
+// Where a saved frame (the drawn colours, before the window's gamma) shows the reward picture's item
+// colour on two lines of the picture clear of its code, across the panel from 40 pixels either side
+// of its place: the columns' count and the first and last.
+struct Span {
+  int count = 0, first = -1, last = -1;
+};
+Span RewardSpan(const Picture& frame, int item) {
+  const std::uint32_t drawn = fixtures::ItemIconColour(item);
+  Span span;
+  for (int x = kRewardX - 40; x < kRewardX + kRewardSize + 40 && x < 640; ++x) {
+    bool coloured = false;
+    for (int y : {kRewardY + 6, kRewardY + kRewardSize - 6})
+      coloured = coloured || frame.Near(x, kFrameTop + y, drawn, 12);
+    if (!coloured) continue;
+    if (span.first < 0) span.first = x;
+    span.last = x;
+    ++span.count;
+  }
+  return span;
+}
+
+// The second row's cup name (still in place as the page turn begins): pixels well darker than the
+// row's own ground beside the name on their line, which only the name's shadow makes.
+int RowShadow(const Picture& frame) {
+  constexpr int kTopLine = kFrameTop + 110 + 35 + 6;
+  int n = 0;
+  for (int y = kTopLine; y < kTopLine + 26; ++y) {
+    const int ground = frame.R(66, y) + frame.G(66, y) + frame.B(66, y);
+    for (int x = 70; x < 200; ++x) n += frame.R(x, y) + frame.G(x, y) + frame.B(x, y) < ground - 60;
+  }
+  return n;
+}
 
 // The opponents' ids of the round's field as its log line lists them.
 std::vector<int> FieldIds(const std::string& line) {
@@ -41,16 +86,76 @@ int ClearInfo(const Image& image, std::uint32_t rgb) {
 class TournamentsFromMenu : public KeyedRound {};
 
 TEST_F(TournamentsFromMenu, TheQualifierChosenInTheSelectIsPlayedAsItselfWithItsSixtyEntrants) {
-  // The first four tournaments stand open.
+  // The first four tournaments stand open, and the first of the second class.
   auto save = std::make_unique<CSaveData>();
   for (int t = 0; t <= kQualifier; ++t) save->SetBit(570 + t, 1);
+  save->SetBit(570 + kSecondClass, 1);
   save_file::Write(home_.root(), *save);
+  const int reward = save->FindNewReward(0), next = save->FindNewReward(kSecondClass);
+  ASSERT_GT(reward, 0);
+  ASSERT_GT(next, 0);
 
-  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+  // Every frame drawn, so that the frames the game saves after the page turn are game frames four apart.
+  ASSERT_TRUE(ScratchHome::DrawEveryFrame());
+  const std::string frames = CaptureFolder();
+  ASSERT_NO_FATAL_FAILURE(
+      StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT,
+                     {"PELMO_FRAME_CAPTURE=" + frames, "PELMO_FRAME_CAPTURE_AT=4294967295",
+                      std::string("PELMO_FRAME_CAPTURE_ON=") + kPageTurn}));
   ASSERT_NO_FATAL_FAILURE(OpenTournamentSelect());
+
+  // To the second class's page and back: the first row's reward turns away and the next page's in.
+  std::size_t from = Log().size();
+  ASSERT_TRUE(PressUntil(window_, "e", [&] {
+    return Logged("tournament select: cursor on page 2, row 0", from);
+  })) << Log();
+  ASSERT_TRUE(WaitForLog("tournament select: page turn to page 2, reward " + std::to_string(next) + " for " +
+                             std::to_string(reward) + "\n",
+                         from))
+      << Log();
+  std::vector<Picture> turn(7);
+  ASSERT_TRUE(WaitUntil([&] { return WatchedFrame(frames, kPageTurn, 24, &turn[6]); }, 20000)) << Log();
+  for (unsigned k = 0; k < 6; ++k) ASSERT_TRUE(WatchedFrame(frames, kPageTurn, 4 * k, &turn[k])) << k;
+  // Each frame's picture: the old reward's while it shows, else the new one's.
+  std::vector<Span> spans;
+  std::vector<bool> old;
+  std::printf("reward %d turned over to %d:", reward, next);
+  for (const Picture& frame : turn) {
+    const Span was = RewardSpan(frame, reward);
+    old.push_back(was.count > 0);
+    spans.push_back(was.count > 0 ? was : RewardSpan(frame, next));
+    std::printf(" %s %d [%d, %d]", old.back() ? "old" : "new", spans.back().count, spans.back().first,
+                spans.back().last);
+  }
+  std::printf("; row shadow %d\n", RowShadow(turn[0]));
+  // The old picture stands whole in its square before the turn and the new one after it; between,
+  // the picture narrows about the square's middle and widens again, the old one never seen again once
+  // the new one has come.
+  EXPECT_TRUE(old.front());
+  EXPECT_FALSE(old.back());
+  for (std::size_t k : {std::size_t(0), turn.size() - 1}) {
+    EXPECT_GE(spans[k].count, kRewardSize - 4) << k;
+    EXPECT_GE(spans[k].first, kRewardX - 1) << k;
+    EXPECT_LE(spans[k].last, kRewardX + kRewardSize) << k;
+  }
+  bool narrowed = false;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    narrowed = narrowed || (spans[k].count > 0 && spans[k].count < kRewardSize * 3 / 4);
+    if (spans[k].count > 0)
+      EXPECT_LE(std::abs(spans[k].first + spans[k].last - (2 * kRewardX + kRewardSize - 1)), 3) << k;
+    if (k > 0 && old[k]) EXPECT_TRUE(old[k - 1]) << k;
+  }
+  EXPECT_TRUE(narrowed);
+  // The cup names cast their shadows.
+  EXPECT_GT(RowShadow(turn[0]), 15);
+  from = Log().size();
+  ASSERT_TRUE(PressUntil(window_, "q", [&] {
+    return Logged("tournament select: cursor on page 1, row 0", from);
+  })) << Log();
+
   // Down row by row, each step seen in the log before the next, to the qualifier.
   const std::string row = "tournament select: cursor on page 1, row 3 (tournament 3)";
-  std::size_t from = Log().size();
+  from = Log().size();
   ASSERT_TRUE(WaitUntil(
       [&] {
         const std::string last = LastLine(Log(), "tournament select: cursor ", from);
