@@ -121,13 +121,15 @@ void CScenarioForm::Update() {
   }
   for (CCamera* camera : m_pCamera) {
     if (!camera || !camera->HasPlugCamera()) continue;
+    camera->UpdateFromPlug();
+    // A path that has played its last frame plays that frame again next time, so the picture stays
+    // put. Asked after the update, so that a path the script starts later in this frame begins at
+    // its own first frame.
     const std::uint32_t length = camera->GetPlugAnimLength2();
-    if (length >= 2 && camera->GetPlugFrame() >= length - 1) {
-      // The finished path stays on its last frame: the camera is held on that frame.
-      camera->SetPlugFrame(static_cast<float>(length - 2));
+    if (length >= 1 && camera->GetPlugFrame() >= length - 1) {
+      camera->SetPlugFrame(static_cast<float>(length - 1));
       camera->SetPlugMode(1);
     }
-    camera->UpdateFromPlug();
   }
   if (m_pCore && !m_pCore->m_bFinished) {
     m_pCore->RunScript();

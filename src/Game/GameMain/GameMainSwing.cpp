@@ -11,6 +11,7 @@
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
+#include "Game/GameMain/RoundSeams.h"
 #include "Game/Inpane/InpaneMgr.h"
 #include "Game/Overlay/ScreenFade.h"
 #include "Game/ShotInput/ShotInputMgr.h"
@@ -129,6 +130,7 @@ void CGameMain::LaunchShot(bool first) {
   ConsumeGauge();
   m_bPowerShot = IsPowerShot();
   m_nSubStep = 0;
+  if (IRoundSound* sound = GetRoundSound()) sound->PlaySwingShout();
   if (first) {
     // The ball goes as far along as the golfer's swing already is.
     if (m_pChara && m_pBall) {
@@ -168,6 +170,14 @@ void CGameMain::StepFlight() {
     m_nSubStep += GetFrameStep();
     if (m_bPowerShot && m_nSubStep >= kPowerMessageTicks && m_pInpaneMgr)
       m_pInpaneMgr->SetResultMessage(SHOTMSG_POWER);
+    // A skipped flight is not commented: the count stops with the skip.
+    IRoundSound* sound = GetRoundSound();
+    if (m_nSubStep >= kFlightVoiceTicks && sound) {
+      if (m_bPowerShot)
+        sound->PlayPowerShotComment();
+      else
+        sound->PlayFlightComment();
+    }
   }
   if (GetPadButtonFrames(kButtonSkip) == 1 && m_pBall && m_pBall->SkipReplay()) {
     m_bFlightSkipped = true;
@@ -252,6 +262,7 @@ void CGameMain::StepBallStop() {
         m_pChara->m_Frame.m_nState = CFrameCounter::kPlaying;
       }
       if (m_pClub) m_pClub->SetVisible(0);
+      if (IRoundSound* sound = GetRoundSound()) sound->PlayPenaltyShout();
       ShowReaction(m_pCameraMgr, 0, 0, 10, 0);
     }
     goOn = m_nStepFrame > 150;

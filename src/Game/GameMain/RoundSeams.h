@@ -39,6 +39,14 @@ class IRoundSound {
   virtual void ShotCommitted() {}
   // The shot's outcome is known (the reaction voice is chosen before the load job reads it).
   virtual void ShotPredicted() {}
+  // The golfer's shout at the impact of a swing or of its replay.
+  virtual void PlaySwingShout() {}
+  // The golfer's shout with the reaction to a penalty.
+  virtual void PlayPenaltyShout() {}
+  // The commentator on a flight that was not skipped, 45 ticks after the impact: on a power shot,
+  // or on any other shot.
+  virtual void PlayPowerShotComment() {}
+  virtual void PlayFlightComment() {}
 };
 
 class IComTargets {

@@ -164,7 +164,6 @@ void RoundSound::ResetShotSound() {
   m_State.startDistance = player.m_fPinDistance;
   m_State.lastSurface = player.m_nAttribute;
   m_State.reactionChoice = -1;
-  m_nImpactFrames = -1;
   m_bPenaltyTold = 0;
   GameSe_StopBank(10);
 }
@@ -234,10 +233,6 @@ void RoundSound::StepEntered(int step) {
     case STEP_SWING:
     case STEP_REPLAY_SHOT:
       m_bTeedUpAtSwing = g_pGameState->m_Round.GetCurrentPlayer().m_ucOnTee;
-      PlaySwingShout();
-      break;
-    case STEP_BALL_STOP:
-      if (m_pRound->HasPenalty()) PlayPenaltyShout();
       break;
     case STEP_HOLE_OUT_SHOW:
       PlayHoleOutComment();
@@ -361,7 +356,6 @@ void RoundSound::UpdateStepSounds(bool entered) {
   }
   if (step == STEP_FLIGHT) {
     PlayImpact();
-    PlayFlightComments();
     PlayRollComments();
     if (ball && ball->m_nState == BALL_STOPPED && !m_bPenaltyTold) {
       m_bPenaltyTold = 1;
@@ -387,16 +381,12 @@ void RoundSound::PlaySwingSound() {
 }
 
 void RoundSound::PlayImpact() {
-  if (m_nImpactFrames >= 0) {
-    m_nImpactFrames += m_pRound->GetFrameStep();
-    return;
-  }
+  if (m_nShotSeFlags & SHOTSE_IMPACT) return;
   CCharacter* golfer = m_pRound->m_pChara;
   const bool reached =
       !golfer || golfer->m_bImpact || golfer->m_Frame.m_fCurrent >= golfer->GetImpactFrame(-1);
-  if (!reached || (m_nShotSeFlags & SHOTSE_IMPACT)) return;
+  if (!reached) return;
   m_nShotSeFlags |= SHOTSE_IMPACT;
-  m_nImpactFrames = 0;
   const CRoundState& round = g_pGameState->m_Round;
   Play(round_sound::ImpactSound(round.m_nClub, round.GetCurrentPlayer().m_asItem[0]));
   PlayImpactItemSound();

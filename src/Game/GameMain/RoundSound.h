@@ -72,6 +72,10 @@ class RoundSound : public IRoundSound {
   void BallState(CBall& ball) override;
   void ShotCommitted() override;
   void ShotPredicted() override;
+  void PlaySwingShout() override;
+  void PlayPenaltyShout() override;
+  void PlayPowerShotComment() override;
+  void PlayFlightComment() override;
 
   void TrackApproach(float value);
   void ClearBankRequests();
@@ -94,12 +98,9 @@ class RoundSound : public IRoundSound {
   void PlayHoleStartComment();
   void PlayIdleComment();
   void PlayEquipComment();
-  void PlayFlightComments();
   void PlayRollComments();
   void PlayRestComment();
   void PlayPenaltyComment();
-  void PlayPenaltyShout();
-  void PlaySwingShout();
   void PlayHoleOutComment();
   void PlayRivalHeckles();
   void ChooseReactionVoice();
@@ -114,7 +115,6 @@ class RoundSound : public IRoundSound {
 
   CGameMain* m_pRound = nullptr;
   std::int32_t m_nClub = -1, m_nClubKind = -1, m_nSubKind = -1;
-  std::int32_t m_nImpactFrames = -1;  // frames since the impact in the flight, -1 before it
   std::int32_t m_nFlightBallState = 0;
   std::uint8_t m_bTeedUpAtSwing = 0;
   std::uint8_t m_bPenaltyTold = 0;

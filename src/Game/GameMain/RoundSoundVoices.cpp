@@ -80,13 +80,10 @@ void RoundSound::PlayEquipComment() {
   if (event >= 0) Comment(Odd(m_State.random[3] + 1), event, 0x400);
 }
 
-void RoundSound::PlayFlightComments() {
-  if (m_nImpactFrames < 45 || m_nImpactFrames - m_pRound->GetFrameStep() >= 45) return;
+void RoundSound::PlayPowerShotComment() { Comment(Odd(m_State.random[5]), 0); }
+
+void RoundSound::PlayFlightComment() {
   const int r5 = m_State.random[5];
-  if (m_pRound->m_bPowerShot) {
-    Comment(Odd(r5), 0);
-    return;
-  }
   const CRoundState& round = g_pGameState->m_Round;
   if (round.m_nAccuracyClass <= 2) {
     if (m_bTeedUpAtSwing && round.m_nClubKind == 1 && round.m_Shot.m_fPowerRatio >= 0.95f && r5 % 3 == 0)

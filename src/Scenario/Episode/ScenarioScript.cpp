@@ -204,7 +204,8 @@ CScenarioEpisode::Flow CScenarioEpisode::Execute(const ScriptCommand& cmd) {
       std::sscanf(text, "%d", &w);
       if (CMessageWindow* win = Window(w)) {
         if (win->IsAnimating()) return Flow::kWait;
-        if (cmd.id == 6) m_nWindow = w;
+        // Closing a window makes it current too, so the next page lands in it.
+        m_nWindow = w;
         win->Open(cmd.id == 6 ? 1 : 0);
       }
       Advance();

@@ -73,6 +73,29 @@ TEST(ScenarioScript, PageWaitsForTheReaderThenGoesOnAFrameLater) {
   EXPECT_EQ(s.core.m_bFinished, 1);
 }
 
+TEST(ScenarioScript, OpeningOrClosingAWindowMakesItTheOneThePageGoesTo) {
+  struct Row {
+    const char* what;
+    std::vector<EpisodeCommandDesc> commands;
+    int window;
+  };
+  const Row rows[] = {
+      {"open window 2", {EpCmd(6, "2"), EpText("ABC"), EpCmd(1)}, 2},
+      {"open window 0, close window 1", {EpCmd(6, "0"), EpCmd(7, "1"), EpText("ABC"), EpCmd(1)}, 1},
+      {"close window 3 alone", {EpCmd(7, "3"), EpText("ABC"), EpCmd(1)}, 3},
+  };
+  for (const Row& r : rows) {
+    Script s(r.commands);
+    s.Frame();
+    EXPECT_EQ(s.core.m_nWindow, r.window) << r.what;
+    for (int w = 0; w < 4; ++w) {
+      const char* line = s.core.m_Window[w].m_pLine[0];
+      EXPECT_EQ(line != nullptr && std::strcmp(line, "ABC") == 0, w == r.window)
+          << r.what << ", window " << w;
+    }
+  }
+}
+
 TEST(ScenarioScript, WaitCountsFramesOnceTheWindowsAreIdle) {
   Script s({EpCmd(2, "30,0"), EpCmd(17, "M[0],D[1]"), EpCmd(33)});
   int frames = 0;

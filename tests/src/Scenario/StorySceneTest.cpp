@@ -4,9 +4,11 @@
 // it in a choice window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,11 @@ struct EpisodeSeen {
   bool soundRequested = false, soundServed = false, soundLoaded = false, asked = false;
   std::string line0, secondLine0;
   int cameraFrames[2] = {-1, -1}, lastCameraFrame = -1;
+  // Camera 1's view and eye on the 60 frames from the one on which its path first shows its last frame.
+  std::vector<Matrix4> heldViews;
+  std::vector<float> heldEyeZ;
+  // The lowest frame camera 1 shows after its path first reached its end (-1 for none).
+  int lowestAfterEnd = -1;
   int answer = -1;
 };
 
@@ -161,6 +168,14 @@ class StoryEpisode : public StoryScene {
       CCamera* camera = form->GetCamera(1);
       const int camFrame = camera && camera->HasPlugCamera() ? static_cast<int>(camera->GetPlugFrame()) : -1;
       seen.lastCameraFrame = camFrame > seen.lastCameraFrame ? camFrame : seen.lastCameraFrame;
+      if (!seen.heldViews.empty() && camFrame >= 0 &&
+          (seen.lowestAfterEnd < 0 || camFrame < seen.lowestAfterEnd))
+        seen.lowestAfterEnd = camFrame;
+      if (camera && (camFrame >= fixtures::kStoryCameraFrames - 1 || !seen.heldViews.empty()) &&
+          seen.heldViews.size() < 60) {
+        seen.heldViews.push_back(camera->m_mView);
+        seen.heldEyeZ.push_back(camera->m_vEye.z);
+      }
       if (CScenarioWorld* world = core.GetWorld(); world && !seen.stage.seen)
         seen.stage = StageTrees(*form, *world);
       // The episode's sound set: requested by the script, then loaded into the episode bank and played.
@@ -257,6 +272,12 @@ TEST_F(StoryEpisode, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   EXPECT_GE(seen.cameraFrames[0], 30);
   EXPECT_GE(seen.cameraFrames[1], 55);
   EXPECT_LE(seen.lastCameraFrame, fixtures::kStoryCameraFrames - 1);
+  // Once at its end the path holds its last frame (the eye 59 of its 60 units up the fairway).
+  ASSERT_EQ(seen.heldViews.size(), 60u);
+  for (std::size_t i = 0; i < seen.heldViews.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&seen.heldViews[i], &seen.heldViews[0], sizeof(Matrix4)), 0) << "frame " << i;
+    EXPECT_NEAR(seen.heldEyeZ[i], 47.0f, 1e-3f) << "frame " << i;
+  }
   // Beside the page's window and once the windows are open.
   for (const Picture* p : {&seen.late, &seen.typing, &seen.second}) ExpectStageShown(*p);
   EXPECT_TRUE(seen.soundServed);
@@ -282,10 +303,19 @@ TEST_F(StoryEpisode, TheDemoEpisodePlaysToItsEndAndLeadsToTheRound) {
   EXPECT_GT(CountNear(seen.second, 120, 318, 600, 366, 0xD9D9D9, 0x28), 10);
 }
 
-TEST_F(StoryEpisode, AChoiceIsAskedInItsWindowAndTheChosenRowIsKept) {
-  const fixtures::EpisodeDesc episode = fixtures::StoryChoiceEpisode();
+TEST_F(StoryEpisode, AChoiceIsAskedInItsWindowAndTheChosenRowIsKeptAndAPathPlaysAgainFromItsStart) {
+  fixtures::EpisodeDesc episode = fixtures::StoryChoiceEpisode();
+  // After the choice, once the path has ended, the script starts the same path again before the
+  // episode's farewell (which waits for its end once more).
+  const auto farewell = std::find_if(episode.commands.rbegin(), episode.commands.rend(),
+                                     [](const fixtures::EpisodeCommandDesc& c) { return c.id == 19; });
+  ASSERT_NE(farewell, episode.commands.rend());
+  episode.commands.insert(std::prev(farewell.base()), {fixtures::EpCmd(19), fixtures::EpCmd(18, "0")});
   const EpisodeSeen seen = RunEpisode(&episode);
   ASSERT_NO_FATAL_FAILURE(ExpectTheRoundFollows());
+  // The path held at its end plays again from its first frame.
+  EXPECT_GE(seen.lowestAfterEnd, 0);
+  EXPECT_LT(seen.lowestAfterEnd, 3);
   EXPECT_TRUE(seen.asked);
   EXPECT_EQ(seen.answer, 1);
   ASSERT_FALSE(seen.choice.empty());

@@ -3,19 +3,27 @@
 // the options that silence it all while its state goes on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "Game/Camera/GameCameraMgr.h"
+#include "Game/Character/Character.h"
 #include "Game/GameMain/RoundSound.h"
 #include "Game/Sound/RoundSoundRules.h"
 #include "Game/Sound/RoundSoundServices.h"
 #include "GameSystem/VoiceQueue.h"
+#include "Lib/HiG/FrameCounter.h"
+#include "MenuPads.h"
 #include "RoundTestEnv.h"
+#include "ShotRecord.h"
 
 namespace {
 
 using Sound = std::tuple<int, int>;
+// A sound with the frame of its step on which it was heard: (step frame, slot, id).
+using HeardAt = std::tuple<int, int, int>;
 
 class Heard : public IRoundSoundListener {
  public:
@@ -59,9 +67,126 @@ class RoundSoundTest : public RoundTestEnv {
     sound_->Frame();
   }
 
+  // Frames of the round's steps with its sound, in the order of the round's frame; `before` runs at
+  // the start of each (with the frame's number from 1). The sounds of `slot` heard on them.
+  std::vector<HeardAt> Play(int frames, int slot, const std::function<void(int)>& before) {
+    std::vector<HeardAt> at;
+    for (int frame = 1; frame <= frames; ++frame) {
+      before(frame);
+      const std::size_t from = heard_.played.size();
+      round_->ApplyStepRequest();
+      round_->ExecStep();
+      sound_->Frame();
+      for (std::size_t i = from; i < heard_.played.size(); ++i)
+        if (std::get<0>(heard_.played[i]) == slot)
+          at.emplace_back(round_->m_nStepFrame, slot, std::get<1>(heard_.played[i]));
+    }
+    return at;
+  }
+
   RoundSound* sound_ = nullptr;
   Heard heard_;
 };
+
+// A golfer, a ball on a recorded flight and the game cameras for the shot's steps.
+class ShotVoices : public RoundSoundTest {
+ protected:
+  void SetUp() override {
+    RoundSoundTest::SetUp();
+    golfer_ = GAME_NEW CCharacter;
+    ball_ = GAME_NEW CBall;
+    support::ShotRecord(*ball_).Path(300, [](int i) { return Vector4{0, 1, 0.5f * i, 1}; });
+    round_->m_pChara = golfer_;
+    round_->m_pBall = ball_;
+    round_->m_pCameraMgr = cameras_ = GAME_NEW GameCameraMgr;
+    CRoundState& round = g_pGameState->m_Round;
+    round.m_nClub = 5;
+    round.m_nClubKind = 1;
+    golfer_->m_Frame.m_fEnd = 400.0f;
+    golfer_->m_Frame.m_nState = CFrameCounter::kPlaying;
+  }
+  void TearDown() override {
+    // Also run by the drawing set-up before this set-up.
+    if (round_) {
+      round_->m_pChara = nullptr;
+      round_->m_pBall = nullptr;
+      round_->m_pCameraMgr = nullptr;
+    }
+    delete cameras_;
+    delete ball_;
+    delete golfer_;
+    cameras_ = nullptr;
+    ball_ = nullptr;
+    golfer_ = nullptr;
+    RoundSoundTest::TearDown();
+  }
+  // The swing reaches its impact on frame `impact` of the step.
+  void Swing(int frame, int impact) {
+    const float at = golfer_->GetImpactFrame(-1);
+    golfer_->m_Frame.m_fCurrent = frame < impact ? at - 20.0f + frame : at;
+    golfer_->m_bImpact = frame >= impact ? 1 : 0;
+  }
+
+  CCharacter* golfer_ = nullptr;
+  CBall* ball_ = nullptr;
+  GameCameraMgr* cameras_ = nullptr;
+  MenuPads pads_;
+};
+
+// The golfer shouts when the club meets the ball, in the swing and in its replay, not when the swing
+// step begins.
+TEST_F(ShotVoices, TheSwingShoutComesAtTheImpact) {
+  for (int step : {STEP_SWING, STEP_REPLAY_SHOT}) {
+    Frame(STEP_REPLAY_SETUP, true);  // the shot's sound record as a new shot has it
+    heard_.played.clear();
+    round_->m_nStep = STEP_AIM;
+    round_->m_nNextStep = step;
+    const std::vector<HeardAt> shouts = Play(6, 10, [&](int frame) { Swing(frame, 5); });
+    // The impact on the step's fifth frame, which counts from 0.
+    EXPECT_EQ(shouts, (std::vector<HeardAt>{{4, 10, 0}})) << step;
+    EXPECT_EQ(round_->m_nStep, STEP_FLIGHT) << step;
+  }
+}
+
+// The flight's comment 45 ticks after the impact, unless the flight was skipped before.
+TEST_F(ShotVoices, TheFlightCommentWaits45TicksAndASkipSilencesIt) {
+  CRoundState& round = g_pGameState->m_Round;
+  round.m_nAccuracyClass = 3;  // a poor shot: commentator 0 says line 1
+  round_->m_anVoiceSet[0] = 0;
+  for (int skipAt : {0, 10}) {
+    Frame(STEP_REPLAY_SETUP, true);
+    heard_.played.clear();
+    round_->m_nStep = STEP_SWING;
+    round_->m_nNextStep = -1;
+    round_->m_nStepFrame = 0;
+    round_->m_bFlightSkipped = false;
+    golfer_->m_bImpact = 1;
+    const std::vector<HeardAt> comments = Play(80, 4, [&](int frame) {
+      // The skip button on its press frame, that many frames into the flight.
+      pads_.Set(5, skipAt != 0 && frame == skipAt + 1 ? 1 : -1);
+    });
+    if (skipAt == 0) {
+      EXPECT_EQ(comments, (std::vector<HeardAt>{{44, 4, 1}}));  // the 45th frame of the flight
+    } else {
+      EXPECT_TRUE(round_->m_bFlightSkipped);
+      EXPECT_TRUE(comments.empty());
+    }
+    EXPECT_EQ(round_->m_nStep, STEP_FLIGHT);
+    pads_.ReleaseAll();
+  }
+}
+
+// After a penalty the golfer shouts with its reaction, 45 frames into the ball's rest, once.
+TEST_F(ShotVoices, ThePenaltyShoutComesWithTheReaction) {
+  round_->m_nStep = STEP_FLIGHT;
+  round_->m_nNextStep = STEP_BALL_STOP;
+  round_->m_bOutOfBounds = true;
+  sound_->m_State.random[2] = 1;  // the second of the two penalty shouts
+  const std::vector<HeardAt> shouts = Play(120, 10, [](int) {});
+  EXPECT_EQ(shouts, (std::vector<HeardAt>{{46, 10, 3}}));
+  EXPECT_TRUE(cameras_->IsCurrent(34));
+  EXPECT_EQ(golfer_->m_nMotion, 9);
+}
 
 std::string BankPath(int slot, int argument) {
   char path[128] = {};
