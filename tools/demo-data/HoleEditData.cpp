@@ -23,6 +23,11 @@ namespace demo {
 
 namespace {
 
+// The kind with a picture tree of its own and the picture's crown colour, a pink apart from the
+// markers' and the panes' colours.
+constexpr int kPictureTreeKind = 1;
+constexpr std::uint32_t kPictureTree = 0xE03CA0;
+
 std::string CourseName(const fixtures::EditCourseImage& course) {
   const auto& bytes = course.Bytes();
   std::string name;
@@ -70,13 +75,18 @@ void AddHoleEdit(DemoFolder& folder) {
   fixtures::EditCourseImage a(0), b(1);
   a.Hole(0, varied).Hole(1, varied).Hole(2, varied);
   b.Sky(1).Hole(0, varied);
+  // The second tree kind, which no default hole and no generated one uses, is a tree drawn with a
+  // picture whose edges are see-through, so that the editor's placed tree and the round's show their
+  // light and their edges.
+  const fixtures::HoleEditOwnTrees own = {
+      {kinds[kPictureTreeKind], fixtures::HoleEditPictureTree(kPictureTree)}};
   std::vector<std::string> texts = {CourseName(a), CourseName(b)};
   for (int q = 0; q < 5; ++q) texts.emplace_back(HoleEditMenuHoleSelect::QuestionText(q));
   texts.emplace_back(HoleEditPageEdit::PolygonMessageText());
   AddEditorTexts(texts);
   folder.Archive("DIMG0/HE")
       .File("he/menu.lza", fixtures::HoleEditMenuLza(pictures, materials))
-      .File("he/object.lza", fixtures::HoleEditObjectLza(kinds))
+      .File("he/object.lza", fixtures::HoleEditObjectLza(kinds, fixtures::HoleEditPlainTree(), own))
       .File("he/sky.lza", fixtures::HoleEditSkyLza())
       .File("he/course.lza", fixtures::HoleEditCourseLza(a.Bytes(), b.Bytes()))
       .File("he/SelectFont.lza",
@@ -84,7 +94,8 @@ void AddHoleEdit(DemoFolder& folder) {
   // An edited hole in play: its chips, its object models and the four skies.
   fixtures::PackDirBuilder& maingame = folder.Archive("DIMG0/MAINGAME0");
   maingame.File("maingame/course/c08_h00_e/c08_h00_e_tm2.lza", fixtures::HoleEditPlayChipLza(materials));
-  maingame.File("maingame/course/c08_h00_e/c08_h00_e_obj.lza", fixtures::HoleEditPlayObjectLza(kinds));
+  maingame.File("maingame/course/c08_h00_e/c08_h00_e_obj.lza",
+                fixtures::HoleEditPlayObjectLza(kinds, fixtures::HoleEditPlainTree(), own));
   for (const char* sky : {"06", "05", "02", "04"})
     folder.Archive("DIMG0/HE").File(std::string("he/sky/") + sky + "/a/sky.gom", fixtures::CourseSkyModel());
   folder.File("VAG/03/037.wav", Greeting());

@@ -2,13 +2,17 @@
 // opened on the edit page, the main wheel turned to test play, the hole checked and the question
 // answered yes; the round of that hole starts on the edited course, its ground built from the
 // record, and reaches aiming with the built terrain on the picture. With the object tool a tree is
-// placed, taken again a step beside where it stands, and the tee and the pin set before the test play; a hole
-// whose tee was deleted shows the error window and stays in the editor.
+// placed, taken again a step beside where it stands, and the tee and the pin set before the test play;
+// the placed tree (the demo's picture tree with see-through edges) shows its crown in the editor in
+// the colour the round gives it. A hole whose tee was deleted shows the error window and stays in the
+// editor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "KeyedRound.h"
@@ -117,15 +121,31 @@ constexpr const char kObjects[] = "04/04_095_icon";  // the tool wheel's object 
 constexpr const char kMessage[] = "04/04_015_waku";  // the message window's frame
 std::uint32_t Card(const char* name) { return fixtures::HoleEditCardColour(name); }
 
-// Pixels of the tree's red-brown in the 3D view of a frame.
-int TreePixels(const Image& image) {
-  int n = 0;
+// The placed tree's pink (the demo's picture tree of kind 1) at any light: red and blue over green,
+// red leading; the markers' red and magenta and the panes' orange are not.
+bool TreePink(std::uint32_t p) { return R(p) > G(p) + 40 && B(p) > G(p) + 20 && R(p) > B(p) + 15; }
+
+// The commonest colour of the tree's pink pixels in the 3D view between columns x0 and x1, each
+// channel to 4 levels: its crown's colour as lit and fogged, and how many pixels have it.
+struct Crown {
+  std::uint32_t colour = 0;
+  int pixels = 0;
+};
+Crown CrownOf(const Image& image, int x0, int x1) {
+  std::map<std::uint32_t, int> counts;
   for (int y = kTop + 60; y < kTop + 400; ++y)
-    for (int x = 0; x < 640; ++x) {
+    for (int x = x0; x < x1; ++x) {
       const std::uint32_t p = image.At(x, y);
-      n += R(p) > G(p) + 60 && R(p) > B(p) + 60;
+      if (TreePink(p)) ++counts[p & 0xFCFCFC];
     }
-  return n;
+  const auto best = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  return best == counts.end() ? Crown{} : Crown{best->first, best->second};
+}
+
+// The two crowns' colours are alike, channel by channel.
+bool SameCrown(std::uint32_t a, std::uint32_t b) {
+  return std::abs(R(a) - R(b)) <= 8 && std::abs(G(a) - G(b)) <= 8 && std::abs(B(a) - B(b)) <= 8;
 }
 
 class ObjectsInEditor : public KeyedRound {
@@ -290,6 +310,21 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
   EXPECT_FALSE(Logged(" placed at (", near)) << Log();
   EXPECT_NEAR(taken.x, tree.x, 0.15f) << Log();
   EXPECT_NEAR(taken.z, tree.z, 0.15f) << Log();
+  // The cursor a few metres off, the placed tree stands clear in the editor's view, its crown in the
+  // trees' light and the fog; the object window's preview on the right and the page's cards on the
+  // left are left out.
+  Move("x", SlowMs(8.0f), false);
+  Crown editor;
+  Image image;
+  EXPECT_TRUE(Sees(
+      [&](const Image& i) {
+        editor = CrownOf(i, 60, 480);
+        image = i;
+        return editor.pixels > 60;
+      },
+      20000))
+      << Log() << " crown pixels " << editor.pixels;
+  Dump(image, "placed-tree-in-editor");
   ASSERT_TRUE(ChooseKind(24)) << Log();
   ASSERT_TRUE(MoveTo(24, -2.0f, -270.0f, 5.0f)) << Log();
   ASSERT_TRUE(ChooseKind(23)) << Log();
@@ -301,11 +336,17 @@ TEST_F(ObjectsInEditor, ATreeTheTeeAndThePinSetByKeysArePlayedInTheTestPlay) {
   ASSERT_TRUE(WaitForLog("scene 3: round of game mode 12, course 7, hole 0, 1 player(s)\n")) << Log();
   const std::size_t round = Log().find("scene 3: round of game mode 12");
   ASSERT_TRUE(WaitForLog("round: step 10\n", round, 120000)) << Log();
-  // From the new tee the terrain and, 70 m ahead, the tree.
-  Image image;
-  EXPECT_TRUE(
-      CaptureUntil([](const Image& i) { return Grass(i) > 5000 && TreePixels(i) > 300; }, &image, 60000))
-      << Log() << " grass " << Grass(image) << " tree " << TreePixels(image);
+  // From the new tee the terrain and, 70 m ahead, the tree, its crown in the colour the editor drew.
+  Crown played;
+  EXPECT_TRUE(CaptureUntil(
+      [&](const Image& i) {
+        played = CrownOf(i, 0, 640);
+        return Grass(i) > 5000 && played.pixels > 300 && SameCrown(played.colour, editor.colour);
+      },
+      &image, 60000))
+      << Log() << " grass " << Grass(image) << " crown " << std::hex << played.colour << " in the round, "
+      << editor.colour << " in the editor";
+  Dump(image, "placed-tree-in-round");
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
   const std::string log = Log().substr(round);
   EXPECT_EQ(log.find("course:"), std::string::npos) << log;
