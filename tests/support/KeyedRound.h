@@ -259,13 +259,15 @@ class KeyedRound : public WindowPlay {
   // From the top menu's first page: single play (row 0) or multi-player (row 1) opens the second page;
   // its entry is confirmed. The caller checks HasFatalFailure().
   void OpenPlayEntry(int group, int entry) {
+    // An earlier round's entry is in the log already.
+    const std::size_t from = Log().size();
     Image image;
     if (group > 0) {
       ASSERT_TRUE(CursorToRow(group)) << Log();
     }
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Capture(&image) && ModePage(image); })) << Log();
     ASSERT_TRUE(CursorToRow(entry)) << Log();
-    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, "); })) << Log();
+    ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("top menu: page 1, ", from); })) << Log();
   }
   // Before the start, a save as a new user's after making one golfer: the first three tournaments stand
   // open, as in a new save, and the first player-made slot holds a golfer named `name`.

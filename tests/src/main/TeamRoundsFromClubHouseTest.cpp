@@ -8,12 +8,19 @@
 // foursome of 2 v 2 shows both teams' marks of the first hole in the card's mark view, each on its own
 // line. A resumed multi-player stroke round with the ball in the rough shows the rough's range on the
 // lie pane, the handicaps in the card's HC column, and the rate the rough let through after the swing.
+// A best ball, a skins match and a sudden death, each suspended on its last hole, end on their own
+// result screens in turn and back in the club house.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ColourLeads.h"
+#include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameData/SaveData.h"
 #include "KeyedRound.h"
@@ -26,7 +33,8 @@ namespace {
 using namespace keyed_round;
 
 // The multi-player page's entries.
-constexpr int kMultiStrokeEntry = 0, kBestBallEntry = 3, kFoursomeEntry = 4;
+constexpr int kMultiStrokeEntry = 0, kSkinsEntry = 2, kBestBallEntry = 3, kFoursomeEntry = 4,
+              kSuddenDeathEntry = 5;
 
 // Pixels of a box whose colour one channel leads: the red, blue or green of a row or window.
 int LeadingIn(const Image& image, int channel, int x0, int y0, int x1, int y1) {
@@ -60,6 +68,49 @@ void Header(SuspendMulti& m, int players) {
   for (int p = 0; p < 4; ++p) h.m_aucTurnOrder[p] = static_cast<std::uint8_t>(p);
 }
 
+// The golfers of the rounds suspended on their last hole: two whose models the demo folder holds.
+constexpr int kPair[2] = {0, 7};
+
+// The last of course 0's three holes, on which each of two golfers (kPair[p] on side p) stands on the
+// tee one stroke from giving the hole up: one swing each ends the round. `earlier` gives the first two
+// holes' strokes and whatever else the mode keeps; the round is suspended into the save.
+void SuspendOnTheLastHole(CSaveData* save, int mode, const std::function<void(CGameState&)>& earlier) {
+  auto state = std::make_unique<CGameState>();
+  state->m_SaveData = *save;
+  g_pGameState = state.get();
+  CRoundState& round = state->m_Round;
+  round.m_nPlayStyle = 1;
+  round.m_nGameMode = mode;
+  round.m_ucCourse = 0;
+  round.m_ucHoleCount = 3;
+  round.SetFirstHole(0);
+  round.m_ucHole = 2;
+  round.m_ucPlayerCount = 2;
+  round.m_aucTurnOrder[0] = 0;
+  round.m_aucTurnOrder[1] = 1;
+  round.m_cCurPlayer = 0;
+  for (int p = 0; p < 2; ++p) {
+    CPlayerState& golfer = state->m_aPlayer[p];
+    Golfer(golfer, kPair[p], p);
+    golfer.m_asStrokes[2] = static_cast<std::int16_t>(3 * MasterData::GetHolePar(0, 2) - 1);
+    golfer.m_ucCounting = 1;
+    golfer.m_fPinDistance = 180.0f;
+    golfer.SetAttribute(1);
+  }
+  earlier(*state);
+  state->SuspendRound();
+  g_pGameState = nullptr;
+  *save = state->m_SaveData;
+}
+
+// The strokes the log gives the player's last stroke on the last hole ("round: player P, hole 3,
+// stroke N rests at ..."), -1 when none.
+int LastHoleStrokes(const std::string& log, int player, std::size_t from) {
+  const std::string prefix = "round: player " + std::to_string(player) + ", hole 3, stroke ";
+  const std::string line = LastLine(log, prefix, from);
+  return line.empty() ? -1 : std::atoi(line.c_str() + prefix.size());
+}
+
 class TeamRoundsFromClubHouse : public KeyedRound {
  protected:
   // The top menu's multi-player entry of a suspended round, up to its resume card standing ready.
@@ -70,15 +121,94 @@ class TeamRoundsFromClubHouse : public KeyedRound {
         << Log();
     ASSERT_TRUE(WaitForLog("resume select: ready (card " + std::to_string(card) + ", valid)\n")) << Log();
   }
-  // "はい" on the resume card, then on into the resumed round's aiming.
-  void Resume() {
+  // "はい" on the resume card, then on into the resumed round's aiming on its hole (an index).
+  void Resume(int hole = 1) {
     ASSERT_TRUE(PressUntilShown(window_, "Right", ResumeYesChosen)) << Log();
     const std::size_t from = Log().size();
     ASSERT_TRUE(PressUntil(window_, "Return", [&] { return Logged("resume select: answer ", from); }))
         << Log();
     ASSERT_TRUE(WaitForLog("resume select: answer 0\n", from)) << Log();
-    ASSERT_TRUE(WaitForLog("round: resumed the suspended round at course 0, hole 1\n", from)) << Log();
+    ASSERT_TRUE(WaitForLog(
+        "round: resumed the suspended round at course 0, hole " + std::to_string(hole) + "\n", from))
+        << Log();
     ASSERT_TRUE(WaitForLog("round: step 10\n", from, 180000)) << Log();
+  }
+  // The multi-player entry of a round suspended on its last hole, taken up, the golfers' swings keyed
+  // until each golfer still to play has given the hole up, and the hole's board closed: the round ends and
+  // its results open. *scene is where the round's scene starts in the log. A round's end brings back the
+  // second page of its group, from which back leads to the first. The caller checks HasFatalFailure().
+  void PlayOutTheLastHole(int entry, std::size_t* scene, int swings = 2) {
+    Image image;
+    ASSERT_TRUE(WaitUntil([&] { return Capture(&image) && CursorRow(image) != -1; }, 60000)) << Log();
+    if (ModePage(image)) {
+      ASSERT_TRUE(PressUntil(window_, "m", [&] {
+        return Sees([](const Image& i) { return !ModePage(i); }, 2000);
+      })) << Log();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenPlayEntry(1, entry));
+    const std::size_t from = Log().size();
+    ASSERT_TRUE(WaitForLog("resume select: ready (card ", from)) << Log();
+    ASSERT_NO_FATAL_FAILURE(Resume(2));
+    *scene = Log().rfind(kRoundScene);
+    // Whichever golfer stands on the tee first, each gives the hole up with its one swing.
+    std::size_t aiming = Log().rfind("round: step 10\n");
+    for (int swing = 0; swing < swings; ++swing) {
+      ASSERT_TRUE(SwingUntilTaken(aiming)) << Log();
+      ASSERT_TRUE(WaitForLog(" rests at ", aiming, 180000)) << Log();
+      const std::string rest = LastLine(Log(), "round: player ", aiming);
+      ASSERT_NE(rest.find(", hole 3, stroke "), std::string::npos) << rest << Log();
+      ASSERT_NE(rest.find(", given up"), std::string::npos) << rest << Log();
+      if (swing + 1 < swings) {
+        const std::size_t after = Log().find(rest, aiming);
+        ASSERT_TRUE(WaitForLog("round: step 10\n", after, 180000)) << Log();
+        aiming = Log().find("round: step 10\n", after);
+      }
+    }
+    // The hole's board waits for a key; the round's end follows.
+    ASSERT_TRUE(PressUntil(
+        window_, "Return", [&] { return Logged("round: step 34\n", *scene); }, 180000, 120))
+        << Log();
+  }
+  // Confirms the result screen standing open until the line is in the log after from.
+  void ConfirmUntil(const std::string& line, std::size_t from) {
+    ASSERT_TRUE(PressUntil(
+        window_, "Return", [&] { return Logged(line, from); }, 90000))
+        << line << Log();
+  }
+  // The ranking of a skins match or a sudden death: golfer kPair[0]'s face and name on the first
+  // panel and kPair[1]'s on the second, both slid to their place (the faces' left edges at 228); each
+  // panel's second line where lines gives them (an O read as the zero it stands beside). The caller
+  // checks HasFatalFailure().
+  void ExpectRanking(const std::string& name, const std::vector<std::string>& lines) {
+    const auto placed = [&](const Image& i) {
+      for (int row = 0; row < 2; ++row) {
+        const std::uint32_t face = fixtures::ResultFaceColour(kPair[row]);
+        if (!Near(i, 231, 112 + 88 * row, face, 0x30) || Near(i, 225, 112 + 88 * row, face, 0x30))
+          return false;
+      }
+      return true;
+    };
+    Image image;
+    const bool shown = CaptureUntil(placed, &image, 60000);
+    Dump(image, name + "-ranking");
+    ASSERT_TRUE(shown) << Log();
+    for (int p = 0; p < 2; ++p) {
+      const std::string golfer = ReadText(image, {292, 96 + 88 * p, 400, 124 + 88 * p},
+                                          screen_text::Letters::kLight, name + "-name-" + std::to_string(p));
+      EXPECT_TRUE(screen_text::Holds(golfer, MasterData::GetCharacterName(kPair[p])))
+          << p << ": '" << golfer << "'";
+      if (lines.empty()) continue;
+      std::string line = ReadText(image, {300, 118 + 88 * p, 428, 148 + 88 * p}, screen_text::Letters::kLight,
+                                  name + "-line-" + std::to_string(p));
+      std::replace(line.begin(), line.end(), 'O', '0');
+      EXPECT_TRUE(screen_text::Holds(line, lines[p])) << p << ": '" << line << "'";
+    }
+  }
+  // The acquisitions, the end of the results, and the automatic save once back in the club house.
+  void LeaveResults(std::size_t scene) {
+    ConfirmUntil("result: screen 3 (Get)\n", scene);
+    ConfirmUntil("result: screen 15 (finished)\n", scene);
+    ASSERT_TRUE(WaitForLog("menu: memory card done (loaded 0, written 1)\n", scene, 180000)) << Log();
   }
   // Select (the board button, the space bar) while aiming, until the card stands open.
   void OpenScoreCard(Image* image) {
@@ -299,6 +429,137 @@ TEST_F(TeamRoundsFromClubHouse, AResumedStrokeRoundShowsTheRoughsRateAndTheHandi
   const std::size_t aimed = Log().size();
   LiePaneText rate;
   ASSERT_NO_FATAL_FAILURE(SwingAndReadLieRate(aimed, range, "the rough", &rate));
+  EXPECT_TRUE(game_->Running()) << game_->ErrorText();
+}
+
+// A best ball, a skins match and a sudden death of two golfers, all suspended on their last hole in
+// one save, taken up one after the other from the club house and ended there on the round's own path.
+// The best ball's score card, then its sides' screen with each golfer's face in its side's window and
+// each side's total over the three holes, the acquisitions and the club house; the skins match's
+// score table with each golfer's points, its ranking with their names and points, the acquisitions;
+// the sudden death's score card, its ranking with the golfer who came through first, the acquisitions.
+// After each round the save is written with that round no longer suspended.
+TEST_F(TeamRoundsFromClubHouse, ABestBallASkinsMatchAndASuddenDeathEndOnTheirResultScreensWithTheirFigures) {
+  int par[3];
+  for (int h = 0; h < 3; ++h) par[h] = MasterData::GetHolePar(0, h);
+  auto save = std::make_unique<CSaveData>();
+  // Best ball: side 0 one under par on each of the first two holes, side 1 level and one over.
+  SuspendOnTheLastHole(save.get(), GAMEMODE_BESTBALL, [&](CGameState& s) {
+    CRoundState& r = s.m_Round;
+    for (int h = 0; h < 2; ++h)
+      for (int side = 0; side < 2; ++side) {
+        const int strokes = side == 0 ? par[h] - 1 : par[h] + h;
+        r.m_adwTeamHoleResult[side][h] = static_cast<std::uint32_t>(strokes);
+        s.m_aPlayer[side].m_asStrokes[h] = static_cast<std::int16_t>(strokes);
+      }
+    r.m_adwTeamScore[0] = static_cast<std::uint32_t>(-2);
+    r.m_adwTeamScore[1] = 1u;
+  });
+  // Skins: the first hole halved, its pot carried; golfer 0 won the second with a birdie, both pots.
+  SuspendOnTheLastHole(save.get(), GAMEMODE_SKINS, [&](CGameState& s) {
+    for (int p = 0; p < 2; ++p) {
+      s.m_aPlayer[p].m_asStrokes[0] = static_cast<std::int16_t>(par[0]);
+      s.m_aPlayer[p].m_asStrokes[1] = static_cast<std::int16_t>(par[1] - (p == 0 ? 1 : 0));
+      s.m_aPlayer[p].m_sTotal = static_cast<std::int16_t>(p == 0 ? -1 : 0);
+    }
+    s.m_aPlayer[0].m_nSkins = 200;
+  });
+  // Sudden death: both came through the first two holes level; on the last golfer 0 has holed out in
+  // par and golfer 1, to play, gives it up and drops out.
+  SuspendOnTheLastHole(save.get(), GAMEMODE_SUDDENDEATH, [&](CGameState& s) {
+    CRoundState& r = s.m_Round;
+    r.m_nSuddenDeathValue = 2;
+    r.m_cCurPlayer = 1;
+    r.m_ucTurnPos = 1;
+    for (int p = 0; p < 2; ++p) {
+      CPlayerState& golfer = s.m_aPlayer[p];
+      golfer.m_asResult[0] = 1;
+      for (int h = 0; h < 2; ++h) golfer.m_asStrokes[h] = static_cast<std::int16_t>(par[h]);
+    }
+    CPlayerState& holed = s.m_aPlayer[0];
+    holed.m_asStrokes[2] = static_cast<std::int16_t>(par[2]);
+    holed.m_ucHoledOut = 1;
+    holed.m_ucOnTee = 0;
+  });
+  save_file::Write(home_.root(), *save);
+  ASSERT_NO_FATAL_FAILURE(StartAtTopMenu(PELMO21T_PATH, PELMO_DEMO_DATAT));
+
+  // The best ball.
+  std::size_t scene = 0;
+  ASSERT_NO_FATAL_FAILURE(PlayOutTheLastHole(kBestBallEntry, &scene));
+  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene, 120000)) << Log();
+  ConfirmUntil("result: screen 7 (BestBall)\n", scene);
+  const int total[2] = {-2 + LastHoleStrokes(Log(), 0, scene) - par[2],
+                        1 + LastHoleStrokes(Log(), 1, scene) - par[2]};
+  const auto signedText = [](int v) {
+    return (v > 0 ? "+" : v < 0 ? "-" : "@") + std::to_string(std::abs(v));
+  };
+  Image image;
+  // The losing side's banner in its dark grey, in place over its window, and the faces in theirs.
+  const auto sides = [&](const Image& i) {
+    return CountNear(i, 388, 64, 604, 128, 0x303030, 6) > 216 * 64 * 9 / 10 &&
+           Near(i, 136, 220, fixtures::ResultFaceColour(kPair[0]), 0x30) &&
+           Near(i, 496, 220, fixtures::ResultFaceColour(kPair[1]), 0x30);
+  };
+  const bool sidesShown = CaptureUntil(sides, &image, 60000);
+  Dump(image, "bestball-sides");
+  EXPECT_TRUE(sidesShown) << Log();
+  for (int side = 0; side < 2; ++side) {
+    const std::string read = ReadText(image, {40 + 360 * side, 248, 232 + 360 * side, 310},
+                                      screen_text::Letters::kLight, "bestball-total-" + std::to_string(side));
+    EXPECT_TRUE(screen_text::Holds(read, signedText(total[side]))) << side << ": '" << read << "'";
+  }
+  ASSERT_NO_FATAL_FAILURE(LeaveResults(scene));
+  std::unique_ptr<CSaveData> saved = save_file::Read(home_.root());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->m_Suspend.m_BestBall.m_Base.m_Head.m_ucInUse, 0);
+  EXPECT_EQ(saved->m_Suspend.m_MultiSkins.m_Head.m_ucInUse, 1);
+
+  // The skins match.
+  ASSERT_NO_FATAL_FAILURE(PlayOutTheLastHole(kSkinsEntry, &scene));
+  ASSERT_TRUE(WaitForLog("result: screen 11 (SkinsScore)\n", scene, 120000)) << Log();
+  const auto table = [&](const Image& i) {
+    return Near(i, 96, 208, fixtures::ResultFaceColour(kPair[0]), 0x30) &&
+           Near(i, 384, 208, fixtures::ResultFaceColour(kPair[1]), 0x30);
+  };
+  const bool tableShown = CaptureUntil(table, &image, 60000);
+  Dump(image, "skins-table");
+  EXPECT_TRUE(tableShown) << Log();
+  for (int p = 0; p < 2; ++p) {
+    std::string read = ReadText(image, {128 + 288 * p, 200, 304 + 288 * p, 240}, screen_text::Letters::kDark,
+                                "skins-points-" + std::to_string(p));
+    std::replace(read.begin(), read.end(), 'O', '0');
+    EXPECT_TRUE(screen_text::Holds(read, p == 0 ? "200P" : "0P")) << p << ": '" << read << "'";
+  }
+  ConfirmUntil("result: screen 10 (Skins)\n", scene);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanking("skins", {"200Pts.", "0Pts."}));
+  ASSERT_NO_FATAL_FAILURE(LeaveResults(scene));
+  saved = save_file::Read(home_.root());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->m_Suspend.m_MultiSkins.m_Head.m_ucInUse, 0);
+
+  // The sudden death: golfer 0 first on its ranking, golfer 1 second.
+  ASSERT_NO_FATAL_FAILURE(PlayOutTheLastHole(kSuddenDeathEntry, &scene, 1));
+  ASSERT_TRUE(WaitForLog("result: screen 0 (ScoreCard)\n", scene, 120000)) << Log();
+  ConfirmUntil("result: screen 9 (SuddenDeath)\n", scene);
+  ASSERT_NO_FATAL_FAILURE(ExpectRanking("sudden-death", {}));
+  ASSERT_NO_FATAL_FAILURE(LeaveResults(scene));
+  saved = save_file::Read(home_.root());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->m_Suspend.m_SuddenDeath.m_Base.m_Head.m_ucInUse, 0);
+
+  std::size_t at = 0;
+  for (const char* line :
+       {"round: step 34\n", "result: screen 0 (ScoreCard)\n", "result: screen 7 (BestBall)\n",
+        "result: screen 3 (Get)\n", "result: screen 15 (finished)\n", "scene 2: the club house\n",
+        "round: step 34\n", "result: screen 11 (SkinsScore)\n", "result: screen 10 (Skins)\n",
+        "result: screen 3 (Get)\n", "result: screen 15 (finished)\n", "scene 2: the club house\n",
+        "round: step 34\n", "result: screen 0 (ScoreCard)\n", "result: screen 9 (SuddenDeath)\n",
+        "result: screen 3 (Get)\n", "result: screen 15 (finished)\n", "scene 2: the club house\n"}) {
+    at = Log().find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << Log();
+  }
+  EXPECT_EQ(Log().find(" is missing"), std::string::npos) << Log();
   EXPECT_TRUE(game_->Running()) << game_->ErrorText();
 }
 

@@ -7,6 +7,9 @@
 // in the course's record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -74,6 +77,12 @@ bool BannerShown(const Image& image) {
          CountNear(image, 4, 300, 404, 440, 0xFFFFFF, 24, 2) > 250;
 }
 
+// The round's score card with its header bands over both nines.
+bool CardShown(const Image& image) {
+  return CountNear(image, 40, 58, 600, 102, fixtures::kResultScoreBand) > 4000 &&
+         CountNear(image, 40, 218, 600, 262, fixtures::kResultScoreBand) > 4000;
+}
+
 class TournamentEndFromMenu : public KeyedRound {};
 
 TEST_F(TournamentEndFromMenu, TheLastHoleEndsTheRoundOnTheRankingTheRecordsAndTheWinnersTrophy) {
@@ -93,12 +102,18 @@ TEST_F(TournamentEndFromMenu, TheLastHoleEndsTheRoundOnTheRankingTheRecordsAndTh
   // The hole's board and every result screen take the decide key; the ranking's roll and its list
   // with the banner are caught on the way (a press during the roll only speeds it up, and the banner
   // stands a second before a press may dismiss it).
-  Image roll, list;
+  Image roll, list, card;
+  bool cardSeen = false;
   auto pressed = std::chrono::steady_clock::now();
   const auto start = pressed;
   while (!Logged("result: screen 15 (finished)\n", scene)) {
     ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(6)) << Log();
     Image image;
+    // The round's score card stands until its picture is kept.
+    if (!cardSeen && Logged("result: screen 0 (ScoreCard)\n", scene)) {
+      cardSeen = true;
+      EXPECT_TRUE(CaptureUntil(CardShown, &card, 60000)) << Log();
+    }
     const std::size_t ranking = Log().find("result: screen 1 (Ranking)\n", scene);
     if (ranking != std::string::npos && !Logged("result: screen 4 ", ranking) && Capture(&image)) {
       if (roll.pixels.empty() && RollShown(image)) roll = image;
@@ -109,6 +124,17 @@ TEST_F(TournamentEndFromMenu, TheLastHoleEndsTheRoundOnTheRankingTheRecordsAndTh
       pressed = std::chrono::steady_clock::now();
     }
   }
+  // The card's total column: the golfer's round against par, 17 under before the last hole, plus
+  // what the hole took over its par.
+  Dump(card, "tournament-card");
+  const std::string last = LastLine(Log(), "round: player 0, hole 18, stroke ", scene);
+  ASSERT_FALSE(last.empty()) << Log();
+  const int strokes = std::atoi(last.c_str() + std::strlen("round: player 0, hole 18, stroke "));
+  char total[16];
+  std::snprintf(total, sizeof total, "%+d", -kLastHole + strokes - MasterData::GetHolePar(0, kLastHole));
+  const std::string read =
+      ReadText(card, {548, 270, 606, 294}, screen_text::Letters::kLight, "tournament-total");
+  EXPECT_TRUE(screen_text::Holds(read, total)) << total << ": '" << read << "'";
   Dump(roll, "tournament-roll");
   Dump(list, "tournament-list");
   EXPECT_FALSE(roll.pixels.empty()) << "the roll was not seen";
