@@ -71,8 +71,9 @@ void AddVersus(DemoFolder& folder);
 // The hole editor's archives: "he/menu.lza", "he/object.lza", "he/sky.lza", the default courses
 // "he/course.lza" and the page font "he/SelectFont".
 void AddHoleEdit(DemoFolder& folder);
-// The golfers with close-ups: golfer 0 and the opponents a first survival match draws from.
-constexpr int kVersusGolfers[3] = {0, 7, 8};
+// The golfers with round packs, close-ups and voices: every stock golfer, as survival draws each of
+// them as an opponent (golfer 0, 7 or 8 in its first matches, the others from its fourth match on).
+constexpr int kVersusGolfers[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 // The colour the versus emblem is filled with.
 constexpr std::uint32_t kVersusEmblemColour = 0x2050C0;
 
@@ -96,7 +97,6 @@ extern const char kMessageSoundBank[];
 constexpr char kRoundCommonPack[] = "maingame/common/common.lza";
 // The golfer of the demo rounds (character 0) and the items a fresh player record holds.
 constexpr int kDemoGolferModelId = 0;
-constexpr int kTestPlayGolferModelId = 7;
 constexpr int kDemoClubSetItem = 1;
 constexpr int kDemoBallItem = 40;
 // The club sets and balls a fresh save owns, which the equipment screen offers for any round.

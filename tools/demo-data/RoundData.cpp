@@ -1,8 +1,8 @@
 // The round's data set: the generated hole as every hole of the round courses in both layouts, each with
 // its shadow data, the same bytes under every name (the archive keeps one copy) but for the holes whose
 // missions start off the field, which have ground under those points in layout 0; the round's common
-// pack; the lens flare's texture; the packs of golfer 0 and the golfers a first survival match meets;
-// the packs of the club sets and balls a fresh save owns and of those the survival rivals play with,
+// pack; the lens flare's texture; the packs of every stock golfer (survival meets each of them); the
+// packs of the club sets and balls a fresh save owns and of those the survival rivals play with,
 // and the balls' textures of training.
 #include <array>
 #include <cstdio>
@@ -71,9 +71,8 @@ void AddRound(DemoFolder& folder) {
   maingame.File(kRoundCommonPack, fixtures::RoundCommonPack(pins));
   folder.Archive("DIMG0/MENU0").File("menu/lensflare.tm2", fixtures::LensFlareTexture());
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
-  for (auto& [path, bytes] : fixtures::GolferFiles(kDemoGolferModelId)) chara.File(path, std::move(bytes));
-  // The hole editor's test play is played by golfer 7; a first survival match meets golfer 7 or 8.
-  for (int golfer : {kTestPlayGolferModelId, kVersusGolfers[2]})
+  // The demo rounds' golfer 0, the hole editor's test player 7 and survival's every opponent.
+  for (int golfer : kVersusGolfers)
     for (auto& [path, bytes] : fixtures::GolferFiles(golfer)) chara.File(path, std::move(bytes));
   // Custom golfers are built from their parts and move with the motions of their body and gender
   // (model ids 13-16).
@@ -83,7 +82,7 @@ void AddRound(DemoFolder& folder) {
 
   fixtures::PackDirBuilder& item = folder.Archive("DIMG1/ITEM");
   char path[64];
-  // The club sets and balls a fresh save owns, and those the first survival match's rivals play with.
+  // The club sets and balls a fresh save owns, and those the survival rivals play with.
   std::set<int> clubSets(std::begin(kDemoClubSetItems), std::end(kDemoClubSetItems));
   std::set<int> rivalBalls;
   for (int golfer : kVersusGolfers) {

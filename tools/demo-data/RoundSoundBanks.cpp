@@ -83,10 +83,10 @@ const char* const kReactionNames[25] = {
     "act04_1", "act05_0", "act05_1", "act06_0", "act06_1", "act06_2", "act07_0", "act07_1", "act07_2",
     "act07_3", "act07_4", "act07_5", "act08_0", "act08_1", "act09_0", "act09_1"};
 
-// The voice numbers of the demo golfers (characters 0 and 7), of character 8, which a survival's
-// first opponent may be, as 0 and 7 may, and of the custom golfers' four voices (a man's two, a
-// woman's two), which the golfer editor plays and a custom golfer speaks in the round.
-const int kDemoVoices[7] = {1, 8, 9, 14, 15, 16, 17};
+// The voice numbers: a stock golfer's is its number + 1 (1-13; survival meets every stock golfer),
+// then the custom golfers' four voices (a man's two, a woman's two), which the golfer editor plays and
+// a custom golfer speaks in the round.
+constexpr int kDemoVoices = 17;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void AddRoundSound(DemoFolder& folder) {
   Bank(folder, "SE/se_message0/se_message0", {kVoiceSound}, 14, OnlySound);
   Bank(folder, "SE/se_jingle/se_jingle", {kVoiceSound}, 10, OnlySound);
   char path[128];
-  for (int voice : kDemoVoices) {
+  for (int voice = 1; voice <= kDemoVoices; ++voice) {
     std::snprintf(path, sizeof path, "SE/act/se_c%02d_act/se_c%02d_act", voice, voice);
     Bank(folder, path, {kVoiceSound}, 7, OnlySound);
     std::snprintf(path, sizeof path, "SE/boo/se_c%02d_boo/se_c%02d_boo", voice, voice);

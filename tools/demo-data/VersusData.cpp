@@ -1,6 +1,6 @@
 // The scenes that open a round: the versus introduction's emblem, background textures and name font,
-// the close-ups of golfer 0 and of the first survival opponents (two poses each, appearance textures
-// and menu voice banks); the set-up text menu's font.
+// the close-ups of every stock golfer, whom survival meets (two poses each, appearance textures and
+// menu voice banks); the set-up text menu's font.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "DataSets.h"
 #include "Game/GameData/MasterData.h"
+#include "GameSystem/VsPose.h"
 #include "fixtures/FontFile.h"
 #include "fixtures/GolferModel.h"
 #include "fixtures/GolferMotion.h"
@@ -45,23 +46,26 @@ void AddVersusScreen(DemoFolder& folder) {
 }
 
 // A golfer's close-up: its model with the texture it names beside it, the two poses, the appearance
-// textures and its menu voice bank.
+// textures and its menu voice bank, under the names the introduction reads them by.
 void AddVersusGolfer(DemoFolder& folder, int golfer) {
   const fixtures::GolferFigure figure = fixtures::HumanGolfer();
   const std::string texture = fixtures::GolferTextureName(golfer);
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "chara/c%02d/", golfer + 1);
-  const std::string stem = std::string(dir), name = texture.substr(0, texture.find('.'));
+  const int fileNo = VsPose_FileNo(golfer, nullptr);
+  char path[64];
   fixtures::PackDirBuilder& chara = folder.Archive("DIMG0/CHARA");
-  chara.File(stem + "gom/" + name + ".gom", fixtures::GolferModelFile(figure, texture));
-  chara.File(stem + "gom/" + texture, fixtures::GolferTexture(0));
+  VsPose_ModelPath(fileNo, path, sizeof path);
+  const std::string model = path;
+  chara.File(model, fixtures::GolferModelFile(figure, texture));
+  chara.File(model.substr(0, model.rfind('/') + 1) + texture, fixtures::GolferTexture(0));
   // The poses: standing still, and its other idle.
-  chara.File(stem + "anm/" + name + "_500_0.anm",
-             fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 0)));
-  chara.File(stem + "anm/" + name + "_501_0.anm",
-             fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, 1)));
-  for (int variant = 0; variant < 4; ++variant)
-    chara.File(stem + "gom/0" + std::to_string(variant) + "/" + texture, fixtures::GolferTexture(variant));
+  for (int pose = 0; pose < 2; ++pose) {
+    VsPose_AnimPath(fileNo, pose == 0 ? "500_0" : "501_0", path, sizeof path);
+    chara.File(path, fixtures::GolferMotionFile(figure, fixtures::GolferMotion(4, pose)));
+  }
+  for (int variant = 0; variant < 4; ++variant) {
+    VsPose_TexturePath(fileNo, variant, texture.c_str(), path, sizeof path);
+    chara.File(path, fixtures::GolferTexture(variant));
+  }
 
   // Its two lines: the bell, and the bell with the tick.
   fixtures::WaveBankFiles wave;
@@ -73,12 +77,12 @@ void AddVersusGolfer(DemoFolder& folder, int golfer) {
   Seq seq;
   seq.Sequence(0, 0, Seq::Notes({Seq::Note(0, 0, 0)}));
   seq.Sequence(0, 1, Seq::Notes({Seq::Note(0, 0, 0), Seq::Note(0, 0, 1)}));
-  char bank[64];
-  std::snprintf(bank, sizeof bank, "SE/menu/se_c%02d_menu/se_c%02d_menu", golfer + 1, golfer + 1);
+  VsPose_VoiceBankPath(VsPose_VoiceBankNo(golfer, nullptr), path, sizeof path);
+  const std::string bank = path;
   folder.Archive("DIMG0/SE")
-      .File(std::string(bank) + ".sq", seq.Bytes())
-      .File(std::string(bank) + ".whd", wave.Whd())
-      .File(std::string(bank) + ".wbd", wave.Wbd());
+      .File(bank + ".sq", seq.Bytes())
+      .File(bank + ".whd", wave.Whd())
+      .File(bank + ".wbd", wave.Wbd());
 }
 
 // The announcer's call before a match or a survival round (voice 40): a rising pair of notes.

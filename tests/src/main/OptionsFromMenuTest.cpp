@@ -3,6 +3,7 @@
 // brighten at once) and leaving with auto-save on has the memory-card screen save the changed block
 // before the top menu comes back; the save file then holds brightness 5 under a valid check value. The data
 // group leads to the course records, a shoulder button to the survival ranking and back to the top menu.
+// A saved record reads on the records screen with its unit and sign.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ bool InkOnBlue(std::uint32_t p) { return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF
 bool InkOnLight(std::uint32_t p) {
   return (p >> 16 & 0xFF) < 150 && (p >> 8 & 0xFF) < 150 && (p & 0xFF) < 150;
 }
+
+// The right frame's first two record lines (rounds, best score), right-aligned at 616.
+constexpr screen_text::Area kRecordLines{540, 128, 624, 174};
 
 // The summed red, green and blue of the window's 2D screen, every fourth pixel.
 std::uint64_t Lightness(const Image& image) {
@@ -243,6 +247,10 @@ TEST_F(OptionsFromMenu, ASavedCourseRecordShowsOnTheRecordsScreen) {
       << CountIn(records, 566, 153, 584, 172, InkOnBlue) << "\n"
       << Log();
   Dump(records, "records-kept");
+  // Read as a person reads them: the rounds with their count unit, the best score with its sign.
+  const std::string lines = ReadText(records, kRecordLines, screen_text::Letters::kDark, "records-lines");
+  EXPECT_TRUE(screen_text::Holds(lines, "12回")) << win32::Cp932ToUtf8(lines);
+  EXPECT_TRUE(screen_text::Holds(lines, "+3")) << win32::Cp932ToUtf8(lines);
   EXPECT_TRUE(game.Running()) << game.ErrorText();
 }
 

@@ -1,22 +1,27 @@
 // The demo data folder's holes, as the game reads them: from the main game archive it mounts; and
-// every hole a fresh save offers a round on is there.
+// every hole a fresh save offers a round on is there, and every golfer survival draws.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "CourseRoundStub.h"
 #include "CourseTestEnv.h"
 #include "DataSets.h"
+#include "Game/Character/CharacterModelId.h"
 #include "Game/Course/Course.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameData/MasterData.h"
 #include "Game/GameMain/GameMain.h"
 #include "Game/Sound/RoundSoundRules.h"
+#include "GameRand.h"
 #include "GameSystem/GameSystem.h"
+#include "GameSystem/VsPose.h"
 #include "Lib/File/File.h"
 #include "Lib/File/PackDir.h"
 #include "Lib/File/ReadWholeFile.h"
@@ -178,6 +183,65 @@ TEST_F(CourseDemoFolder, EveryClubSetAndBallAFreshSaveOwnsHasItsPacks) {
   EXPECT_EQ(clubSets, 2);
   EXPECT_EQ(balls, 2);
   g_pGameState = nullptr;
+}
+
+// Survival draws its opponents by strength, more of them as it goes on: each golfer it can draw has its
+// round packs, its close-up and menu voices for the introduction, its round voices, club set and ball.
+TEST_F(CourseDemoFolder, EveryGolferSurvivalDrawsHasItsPacks) {
+  ASSERT_FALSE(EnterDemoFolder().empty());
+  for (const char* archive : {"DIMG0/CHARA", "DIMG0/SE", "DIMG1/ITEM"})
+    ASSERT_GE(g_FileDevice.MountArc(archive), 0) << archive;
+  // Draws from consecutive numbers reach every choice of each match's field.
+  static int next = 0;
+  const GameRandSource previous = GameRandSetSource([] { return next++; });
+  std::set<int> drawn;
+  for (int beaten = 0; beaten < 100; ++beaten)
+    for (int k = 0; k < 13; ++k) {
+      int golfer = -1, level = 0;
+      GameMain_SurvivalOpponent(beaten, -1, &golfer, &level);
+      drawn.insert(golfer);
+    }
+  GameRandSetSource(previous);
+  EXPECT_EQ(drawn.size(), 13u);
+  for (int golfer : drawn) {
+    SCOPED_TRACE(testing::Message() << "golfer " << golfer);
+    std::vector<std::string> paths;
+    char path[128];
+    const int fileNo = GetCharacterFileNo(golfer);
+    GameMain_CharaModelPath(path, sizeof path, fileNo);
+    paths.emplace_back(path);
+    for (int variant = 0; variant < 4; ++variant) {
+      GameMain_CharaTexturePath(path, sizeof path, fileNo, variant);
+      paths.emplace_back(path);
+    }
+    GameMain_CharaAnimePath(path, sizeof path, fileNo);
+    paths.emplace_back(path);
+    const int closeUp = VsPose_FileNo(golfer, nullptr);
+    VsPose_ModelPath(closeUp, path, sizeof path);
+    paths.emplace_back(path);
+    for (const char* pose : {"500_0", "501_0"}) {
+      VsPose_AnimPath(closeUp, pose, path, sizeof path);
+      paths.emplace_back(path);
+    }
+    VsPose_VoiceBankPath(VsPose_VoiceBankNo(golfer, nullptr), path, sizeof path);
+    paths.emplace_back(std::string(path) + ".sq");
+    for (int slot : {6, 10}) {
+      ASSERT_TRUE(GameSe_MakeBankPath(path, sizeof path, slot, golfer));
+      paths.emplace_back(std::string(path) + ".sq");
+    }
+    ASSERT_TRUE(GameSe_MakeReactionPath(path, sizeof path, GameSe_GetVoiceIndex(golfer) + 1, 0));
+    paths.emplace_back(std::string(path) + ".sq");
+    std::snprintf(path, sizeof path, "maingame/item/%03d_club.lza",
+                  MasterData::GetItemCode(MasterData::GetRivalClubSet(golfer)));
+    paths.emplace_back(path);
+    std::snprintf(path, sizeof path, "maingame/item/%03d_ball.lza",
+                  MasterData::GetItemCode(MasterData::GetRivalBall(golfer)));
+    paths.emplace_back(path);
+    for (const std::string& p : paths) {
+      CFile file;
+      EXPECT_TRUE(file.Open(p.c_str(), 0)) << p;
+    }
+  }
 }
 
 }  // namespace
