@@ -12,6 +12,7 @@
 #include "Lib/Scene/FogNode.h"
 #include "Lib/Scene/PlugNode.h"
 #include "Lib/Sprite/LensFlareNode.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void CGameMain::SetupLighting(bool on) {
   }
   const Rgb4 c = GameMain_BackgroundColour(round.m_ucCourse, round.m_ucCourseVariant, round.m_ucHole, w, sky);
   g_HiG.SetBgColor(c.r, c.g, c.b, c.a);
+  AppLog("round: lit with background %d,%d,%d, fog to %.0f and %.0f\n", c.r, c.g, c.b,
+         m_pFogNodes[0] ? m_pFogNodes[0]->m_fFar : 0.0f, m_pFogNodes[1] ? m_pFogNodes[1]->m_fFar : 0.0f);
 }
 
 void CGameMain::ChangePlayer() {
