@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CharaIK/CharaIKMath.h"
+#include "Lib/Collision/CollisionComponent.h"
 #include "Lib/Collision/Map/HeightMap.h"
 #include "Lib/HiG/HiBaseMatrixData.h"
 #include "Lib/Memory/MainHeap.h"
@@ -13,6 +14,8 @@ using namespace charaik;
 
 namespace {
 constexpr float kTiltLimit = 1.2217305f;  // 70 degrees
+// How far above where a blocker query begins it looks: a standing golfer's height.
+constexpr float kBlockerSpan = 2.0f;
 }  // namespace
 
 CCharaIK::CCharaIK() { m_Model.SetPoseHeld(1); }
@@ -40,12 +43,16 @@ void CCharaIK::SetHeightMap(CHeightMap* map) {
   if (m_pSolver) m_pSolver->SetHeightMap(map);
 }
 
-void CCharaIK::BuildGroundMap(CCollisionComponent& course, const Vector4& centre, float low, float high) {
+void CCharaIK::BuildGroundMap(CCollisionComponent& set, const Vector4& centre, float scale, float reach,
+                              bool fresh, bool blocker) {
   if (!m_pHeightMap) return;
   const float half = m_nModelId == kMachineModel ? 2.5f : 2.0f;
+  const bool blocks = blocker || set.m_instanceMode;
+  const float low = blocks ? centre.y + reach : centre.y - reach;
+  const float high = blocks ? low + kBlockerSpan : centre.y + reach;
   const Vector4 origin{centre.x - half, low, centre.z - half, 1.0f};
   const Vector4 size{2.0f * half, high - low, 2.0f * half, 1.0f};
-  m_pHeightMap->Build(course, 1.0f, 0.2f, origin, size, nullptr, 0, true, false);
+  m_pHeightMap->Build(set, scale, 0.2f, origin, size, nullptr, 0, fresh, blocker);
 }
 
 float CCharaIK::SetGrip(const Vector4& point, int kind) {

@@ -26,9 +26,13 @@ class CCharaIK : public CModelNode {
   // The ground the solve stands the golfer on; the round's leg records are such maps.
   void SetHeightMap(CHeightMap* map);
   void SetLegRecords(CHeightMap* records) { SetHeightMap(records); }
-  // Fills the height map from the course's collision over +-2 (model 12: +-2.5) around the stance
-  // centre, cells of 0.2, between the heights `low` and `high`.
-  void BuildGroundMap(CCollisionComponent& course, const Vector4& centre, float low, float high);
+  // One ground query: reads a collision set into the height map over +-2 (model 12: +-2.5) around the
+  // stance centre, cells of 0.2, with the instance scale; `fresh` starts the map anew, later queries
+  // only write what they hit. Ground is read within `reach` above and below the centre. What blocks
+  // (the blocker flag, or a set of placed instances, whose every hit blocks) is looked for from
+  // `reach` above the centre up, so that the ground under the stance never blocks it.
+  void BuildGroundMap(CCollisionComponent& set, const Vector4& centre, float scale, float reach, bool fresh,
+                      bool blocker);
   // grip = (point + the kind's grip offset) x the hand scale, the solver's grip target; 1.0 without a
   // solver, else 0.
   float SetGrip(const Vector4& point, int kind);

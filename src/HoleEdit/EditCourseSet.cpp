@@ -22,6 +22,11 @@ std::int32_t ReadHolePar(const EditCourseSet& set, std::int32_t slot, std::int32
   return course->m_aHole[hole].m_nPar;
 }
 
+std::int32_t ReadSky(const EditCourseSet& set, std::int32_t slot) {
+  const EditCourse* course = set.m_pCourse[slot == 0 ? 0 : 1];
+  return course ? course->m_nSky : 0;
+}
+
 void PutI32(std::uint8_t* at, std::int32_t value) { std::memcpy(at, &value, sizeof value); }
 
 }  // namespace
@@ -37,8 +42,9 @@ EditCourseSet::EditCourseSet()
       m_nObjectCount(0),
       m_pWork(nullptr),
       m_pUndo(nullptr) {
-  // The game data reaches the pars of the edit courses through this reader.
+  // The game data reaches the pars and skies of the edit courses through these readers.
   SetEditHoleParReader(&ReadHolePar);
+  SetEditCourseSkyReader(&ReadSky);
 }
 
 EditCourseSet::~EditCourseSet() {

@@ -1,12 +1,13 @@
 #pragma once
 // The save block where the real program keeps it in a scratch home: written with its check value
-// before a start, read back after the program saved it.
+// before a start, read back after the program saved it; and the course-edit file beside it.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Game/GameData/SaveData.h"
 #include "Lib/Utillty/Crc32.h"
@@ -25,6 +26,17 @@ inline void Write(const std::string& home, const CSaveData& save) {
   const std::string path = Path(home);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(copy.get()), SAVE_DATA_SIZE);
+}
+
+// The course-edit file beside it, written as given (the fixture builder makes its check values).
+inline std::string CourseEditPath(const std::string& home) {
+  return home + "/data/QUELLMARK/Pelmo21t/DOZIDI-61094ce/DOZIDI-61094ce";
+}
+inline void WriteCourseEdit(const std::string& home, const std::vector<std::uint8_t>& file) {
+  const std::string path = CourseEditPath(home);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 // Whether the saved bytes hold their check value: the CRC of everything after it in its first eight.

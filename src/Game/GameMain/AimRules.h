@@ -31,3 +31,6 @@ bool GameMain_RecordsReplay(int playStyle, int gameMode);
 int GameMain_ReplayLeadFrames(int gaugeSteps, int turnSteps);
 // The club group of a club number: woods, irons, wedges, putter.
 int GameMain_ClubGroup(int club);
+// Off the tee, an iron or wedge (clubs 3-12) whose golfer's stance word is clear while its leg solver
+// reports state 15 takes the address from motion 0 first.
+bool GameMain_AddressFromFirstMotion(int stanceWord, int solverState, int club);

@@ -162,8 +162,10 @@ struct Rgb4 {
   std::uint8_t r, g, b, a;
 };
 // The background colour that shows where the sky is hidden: by course, layout variant, hole
-// (0-based) and weather class; the edit course (7) by its sky index.
-Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather);
+// (0-based) and weather class; the edit course (7) by its sky index 0-3 instead of layout and hole.
+Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather, int sky);
+// The far distance of fog node 0 or 1 on the edit course under sky 0-3.
+float GameMain_EditFogFar(int sky, int node);
 // Whether the sun's lens flare may show on a hole (hole 0-based).
 bool GameMain_LensFlareAllowed(int course, int layout, int hole, int weather);
 // The game camera of the pre-shot view: the course's own intro on course 6, the fly-over elsewhere.

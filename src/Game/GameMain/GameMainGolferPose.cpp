@@ -19,12 +19,31 @@ constexpr int kMotionPutt = 3;
 
 int GameMain_ClubGroup(int club) { return club <= 2 ? 0 : club <= 10 ? 1 : club <= 12 ? 2 : 3; }
 
+bool GameMain_AddressFromFirstMotion(int stanceWord, int solverState, int club) {
+  return stanceWord == 0 && solverState == 15 && club >= 3 && club <= 12;
+}
+
 void CGameMain::SettleGolferFeet(const Vector4& position) {
   if (!m_pChara || !m_pCourse) return;
+  // The ground around the stance from the course model, then what stands in the golfer's way: the
+  // course's own walls and banks, the trees and the out-of-bounds piles (twice their size).
+  struct Query {
+    CCollisionComponent* set;
+    float scale, reach;
+    bool fresh, blocker;
+  };
   CModelNode* ground = m_pCourse->GetCourseModel();
-  // The leg records are filled from the course's collision around the stance.
-  if (ground && ground->m_pCollision)
-    m_pChara->BuildGroundMap(*ground->m_pCollision, position, position.y - 10.0f, position.y + 10.0f);
+  CCollisionComponent* course = ground ? ground->m_pCollision : nullptr;
+  // Without the ground read anew the later queries would mark up the map of another stance.
+  if (!course) return;
+  const Query queries[] = {
+      {course, 1.0f, 2.0f, true, false},
+      {course, 1.0f, 0.9f, false, true},
+      {m_pCourse->m_pTreeCollision, 1.0f, 1.2f, false, false},
+      {m_pCourse->m_pOBPileCollision, 2.0f, 0.3f, false, false},
+  };
+  for (const Query& q : queries)
+    if (q.set) m_pChara->BuildGroundMap(*q.set, position, q.scale, q.reach, q.fresh, q.blocker);
 }
 
 void CGameMain::PlaceGolferAtBall(bool withGround) {
@@ -52,6 +71,12 @@ void CGameMain::PoseGolferAtBall() {
   golfer.m_nClubKind = g;
   golfer.SetMode(7);
   golfer.SetLegRecords(&m_LegRecords[m_nActivePlayer][0]);
+  // The frame member is the golfer's stance word; the solver's state is its mode.
+  if (!round.GetCurrentPlayer().m_ucOnTee &&
+      GameMain_AddressFromFirstMotion(golfer.m_nFrame, golfer.GetMode(), round.m_nClub)) {
+    golfer.SetMotion(0, 0);
+    golfer.UpdatePose();
+  }
   golfer.SetMotion(g, 0);
   golfer.UpdatePose();
   PlaceGolferAtBall(true);

@@ -4,6 +4,7 @@
 
 #include "Game/Camera/GameCameraMgr.h"
 #include "Game/Course/Course.h"
+#include "Game/GameData/EditCourseSeam.h"
 #include "Game/GameData/GameState.h"
 #include "Game/GameMain/GameMain.h"
 #include "Lib/HiG/HiG.h"
@@ -11,6 +12,7 @@
 #include "Lib/Scene/FogNode.h"
 #include "Lib/Scene/PlugNode.h"
 #include "Lib/Sprite/LensFlareNode.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -45,9 +47,6 @@ constexpr Rgb kEditBackground[4][4] = {
 };
 constexpr float kEditFogFar[4][2] = {{19100, 11300}, {4000, 3500}, {3000, 800}, {600, 600}};
 
-// The edit course's sky index; the hole editor's course records, which carry it, are not read yet.
-constexpr int kEditSkyIndex = 0;
-
 int WeatherOf(const Course* course) {
   if (!course || !g_pGameState) return 0;
   const int hole = course->m_nHole >= 0 && course->m_nHole < 18 ? course->m_nHole : 0;
@@ -67,9 +66,9 @@ void ShowBackground(Course* course, std::uint8_t visible) {
 
 }  // namespace
 
-Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather) {
+Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather, int sky) {
   if (course == 7) {
-    const Rgb c = kEditBackground[kEditSkyIndex][weather & 3];
+    const Rgb c = kEditBackground[sky & 3][weather & 3];
     return Rgb4{c.r, c.g, c.b, 255};
   }
   if (course == 3 && hole >= 9 && layout == 0 && weather == 0) return Rgb4{180, 128, 118, 255};
@@ -77,6 +76,8 @@ Rgb4 GameMain_BackgroundColour(int course, int layout, int hole, int weather) {
   const Rgb c = kStockBackground[row][weather & 3];
   return Rgb4{c.r, c.g, c.b, 255};
 }
+
+float GameMain_EditFogFar(int sky, int node) { return kEditFogFar[sky & 3][node & 1] * 5.0f; }
 
 void CGameMain::SetupLighting(bool on) {
   Course* course = m_pCourse;
@@ -96,15 +97,18 @@ void CGameMain::SetupLighting(bool on) {
   }
   SetShadowDarkness(w);
   const CRoundState& round = g_pGameState->m_Round;
+  const int sky = round.m_ucCourse == 7 ? GetEditCourseSky() : 0;
   for (int i = 0; i < kFogNodes; ++i) {
     if (!m_pFogNodes[i]) continue;
     if (round.m_ucCourse == 7)
-      m_pFogNodes[i]->m_fFar = kEditFogFar[kEditSkyIndex][i] * 5.0f;
+      m_pFogNodes[i]->m_fFar = GameMain_EditFogFar(sky, i);
     else if (course)
       m_pFogNodes[i]->m_fFar = course->GetWeatherValues().fog[i].far;
   }
-  const Rgb4 c = GameMain_BackgroundColour(round.m_ucCourse, round.m_ucCourseVariant, round.m_ucHole, w);
+  const Rgb4 c = GameMain_BackgroundColour(round.m_ucCourse, round.m_ucCourseVariant, round.m_ucHole, w, sky);
   g_HiG.SetBgColor(c.r, c.g, c.b, c.a);
+  AppLog("round: lit with background %d,%d,%d, fog to %.0f and %.0f\n", c.r, c.g, c.b,
+         m_pFogNodes[0] ? m_pFogNodes[0]->m_fFar : 0.0f, m_pFogNodes[1] ? m_pFogNodes[1]->m_fFar : 0.0f);
 }
 
 void CGameMain::ChangePlayer() {

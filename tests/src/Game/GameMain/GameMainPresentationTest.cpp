@@ -1,11 +1,15 @@
 // How a hole is presented: the cup marker's fade with distance, the players' weather charms, where
-// the lens flare may show, the background colour without the sky, and the training equipment test.
+// the lens flare may show, the background colour without the sky, the edit course's sky, and the
+// training equipment test.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "Game/GameData/RandSlot.h"
+#include "HoleEdit/EditCourseSet.h"
+#include "Lib/HiG/HiG.h"
+#include "Lib/Scene/FogNode.h"
 #include "Lib/Scene/LightNode.h"
 #include "Lib/Utillty/RandomSeeds.h"
 #include "RoundTestEnv.h"
@@ -141,22 +145,62 @@ TEST(RoundLensFlare, WhereTheSunsFlareMayShow) {
 
 TEST(RoundBackground, TheColourWhereTheSkyIsHidden) {
   const struct {
-    int course, layout, hole, weather;
+    int course, layout, hole, weather, sky;
     Rgb4 colour;
   } cases[] = {
-      {0, 0, 0, 0, {80, 80, 128, 255}},   {1, 0, 0, 0, {255, 217, 136, 255}},
-      {1, 1, 0, 2, {110, 100, 74, 255}},  {2, 1, 0, 3, {60, 55, 50, 255}},
-      {3, 0, 8, 0, {165, 188, 100, 255}}, {3, 0, 9, 0, {180, 128, 118, 255}},
-      {3, 1, 9, 0, {170, 170, 175, 255}}, {3, 0, 9, 1, {150, 150, 150, 255}},
-      {6, 1, 0, 3, {100, 100, 90, 255}},  {7, 0, 0, 0, {80, 172, 48, 255}},
-      {7, 1, 5, 2, {120, 130, 120, 255}},
+      {0, 0, 0, 0, 0, {80, 80, 128, 255}},   {1, 0, 0, 0, 0, {255, 217, 136, 255}},
+      {1, 1, 0, 2, 0, {110, 100, 74, 255}},  {2, 1, 0, 3, 0, {60, 55, 50, 255}},
+      {3, 0, 8, 0, 0, {165, 188, 100, 255}}, {3, 0, 9, 0, 0, {180, 128, 118, 255}},
+      {3, 1, 9, 0, 0, {170, 170, 175, 255}}, {3, 0, 9, 1, 0, {150, 150, 150, 255}},
+      {6, 1, 0, 3, 2, {100, 100, 90, 255}},  {7, 0, 0, 0, 0, {80, 172, 48, 255}},
+      {7, 1, 5, 2, 0, {120, 130, 120, 255}}, {7, 0, 0, 0, 1, {128, 224, 224, 255}},
+      {7, 0, 9, 1, 2, {170, 155, 140, 255}}, {7, 1, 0, 3, 3, {145, 150, 140, 255}},
   };
   for (const auto& c : cases) {
-    const Rgb4 got = GameMain_BackgroundColour(c.course, c.layout, c.hole, c.weather);
+    const Rgb4 got = GameMain_BackgroundColour(c.course, c.layout, c.hole, c.weather, c.sky);
     EXPECT_EQ(std::memcmp(&got, &c.colour, sizeof got), 0)
-        << c.course << "/" << c.layout << " hole " << c.hole << " weather " << c.weather << ": " << int(got.r)
-        << "," << int(got.g) << "," << int(got.b) << "," << int(got.a);
+        << c.course << "/" << c.layout << " hole " << c.hole << " weather " << c.weather << " sky " << c.sky
+        << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a);
   }
+}
+
+// The edit course is lit by the sky its header holds, of the slot the round plays, within 0-3: the
+// background colour and both fogs' far distances.
+TEST_F(RoundPresentation, TheEditCourseIsLitAndFoggedByItsOwnSky) {
+  auto set = std::make_unique<EditCourseSet>();
+  set->CreateCourses();
+  state_->m_pEditCourseSet = set.get();
+  CFogNode fogs[2];
+  round_->m_pFogNodes[0] = &fogs[0];
+  round_->m_pFogNodes[1] = &fogs[1];
+  CRoundState& round = state_->m_Round;
+  round.m_ucCourse = 7;
+  const struct {
+    int variant, sky0, sky1;
+    std::uint8_t r, g, b;
+    float far0, far1;
+  } cases[] = {
+      {0, 2, 0, 255, 217, 136, 15000.0f, 4000.0f}, {1, 2, 1, 128, 224, 224, 20000.0f, 17500.0f},
+      {0, 0, 3, 80, 172, 48, 95500.0f, 56500.0f},  {0, 3, 0, 165, 188, 100, 3000.0f, 3000.0f},
+      {0, 9, 0, 165, 188, 100, 3000.0f, 3000.0f},  {1, 0, -4, 80, 172, 48, 95500.0f, 56500.0f},
+  };
+  for (const auto& c : cases) {
+    round.m_ucCourseVariant = static_cast<std::uint8_t>(c.variant);
+    set->m_pCourse[0]->m_nSky = c.sky0;
+    set->m_pCourse[1]->m_nSky = c.sky1;
+    round_->SetupLighting(true);
+    EXPECT_EQ(g_HiG.m_BgColor[0], c.r) << c.variant << " " << c.sky0 << " " << c.sky1;
+    EXPECT_EQ(g_HiG.m_BgColor[1], c.g) << c.variant << " " << c.sky0 << " " << c.sky1;
+    EXPECT_EQ(g_HiG.m_BgColor[2], c.b) << c.variant << " " << c.sky0 << " " << c.sky1;
+    EXPECT_EQ(g_HiG.m_BgColor[3], 255);
+    EXPECT_EQ(fogs[0].m_fFar, c.far0) << c.variant << " " << c.sky0 << " " << c.sky1;
+    EXPECT_EQ(fogs[1].m_fFar, c.far1) << c.variant << " " << c.sky0 << " " << c.sky1;
+  }
+  // Without the edit courses the edit course is sky 0.
+  state_->m_pEditCourseSet = nullptr;
+  round_->SetupLighting(true);
+  EXPECT_EQ(fogs[0].m_fFar, 95500.0f);
+  round_->m_pFogNodes[0] = round_->m_pFogNodes[1] = nullptr;
 }
 
 TEST_F(RoundPresentation, EquipmentChangesCountOnlyWithTrainingBalls) {
