@@ -203,8 +203,10 @@ CPlayMenuItem::CPlayMenuItem() {
 }
 
 CPlayMenuItem::~CPlayMenuItem() {
+  // The icon sprites own their textures only in training, where DrawHook hands them over; elsewhere
+  // they show the icon slots' textures, released with the slots below.
   for (int i = 0; i < kSprites; ++i) {
-    TexRecord* t = i >= kSpriteIcon ? m_pSprite[i].GetTexture() : m_pSpriteTex[i];
+    TexRecord* t = i < kSpriteIcon ? m_pSpriteTex[i] : m_bIconsOwned ? m_pSprite[i].GetTexture() : nullptr;
     if (t) Texture_Release(t);
     m_pSpriteTex[i] = nullptr;
   }
@@ -243,7 +245,8 @@ void CPlayMenuItem::Load() {
       m_pPoly[p].SetUV(2 * q + 1, uv1);
     }
   }
-  if (!IsTraining()) {
+  m_bIconsOwned = IsTraining();
+  if (!m_bIconsOwned) {
     LoadIcons();
     return;
   }

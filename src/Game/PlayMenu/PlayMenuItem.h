@@ -37,6 +37,8 @@ class CPlayMenuItem : public CPlayMenuCore {
   std::uint8_t* m_pArchive = nullptr;
   std::uint32_t m_nArchiveSize = 0;
   TexRecord* m_apIcon[16] = {};
+  // Training: the icon sprites hold textures of their own (taken over from the slots by DrawHook).
+  bool m_bIconsOwned = false;
   std::uint8_t m_abChanged[kSlots] = {};
   std::int32_t m_anShown[kSlots] = {};
   std::uint32_t m_nStatusColor = 0xD9D9D9FFu;

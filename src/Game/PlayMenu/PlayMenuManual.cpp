@@ -2,6 +2,7 @@
 #include "Game/PlayMenu/PlayMenuManual.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/GameData/GameState.h"
 #include "Game/Inpane/InpaneCore.h"
@@ -81,28 +82,40 @@ const PlayMenuCallout kNone[] = PLAYMENU_CALLOUTS(17);
 float TexW(const TexRecord* t) { return TexRecord_GetTexWidth(t); }
 float TexH(const TexRecord* t) { return TexRecord_GetTexHeight(t); }
 
-// Corners of a quad as two triangles, vertices v..v+5.
-void PutQuadTriangles(CMenuPoly& poly, int v, float x0, float y0, float x1, float y1, std::uint32_t color) {
-  const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+// A quad of four corners (in order round it) as two triangles, vertices v..v+5.
+void PutQuadTriangles(CMenuPoly& poly, int v, const float (&corners)[4][2], std::uint32_t color) {
+  constexpr int kOrder[6] = {0, 1, 3, 1, 2, 3};
   for (int k = 0; k < 6; ++k) {
-    const float p[3] = {corners[k][0] - 320.0f, corners[k][1] - 224.0f, kDepth};
+    const float p[3] = {corners[kOrder[k]][0] - 320.0f, corners[kOrder[k]][1] - 224.0f, kDepth};
     poly.SetXYZ(v + k, p);
     poly.SetColor32(v + k, color);
   }
 }
 
-// A leader segment as a one-pixel band in the darker grey with a lighter band beside it.
+// A leader segment from a to b as a thin quad along it in the darker grey, with a lighter quad of the
+// same width beside it; the side is the one towards larger x and y, so that straight segments keep
+// their pixel row or column.
 void PutSegment(CMenuPoly& poly, int v, const std::int16_t* a, const std::int16_t* b) {
-  const float x0 = std::min(a[0], b[0]), x1 = std::max(a[0], b[0]);
-  const float y0 = std::min(a[1], b[1]), y1 = std::max(a[1], b[1]);
-  const bool flat = (x1 - x0) >= (y1 - y0);
-  // Slanted segments are drawn as their bounding band: a thin line along the longer axis.
-  if (flat) {
-    PutQuadTriangles(poly, v, x0, a[1], x1, a[1] + 1.0f, 0x202020FFu);
-    PutQuadTriangles(poly, v + 6, x0, a[1] + 1.0f, x1, a[1] + 2.0f, 0x404040FFu);
-  } else {
-    PutQuadTriangles(poly, v, a[0], y0, a[0] + 1.0f, y1, 0x202020FFu);
-    PutQuadTriangles(poly, v + 6, a[0] + 1.0f, y0, a[0] + 2.0f, y1, 0x404040FFu);
+  const float dx = static_cast<float>(b[0] - a[0]), dy = static_cast<float>(b[1] - a[1]);
+  const float length = std::hypot(dx, dy);
+  float nx = 0.0f, ny = 1.0f;
+  if (length > 0.0f) {
+    nx = -dy / length;
+    ny = dx / length;
+    if (nx + ny < 0.0f) {
+      nx = -nx;
+      ny = -ny;
+    }
+  }
+  const float ax = a[0], ay = a[1], bx = b[0], by = b[1];
+  const std::uint32_t colours[2] = {0x202020FFu, 0x404040FFu};
+  for (int band = 0; band < 2; ++band) {
+    const float o0 = static_cast<float>(band), o1 = o0 + 1.0f;
+    const float corners[4][2] = {{ax + nx * o0, ay + ny * o0},
+                                 {bx + nx * o0, by + ny * o0},
+                                 {bx + nx * o1, by + ny * o1},
+                                 {ax + nx * o1, ay + ny * o1}};
+    PutQuadTriangles(poly, v + 6 * band, corners, colours[band]);
   }
 }
 
@@ -284,12 +297,9 @@ void CPlayMenuManual::DrawCallouts() {
     labels.SetUV(2 * r, uv0);
     labels.SetUV(2 * r + 1, uv1);
     if (!shown || !PlayMenuText) continue;
-    if (c.side == 0) {
-      PlayMenuText->SetAlignH(2);
-      PlayMenuText->DrawString(kLabelW * t - 10.0f, y + 2.0f, 0.0f, kCaption[c.label], nullptr);
-    } else {
-      PlayMenuText->SetAlignH(0);
-      PlayMenuText->DrawString(640.0f - kLabelW * t + 10.0f, y + 2.0f, 0.0f, kCaption[c.label], nullptr);
-    }
+    // Print applies the alignment: a left caption ends 10 pixels inside its label's right edge.
+    PlayMenuText->SetAlignH(c.side == 0 ? 2 : 0);
+    PlayMenuText->Print(c.side == 0 ? kLabelW * t - 10.0f : 640.0f - kLabelW * t + 10.0f, y + 2.0f, 0.0f,
+                        "%s", kCaption[c.label]);
   }
 }

@@ -146,13 +146,12 @@ void CPlayMenuReturn::DrawTexts() {
   m_pPoly[0].SetXYZ(1, p1);
   m_pPoly[0].SetColorAll(pulse.ToPacked());
   if (!PlayMenuText) return;
+  // Print applies the centring; the answers are centred on their anchors like their highlight.
   PlayMenuText->SetAlignH(1);
   PlayMenuText->SetColor(m_Color[2]);
-  for (const Label& label : kLabels)
-    PlayMenuText->DrawString(sx + label.x, sy + label.y, 0.0f, label.text, nullptr);
+  for (const Label& label : kLabels) PlayMenuText->Print(sx + label.x, sy + label.y, 0.0f, "%s", label.text);
   PlayMenuText->SetColor(CColor(0x00000000u | (pulse.ToPacked() & 0xFFu)));
-  PlayMenuText->DrawString(sx + chosen.x, sy + chosen.y, 0.0f, chosen.text, nullptr);
+  PlayMenuText->Print(sx + chosen.x, sy + chosen.y, 0.0f, "%s", chosen.text);
   PlayMenuText->SetColor(m_Color[2]);
-  PlayMenuText->DrawString(320.0f + s.x, 204.0f + s.y, 0.0f, PlayMenuReturnQuestion(PlayMenu_GameMode()),
-                           nullptr);
+  PlayMenuText->Print(320.0f + s.x, 204.0f + s.y, 0.0f, "%s", PlayMenuReturnQuestion(PlayMenu_GameMode()));
 }

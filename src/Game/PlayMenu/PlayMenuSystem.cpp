@@ -187,8 +187,8 @@ void CPlayMenuSystem::Refresh() {
     PlayMenuSystem_Value(options, row, value, sizeof value);
     const MenuLayoutEntry& e = kSpriteTable[row];
     const PlayMenuVec2 d = m_pOffset[GROUP_SPRITE][row];
-    // The values ride on their rows; the text group's own slide only paces the page.
-    PlayMenuText->DrawString(e.x + d.x + kValueX, e.y + d.y + kValueY, 0.0f, value, nullptr);
+    // The values ride on their rows, centred by Print; the text group's own slide only paces the page.
+    PlayMenuText->Print(e.x + d.x + kValueX, e.y + d.y + kValueY, 0.0f, "%s", value);
   }
   PlayMenuText->SetScale(18.0f);
 }

@@ -1,9 +1,10 @@
 // The real program in a window under an X server on the demo folder, keyed from the title into a
 // stroke round of the demo course as a player would (the same keys as the round test), then while
 // aiming: the menu button opens the in-play menu over the course and back closes it to aiming; opened
-// again, its settings page shows and back returns to the top page on the same entry; the quit entry's
-// question answered yes fades the round to black and leaves for the club house, whose automatic save
-// writes the suspended round into the save file before the top menu comes back.
+// again, its settings page shows and back returns to the top page on the same entry; the equipment
+// page moves its lit row and the keyboard's manual shows, each left by back; the quit entry's question,
+// read centred with its answers, answered yes fades the round to black and leaves for the club house,
+// whose automatic save writes the suspended round into the save file before the top menu comes back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,12 +73,39 @@ TEST_F(PlayMenuInRound, TheMenuWhileAimingShowsItsPagesAndQuitSavesTheSuspendedR
     return Sees([](const Image& i) { return TopRow(i) == 2; }, 3000);
   })) << Log();
 
-  // The last entry opens the quit question on "いいえ"; left lights "はい" and confirm answers it.
+  // Up to the equipment (a row above the settings, where the lit row leaves the two lower ones):
+  // its page with the club set's row lit; down lights the ball's row; back returns to the top page.
+  Press(window, "Up");
+  ASSERT_TRUE(CaptureUntil([](const Image& i) { return TopPageShown(i) && TopRow(i) < 0; }, &image, 5000))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(EquipmentShown, 3000); })) << Log();
+  ASSERT_TRUE(CaptureUntil([](const Image& i) { return EquipmentRow(i) == 0; }, &image, 5000)) << Log();
+  ASSERT_TRUE(PressUntilShown(
+      window, "Down", [](const Image& i) { return EquipmentRow(i) == 1; }, 1))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 3000); })) << Log();
+  // Up again to the manual: with the keyboard its keyboard picture; back to the top page.
+  ASSERT_TRUE(CaptureUntil([](const Image& i) { return TopPageShown(i) && TopRow(i) < 0; }, &image, 5000))
+      << Log();
+  Press(window, "Up");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(KeyboardManualShown, 3000); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 3000); })) << Log();
+
+  // The last entry opens the quit question on "いいえ": the question read centred on the screen and
+  // inside its frame, "はい" centred on its place; left lights "はい", and "いいえ" is centred on its
+  // place too; confirm answers it.
   ASSERT_TRUE(PlayMenuToRow(3)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
   ASSERT_TRUE(CaptureUntil(QuestionShown, &image, 5000)) << Log();
+  EXPECT_TRUE(screen_text::Holds(ReadQuestion(image), "本当にメニュー画面に戻りますか？"))
+      << ReadQuestion(image);
+  EXPECT_NEAR(QuestionLine(image).Centre(), 320.0f, 4.0f) << QuestionLine(image).left;
+  EXPECT_NEAR(AnswerLabel(image, 0).Centre(), 280.0f, 4.0f) << AnswerLabel(image, 0).left;
   const int shown = Light(image);
   ASSERT_TRUE(PressUntilShown(window, "Left", YesChosen)) << Log();
+  ASSERT_TRUE(CaptureUntil(YesChosen, &image, 5000)) << Log();
+  EXPECT_NEAR(AnswerLabel(image, 1).Centre(), 360.0f, 4.0f) << AnswerLabel(image, 1).left;
   const std::size_t asked = Log().size();
   // The fade to black: the course darker, then black, before the round leaves.
   ASSERT_TRUE(PressUntil(window, "Return", [&] {

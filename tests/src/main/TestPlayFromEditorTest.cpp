@@ -83,7 +83,16 @@ TEST_F(TestPlayFromEditor, TheEditedHoleIsPlayedAsARoundOnTheEditCourse) {
   ASSERT_TRUE(CaptureUntil(TopPageShown, &image, 20000)) << Log();
   ASSERT_TRUE(PlayMenuToRow(3)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
+  // The question read centred inside its frame, and each answer centred on its place while the other
+  // is chosen.
+  ASSERT_TRUE(CaptureUntil(QuestionShown, &image, 5000)) << Log();
+  EXPECT_TRUE(screen_text::Holds(ReadQuestion(image), "コースエディットに戻りますか？"))
+      << ReadQuestion(image);
+  EXPECT_NEAR(QuestionLine(image).Centre(), 320.0f, 4.0f) << QuestionLine(image).left;
+  EXPECT_NEAR(AnswerLabel(image, 0).Centre(), 280.0f, 4.0f) << AnswerLabel(image, 0).left;
   ASSERT_TRUE(PressUntilShown(window, "Left", YesChosen)) << Log();
+  ASSERT_TRUE(CaptureUntil(YesChosen, &image, 5000)) << Log();
+  EXPECT_NEAR(AnswerLabel(image, 1).Centre(), 360.0f, 4.0f) << AnswerLabel(image, 1).left;
   const std::size_t asked = Log().size();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Logged("round: step 41\n", asked); })) << Log();
   ASSERT_TRUE(WaitForLog("scene 7: hole editor\n", asked)) << Log();

@@ -1,5 +1,6 @@
 // The real program in a window under an X server on the demo folder, keyed from the club house into
-// training on the demo course's first hole: after the first shot the training menu stands with its
+// training on the demo course's first hole: the in-play menu's equipment page turns the club set
+// before the first shot, which the round goes on to; after it the training menu stands with its
 // frame and rows, and "もう一度" puts the ball back and sets the shot up again; from aiming, select
 // opens the hole settings on their option page with the wind arrow, which turns with the direction.
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <thread>
 
 #include "ColourLeads.h"
+#include "Game/GameData/MasterData.h"
 #include "KeyedRound.h"
+#include "PlayMenuPictures.h"
 #include "fixtures/InpanePictures.h"
 
 namespace {
@@ -66,6 +69,26 @@ TEST_F(TrainingFromClubHouse, TheShotAgainPutsTheBallBackAndTheHoleSettingsShowT
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   Image tee;
   ASSERT_TRUE(Capture(&tee));
+
+  // The menu while aiming, its second entry: the equipment page, where right turns the club set (a
+  // fresh save owns sets 1 and 2) and its icon with it; back twice closes the menu, and the round goes
+  // on to the shot with the new set.
+  const auto icon = [](int item) { return fixtures::PlayMenuItemIconColour(MasterData::GetItemCode(item)); };
+  ASSERT_NE(icon(1), icon(2));
+  ASSERT_TRUE(OpenPlayMenu()) << Log();
+  const std::size_t paused = Log().rfind("round: step 32\n");
+  ASSERT_TRUE(Sees(play_menu_pictures::TopPageShown, 20000)) << Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Press(window, "Down");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(play_menu_pictures::EquipmentShown, 3000); }))
+      << Log();
+  ASSERT_TRUE(Sees([&](const Image& i) { return Near(i, 112, 320, icon(1), 0x18); }, 5000)) << Log();
+  ASSERT_TRUE(PressUntilShown(
+      window, "Right", [&](const Image& i) { return Near(i, 112, 320, icon(2), 0x18); }, 1))
+      << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(play_menu_pictures::TopPageShown, 3000); })) << Log();
+  ASSERT_TRUE(PressUntil(window, "m", [&] { return WaitForLog("round: step 10\n", paused, 4000); })) << Log();
 
   // The first shot; once the ball rests, the training menu with its first row lit.
   ASSERT_TRUE(SwingUntilTaken(round)) << Log();
