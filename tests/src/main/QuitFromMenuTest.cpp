@@ -106,15 +106,16 @@ TEST_F(QuitFromMenu, StartOpensTheTopMenuAndBackThenYesEndsTheGame) {
   EXPECT_TRUE(screen_text::Holds(sure, "よろしいですか？")) << win32::Cp932ToUtf8(sure);
   EXPECT_FALSE(screen_text::Holds(sure, "ゲームを終了します")) << "the reading tells the lines apart";
   EXPECT_TRUE(Near(image, 320, 10, 0x262626, 12));  // the bars stay
-  // Both answers read while the pulse leaves their letters light; the box opens on "いいえ", whose
-  // rectangle lights.
+  // Both answers read while the pulse leaves their letters light (a reading of the chosen one as it
+  // turns dark under its light rectangle is garbled: a crowded machine reads few frames a second, so
+  // the reading goes on for a while); the box opens on "いいえ", whose rectangle lights.
   std::string answers;
   EXPECT_TRUE(CaptureUntil(
       [&](const Image& i) {
         answers = ReadText(i, kAnswerLine, screen_text::Letters::kLight, "quit-answers");
         return screen_text::Holds(answers, "はい") && screen_text::Holds(answers, "いいえ");
       },
-      &image, 10000))
+      &image, 30000))
       << win32::Cp932ToUtf8(answers);
   EXPECT_TRUE(CaptureUntil([](const Image& i) { return Lit(i, kNo, kYes); }, &image, 5000))
       << MeanLight(image, kNo) << " " << MeanLight(image, kYes);
