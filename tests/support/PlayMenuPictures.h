@@ -2,6 +2,7 @@
 // The in-play menu read off the real program's window: its frame, the top page with the entry whose
 // row is lit, the settings page and the quit question with its answer, in the demo folder's colours.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <string>
@@ -105,6 +106,13 @@ inline Span QuestionLine(const Image& i) { return LightSpan(i, 164, 202, 476, 22
 // one lies on the pulsing box, so only the other is read.
 inline Span AnswerLabel(const Image& i, int answer) {
   return answer == 0 ? LightSpan(i, 232, 236, 320, 258) : LightSpan(i, 322, 236, 420, 258);
+}
+
+// The question shown with its line centred on the frame and "はい" on its place: once the window has
+// come to rest (its texts slide in with it, and a slow frame can catch them on the way).
+inline bool QuestionCentred(const Image& i) {
+  return QuestionShown(i) && std::abs(QuestionLine(i).Centre() - 320.0f) <= 4.0f &&
+         std::abs(AnswerLabel(i, 0).Centre() - 280.0f) <= 4.0f;
 }
 
 // The question's pulsing box lights "はい" (left of the middle) and not "いいえ".

@@ -97,7 +97,9 @@ TEST_F(PlayMenuInRound, TheMenuWhileAimingShowsItsPagesAndQuitSavesTheSuspendedR
   // place too; confirm answers it.
   ASSERT_TRUE(PlayMenuToRow(3)) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
-  ASSERT_TRUE(CaptureUntil(QuestionShown, &image, 5000)) << Log();
+  // Read once the window has come to rest (the checks below name where it stands if it never does).
+  CaptureUntil(QuestionCentred, &image, 10000);
+  ASSERT_TRUE(QuestionShown(image)) << Log();
   EXPECT_TRUE(screen_text::Holds(ReadQuestion(image), "本当にメニュー画面に戻りますか？"))
       << ReadQuestion(image);
   EXPECT_NEAR(QuestionLine(image).Centre(), 320.0f, 4.0f) << QuestionLine(image).left;

@@ -85,7 +85,9 @@ TEST_F(TestPlayFromEditor, TheEditedHoleIsPlayedAsARoundOnTheEditCourse) {
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(QuestionShown, 3000); })) << Log();
   // The question read centred inside its frame, and each answer centred on its place while the other
   // is chosen.
-  ASSERT_TRUE(CaptureUntil(QuestionShown, &image, 5000)) << Log();
+  // Read once the window has come to rest (the checks below name where it stands if it never does).
+  CaptureUntil(QuestionCentred, &image, 10000);
+  ASSERT_TRUE(QuestionShown(image)) << Log();
   EXPECT_TRUE(screen_text::Holds(ReadQuestion(image), "コースエディットに戻りますか？"))
       << ReadQuestion(image);
   EXPECT_NEAR(QuestionLine(image).Centre(), 320.0f, 4.0f) << QuestionLine(image).left;
