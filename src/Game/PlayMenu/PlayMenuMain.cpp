@@ -14,6 +14,7 @@
 #include "Menu/Main/MenuPoly.h"
 #include "Menu/Main/MenuSprite.h"
 #include "Menu/Main/MenuText.h"
+#include "qmk/qmkBase/DebugPrint.h"
 
 namespace {
 
@@ -90,9 +91,11 @@ void CPlayMenuMain::OpenTick() {
   if (PlayMenu_Repeated(0) || PlayMenu_Repeated(22)) {
     m_nSelection = m_nSelection == 0 ? 3 : m_nSelection - 1;
     GameSe_Play(1, 0, 0);
+    AppLog("play menu: entry %d\n", m_nSelection);
   } else if (PlayMenu_Repeated(1) || PlayMenu_Repeated(23)) {
     m_nSelection = m_nSelection == 3 ? 0 : m_nSelection + 1;
     GameSe_Play(1, 0, 0);
+    AppLog("play menu: entry %d\n", m_nSelection);
   }
 }
 

@@ -75,9 +75,9 @@ TEST_F(PlayMenuInRound, TheMenuWhileAimingShowsItsPagesAndQuitSavesTheSuspendedR
 
   // Up to the equipment (a row above the settings, where the lit row leaves the two lower ones):
   // its page with the club set's row lit; down lights the ball's row; back returns to the top page.
-  Press(window, "Up");
-  ASSERT_TRUE(CaptureUntil([](const Image& i) { return TopPageShown(i) && TopRow(i) < 0; }, &image, 5000))
-      << Log();
+  // The rows above the settings do not show which is lit: the game's log names the entry.
+  std::size_t moved = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("play menu: entry 1\n", moved); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(EquipmentShown, 3000); })) << Log();
   ASSERT_TRUE(CaptureUntil([](const Image& i) { return EquipmentRow(i) == 0; }, &image, 5000)) << Log();
   ASSERT_TRUE(PressUntilShown(
@@ -87,8 +87,8 @@ TEST_F(PlayMenuInRound, TheMenuWhileAimingShowsItsPagesAndQuitSavesTheSuspendedR
   // Up again to the manual: with the keyboard its keyboard picture; back to the top page.
   ASSERT_TRUE(CaptureUntil([](const Image& i) { return TopPageShown(i) && TopRow(i) < 0; }, &image, 5000))
       << Log();
-  Press(window, "Up");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  moved = Log().size();
+  ASSERT_TRUE(PressUntil(window, "Up", [&] { return Logged("play menu: entry 0\n", moved); })) << Log();
   ASSERT_TRUE(PressUntil(window, "Return", [&] { return Sees(KeyboardManualShown, 3000); })) << Log();
   ASSERT_TRUE(PressUntil(window, "m", [&] { return Sees(TopPageShown, 3000); })) << Log();
 
