@@ -413,8 +413,9 @@ TEST_F(RoundViewsByKeys, TheFirstHolesViewsAndEffectsFollowTheLogOnThePicture) {
       EXPECT_NE(log.find("effect: shot slot " + std::to_string(ground) + "\n", aimed), std::string::npos)
           << "shot " << shot << " from lie " << lie << "\n"
           << log;
-    // The putting cameras look along the green, low over the ball.
-    for (auto& [id, image] : views.first)
+    // The putting cameras look along the green, low over the ball: seen on the last frame kept while
+    // each was the log's camera (a slow frame can still show the previous view 400 ms after the line).
+    for (auto& [id, image] : views.last)
       if (id == 25 || (id >= 27 && id <= 30)) EXPECT_GT(Leading(image, 1), 4000) << id;
     from = log.find("round: step 9\n", aimed);
     if (from == std::string::npos) from = log.size();
