@@ -351,7 +351,9 @@ TEST_F(RoundViewsByKeys, TheFirstHolesViewsAndEffectsFollowTheLogOnThePicture) {
       };
       auto flagSeen = [&](const Image& i) { return centred(BoxOf(i, FlagRed)); };
       auto gridSeen = [&](const Image& i) { return CountInView(i, GridGreen) > 300; };
-      const bool offGreen = LieAt(x, z, 0) != 2;
+      // The rest point is read from the log's rounded figures against the fixture's rectangle, and
+      // the game may give the putter on the fringe: within 3 of the green's edge either view counts.
+      const bool offGreen = LieAt(x, z, -3) != 2;
       const bool seen = CaptureUntil(
           [&](const Image& i) {
             return onGreen ? gridSeen(i) : offGreen ? flagSeen(i) : flagSeen(i) || gridSeen(i);
