@@ -147,6 +147,19 @@ class EffectsByKeys : public KeyedRound {
   std::string frames_ = CaptureFolder();
 };
 
+// What the log says picked a strike's effect.
+struct Strike {
+  int lie = -1, onTee = 0, accuracy = 9;
+  float power = 0;
+};
+// The strike line at `at` of the log, printed into the test's output; false when it does not read.
+bool ReadStrike(const std::string& log, std::size_t at, Strike* strike) {
+  const std::string line = log.substr(at, log.find('\n', at) - at);
+  std::printf("%s\n", line.c_str());
+  return std::sscanf(line.c_str(), "effect: shot from lie %d, on tee %d, accuracy %d, power %f", &strike->lie,
+                     &strike->onTee, &strike->accuracy, &strike->power) == 4;
+}
+
 int Most(const std::vector<int>& counts, std::size_t from, std::size_t to) {
   return *std::max_element(counts.begin() + from, counts.begin() + to + 1);
 }
@@ -182,14 +195,10 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
   // within a third of a second (20 frames).
   const std::size_t teeShot = log.find("effect: shot from lie ");
   ASSERT_NE(teeShot, std::string::npos) << log;
-  const std::string strike = log.substr(teeShot, log.find('\n', teeShot) - teeShot);
-  int lie = -1, onTee = 0, accuracy = 9;
-  float power = 0;
-  ASSERT_EQ(std::sscanf(strike.c_str(), "effect: shot from lie %d, on tee %d, accuracy %d, power %f", &lie,
-                        &onTee, &accuracy, &power),
-            4)
-      << log;
-  std::printf("%s\n", strike.c_str());
+  Strike tee;
+  ASSERT_TRUE(ReadStrike(log, teeShot, &tee)) << log;
+  const int accuracy = tee.accuracy;
+  const float power = tee.power;
   if (accuracy <= 2 && power > 0.7f) {
     const std::vector<int> streaks = Series("effect: shot slot 4", Streak);
     ASSERT_EQ(std::count(streaks.begin(), streaks.end(), -1), 0) << log;
@@ -213,13 +222,9 @@ TEST_F(EffectsByKeys, TheStrikeAndTheLandingShowTheirEffects) {
   if (log.compare(second, 33, "effect: shot from lie 3, on tee 0") != 0)
     GTEST_SKIP() << "the wind carried the tee shot off the fairway: "
                  << log.substr(second, log.find('\n', second) - second);
-  const std::string secondStrike = log.substr(second, log.find('\n', second) - second);
-  std::printf("%s\n", secondStrike.c_str());
-  float secondPower = 0;
-  ASSERT_EQ(std::sscanf(secondStrike.c_str(), "effect: shot from lie %d, on tee %d, accuracy %d, power %f",
-                        &lie, &onTee, &accuracy, &secondPower),
-            4)
-      << log;
+  Strike fairway;
+  ASSERT_TRUE(ReadStrike(log, second, &fairway)) << log;
+  const float secondPower = fairway.power;
   // The spray flies with the ball: a swing a crowded machine cut to a tap barely lifts it off the turf,
   // under the club head.
   if (secondPower < 0.4f)
@@ -261,13 +266,9 @@ TEST_F(EffectsByKeys, AShotIntoThePondRaisesRipples) {
   const std::string log = Log();
   const std::size_t strike = log.find("effect: shot from lie ", aimed);
   ASSERT_NE(strike, std::string::npos) << log;
-  std::printf("%s\n", log.substr(strike, log.find('\n', strike) - strike).c_str());
-  int lie = 0, onTee = 0, accuracy = 0;
-  float power = 0;
-  ASSERT_EQ(std::sscanf(log.c_str() + strike, "effect: shot from lie %d, on tee %d, accuracy %d, power %f",
-                        &lie, &onTee, &accuracy, &power),
-            4)
-      << log;
+  Strike shot;
+  ASSERT_TRUE(ReadStrike(log, strike, &shot)) << log;
+  const float power = shot.power;
   // The hold is timed by the test's clock: on a loaded machine it can give a power outside the pond's
   // window, and the ball then lands elsewhere; only a shot within it must raise the rings.
   if (log.find("effect: ripple\n", aimed) == std::string::npos && (power < 0.66f || power > 0.83f))
